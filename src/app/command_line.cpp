@@ -1,0 +1,165 @@
+#include "app/command_line.h"
+
+#include "compare/compare.h"
+#include "compare/paths.h"
+#include "platform/clock.h"
+#include "platform/directory_reader.h"
+#include "platform/file_writer.h"
+#include "platform/locale_source.h"
+#include "platform/user_error.h"
+#include "reports/csv_report.h"
+
+#include <cstdio>
+#include <iostream>
+#include <unistd.h>
+
+namespace quillfen {
+
+namespace {
+
+// Messages go to standard error on one line each; the first one ends the run.
+class StderrPrompter final : public Prompter {
+public:
+    void message(const std::string&, const std::string& text, MessageIcon) override {
+        report(text);
+        ++shown;
+    }
+    Answer ask(const std::string&, const std::string&) override { return Answer::No; }
+    int shown = 0;
+
+    static void report(std::string text) {
+        for (std::size_t p; (p = text.find('\n')) != std::string::npos;)
+            text.replace(p, 1, ": ");
+        std::cerr << "quillfen: " << text << '\n';
+    }
+};
+
+std::string currentDirectory() {
+    std::string buf(4096, '\0');
+    while (::getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE)
+            throw UserError("Unable to read the current directory\n" +
+                            std::error_code(errno, std::generic_category()).message());
+        buf.resize(buf.size() * 2);
+    }
+    buf.resize(std::char_traits<char>::length(buf.c_str()));
+    return buf;
+}
+
+} // namespace
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error) {
+    CommandLine cl;
+    bool csv = false, optionsDone = false;
+    auto needValue = [&](std::size_t& i, const std::string& name) -> std::optional<std::string> {
+        if (i + 1 >= args.size()) {
+            error = "option " + name + " needs a value";
+            return std::nullopt;
+        }
+        return args[++i];
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsDone || a.empty() || a[0] != '-' || a == "-") {
+            cl.directories.push_back(a);
+        } else if (a == "--") {
+            optionsDone = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.mode = CommandLine::Mode::Help;
+            return cl;
+        } else if (a == "--version") {
+            cl.mode = CommandLine::Mode::Version;
+            return cl;
+        } else if (a == "--csv" || a == "--spec" || a == "--filter") {
+            const auto v = needValue(i, a);
+            if (!v)
+                return std::nullopt;
+            if (a == "--csv") {
+                csv = true;
+                cl.csvFile = *v;
+            } else if (a == "--spec") {
+                cl.fileSpec = *v;
+            } else {
+                const auto f = parseDisplayFilter(*v);
+                if (!f) {
+                    error = "unknown filter '" + *v + "' (use one of the filter texts or 0 to 6)";
+                    return std::nullopt;
+                }
+                cl.filter = std::string(filterText(*f));
+            }
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (!csv && (cl.fileSpec != "*.*" || cl.filter != "All Files")) {
+        error = "--spec and --filter need --csv";
+        return std::nullopt;
+    }
+    if (csv && cl.directories.size() != 2) {
+        error = "--csv needs two directories, LEFT and RIGHT";
+        return std::nullopt;
+    }
+    if (!cl.directories.empty() && cl.directories.size() != 2) {
+        error = "give two directories, LEFT and RIGHT, or none";
+        return std::nullopt;
+    }
+    cl.mode = csv ? CommandLine::Mode::Csv : CommandLine::Mode::Window;
+    return cl;
+}
+
+int runCsvCommand(const CommandLine& cl) {
+    try {
+        Workspace ws;
+        ws.formats = deriveDisplayFormats(systemLocaleSource().formats());
+        ws.fileSpec = cl.fileSpec;
+        ws.filter = *parseDisplayFilter(cl.filter);
+        const std::string cwd = currentDirectory();
+        for (int s : {kLeft, kRight}) {
+            const std::string dir = normalizeDirectory(cl.directories[std::size_t(s - 1)], cwd);
+            ws.side(s).highlighted = dir;
+            ws.side(s).openDirectory = dir;
+        }
+        StderrPrompter prompter;
+        if (CompareDirectories(ws, systemDirectoryReader(), prompter) !=
+                CompareOutcome::Compared ||
+            prompter.shown > 0)
+            return 2;
+        const std::string report =
+            buildCsvReport(ws, todayText(systemClock().nowSeconds(), ws.formats));
+        const std::error_code err = cl.csvFile == "-" ? writeStandardOutput(report)
+                                                      : writeFileReplacing(cl.csvFile, report);
+        if (err) {
+            StderrPrompter::report("Error exporting to file " + cl.csvFile + "\n" +
+                                   err.message());
+            return 2;
+        }
+        return anyRowDiffers(ws.comparison) ? 1 : 0;
+    } catch (const std::exception& e) {
+        StderrPrompter::report(e.what());
+        return 2;
+    }
+}
+
+std::string helpText() {
+    return "Usage:\n"
+           "  quillfen                     open the window\n"
+           "  quillfen LEFT RIGHT          open the window and compare LEFT with RIGHT\n"
+           "  quillfen --csv FILE [--spec SPECS] [--filter FILTER] LEFT RIGHT\n"
+           "                               compare without a window and write the CSV\n"
+           "                               report to FILE, or to standard output for -\n"
+           "  quillfen --help | --version\n"
+           "\n"
+           "SPECS    comma-separated wildcard patterns, \"*.*\" when not given\n"
+           "FILTER   one of: All Files, Matching File Names, Different File Names,\n"
+           "         Different Size, Different Date/Time, Left Side Newer,\n"
+           "         Right Side Newer; or its number 0 to 6\n"
+           "\n"
+           "Exit status with --csv: 0 when no written row differs, 1 when some row\n"
+           "differs, 2 on trouble.\n";
+}
+
+std::string versionText() { return "Quillfen 1.1\n"; }
+
+} // namespace quillfen

@@ -1,0 +1,116 @@
+#include "compare/compare.h"
+
+#include "compare/history.h"
+#include "compare/pairing.h"
+#include "compare/scan.h"
+#include "platform/user_error.h"
+
+#include <cstring>
+#include <exception>
+#include <thread>
+
+namespace quillfen {
+
+namespace {
+
+struct SideRead {
+    ScanResult scan;
+    std::vector<std::uint32_t> order;
+};
+
+SideRead readSide(DirectoryReader& reader, const std::string& dir, const FileSpecMatcher& spec) {
+    SideRead r;
+    r.scan = ScanDirectory(reader, dir, spec);
+    if (r.scan.error)
+        r.scan.listing.clear(); // a partial listing would look complete
+    r.order = sortByMatchKey(r.scan.listing);
+    return r;
+}
+
+std::string reason(const std::error_code& e) { return e.message(); }
+
+} // namespace
+
+CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompter& prompter,
+                                  const CompareHooks& hooks) {
+    const std::string dir1 = ws.side(kLeft).highlighted;
+    const std::string dir2 = ws.side(kRight).highlighted;
+    FileIdentity id1, id2;
+    const std::error_code e1 = reader.identify(dir1, id1);
+    const std::error_code e2 = reader.identify(dir2, id2);
+    if (dir1 == dir2 || (!e1 && !e2 && id1 == id2)) {
+        prompter.message("Error", kSameDirectoryText, MessageIcon::Warning);
+        return CompareOutcome::SameDirectory;
+    }
+    if (e1 || e2) {
+        const std::string& bad = e1 ? dir1 : dir2;
+        throw UserError("Unable to open directory " + bad + "\n" + reason(e1 ? e1 : e2));
+    }
+
+    if (ws.fileSpec.empty())
+        ws.fileSpec = "*.*";
+    ws.statusText = kReadingDirectoriesText;
+    if (hooks.readingStarted)
+        hooks.readingStarted();
+
+    for (int s : {kLeft, kRight}) {
+        SideState& side = ws.side(s);
+        side.openDirectory = side.highlighted;
+        side.listedDirectory = side.openDirectory;
+    }
+
+    const FileSpecMatcher spec(ws.fileSpec);
+    SideRead left, right;
+    std::exception_ptr rightFailure;
+    {
+        // One thread per side: the two directories are often on different disks.
+        std::thread other([&] {
+            try {
+                right = readSide(reader, ws.side(kRight).listedDirectory, spec);
+            } catch (...) {
+                rightFailure = std::current_exception();
+            }
+        });
+        try {
+            left = readSide(reader, ws.side(kLeft).listedDirectory, spec);
+        } catch (...) {
+            other.join();
+            throw;
+        }
+        other.join();
+    }
+    if (rightFailure)
+        std::rethrow_exception(rightFailure);
+
+    Comparison& c = ws.comparison;
+    c.rows = pairSides(left.scan.listing, left.order, right.scan.listing, right.order);
+    c.side(kLeft) = std::move(left.scan.listing);
+    c.side(kRight) = std::move(right.scan.listing);
+    ApplyDisplayFilter(c, ws.filter);
+
+    for (int s : {kLeft, kRight}) {
+        ws.ShowSideTotals(s);
+        addToHistory(ws.side(s).dirHistory, ws.side(s).openDirectory);
+        ws.side(s).currentRow = 0;
+    }
+    addToHistory(ws.fileSpecHistory, ws.fileSpec);
+    ws.statusText.clear();
+    ws.activeSide = kLeft;
+    ws.otherSide = kRight;
+    ws.compared = true;
+    if (hooks.readingFinished)
+        hooks.readingFinished();
+
+    const std::error_code* errors[] = {&left.scan.error, &right.scan.error};
+    for (int s : {kLeft, kRight}) {
+        const std::error_code& err = *errors[s - 1];
+        if (err)
+            prompter.message("Error",
+                             "Unable to read directory " + ws.side(s).listedDirectory + "\n" +
+                                 reason(err),
+                             MessageIcon::Warning);
+    }
+    return CompareOutcome::Compared;
+}
+
+} // namespace quillfen

@@ -1,0 +1,31 @@
+// The file specification: comma-separated wildcard items, matched with the Windows
+// rules (ASCII case ignored, "*" any run, "?" one character, a final ".*" also matching a
+// name without a dot).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillfen {
+
+inline constexpr const char* kDefaultFileSpec = "*.*";
+
+// The items in order; an empty item (two commas in a row, a leading comma, blanks only)
+// is kept and matches nothing; a final comma adds no item.
+std::vector<std::string> splitFileSpec(std::string_view text);
+
+bool wildcardMatch(std::string_view pattern, std::string_view name);
+
+class FileSpecMatcher {
+public:
+    explicit FileSpecMatcher(std::string_view text);
+    bool matches(std::string_view name) const;
+    bool matchesEverything() const { return everything_; }
+
+private:
+    std::vector<std::string> items_;
+    bool everything_ = false;
+};
+
+} // namespace quillfen

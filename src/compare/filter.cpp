@@ -1,0 +1,54 @@
+#include "compare/filter.h"
+
+#include <algorithm>
+
+namespace quillfen {
+
+const std::array<const char*, kFilterCount> kFilterTexts = {
+    "All Files",     "Matching File Names", "Different File Names", "Different Size",
+    "Different Date/Time", "Left Side Newer", "Right Side Newer"};
+
+std::string_view filterText(DisplayFilter f) { return kFilterTexts[std::size_t(f)]; }
+
+std::optional<DisplayFilter> parseDisplayFilter(std::string_view text) {
+    for (std::size_t i = 0; i < kFilterCount; ++i) {
+        if (text == kFilterTexts[i] || text == std::string_view(std::to_string(i)))
+            return DisplayFilter(i);
+    }
+    return std::nullopt;
+}
+
+bool rowPassesFilter(const Comparison& c, std::size_t row, DisplayFilter f) {
+    switch (f) {
+    case DisplayFilter::AllFiles:
+        return true;
+    case DisplayFilter::MatchingNames:
+        return sameMatchKey(c, row);
+    case DisplayFilter::DifferentNames:
+        return !sameMatchKey(c, row);
+    case DisplayFilter::DifferentSize:
+        return sameMatchKey(c, row) && differentSizeRaw(c, row);
+    case DisplayFilter::DifferentDateTime:
+        return sameMatchKey(c, row) && differentDateKey(c, row);
+    case DisplayFilter::LeftNewer:
+        return sameMatchKey(c, row) && dateKeyGreater(c, row, kLeft, kRight);
+    case DisplayFilter::RightNewer:
+        return sameMatchKey(c, row) && dateKeyGreater(c, row, kRight, kLeft);
+    }
+    return true;
+}
+
+void ApplyDisplayFilter(Comparison& c, DisplayFilter f) {
+    if (f == DisplayFilter::AllFiles)
+        return;
+    std::size_t kept = 0;
+    for (std::size_t row = 0; row < c.rows.size(); ++row) {
+        if (rowPassesFilter(c, row, f))
+            c.rows[kept++] = c.rows[row];
+    }
+    c.rows.resize(kept);
+    if (c.rows.empty())
+        c.rows.emplace_back();
+}
+
+} // namespace quillfen

@@ -1,0 +1,23 @@
+// Pairing the two sides by match key into comparison rows, in byte order of the keys.
+#pragma once
+
+#include "compare/rows.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quillfen {
+
+// The entries of one side in match-key order, names of one key in byte order.
+std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing);
+
+// Rows for two sorted sides. A key present once on each side makes one row. Where one
+// side holds several names of one key (a case-sensitive file system), every name gets a
+// row: exact partners share one, the rest pair in byte order, the surplus stands alone,
+// and the group's rows follow the byte order of their left (else right) names.
+std::vector<ComparisonRow> pairSides(const SideListing& left,
+                                     const std::vector<std::uint32_t>& leftOrder,
+                                     const SideListing& right,
+                                     const std::vector<std::uint32_t>& rightOrder);
+
+} // namespace quillfen

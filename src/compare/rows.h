@@ -1,0 +1,91 @@
+// The comparison rows: row k of the left grid and row k of the right grid, the ten cell
+// texts of each side, and the row tests the filter, selections and reports apply.
+#pragma once
+
+#include "compare/formats.h"
+#include "compare/listing.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillfen {
+
+enum Column {
+    colCheck = 0,
+    colName,
+    colSize,
+    colDate,
+    colTime,
+    colAttr,
+    colDateKey,
+    colSizeRaw,
+    colMatchKey,
+    colSide,
+    kColumnCount
+};
+
+// Header texts of the grids; the hidden columns have none.
+extern const std::array<const char*, kColumnCount> kColumnHeaders;
+
+inline constexpr int kLeft = 1;
+inline constexpr int kRight = 2;
+inline constexpr int otherSideOf(int side) { return side == kLeft ? kRight : kLeft; }
+
+inline constexpr std::int32_t kBlank = -1;
+
+struct ComparisonRow {
+    std::array<std::int32_t, 2> entry{kBlank, kBlank}; // index into each side's listing
+    std::array<bool, 2> mark{false, false};
+};
+
+// One comparison: both sides' listings and the rows that pair them. Rows are data rows
+// only (the header belongs to the view); there is always at least one.
+struct Comparison {
+    std::array<SideListing, 2> listing;
+    std::vector<ComparisonRow> rows{ComparisonRow{}};
+
+    const SideListing& side(int s) const { return listing[std::size_t(s - 1)]; }
+    SideListing& side(int s) { return listing[std::size_t(s - 1)]; }
+    std::int32_t entryAt(int s, std::size_t row) const { return rows[row].entry[std::size_t(s - 1)]; }
+    bool hasFile(int s, std::size_t row) const { return entryAt(s, row) != kBlank; }
+    const FileEntry* fileAt(int s, std::size_t row) const;
+    std::string_view nameAt(int s, std::size_t row) const; // the true name bytes
+    bool marked(int s, std::size_t row) const { return rows[row].mark[std::size_t(s - 1)]; }
+    void setMark(int s, std::size_t row, bool on) { rows[row].mark[std::size_t(s - 1)] = on; }
+};
+
+// The text of one cell, exactly as the grids show it; empty for a blank row and for
+// colCheck.
+std::string cellText(const Comparison& c, int side, std::size_t row, Column col,
+                     const DisplayFormats& formats);
+
+// The cell texts of one file, apart from its row.
+std::string fileCellText(std::string_view name, const FileEntry& e, int side, Column col,
+                         const DisplayFormats& formats);
+
+std::string matchKey(std::string_view name);
+std::string displayName(std::string_view name); // first a..z raised
+std::string attributeLetters(std::string_view name, std::uint32_t mode);
+
+// Byte order of match keys (unsigned), computed without building the keys.
+int compareMatchKeys(std::string_view a, std::string_view b);
+
+// The row tests, each equal to the comparison of the cell texts it names.
+bool sameMatchKey(const Comparison& c, std::size_t row);     // colMatchKey texts equal
+bool differentSizeRaw(const Comparison& c, std::size_t row); // colSizeRaw texts differ
+bool differentDateKey(const Comparison& c, std::size_t row); // colDateKey texts differ
+// colDateKey of side a greater than that of side b ("N/A" after every real key).
+bool dateKeyGreater(const Comparison& c, std::size_t row, int a, int b);
+
+// The marks the reports use: defined only on rows whose match keys are equal.
+struct RowMarks {
+    bool diffSize = false;
+    bool leftNewer = false;
+    bool rightNewer = false;
+};
+RowMarks rowMarks(const Comparison& c, std::size_t row);
+
+} // namespace quillfen

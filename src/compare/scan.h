@@ -1,0 +1,22 @@
+// Reading one side: every file of one directory level that the file specification
+// matches, once each, however many items match it.
+#pragma once
+
+#include "compare/filespec.h"
+#include "compare/listing.h"
+#include "platform/directory_reader.h"
+
+#include <string>
+#include <system_error>
+
+namespace quillfen {
+
+struct ScanResult {
+    SideListing listing;
+    std::error_code error; // why the directory could not be read (fully)
+};
+
+ScanResult ScanDirectory(DirectoryReader& reader, const std::string& directory,
+                         const FileSpecMatcher& spec);
+
+} // namespace quillfen

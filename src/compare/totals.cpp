@@ -1,0 +1,28 @@
+#include "compare/totals.h"
+
+namespace quillfen {
+
+SideTotals countSide(const Comparison& c, int side) {
+    SideTotals t;
+    for (std::size_t row = 0; row < c.rows.size(); ++row) {
+        const FileEntry* e = c.fileAt(side, row);
+        if (e == nullptr)
+            continue; // a blank row counts for nothing, marked or not
+        ++t.fileCount;
+        t.totalBytes += e->size;
+        if (c.marked(side, row)) {
+            ++t.selCount;
+            t.selBytes += e->size;
+        }
+    }
+    return t;
+}
+
+std::string totalsPanelText(const SideTotals& t, const std::string& groupSeparator) {
+    return " " + std::to_string(t.fileCount) + " files; " +
+           formatGrouped(t.totalBytes, groupSeparator) + " bytes;  Selected: " +
+           std::to_string(t.selCount) + " files; " + formatGrouped(t.selBytes, groupSeparator) +
+           " bytes";
+}
+
+} // namespace quillfen

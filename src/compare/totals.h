@@ -1,0 +1,23 @@
+// The side totals: files shown and files marked on one side, with their bytes.
+#pragma once
+
+#include "compare/rows.h"
+
+#include <cstdint>
+#include <string>
+
+namespace quillfen {
+
+struct SideTotals {
+    std::uint64_t fileCount = 0;
+    std::uint64_t totalBytes = 0;
+    std::uint64_t selCount = 0;
+    std::uint64_t selBytes = 0;
+};
+
+SideTotals countSide(const Comparison& c, int side);
+
+// " 12 files; 1,234,567 bytes;  Selected: 2 files; 4,096 bytes"
+std::string totalsPanelText(const SideTotals& t, const std::string& groupSeparator);
+
+} // namespace quillfen

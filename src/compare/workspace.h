@@ -1,0 +1,46 @@
+// The state the operations work on: both sides' comparison, directory lists, histories
+// and totals, the file specification and the filter. The main window owns one.
+#pragma once
+
+#include "compare/filter.h"
+#include "compare/formats.h"
+#include "compare/rows.h"
+#include "compare/totals.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace quillfen {
+
+struct SideState {
+    std::string openDirectory = "/"; // the directory list's open directory
+    std::string highlighted = "/";   // its highlighted entry
+    std::string listedDirectory;     // where the shown listing was read from
+    std::vector<std::string> dirHistory;
+    SideTotals totals;
+    int currentRow = 0; // data row index; -1 when the header is current
+};
+
+struct Workspace {
+    Comparison comparison;
+    std::array<SideState, 2> sides;
+    std::string fileSpec = "*.*";
+    std::vector<std::string> fileSpecHistory;
+    DisplayFilter filter = DisplayFilter::AllFiles;
+    int activeSide = kLeft;
+    int otherSide = kRight;
+    std::string statusText;
+    DisplayFormats formats;
+    bool compared = false; // a comparison has run at least once
+
+    SideState& side(int s) { return sides[std::size_t(s - 1)]; }
+    const SideState& side(int s) const { return sides[std::size_t(s - 1)]; }
+
+    void ShowSideTotals(int s) { side(s).totals = countSide(comparison, s); }
+    std::string panelText(int s) const {
+        return totalsPanelText(side(s).totals, formats.groupSeparator);
+    }
+};
+
+} // namespace quillfen

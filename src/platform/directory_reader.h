@@ -1,0 +1,49 @@
+// Reading one directory level: each entry's name bytes and what the listing needs of it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace quillfen {
+
+enum class EntryKind { RegularFile, Directory, Special, Dangling };
+
+struct DirectoryEntry {
+    std::string_view name;
+    EntryKind kind = EntryKind::RegularFile;
+    std::uint64_t size = 0;
+    std::int64_t mtimeSeconds = 0;
+    std::uint32_t mode = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+class DirectoryReader {
+public:
+    virtual ~DirectoryReader() = default;
+
+    // Calls `wanted` with each name (not "." or ".."); for the names it accepts, calls
+    // `found` with the entry's facts. Links are followed, a dangling link reports its own
+    // facts. Returns the error that stopped the reading, if any.
+    virtual std::error_code list(const std::string& directory,
+                                 const std::function<bool(std::string_view)>& wanted,
+                                 const std::function<void(const DirectoryEntry&)>& found) = 0;
+
+    // The identity of the directory a path names (links followed); fails when the path
+    // names no directory.
+    virtual std::error_code identify(const std::string& directory, FileIdentity& out) = 0;
+};
+
+// The real file system.
+DirectoryReader& systemDirectoryReader();
+
+} // namespace quillfen

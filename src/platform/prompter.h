@@ -1,0 +1,22 @@
+// The seam between operations and the person: message boxes and questions. The windows
+// answer with real dialogs, tests with scripted answers.
+#pragma once
+
+#include <string>
+
+namespace quillfen {
+
+enum class MessageIcon { Warning, Stop, Information };
+enum class Answer { Yes, No };
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    // A message box with an OK button; a line break in the text is "\n".
+    virtual void message(const std::string& caption, const std::string& text,
+                         MessageIcon icon) = 0;
+    // A question with Yes and No (caption "Confirm", information icon); only Yes goes on.
+    virtual Answer ask(const std::string& caption, const std::string& text) = 0;
+};
+
+} // namespace quillfen

@@ -1,0 +1,28 @@
+#include "platform/locale_source.h"
+
+#include <QLocale>
+
+namespace quillfen {
+
+namespace {
+
+class QtLocaleSource final : public LocaleSource {
+public:
+    LocaleFormats formats() override {
+        const QLocale locale = QLocale::system();
+        LocaleFormats f;
+        f.groupSeparator = locale.groupSeparator().toStdString();
+        f.shortDateFormat = locale.dateFormat(QLocale::ShortFormat).toStdString();
+        f.shortTimeFormat = locale.timeFormat(QLocale::ShortFormat).toStdString();
+        return f;
+    }
+};
+
+} // namespace
+
+LocaleSource& systemLocaleSource() {
+    static QtLocaleSource source;
+    return source;
+}
+
+} // namespace quillfen
