@@ -60,6 +60,16 @@ mode_t processUmask() {
     return mask;
 }
 
+std::error_code writeInPlace(const std::string& target, std::string_view bytes) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return lastError();
+    std::error_code err = writeAll(fd, bytes);
+    if (::close(fd) != 0 && !err)
+        err = lastError();
+    return err;
+}
+
 } // namespace
 
 std::error_code writeFileReplacing(const std::string& path, std::string_view bytes) {
@@ -72,6 +82,9 @@ std::error_code writeFileReplacing(const std::string& path, std::string_view byt
     if (exists) {
         if (S_ISDIR(st.st_mode))
             return std::make_error_code(std::errc::is_a_directory);
+        // A device or a pipe (/dev/null, /dev/stdout) is written to, never renamed over.
+        if (!S_ISREG(st.st_mode))
+            return writeInPlace(target, bytes);
         mode = st.st_mode & 07777;
     }
     std::string temp;
