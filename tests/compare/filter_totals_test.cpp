@@ -1,0 +1,140 @@
+// The display filter's seven entries, the side totals and their panel text, the history rule.
+#include "compare/filter.h"
+#include "compare/history.h"
+#include "compare/pairing.h"
+#include "compare/totals.h"
+
+#include <gtest/gtest.h>
+
+namespace quillfen {
+namespace {
+
+struct Spec {
+    const char* name;
+    std::uint64_t size;
+    DosDateTime time;
+};
+
+const DosDateTime kOld = packDos({2001, 1, 1, 10, 0, 0});
+const DosDateTime kNew = packDos({2001, 1, 1, 10, 0, 2});
+
+// Fixture rows: same, bigger on the left, newer left, newer right, left-only, right-only,
+// "N/A" left against a real date, "N/A" on both sides.
+Comparison fixture() {
+    const std::vector<Spec> left = {{"same", 10, kOld},  {"size", 11, kOld}, {"lnew", 10, kNew},
+                                    {"rnew", 10, kOld},  {"lonly", 5, kOld}, {"na1", 10, kNoDosDate},
+                                    {"na2", 10, kNoDosDate}};
+    const std::vector<Spec> right = {{"SAME", 10, kOld}, {"size", 10, kOld},  {"lnew", 10, kOld},
+                                     {"rnew", 10, kNew}, {"ronly", 7, kOld},  {"na1", 10, kNew},
+                                     {"na2", 10, kNoDosDate}};
+    Comparison c;
+    for (const auto& s : left)
+        c.side(kLeft).add({s.name, s.size, 0, 0, 0100644, s.time});
+    for (const auto& s : right)
+        c.side(kRight).add({s.name, s.size, 0, 0, 0100644, s.time});
+    c.rows = pairSides(c.side(kLeft), sortByMatchKey(c.side(kLeft)), c.side(kRight),
+                       sortByMatchKey(c.side(kRight)));
+    return c;
+}
+
+std::vector<std::string> keysAfter(DisplayFilter f) {
+    Comparison c = fixture();
+    ApplyDisplayFilter(c, f);
+    std::vector<std::string> keys;
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+        const int s = c.hasFile(kLeft, r) ? kLeft : kRight;
+        keys.push_back(matchKey(c.nameAt(s, r)));
+    }
+    return keys;
+}
+
+using Keys = std::vector<std::string>;
+
+TEST(DisplayFilter, EachEntryKeepsItsRows) {
+    const struct {
+        DisplayFilter filter;
+        Keys kept;
+    } cases[] = {
+        {DisplayFilter::AllFiles, {"LNEW", "LONLY", "NA1", "NA2", "RNEW", "RONLY", "SAME", "SIZE"}},
+        {DisplayFilter::MatchingNames, {"LNEW", "NA1", "NA2", "RNEW", "SAME", "SIZE"}},
+        {DisplayFilter::DifferentNames, {"LONLY", "RONLY"}},
+        {DisplayFilter::DifferentSize, {"SIZE"}},
+        {DisplayFilter::DifferentDateTime, {"LNEW", "NA1", "RNEW"}},
+        {DisplayFilter::LeftNewer, {"LNEW", "NA1"}}, // "N/A" ranks after every date
+        {DisplayFilter::RightNewer, {"RNEW"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keysAfter(c.filter), c.kept) << filterText(c.filter);
+}
+
+TEST(DisplayFilter, NothingLeftLeavesOneBlankRow) {
+    Comparison c;
+    c.side(kLeft).add({"a", 1, 0, 0, 0100644, kOld});
+    c.side(kRight).add({"A", 1, 0, 0, 0100644, kOld});
+    c.rows = pairSides(c.side(kLeft), {0}, c.side(kRight), {0});
+    ApplyDisplayFilter(c, DisplayFilter::DifferentNames);
+    ASSERT_EQ(c.rows.size(), 1u);
+    EXPECT_FALSE(c.hasFile(kLeft, 0));
+    EXPECT_FALSE(c.hasFile(kRight, 0));
+    // The placeholder of an empty listing passes "Matching File Names" (two empty keys).
+    Comparison empty;
+    ApplyDisplayFilter(empty, DisplayFilter::MatchingNames);
+    EXPECT_EQ(empty.rows.size(), 1u);
+}
+
+TEST(DisplayFilter, TextsAndNumbersParse) {
+    for (std::size_t i = 0; i < kFilterCount; ++i) {
+        EXPECT_EQ(parseDisplayFilter(kFilterTexts[i]), DisplayFilter(i));
+        EXPECT_EQ(parseDisplayFilter(std::to_string(i)), DisplayFilter(i));
+    }
+    EXPECT_FALSE(parseDisplayFilter("7"));
+    EXPECT_FALSE(parseDisplayFilter("different size"));
+    EXPECT_EQ(std::string(filterText(DisplayFilter::DifferentDateTime)), "Different Date/Time");
+}
+
+TEST(SideTotals, CountFilesAndMarkedFilesWithTheirBytes) {
+    Comparison c = fixture();
+    // Mark a file row and the blank row facing "ronly": the blank counts for nothing.
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+        if (c.nameAt(kLeft, r) == "size" || !c.hasFile(kLeft, r))
+            c.setMark(kLeft, r, true);
+    }
+    const SideTotals t = countSide(c, kLeft);
+    EXPECT_EQ(t.fileCount, 7u);
+    EXPECT_EQ(t.totalBytes, 66u);
+    EXPECT_EQ(t.selCount, 1u);
+    EXPECT_EQ(t.selBytes, 11u);
+}
+
+TEST(SideTotals, PanelText) {
+    SideTotals t{12, 1234567, 2, 4096};
+    EXPECT_EQ(totalsPanelText(t, ","), " 12 files; 1,234,567 bytes;  Selected: 2 files; 4,096 bytes");
+    EXPECT_EQ(totalsPanelText(SideTotals{}, "."), " 0 files; 0 bytes;  Selected: 0 files; 0 bytes");
+    // Byte sums are exact past 2^53.
+    t.totalBytes = 9007199254740993ULL;
+    EXPECT_EQ(totalsPanelText(t, ""), " 12 files; 9007199254740993 bytes;  Selected: 2 files; 4096 bytes");
+}
+
+TEST(History, NewestFirstAtMostTenWithoutRepeats) {
+    std::vector<std::string> h;
+    for (int i = 0; i < 10; ++i)
+        addToHistory(h, "d" + std::to_string(i));
+    ASSERT_EQ(h.size(), 10u);
+    EXPECT_EQ(h.front(), "d9");
+    EXPECT_EQ(h.back(), "d0");
+    addToHistory(h, "d10"); // an eleventh pushes the oldest out
+    EXPECT_EQ(h.size(), 10u);
+    EXPECT_EQ(h.front(), "d10");
+    EXPECT_EQ(h.back(), "d1");
+    addToHistory(h, "d5"); // already there in a full list: the limit first, then the repeat
+    EXPECT_EQ(h.size(), 9u);
+    EXPECT_EQ(h.front(), "d5");
+    EXPECT_EQ(std::count(h.begin(), h.end(), "d5"), 1);
+    addToHistory(h, "d5"); // the same again: still one entry
+    EXPECT_EQ(h.size(), 9u);
+    addToHistory(h, "D5"); // case counts
+    EXPECT_EQ(h.size(), 10u);
+}
+
+} // namespace
+} // namespace quillfen

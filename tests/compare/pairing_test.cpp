@@ -1,0 +1,97 @@
+// Sorting by match key and pairing the two sides into rows.
+#include "compare/pairing.h"
+
+#include <gtest/gtest.h>
+
+namespace quillfen {
+namespace {
+
+SideListing listingOf(const std::vector<std::string>& names) {
+    SideListing l;
+    std::uint64_t size = 1;
+    for (const auto& n : names)
+        l.add({n, size++, 0, 0, 0100644, packDos({2000, 1, 1, 0, 0, 0})});
+    return l;
+}
+
+// Each row as "left|right" with the true names.
+std::vector<std::string> pairNames(const std::vector<std::string>& left,
+                                   const std::vector<std::string>& right) {
+    Comparison c;
+    c.side(kLeft) = listingOf(left);
+    c.side(kRight) = listingOf(right);
+    c.rows = pairSides(c.side(kLeft), sortByMatchKey(c.side(kLeft)), c.side(kRight),
+                       sortByMatchKey(c.side(kRight)));
+    std::vector<std::string> out;
+    for (std::size_t r = 0; r < c.rows.size(); ++r)
+        out.push_back(std::string(c.nameAt(kLeft, r)) + "|" + std::string(c.nameAt(kRight, r)));
+    return out;
+}
+
+using Rows = std::vector<std::string>;
+
+TEST(Pairing, NamesPairIgnoringAsciiCase) {
+    EXPECT_EQ(pairNames({"a.txt", "B.TXT", "c.txt"}, {"b.txt", "d.txt"}),
+              (Rows{"a.txt|", "B.TXT|b.txt", "c.txt|", "|d.txt"}));
+    EXPECT_EQ(pairNames({"readme.txt"}, {"README.TXT"}), (Rows{"readme.txt|README.TXT"}));
+}
+
+TEST(Pairing, RowsFollowTheByteOrderOfTheKeys) {
+    EXPECT_EQ(pairNames({"ABC.TXT", "ABC_1.TXT", "ABC1.TXT", "ABC.BAK"}, {}),
+              (Rows{"ABC.BAK|", "ABC.TXT|", "ABC1.TXT|", "ABC_1.TXT|"}));
+    // A prefix first; digits before letters; "_" after "Z" (and after lower case raised);
+    // bytes above 127 after all ASCII, as unsigned values.
+    EXPECT_EQ(pairNames({"\xc3\xa9", "zz", "_", "a", "ab", "9", "~", "\x7f"}, {}),
+              (Rows{"9|", "a|", "ab|", "zz|", "_|", "~|", "\x7f|", "\xc3\xa9|"}));
+    // Keys that share the first eight bytes are still told apart.
+    EXPECT_EQ(pairNames({"abcdefgh2", "abcdefgh1", "ABCDEFGH"}, {"abcdefgh10"}),
+              (Rows{"ABCDEFGH|", "abcdefgh1|", "|abcdefgh10", "abcdefgh2|"}));
+}
+
+TEST(Pairing, NamesThatDifferOnlyInCaseEachGetARow) {
+    const struct {
+        std::vector<std::string> left, right;
+        Rows rows;
+    } cases[] = {
+        // An exact partner shares its row; the rest follow byte order.
+        {{"readme.txt", "README.TXT"}, {"readme.txt"}, {"README.TXT|", "readme.txt|readme.txt"}},
+        {{"readme.txt", "README.TXT"}, {"README.TXT"}, {"README.TXT|README.TXT", "readme.txt|"}},
+        // No exact partner: paired in byte order, left with right.
+        {{"readme.txt", "README.TXT"}, {"Readme.txt"}, {"README.TXT|Readme.txt", "readme.txt|"}},
+        {{"b", "B"}, {"b", "B"}, {"B|B", "b|b"}},
+        // Surplus on the right alone, ordered by its own name.
+        {{"x"}, {"X", "x", "xX"}, {"|X", "x|x", "|xX"}},
+        {{"Ab", "aB"}, {"AB", "ab"}, {"Ab|AB", "aB|ab"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pairNames(c.left, c.right), c.rows);
+    // Names of another key stay outside the group.
+    EXPECT_EQ(pairNames({"a", "B", "b", "c"}, {"b"}), (Rows{"a|", "B|", "b|b", "c|"}));
+}
+
+TEST(Pairing, EmptySidesLeaveOnePlaceholderRow) {
+    EXPECT_EQ(pairNames({}, {}), (Rows{"|"}));
+    EXPECT_EQ(pairNames({}, {"x", "y"}), (Rows{"|x", "|y"}));
+}
+
+TEST(Pairing, ManyNamesStaySortedAndPaired) {
+    std::vector<std::string> left, right;
+    for (int i = 0; i < 3000; ++i) {
+        left.push_back("f" + std::to_string(i * 7 % 3000));
+        if (i % 3 == 0)
+            right.push_back("F" + std::to_string(i));
+    }
+    const Rows rows = pairNames(left, right);
+    ASSERT_EQ(rows.size(), 3000u);
+    auto key = [](const std::string& row) { return matchKey(row.substr(0, row.find('|'))); };
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LT(key(rows[i - 1]), key(rows[i]));
+    for (const auto& r : rows) {
+        const auto bar = r.find('|');
+        if (bar + 1 < r.size())
+            EXPECT_EQ(matchKey(r.substr(0, bar)), matchKey(r.substr(bar + 1)));
+    }
+}
+
+} // namespace
+} // namespace quillfen

@@ -1,0 +1,274 @@
+// Reading directories from disk and the whole comparison run.
+#include "compare/compare.h"
+#include "compare/scan.h"
+#include "platform/user_error.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace quillfen {
+namespace {
+
+using test::localTime;
+using test::ScopedTimeZone;
+using test::ScriptedPrompter;
+using test::TempDir;
+
+std::vector<std::string> namesOf(const SideListing& l) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < l.size(); ++i)
+        names.emplace_back(l.name(i));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const FileEntry* find(const SideListing& l, std::string_view name) {
+    for (std::size_t i = 0; i < l.size(); ++i)
+        if (l.name(i) == name)
+            return &l.entry(i);
+    return nullptr;
+}
+
+TEST(ScanDirectory, ListsFilesAndLinksToFilesOnly) {
+    ScopedTimeZone tz("UTC");
+    TempDir d;
+    const std::int64_t t = localTime(2003, 4, 5, 6, 7, 8);
+    d.file("plain.txt", "12345", t);
+    d.file("target.bin", std::string(300, 'x'), localTime(2010, 1, 1, 0, 0, 0));
+    d.link("tofile", "target.bin");
+    d.dir("subdir");
+    d.link("todir", "subdir");
+    d.link("dangling", "nowhere");
+    d.fifo("pipe");
+    d.file("\xff\xfe-not-utf8", "ab", t);
+    const ScanResult r = ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*.*"));
+    ASSERT_FALSE(r.error);
+    EXPECT_EQ(namesOf(r.listing), (std::vector<std::string>{"dangling", "plain.txt", "target.bin",
+                                                            "tofile", "\xff\xfe-not-utf8"}));
+    // A link to a file shows its target's size and time.
+    const FileEntry* link = find(r.listing, "tofile");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->size, 300u);
+    EXPECT_EQ(link->dosTime, packDos({2010, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(find(r.listing, "plain.txt")->dosTime, packDos({2003, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(find(r.listing, "\xff\xfe-not-utf8")->size, 2u);
+    // A dangling link is listed with the link's own facts.
+    EXPECT_EQ(find(r.listing, "dangling")->size, std::string("nowhere").size());
+}
+
+TEST(ScanDirectory, SparseFileOfFiveGibibytesKeepsItsSize) {
+    TempDir d;
+    d.sparse("big.img", 5ULL << 30, 1000000000);
+    const ScanResult r = ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*"));
+    ASSERT_EQ(r.listing.size(), 1u);
+    EXPECT_EQ(r.listing.entry(0).size, 5368709120ULL);
+    EXPECT_EQ(fileCellText("big.img", r.listing.entry(0), 1, colSize, DisplayFormats{}),
+              "5,368,709,120");
+    EXPECT_EQ(fileCellText("big.img", r.listing.entry(0), 1, colSizeRaw, DisplayFormats{}),
+              "5368709120");
+}
+
+TEST(ScanDirectory, EachFileOnceHoweverManyItemsMatch) {
+    TempDir d;
+    d.file("a.txt");
+    d.file("b.doc");
+    d.file("c.bak");
+    d.file("D.TXT");
+    const ScanResult r =
+        ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*.*, *.txt,*.TXT"));
+    EXPECT_EQ(r.listing.size(), 4u);
+    const ScanResult some =
+        ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*.txt, *.bak"));
+    EXPECT_EQ(namesOf(some.listing), (std::vector<std::string>{"D.TXT", "a.txt", "c.bak"}));
+}
+
+// A reader that fails at its seam: one directory cannot be read.
+class FailingReader : public DirectoryReader {
+public:
+    explicit FailingReader(std::string bad) : bad_(std::move(bad)) {}
+    std::error_code list(const std::string& dir, const std::function<bool(std::string_view)>& w,
+                         const std::function<void(const DirectoryEntry&)>& f) override {
+        if (dir == bad_) {
+            systemDirectoryReader().list(dir, w, f); // some entries, then the failure
+            return std::make_error_code(std::errc::io_error);
+        }
+        return systemDirectoryReader().list(dir, w, f);
+    }
+    std::error_code identify(const std::string& dir, FileIdentity& out) override {
+        return systemDirectoryReader().identify(dir, out);
+    }
+
+private:
+    std::string bad_;
+};
+
+struct Sides {
+    TempDir root;
+    std::string left = root.dir("left");
+    std::string right = root.dir("right");
+};
+
+Workspace workspaceOn(const std::string& left, const std::string& right) {
+    Workspace ws;
+    ws.side(kLeft).highlighted = left;
+    ws.side(kRight).highlighted = right;
+    return ws;
+}
+
+std::vector<std::string> rowTexts(const Workspace& ws) {
+    std::vector<std::string> rows;
+    for (std::size_t r = 0; r < ws.comparison.rows.size(); ++r)
+        rows.push_back(cellText(ws.comparison, kLeft, r, colName, ws.formats) + "|" +
+                       cellText(ws.comparison, kRight, r, colName, ws.formats));
+    return rows;
+}
+
+TEST(CompareDirectories, ReadsPairsCountsAndRecords) {
+    Sides s;
+    TempDir other;
+    s.root.file("left/a.txt", "1");
+    s.root.file("left/B.TXT", "22");
+    s.root.file("left/c.txt", "333");
+    s.root.file("right/b.txt", "4444");
+    s.root.file("right/d.txt", "55555");
+    Workspace ws = workspaceOn(s.left, s.right);
+    ws.fileSpec = "";
+    ws.activeSide = kRight;
+    ws.otherSide = kLeft;
+    ws.comparison.rows.assign(3, ComparisonRow{});
+    ws.comparison.rows[0].mark = {true, true};
+    std::vector<std::string> events;
+    ScriptedPrompter prompter;
+    const CompareHooks hooks{[&] { events.push_back("started:" + ws.statusText); },
+                             [&] { events.push_back("finished"); }};
+    ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter, hooks),
+              CompareOutcome::Compared);
+    EXPECT_EQ(events, (std::vector<std::string>{"started:Reading directories", "finished"}));
+    EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"A.txt|", "B.TXT|B.txt", "C.txt|", "|D.txt"}));
+    for (const auto& row : ws.comparison.rows)
+        EXPECT_EQ(row.mark, (std::array<bool, 2>{false, false}));
+    EXPECT_EQ(ws.fileSpec, "*.*");
+    EXPECT_EQ(ws.fileSpecHistory, (std::vector<std::string>{"*.*"}));
+    EXPECT_EQ(ws.side(kLeft).dirHistory, (std::vector<std::string>{s.left}));
+    EXPECT_EQ(ws.side(kRight).openDirectory, s.right);
+    EXPECT_EQ(ws.side(kRight).listedDirectory, s.right);
+    EXPECT_EQ(ws.panelText(kLeft), " 3 files; 6 bytes;  Selected: 0 files; 0 bytes");
+    EXPECT_EQ(ws.panelText(kRight), " 2 files; 9 bytes;  Selected: 0 files; 0 bytes");
+    EXPECT_EQ(ws.activeSide, kLeft);
+    EXPECT_TRUE(ws.statusText.empty());
+    EXPECT_TRUE(prompter.messages.empty());
+
+    // The filter applies to a fresh read; files changed meanwhile are seen as they are now.
+    s.root.file("right/c.txt", "333");
+    ws.filter = DisplayFilter::MatchingNames;
+    CompareDirectories(ws, systemDirectoryReader(), prompter);
+    EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"B.TXT|B.txt", "C.txt|C.txt"}));
+    EXPECT_EQ(ws.side(kLeft).dirHistory.size(), 1u);
+
+    // No file matches: one blank row each side, the histories still grow.
+    ws.filter = DisplayFilter::AllFiles;
+    ws.fileSpec = "*.none";
+    ws.side(kLeft).highlighted = other.path();
+    CompareDirectories(ws, systemDirectoryReader(), prompter);
+    EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"|"}));
+    EXPECT_EQ(ws.panelText(kRight), " 0 files; 0 bytes;  Selected: 0 files; 0 bytes");
+    EXPECT_EQ(ws.side(kLeft).dirHistory, (std::vector<std::string>{other.path(), s.left}));
+    EXPECT_EQ(ws.fileSpecHistory, (std::vector<std::string>{"*.none", "*.*"}));
+}
+
+TEST(CompareDirectories, RefusesOneDirectoryOnBothSides) {
+    Sides s;
+    s.root.file("left/a", "1");
+    s.root.link("alias", s.left);
+    const struct {
+        std::string left, right;
+    } cases[] = {
+        {s.left, s.left},           // the same text
+        {s.left, s.root / "alias"}, // a link to it: the same directory by identity
+        {s.root / "alias", s.left},
+    };
+    for (const auto& c : cases) {
+        Workspace ws = workspaceOn(s.left, s.right);
+        ScriptedPrompter prompter;
+        CompareDirectories(ws, systemDirectoryReader(), prompter);
+        ws.side(kLeft).highlighted = c.left;
+        ws.side(kRight).highlighted = c.right;
+        bool started = false;
+        EXPECT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter,
+                                     {[&] { started = true; }, {}}),
+                  CompareOutcome::SameDirectory);
+        EXPECT_FALSE(started);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].caption, "Error");
+        EXPECT_EQ(prompter.messages[0].text, "You cannot select the same directory on both sides");
+        EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Warning);
+        // The previous comparison and the histories stand.
+        EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"A|"}));
+        EXPECT_EQ(ws.side(kLeft).dirHistory.size(), 1u);
+        EXPECT_EQ(ws.side(kLeft).openDirectory, s.left);
+    }
+}
+
+TEST(CompareDirectories, MissingDirectoryChangesNothing) {
+    Sides s;
+    s.root.file("left/a", "1");
+    s.root.file("plainfile", "x");
+    Workspace ws = workspaceOn(s.left, s.right);
+    ScriptedPrompter prompter;
+    CompareDirectories(ws, systemDirectoryReader(), prompter);
+    for (const std::string bad : {s.root / "gone", s.root / "plainfile"}) {
+        ws.side(kRight).highlighted = bad;
+        try {
+            CompareDirectories(ws, systemDirectoryReader(), prompter);
+            ADD_FAILURE() << "no error for " << bad;
+        } catch (const UserError& e) {
+            EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"A|"}));
+        EXPECT_EQ(ws.side(kRight).openDirectory, s.right);
+        EXPECT_EQ(ws.side(kRight).dirHistory.size(), 1u);
+    }
+}
+
+TEST(CompareDirectories, UnreadableDirectoryShowsNoFilesAndSaysWhy) {
+    Sides s;
+    s.root.file("left/a", "1");
+    s.root.file("right/a", "1");
+    s.root.file("right/b", "1");
+    FailingReader reader(s.right);
+    Workspace ws = workspaceOn(s.left, s.right);
+    ScriptedPrompter prompter;
+    bool finished = false;
+    EXPECT_EQ(CompareDirectories(ws, reader, prompter,
+                                 {{}, [&] {
+                                      finished = true;
+                                      EXPECT_TRUE(prompter.messages.empty());
+                                  }}),
+              CompareOutcome::Compared);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"A|"})); // no partial listing
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].caption, "Error");
+    EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(prompter.messages[0].text, "Unable to read directory " + s.right + "\n" +
+                                             std::make_error_code(std::errc::io_error).message());
+    EXPECT_EQ(ws.side(kRight).dirHistory, (std::vector<std::string>{s.right}));
+}
+
+TEST(CompareDirectories, NamesThatAreNotUtf8AreListedAndPaired) {
+    Sides s;
+    s.root.file("left/caf\xe9.txt", "1");
+    s.root.file("right/CAF\xe9.TXT", "1");
+    Workspace ws = workspaceOn(s.left, s.right);
+    ScriptedPrompter prompter;
+    CompareDirectories(ws, systemDirectoryReader(), prompter);
+    ASSERT_EQ(ws.comparison.rows.size(), 1u);
+    EXPECT_EQ(ws.comparison.nameAt(kLeft, 0), "caf\xe9.txt");
+    EXPECT_EQ(ws.comparison.nameAt(kRight, 0), "CAF\xe9.TXT");
+    EXPECT_EQ(cellText(ws.comparison, kLeft, 0, colName, ws.formats), "Caf\xe9.txt");
+}
+
+} // namespace
+} // namespace quillfen
