@@ -1,0 +1,212 @@
+// The CSV report's bytes, and writing it so that a failure loses nothing.
+#include "compare/compare.h"
+#include "platform/file_writer.h"
+#include "reports/csv_report.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quillfen {
+namespace {
+
+using test::localTime;
+using test::ScopedTimeZone;
+using test::ScriptedPrompter;
+using test::TempDir;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Workspace compared(const std::string& left, const std::string& right, const std::string& spec,
+                   DisplayFilter filter = DisplayFilter::AllFiles) {
+    Workspace ws;
+    ws.side(kLeft).highlighted = left;
+    ws.side(kRight).highlighted = right;
+    ws.fileSpec = spec;
+    ws.filter = filter;
+    ScriptedPrompter prompter;
+    EXPECT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter), CompareOutcome::Compared);
+    return ws;
+}
+
+// The worked example: four files on the left, three on the right.
+struct WorkedExample {
+    ScopedTimeZone tz{"America/New_York"};
+    TempDir root;
+    std::string left = root.dir("Work");
+    std::string right = root.dir("Backup");
+    WorkedExample() {
+        root.file("Work/Data.dat", std::string(4096, 'd'), localTime(1998, 6, 1, 9, 0, 0));
+        root.file("Work/Notes.txt", std::string(512, 'n'), localTime(1998, 5, 2, 8, 0, 0));
+        root.file("Work/Readme.txt", std::string(1234, 'r'), localTime(1998, 6, 1, 9, 15, 0));
+        root.file("Work/Report.doc", std::string(20480, 'R'), localTime(1998, 6, 18, 16, 2, 10));
+        root.file("Backup/Data.dat", std::string(4096, 'd'), localTime(1998, 6, 2, 9, 0, 0));
+        root.file("Backup/Readme.txt", std::string(1234, 'r'), localTime(1998, 6, 1, 9, 15, 1));
+        root.file("Backup/Report.doc", std::string(18944, 'R'), localTime(1998, 6, 10, 11, 30, 0));
+    }
+    std::string expected() const {
+        return "File Specs: *.*,,Filter: All Files,,06/19/98\r\n"
+               ",,,,,,,,,,Different,Left,Right\r\n" +
+               left + ",,,,," + right + ",,,,,Size,Newer,Newer\r\n"
+               "\r\n"
+               "Data.dat,4096,06/01/98,9:00:00am,,Data.dat,4096,06/02/98,9:00:00am,,,,Y\r\n"
+               "Notes.txt,512,05/02/98,8:00:00am,,,,,,,,,\r\n"
+               "Readme.txt,1234,06/01/98,9:15:00am,,Readme.txt,1234,06/01/98,9:15:00am,,,,\r\n"
+               "Report.doc,20480,06/18/98,4:02:10pm,,Report.doc,18944,06/10/98,11:30:00am,,Y,Y\r\n"
+               "\r\n"
+               "Files:,4,,,,Files:,3\r\n"
+               "Bytes:,26322,,,,Bytes:,24274\r\n";
+    }
+};
+
+TEST(CsvReport, WorkedExampleByteForByte) {
+    WorkedExample ex;
+    const Workspace ws = compared(ex.left, ex.right, "*.*");
+    EXPECT_EQ(buildCsvReport(ws, "06/19/98"), ex.expected());
+    EXPECT_TRUE(anyRowDiffers(ws.comparison));
+}
+
+TEST(CsvReport, FilterNamedAndOnlyItsRowsWritten) {
+    WorkedExample ex;
+    const Workspace ws = compared(ex.left, ex.right, "*.*", DisplayFilter::RightNewer);
+    const std::string csv = buildCsvReport(ws, "06/19/98");
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "File Specs: *.*,,Filter: Right Side Newer,,06/19/98");
+    EXPECT_NE(csv.find("\r\n\r\nData.dat,4096,06/01/98,9:00:00am,,Data.dat,4096,06/02/98,"
+                       "9:00:00am,,,,Y\r\n\r\nFiles:,1,,,,Files:,1\r\nBytes:,4096,,,,Bytes:,4096\r\n"),
+              std::string::npos)
+        << csv;
+}
+
+TEST(CsvReport, EmptyListingWritesOneLineOfTwelveCommas) {
+    TempDir a, b;
+    const Workspace ws = compared(a.path(), b.path(), "*.*");
+    const std::string csv = buildCsvReport(ws, "01/01/00");
+    EXPECT_NE(csv.find("\r\n\r\n,,,,,,,,,,,,\r\n\r\nFiles:,0,,,,Files:,0\r\nBytes:,0,,,,Bytes:,0\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_FALSE(anyRowDiffers(ws.comparison));
+}
+
+TEST(CsvReport, FieldsWithCommasQuotesOrLineBreaksAreQuoted) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"plain", "plain"},
+                 {"a,b", "\"a,b\""},
+                 {"say \"hi\"", "\"say \"\"hi\"\"\""},
+                 {"two\nlines", "\"two\nlines\""},
+                 {"cr\r", "\"cr\r\""},
+                 {"", ""},
+                 {"\xff;semi", "\xff;semi"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(csvField(c.in), c.out);
+
+    ScopedTimeZone tz("UTC");
+    TempDir root;
+    const std::string l = root.dir("l,eft");
+    const std::string r = root.dir("right");
+    root.file("l,eft/a,b.txt", "x", localTime(2000, 1, 2, 3, 4, 6), 0444);
+    root.file("l,eft/.q\"uote", "yy", localTime(2000, 1, 2, 3, 4, 6));
+    const Workspace ws = compared(l, r, "*.txt,.*");
+    const std::string csv = buildCsvReport(ws, "01/02/00");
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "\"File Specs: *.txt,.*\",,Filter: All Files,,01/02/00");
+    EXPECT_NE(csv.find("\r\n\"" + l + "\",,,,," + r + ",,,,,Size"), std::string::npos);
+    EXPECT_NE(csv.find("\r\n\".q\"\"uote\",2,01/02/00,3:04:06am,h,,,,,,,,\r\n"), std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\r\n\"A,b.txt\",1,01/02/00,3:04:06am,r,,,,,,,,\r\n"), std::string::npos);
+}
+
+TEST(CsvReport, NotApplicableDatesAndBigTotals) {
+    ScopedTimeZone tz("UTC");
+    TempDir a, b;
+    a.sparse("big", 6ULL << 30, localTime(1975, 1, 1, 0, 0, 0)); // before 1980: "N/A"
+    b.sparse("BIG", 3ULL << 30, localTime(2000, 1, 1, 0, 0, 0));
+    const Workspace ws = compared(a.path(), b.path(), "*");
+    const std::string csv = buildCsvReport(ws, "x");
+    EXPECT_NE(csv.find("\r\nBig,6442450944,N/A,N/A,,BIG,3221225472,01/01/00,12:00:00am,,Y,Y\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("Bytes:,6442450944,,,,Bytes:,3221225472\r\n"), std::string::npos);
+}
+
+TEST(CsvReport, TodayInTheDateFormat) {
+    ScopedTimeZone tz("UTC");
+    DisplayFormats f = deriveDisplayFormats({".", "dd.MM.yy", "HH:mm"});
+    EXPECT_EQ(todayText(localTime(2026, 12, 20, 23, 59, 0), f), "20.12.26");
+    f = deriveDisplayFormats({",", "M/d/yy", "h:mm AP"});
+    EXPECT_EQ(todayText(localTime(1998, 6, 19, 0, 0, 0), f), "06/19/98");
+}
+
+std::vector<std::string> dirNames(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FileWriter, ReplacesWholeFilesAndKeepsTheirMode) {
+    TempDir d;
+    const std::string p = d.file("report.csv", "old contents", 0, 0640);
+    ASSERT_FALSE(writeFileReplacing(p, "new"));
+    EXPECT_EQ(readAll(p), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(dirNames(d.path()), (std::vector<std::string>{"report.csv"}));
+    // Through a link, the file it names is replaced and the link stays.
+    d.link("alias.csv", "report.csv");
+    ASSERT_FALSE(writeFileReplacing(d / "alias.csv", "via link"));
+    EXPECT_EQ(readAll(p), "via link");
+    EXPECT_TRUE(std::filesystem::is_symlink(d / "alias.csv"));
+}
+
+TEST(FileWriter, FailuresLeaveTheOldFileIntact) {
+    TempDir d;
+    const std::string p = d.file("report.csv", "precious");
+    d.file("plain", "x");
+    EXPECT_EQ(writeFileReplacing(d / "plain/report.csv", "x"),
+              std::make_error_code(std::errc::not_a_directory));
+    EXPECT_EQ(writeFileReplacing(d.path(), "x"), std::make_error_code(std::errc::is_a_directory));
+
+    // A write that fails part way (the file size limit) in a child process.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        const std::error_code err = writeFileReplacing(p, std::string(100000, 'z'));
+        ::_exit(err == std::make_error_code(std::errc::file_too_large) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readAll(p), "precious");
+    EXPECT_EQ(dirNames(d.path()), (std::vector<std::string>{"plain", "report.csv"}));
+}
+
+TEST(FileWriter, DevicesAreWrittenInPlace) {
+    ASSERT_FALSE(writeFileReplacing("/dev/null", "discarded"));
+    struct stat st;
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+} // namespace
+} // namespace quillfen
