@@ -1,0 +1,242 @@
+// The steps of a comparison run, one by one: scan (on disk and from memory), the DOS time
+// conversion, the sort, the pairing, the filter, the totals and the CSV report.
+// QUILLFEN_BENCH_DATA names a directory made by make_bench_data for the disk scans;
+// QUILLFEN_BENCH_LARGE=1 adds listings of a million files.
+#include "bench_data.h"
+
+#include "compare/compare.h"
+#include "compare/filter.h"
+#include "compare/pairing.h"
+#include "compare/scan.h"
+#include "compare/totals.h"
+#include "platform/directory_reader.h"
+#include "reports/csv_report.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quillfen::bench {
+namespace {
+
+const BenchPair& pairOf(std::size_t n) {
+    static std::map<std::size_t, std::unique_ptr<BenchPair>> pairs;
+    auto& p = pairs[n];
+    if (!p)
+        p = std::make_unique<BenchPair>(makeBenchPair(n));
+    return *p;
+}
+
+SideListing listingOf(const std::vector<BenchFile>& files) {
+    SideListing l;
+    for (const BenchFile& f : files)
+        l.add({f.name, f.size, 1, 0, 0100644, toDosDateTime(f.mtime)});
+    return l;
+}
+
+struct Listings {
+    SideListing left, right;
+    std::vector<std::uint32_t> leftOrder, rightOrder;
+};
+
+const Listings& listingsOf(std::size_t n) {
+    static std::map<std::size_t, std::unique_ptr<Listings>> cache;
+    auto& l = cache[n];
+    if (!l) {
+        l = std::make_unique<Listings>();
+        l->left = listingOf(pairOf(n).left);
+        l->right = listingOf(pairOf(n).right);
+        l->leftOrder = sortByMatchKey(l->left);
+        l->rightOrder = sortByMatchKey(l->right);
+    }
+    return *l;
+}
+
+Comparison comparisonOf(std::size_t n) {
+    const Listings& l = listingsOf(n);
+    Comparison c;
+    c.rows = pairSides(l.left, l.leftOrder, l.right, l.rightOrder);
+    c.side(kLeft) = l.left;
+    c.side(kRight) = l.right;
+    return c;
+}
+
+// Serves a listing from memory, as the system reader would, to show what the scan costs
+// beyond the system calls.
+class MemoryReader final : public DirectoryReader {
+public:
+    explicit MemoryReader(const std::vector<BenchFile>& files) : files_(files) {}
+    std::error_code list(const std::string&, const std::function<bool(std::string_view)>& wanted,
+                         const std::function<void(const DirectoryEntry&)>& found) override {
+        for (const BenchFile& f : files_) {
+            if (!wanted(f.name))
+                continue;
+            DirectoryEntry e;
+            e.name = f.name;
+            e.size = f.size;
+            e.mtimeSeconds = f.mtime;
+            e.mode = 0100644;
+            found(e);
+        }
+        return {};
+    }
+    std::error_code identify(const std::string&, FileIdentity& out) override {
+        out = {1, std::uint64_t(reinterpret_cast<std::uintptr_t>(this))};
+        return {};
+    }
+
+private:
+    const std::vector<BenchFile>& files_;
+};
+
+void setItems(benchmark::State& state) {
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * state.range(0));
+}
+
+void BM_ScanMemory(benchmark::State& state) {
+    MemoryReader reader(pairOf(std::size_t(state.range(0))).left);
+    const FileSpecMatcher spec("*.*");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScanDirectory(reader, "/", spec));
+    setItems(state);
+}
+
+void BM_ScanMemoryTwoItems(benchmark::State& state) {
+    MemoryReader reader(pairOf(std::size_t(state.range(0))).left);
+    const FileSpecMatcher spec("*.txt, *.jpg");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScanDirectory(reader, "/", spec));
+    setItems(state);
+}
+
+void BM_ToDosDateTime(benchmark::State& state) {
+    const auto& files = pairOf(std::size_t(state.range(0))).left;
+    for (auto _ : state)
+        for (const BenchFile& f : files)
+            benchmark::DoNotOptimize(toDosDateTime(f.mtime));
+    setItems(state);
+}
+
+void BM_SortByMatchKey(benchmark::State& state) {
+    const Listings& l = listingsOf(std::size_t(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sortByMatchKey(l.left));
+    setItems(state);
+}
+
+void BM_PairSides(benchmark::State& state) {
+    const Listings& l = listingsOf(std::size_t(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pairSides(l.left, l.leftOrder, l.right, l.rightOrder));
+    setItems(state);
+}
+
+void BM_Filter(benchmark::State& state) {
+    const Comparison full = comparisonOf(std::size_t(state.range(0)));
+    const auto filter = DisplayFilter(state.range(1));
+    Comparison c = full;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.rows = full.rows;
+        state.ResumeTiming();
+        ApplyDisplayFilter(c, filter);
+        benchmark::DoNotOptimize(c.rows.data());
+    }
+    setItems(state);
+}
+
+void BM_Totals(benchmark::State& state) {
+    const Comparison c = comparisonOf(std::size_t(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(countSide(c, kLeft));
+        benchmark::DoNotOptimize(countSide(c, kRight));
+    }
+    setItems(state);
+}
+
+void BM_CsvReport(benchmark::State& state) {
+    Workspace ws;
+    ws.comparison = comparisonOf(std::size_t(state.range(0)));
+    ws.side(kLeft).listedDirectory = "/data/left";
+    ws.side(kRight).listedDirectory = "/data/right";
+    ws.ShowSideTotals(kLeft);
+    ws.ShowSideTotals(kRight);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buildCsvReport(ws, "12/20/26"));
+    setItems(state);
+}
+
+void BM_ScanDisk(benchmark::State& state, std::string dir) {
+    const FileSpecMatcher spec("*.*");
+    std::size_t files = 0;
+    for (auto _ : state) {
+        ScanResult r = ScanDirectory(systemDirectoryReader(), dir, spec);
+        files = r.listing.size();
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations() * files));
+}
+
+void BM_CompareDisk(benchmark::State& state, std::string data) {
+    struct Quiet final : Prompter {
+        void message(const std::string&, const std::string&, MessageIcon) override {}
+        Answer ask(const std::string&, const std::string&) override { return Answer::No; }
+    } quiet;
+    std::size_t files = 0;
+    for (auto _ : state) {
+        Workspace ws;
+        ws.side(kLeft).highlighted = data + "/left";
+        ws.side(kRight).highlighted = data + "/right";
+        CompareDirectories(ws, systemDirectoryReader(), quiet);
+        files = ws.comparison.side(kLeft).size() + ws.comparison.side(kRight).size();
+        benchmark::DoNotOptimize(ws.comparison.rows.data());
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations() * files));
+}
+
+void registerAll() {
+    std::vector<std::int64_t> sizes = {10000, 100000};
+    const char* large = std::getenv("QUILLFEN_BENCH_LARGE");
+    if (large != nullptr && std::string(large) == "1")
+        sizes.push_back(1000000);
+    for (auto* b : {benchmark::RegisterBenchmark("ScanMemory", BM_ScanMemory),
+                    benchmark::RegisterBenchmark("ScanMemoryTwoItems", BM_ScanMemoryTwoItems),
+                    benchmark::RegisterBenchmark("ToDosDateTime", BM_ToDosDateTime),
+                    benchmark::RegisterBenchmark("SortByMatchKey", BM_SortByMatchKey),
+                    benchmark::RegisterBenchmark("PairSides", BM_PairSides),
+                    benchmark::RegisterBenchmark("Totals", BM_Totals),
+                    benchmark::RegisterBenchmark("CsvReport", BM_CsvReport)}) {
+        for (const auto n : sizes)
+            b->Arg(n);
+        b->Unit(benchmark::kMillisecond);
+    }
+    auto* filter = benchmark::RegisterBenchmark("Filter", BM_Filter);
+    for (const auto n : sizes)
+        for (std::int64_t f = 1; f < std::int64_t(kFilterCount); ++f)
+            filter->Args({n, f});
+    filter->Unit(benchmark::kMillisecond);
+
+    if (const char* data = std::getenv("QUILLFEN_BENCH_DATA"); data != nullptr && *data) {
+        benchmark::RegisterBenchmark("ScanDisk/left", BM_ScanDisk, std::string(data) + "/left")
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("CompareDisk", BM_CompareDisk, std::string(data))
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+} // namespace
+} // namespace quillfen::bench
+
+int main(int argc, char** argv) {
+    quillfen::bench::registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
