@@ -1,0 +1,44 @@
+// The file checksum: the standard reflected CRC-32 (zip, PNG), folded block by block.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <system_error>
+
+namespace quillfen {
+
+// Each read of a file is this long; the result does not depend on it.
+inline constexpr std::size_t kCrcBlockSize = 65521;
+
+// The byte table of the reflected polynomial 0xEDB88320.
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t v = i;
+        for (int step = 0; step < 8; ++step)
+            v = (v & 1) ? (v >> 1) ^ 0xEDB88320u : v >> 1;
+        table[i] = v;
+    }
+    return table;
+}
+inline constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
+
+// Folds `count` bytes of `buffer` into the running value `crc` (started at 0xFFFFFFFF and
+// inverted at the end by the caller).
+void UpdateCRC(const void* buffer, std::uint16_t count, std::uint32_t& crc);
+
+// The same fold, one table look-up per byte: the reference the fast one is held to.
+void updateCrcByTable(const void* buffer, std::size_t count, std::uint32_t& crc);
+
+// Called after each block with the bytes read so far; false stops the read.
+using CrcProgress = std::function<bool(std::uint64_t bytesRead)>;
+
+// The checksum of the whole file (0 for an empty one). A file that cannot be opened or
+// read, or that is not a regular file, is an error and leaves `crc` 0; a stop asked for by
+// `progress` gives std::errc::operation_canceled.
+std::error_code GetFileCRC(const std::string& fileName, std::uint32_t& crc,
+                           const CrcProgress& progress = {});
+
+} // namespace quillfen

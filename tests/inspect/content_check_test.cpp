@@ -1,0 +1,239 @@
+// The content check of the current row: verdicts, unreadable files, the listed directory,
+// and the waiting seam the window fills in.
+#include "compare/compare.h"
+#include "inspect/content_check.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <unistd.h>
+
+namespace quillfen {
+namespace {
+
+using test::ScopedTimeZone;
+using test::ScriptedPrompter;
+using test::ShownMessage;
+using test::TempDir;
+
+// Two compared directories, left and right, under one temporary directory.
+struct Fixture {
+    ScopedTimeZone tz{"UTC"};
+    TempDir root;
+    std::string left = root.dir("left");
+    std::string right = root.dir("right");
+    Workspace ws;
+
+    void compare() {
+        ws.side(kLeft).highlighted = left;
+        ws.side(kRight).highlighted = right;
+        ScriptedPrompter quiet;
+        ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), quiet), CompareOutcome::Compared);
+    }
+    // Makes the row holding this name (on either side) current in the active list.
+    void select(std::string_view name, int active = kLeft) {
+        ws.activeSide = active;
+        ws.otherSide = otherSideOf(active);
+        for (std::size_t r = 0; r < ws.comparison.rows.size(); ++r)
+            for (int s : {kLeft, kRight})
+                if (ws.comparison.nameAt(s, r) == name) {
+                    ws.side(active).currentRow = int(r);
+                    ws.side(otherSideOf(active)).currentRow = -1;
+                    return;
+                }
+        FAIL() << "no row for " << name;
+    }
+};
+
+// Waits, recording what the window would show.
+class RecordingWaiter : public CheckWaiter {
+public:
+    void wait(CheckProgress& progress) override {
+        ++calls;
+        name = progress.name();
+        total = progress.bytesTotal();
+        BlockingWaiter().wait(progress);
+        done = progress.bytesDone();
+    }
+    int calls = 0;
+    std::string name;
+    std::uint64_t total = 0;
+    std::uint64_t done = 0;
+};
+
+ShownMessage verdict(const std::string& text) {
+    return {"CRC Result", text, MessageIcon::Information};
+}
+ShownMessage unreadable(const std::string& path) {
+    return {"Error", "Unable to read file " + path, MessageIcon::Warning};
+}
+
+void expectMessages(const ScriptedPrompter& p, const std::vector<ShownMessage>& expected) {
+    ASSERT_EQ(p.messages.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(p.messages[i].caption, expected[i].caption) << i;
+        EXPECT_EQ(p.messages[i].text, expected[i].text) << i;
+        EXPECT_EQ(p.messages[i].icon, expected[i].icon) << i;
+    }
+}
+
+TEST(CRCCheck1Click, TellsIdenticalFromDifferentContent) {
+    Fixture f;
+    f.root.file("left/same.txt", "hello world");
+    f.root.file("right/SAME.TXT", "hello world");
+    f.root.file("left/changed.bin", "abcdef");
+    f.root.file("right/changed.bin", "abcdeF"); // same size, date and time
+    f.root.file("left/empty", "");
+    f.root.file("right/empty", "");
+    f.root.file("left/\xff\xfe.dat", "bytes");
+    f.root.file("right/\xff\xfe.dat", "bytes");
+    f.compare();
+
+    const struct {
+        const char* name;
+        int active;
+        ContentCheckOutcome outcome;
+        const char* text;
+    } cases[] = {
+        {"same.txt", kLeft, ContentCheckOutcome::Identical, "Files Same.txt are identical"},
+        {"SAME.TXT", kRight, ContentCheckOutcome::Identical, "Files Same.txt are identical"},
+        {"changed.bin", kLeft, ContentCheckOutcome::Different, "Files Changed.bin are different"},
+        {"changed.bin", kRight, ContentCheckOutcome::Different, "Files Changed.bin are different"},
+        {"empty", kLeft, ContentCheckOutcome::Identical, "Files Empty are identical"},
+        {"\xff\xfe.dat", kLeft, ContentCheckOutcome::Identical, "Files \xff\xfe.dat are identical"},
+    };
+    for (const auto& c : cases) {
+        f.select(c.name, c.active);
+        ScriptedPrompter prompter;
+        RecordingWaiter waiter;
+        EXPECT_EQ(CRCCheck1Click(f.ws, prompter, waiter), c.outcome) << c.name;
+        expectMessages(prompter, {verdict(c.text)});
+        EXPECT_EQ(waiter.calls, 1);
+        EXPECT_EQ(waiter.total, waiter.done) << c.name;
+    }
+}
+
+TEST(CRCCheck1Click, ReadsTheDirectoriesTheListingCameFrom) {
+    Fixture f;
+    f.root.file("left/a.txt", "one");
+    f.root.file("right/a.txt", "one");
+    const std::string elsewhere = f.root.dir("elsewhere");
+    f.root.file("elsewhere/a.txt", "two");
+    f.compare();
+    // The user moved the left directory list on without comparing again.
+    f.ws.side(kLeft).openDirectory = elsewhere;
+    f.ws.side(kLeft).highlighted = elsewhere;
+    f.select("a.txt");
+    ScriptedPrompter prompter;
+    BlockingWaiter waiter;
+    EXPECT_EQ(CRCCheck1Click(f.ws, prompter, waiter), ContentCheckOutcome::Identical);
+    expectMessages(prompter, {verdict("Files A.txt are identical")});
+}
+
+TEST(CRCCheck1Click, AFileThatCannotBeReadGivesNoVerdict) {
+    Fixture f;
+    f.root.file("left/gone.txt", "x");
+    f.root.file("right/gone.txt", "x");
+    f.root.file("left/bothgone", "x");
+    f.root.file("right/bothgone", "x");
+    f.root.file("left/nowdir", "x");
+    f.root.file("right/nowdir", "x");
+    f.root.file("left/leftonly", "");
+    f.root.file("right/rightonly", "");
+    f.compare();
+    ::unlink((f.right + "/gone.txt").c_str());
+    ::unlink((f.left + "/bothgone").c_str());
+    ::unlink((f.right + "/bothgone").c_str());
+    ::unlink((f.left + "/nowdir").c_str());
+    f.root.dir("left/nowdir");
+
+    const struct {
+        const char* name;
+        std::vector<ShownMessage> messages;
+    } cases[] = {
+        {"gone.txt", {unreadable(f.right + "/gone.txt")}},
+        {"bothgone", {unreadable(f.left + "/bothgone"), unreadable(f.right + "/bothgone")}},
+        {"nowdir", {unreadable(f.left + "/nowdir")}},
+        // The blank side's path is its directory alone, which is no file.
+        {"leftonly", {unreadable(f.right + "/")}},
+        {"rightonly", {unreadable(f.left + "/")}},
+    };
+    for (const auto& c : cases) {
+        f.select(c.name);
+        ScriptedPrompter prompter;
+        BlockingWaiter waiter;
+        EXPECT_EQ(CRCCheck1Click(f.ws, prompter, waiter), ContentCheckOutcome::Unreadable)
+            << c.name;
+        expectMessages(prompter, c.messages);
+    }
+}
+
+TEST(CRCCheck1Click, DoesNothingWhileTheHeaderIsCurrent) {
+    Fixture f;
+    f.root.file("left/a", "1");
+    f.root.file("right/a", "1");
+    f.compare();
+    for (int active : {kLeft, kRight}) {
+        f.ws.activeSide = active;
+        f.ws.side(active).currentRow = -1;
+        f.ws.side(otherSideOf(active)).currentRow = 0; // the other list does not count
+        ScriptedPrompter prompter;
+        RecordingWaiter waiter;
+        EXPECT_EQ(CRCCheck1Click(f.ws, prompter, waiter), ContentCheckOutcome::NothingToCheck);
+        EXPECT_TRUE(prompter.messages.empty());
+        EXPECT_EQ(waiter.calls, 0);
+    }
+}
+
+class CancellingWaiter : public CheckWaiter {
+public:
+    void wait(CheckProgress& progress) override {
+        progress.cancel();
+        BlockingWaiter().wait(progress);
+        done = progress.bytesDone();
+        total = progress.bytesTotal();
+    }
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+};
+
+class ThrowingWaiter : public CheckWaiter {
+public:
+    void wait(CheckProgress&) override { throw std::runtime_error("window gone"); }
+};
+
+TEST(CRCCheck1Click, CancelStopsBothReadsAndShowsNothing) {
+    Fixture f;
+    constexpr std::uint64_t kSize = 8ull << 30; // holes: long to read, nothing on disk
+    f.root.sparse("left/huge.img", kSize, 0);
+    f.root.sparse("right/huge.img", kSize, 0);
+    f.compare();
+    f.select("huge.img");
+    ScriptedPrompter prompter;
+    CancellingWaiter waiter;
+    EXPECT_EQ(CRCCheck1Click(f.ws, prompter, waiter), ContentCheckOutcome::Cancelled);
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(waiter.total, 2 * kSize);
+    EXPECT_LT(waiter.done, kSize / 4);
+
+    // A waiter that fails still has both reads stopped and joined before the error goes on.
+    ThrowingWaiter throwing;
+    EXPECT_THROW(CRCCheck1Click(f.ws, prompter, throwing), std::runtime_error);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST(CheckContents, AFailedFileStopsTheOtherRead) {
+    TempDir d;
+    const std::string big = d.sparse("big", 8ull << 30, 0);
+    CheckProgress progress("big", 0);
+    BlockingWaiter waiter;
+    const ContentCheckResult r = checkContents(d / "missing", big, progress, waiter);
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_EQ(r.files[0].error, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(r.files[1].error, std::errc::operation_canceled);
+    EXPECT_TRUE(progress.finished());
+}
+
+} // namespace
+} // namespace quillfen
