@@ -1,0 +1,34 @@
+// Where the stored settings live: named values read as text and written as unsigned
+// 32-bit integers. The program's store is QSettings in the user's configuration.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillfen {
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    // The stored text of a value; nothing when it is missing or cannot be read.
+    virtual std::optional<std::string> read(const std::string& name) = 0;
+
+    // Stores one value durably before returning; throws UserError with
+    // failedToSetDataText(name) when it cannot be stored.
+    virtual void write(const std::string& name, std::uint32_t value) = 0;
+};
+
+// "Failed to set data for 'NAME'"; a failure that belongs to no one value (the store
+// itself cannot be opened) is reported under the first value, SizeColorF.
+inline std::string failedToSetDataText(std::string_view name) {
+    return "Failed to set data for '" + std::string(name.empty() ? "SizeColorF" : name) + "'";
+}
+
+// QSettings, organisation "Velmora", user scope, INI format: the user's configuration
+// directory, falling back to a machine-wide file for values the user's file lacks.
+SettingsStore& userSettingsStore();
+
+} // namespace quillfen

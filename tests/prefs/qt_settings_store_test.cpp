@@ -1,0 +1,176 @@
+// The settings store in the user's configuration directory, through QSettings.
+#include "platform/settings_store.h"
+#include "platform/user_error.h"
+#include "prefs/settings.h"
+#include "prefs_test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quillfen {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string userFile() {
+    return test::configHome() + "/Velmora.ini";
+}
+std::string systemFile() {
+    return test::systemConfigDir() + "/Velmora.ini";
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The names in the configuration directory: the settings file and nothing left over.
+std::vector<std::string> configNames() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(test::configHome()))
+        names.push_back(e.path().filename().string());
+    return names;
+}
+
+class QtSettingsStore : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(test::configHome());
+        fs::remove(systemFile());
+    }
+    void TearDown() override { SetUp(); }
+    SettingsStore& store = userSettingsStore();
+};
+
+TEST_F(QtSettingsStore, NoFileGivesTheDefaultsAndLoadingCreatesNothing) {
+    for (const SettingInfo& info : kSettingTable)
+        EXPECT_FALSE(store.read(info.name).has_value()) << info.name;
+    EXPECT_EQ(LoadSettings(store), Settings{});
+    EXPECT_FALSE(fs::exists(test::configHome()));
+}
+
+TEST_F(QtSettingsStore, WrittenValuesLandInTheUserConfigurationAndLoadBack) {
+    Settings s;
+    s.SizeColorF = 0x00ABCDEF;
+    s.NewerColorB = 0;
+    s.ShowGridLines = false;
+    s.PrintMono = true;
+    StoreSettings(store, s);
+    ASSERT_TRUE(fs::exists(userFile()));
+    const std::string text = readText(userFile());
+    EXPECT_NE(text.find("SizeColorF=11259375"), std::string::npos) << text;
+    EXPECT_NE(text.find("ShowGridLines=0"), std::string::npos) << text;
+    EXPECT_NE(text.find("PrintMono=1"), std::string::npos) << text;
+    EXPECT_EQ(store.read("SizeColorF"), "11259375");
+    EXPECT_EQ(LoadSettings(store), s);
+    EXPECT_EQ(configNames(), std::vector<std::string>{"Velmora.ini"});
+}
+
+TEST_F(QtSettingsStore, RapidRewritesOfOneLengthAreReadBack) {
+    // Files of one size written within a millisecond: each read must see the last one.
+    for (std::uint32_t v = 10; v < 40; ++v) {
+        store.write("SizeColorF", v);
+        ASSERT_EQ(store.read("SizeColorF"), std::to_string(v));
+    }
+}
+
+TEST_F(QtSettingsStore, ValuesThatAreNoIntegersTakeTheirDefaults) {
+    writeText(userFile(), "[General]\n"
+                          "SizeColorF=255\n"
+                          "SizeColorB=white\n"
+                          "NewerColorF=4294967296\n"
+                          "NewerColorB=-5\n"
+                          "OlderColorF=1, 2\n"
+                          "OlderColorB=\"77\"\n"
+                          "ShowGridLines=2\n"
+                          "PrintMono=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x1)\n");
+    const Settings s = LoadSettings(store);
+    EXPECT_EQ(s.SizeColorF, 255u);
+    EXPECT_EQ(s.SizeColorB, 0x00FFFFFFu);
+    EXPECT_EQ(s.NewerColorF, 0x000000FFu);
+    EXPECT_EQ(s.NewerColorB, 0x00FFFFFFu);
+    EXPECT_EQ(s.OlderColorF, 0x00FF0000u);
+    EXPECT_EQ(s.OlderColorB, 77u); // INI quotes are the file's own syntax
+    EXPECT_TRUE(s.ShowGridLines);
+    EXPECT_FALSE(s.PrintMono);
+
+    // Storing again replaces the bad texts with integers.
+    StoreSettings(store, s);
+    EXPECT_EQ(store.read("SizeColorB"), "16777215");
+    EXPECT_EQ(store.read("OlderColorF"), "16711680");
+}
+
+TEST_F(QtSettingsStore, MachineWideFileFillsWhatTheUserFileLacks) {
+    writeText(systemFile(), "[General]\nPrintMono=1\nSizeColorF=9\n");
+    writeText(userFile(), "[General]\nSizeColorF=10\n");
+    const Settings s = LoadSettings(store);
+    EXPECT_TRUE(s.PrintMono);
+    EXPECT_EQ(s.SizeColorF, 10u);
+    // Writing goes to the user's file only.
+    store.write("PrintMono", 0);
+    EXPECT_NE(readText(systemFile()).find("PrintMono=1"), std::string::npos);
+    EXPECT_FALSE(LoadSettings(store).PrintMono);
+}
+
+TEST_F(QtSettingsStore, UnwritableStoreFailsAtTheFirstValue) {
+    // The settings file's place is taken by a directory: nothing can be written there.
+    fs::create_directories(userFile());
+    try {
+        StoreSettings(store, Settings{});
+        FAIL() << "no error";
+    } catch (const UserError& e) {
+        EXPECT_STREQ(e.what(), "Failed to set data for 'SizeColorF'");
+    }
+    EXPECT_FALSE(store.read("SizeColorF").has_value());
+    EXPECT_EQ(LoadSettings(store), Settings{});
+}
+
+TEST_F(QtSettingsStore, FailedWriteLeavesTheStoredValue) {
+    const std::string padding(400, 'x');
+    writeText(userFile(), "[General]\nSizeColorF=1\nPadding=" + padding + "\n");
+    const std::string before = readText(userFile());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Writes past 200 bytes fail (EFBIG): the new file cannot be completed.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{200, 200};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 0;
+        try {
+            store.write("SizeColorF", 5);
+            code = 1; // reported success
+        } catch (const UserError& e) {
+            if (std::string(e.what()) != "Failed to set data for 'SizeColorF'")
+                code = 2;
+        }
+        if (code == 0 && store.read("SizeColorF") != "1")
+            code = 3; // the unwritten value showed through
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readText(userFile()), before);
+    EXPECT_EQ(configNames(), std::vector<std::string>{"Velmora.ini"});
+    EXPECT_EQ(store.read("SizeColorF"), "1");
+}
+
+} // namespace
+} // namespace quillfen

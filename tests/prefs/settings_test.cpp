@@ -1,0 +1,166 @@
+// Loading and storing the eight settings through a store that holds texts.
+#include "platform/user_error.h"
+#include "prefs/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace quillfen {
+namespace {
+
+// A store whose values are texts, as an edited configuration file can hold them.
+class MapStore : public SettingsStore {
+public:
+    std::optional<std::string> read(const std::string& name) override {
+        reads.push_back(name);
+        if (name == throwOnRead)
+            throw std::runtime_error("unreadable");
+        const auto it = values.find(name);
+        if (it == values.end())
+            return std::nullopt;
+        return it->second;
+    }
+    void write(const std::string& name, std::uint32_t value) override {
+        if (name == failOnWrite)
+            throw UserError(failedToSetDataText(name));
+        writes.push_back(name);
+        values[name] = std::to_string(value);
+    }
+    std::map<std::string, std::string> values;
+    std::vector<std::string> reads;
+    std::vector<std::string> writes;
+    std::string throwOnRead;
+    std::string failOnWrite;
+};
+
+const std::vector<std::string> kNamesInOrder = {"SizeColorF",    "SizeColorB",  "NewerColorF",
+                                                "NewerColorB",   "OlderColorF", "OlderColorB",
+                                                "ShowGridLines", "PrintMono"};
+
+TEST(LoadSettings, EmptyStoreGivesTheDefaults) {
+    MapStore store;
+    const Settings s = LoadSettings(store);
+    EXPECT_EQ(s.SizeColorF, 0x00008000u);
+    EXPECT_EQ(s.SizeColorB, 0x00FFFFFFu);
+    EXPECT_EQ(s.NewerColorF, 0x000000FFu);
+    EXPECT_EQ(s.NewerColorB, 0x00FFFFFFu);
+    EXPECT_EQ(s.OlderColorF, 0x00FF0000u);
+    EXPECT_EQ(s.OlderColorB, 0x00FFFFFFu);
+    EXPECT_TRUE(s.ShowGridLines);
+    EXPECT_FALSE(s.PrintMono);
+    EXPECT_EQ(gridLineWidth(s), 1);
+    EXPECT_EQ(store.reads, kNamesInOrder);
+    EXPECT_TRUE(store.writes.empty()); // loading never writes
+}
+
+TEST(LoadSettings, EachValueStandsAlone) {
+    // Every value that is not an unsigned 32-bit integer in digits takes its default; the
+    // values around it are read as stored.
+    const struct {
+        const char* text;
+        std::optional<std::uint32_t> value; // nothing: the default
+    } cases[] = {
+        {"0", 0u},
+        {"255", 255u},
+        {"16711680", 0x00FF0000u},
+        {"4294967295", 0xFFFFFFFFu},
+        {"0000000042", 42u},
+        {"4294967296", std::nullopt}, // one past 32 bits
+        {"99999999999", std::nullopt},
+        {"-1", std::nullopt},
+        {"+5", std::nullopt},
+        {"", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"0x00FF00", std::nullopt},
+        {"green", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1,2", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        MapStore store;
+        store.values = {{"SizeColorF", "1"}, {"SizeColorB", c.text}, {"NewerColorF", "3"}};
+        const Settings s = LoadSettings(store);
+        EXPECT_EQ(s.SizeColorF, 1u) << c.text;
+        EXPECT_EQ(s.SizeColorB, c.value.value_or(0x00FFFFFFu)) << '"' << c.text << '"';
+        EXPECT_EQ(s.NewerColorF, 3u) << c.text;
+    }
+}
+
+TEST(LoadSettings, FlagsAreTrueWhenNonZero) {
+    const struct {
+        const char* grid;
+        const char* mono;
+        bool gridLines;
+        bool printMono;
+    } cases[] = {
+        {"0", "1", false, true},
+        {"1", "0", true, false},
+        {"7", "4294967295", true, true},
+        {"yes", "no", true, false}, // text: the defaults
+    };
+    for (const auto& c : cases) {
+        MapStore store;
+        store.values = {{"ShowGridLines", c.grid}, {"PrintMono", c.mono}};
+        const Settings s = LoadSettings(store);
+        EXPECT_EQ(s.ShowGridLines, c.gridLines) << c.grid;
+        EXPECT_EQ(s.PrintMono, c.printMono) << c.mono;
+        EXPECT_EQ(gridLineWidth(s), c.gridLines ? 1 : 0);
+    }
+}
+
+TEST(LoadSettings, AnUnreadableValueGetsItsDefaultAndTheRestAreRead) {
+    MapStore store;
+    store.values = {{"NewerColorF", "12"}, {"NewerColorB", "13"}, {"PrintMono", "1"}};
+    store.throwOnRead = "NewerColorF";
+    Settings s;
+    EXPECT_NO_THROW(s = LoadSettings(store));
+    EXPECT_EQ(s.NewerColorF, 0x000000FFu);
+    EXPECT_EQ(s.NewerColorB, 13u);
+    EXPECT_TRUE(s.PrintMono);
+    EXPECT_EQ(store.reads, kNamesInOrder);
+}
+
+TEST(StoreSettings, WritesAllEightInOrderAndLoadsBack) {
+    MapStore store;
+    Settings s;
+    s.SizeColorF = 0x00123456;
+    s.OlderColorB = 0;
+    s.ShowGridLines = false;
+    s.PrintMono = true;
+    StoreSettings(store, s);
+    EXPECT_EQ(store.writes, kNamesInOrder);
+    EXPECT_EQ(store.values["ShowGridLines"], "0");
+    EXPECT_EQ(store.values["PrintMono"], "1");
+    EXPECT_EQ(LoadSettings(store), s);
+}
+
+TEST(StoreSettings, StopsAtTheFirstFailureKeepingWhatWasWritten) {
+    MapStore store;
+    store.failOnWrite = "NewerColorB";
+    try {
+        StoreSettings(store, Settings{});
+        FAIL() << "no error";
+    } catch (const UserError& e) {
+        EXPECT_STREQ(e.what(), "Failed to set data for 'NewerColorB'");
+    }
+    EXPECT_EQ(store.writes, (std::vector<std::string>{"SizeColorF", "SizeColorB", "NewerColorF"}));
+}
+
+TEST(StoreSettings, FailureTextNamesTheFirstValueWhenNoneCanBeTold) {
+    EXPECT_EQ(failedToSetDataText("PrintMono"), "Failed to set data for 'PrintMono'");
+    EXPECT_EQ(failedToSetDataText(""), "Failed to set data for 'SizeColorF'");
+}
+
+TEST(Colors, WindowsOrderIsBlueGreenRed) {
+    EXPECT_EQ(toRgb(0x00008000), (Rgb{0, 128, 0}));
+    EXPECT_EQ(toRgb(0x000000FF), (Rgb{255, 0, 0}));
+    EXPECT_EQ(toRgb(0x00FF0000), (Rgb{0, 0, 255}));
+    EXPECT_EQ(toRgb(0x00C0C0C0), (Rgb{192, 192, 192}));
+    EXPECT_EQ(fromRgb(0x12, 0x34, 0x56), 0x00563412u);
+}
+
+} // namespace
+} // namespace quillfen
