@@ -1,5 +1,6 @@
 // Quillfen: the window, or the command line when asked for a report.
 #include "app/command_line.h"
+#include "app/startup.h"
 
 #include <iostream>
 
@@ -9,7 +10,7 @@ int main(int argc, char** argv) {
     std::string error;
     const auto cl = parseCommandLine(args, error);
     if (!cl) {
-        std::cerr << "quillfen: " << error << " (see quillfen --help)\n";
+        std::cerr << "quillfen: " << error << "\nTry 'quillfen --help'.\n";
         return 2;
     }
     switch (cl->mode) {
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Window:
         break;
     }
-    std::cerr << "quillfen: the window is not available in this build\n";
-    return 2;
+    // Qt takes its own options (-platform, -display) out of argv; ours are parsed above.
+    int qtArgc = 1;
+    return runWindow(qtArgc, argv, cl->directories);
 }

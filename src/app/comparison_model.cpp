@@ -1,0 +1,56 @@
+#include "app/comparison_model.h"
+
+namespace quillfen {
+
+int ComparisonModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(ws_.comparison.rows.size());
+}
+
+int ComparisonModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant ComparisonModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || std::size_t(index.row()) >= ws_.comparison.rows.size())
+        return {};
+    const auto row = std::size_t(index.row());
+    const auto col = Column(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (col == colCheck)
+            return {};
+        // Names that are not UTF-8 show replacement characters; the bytes stay in the listing.
+        return QString::fromUtf8(cellText(ws_.comparison, side_, row, col, ws_.formats));
+    case Qt::CheckStateRole:
+        // The check boxes come with the first comparison.
+        if (col == colCheck && ws_.compared)
+            return ws_.comparison.marked(side_, row) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant ComparisonModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf8(kColumnHeaders[std::size_t(section)]);
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags ComparisonModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void ComparisonModel::marksChanged(int firstRow, int lastRow) {
+    emit dataChanged(index(firstRow, colCheck), index(lastRow, colCheck), {Qt::CheckStateRole});
+}
+
+} // namespace quillfen

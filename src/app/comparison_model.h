@@ -1,0 +1,34 @@
+// One side of the workspace's comparison as a table: every cell text is made on demand
+// from the compact listing, so a million rows cost nothing until they are shown.
+#pragma once
+
+#include "compare/workspace.h"
+
+#include <QAbstractTableModel>
+
+namespace quillfen {
+
+class ComparisonModel final : public QAbstractTableModel {
+public:
+    ComparisonModel(const Workspace& ws, int side, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), ws_(ws), side_(side) {}
+
+    int side() const { return side_; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Around every change of the comparison's rows.
+    void beginRebuild() { beginResetModel(); }
+    void endRebuild() { endResetModel(); }
+    // After marks changed on these rows.
+    void marksChanged(int firstRow, int lastRow);
+
+private:
+    const Workspace& ws_;
+    int side_;
+};
+
+} // namespace quillfen

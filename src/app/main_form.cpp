@@ -1,0 +1,544 @@
+#include "app/main_form.h"
+
+#include "app/about_box.h"
+#include "app/comparison_model.h"
+#include "app/directory_list.h"
+#include "app/file_grid.h"
+#include "app/guards.h"
+#include "app/menu_table.h"
+#include "app/pictures.h"
+#include "app/qt_prompter.h"
+#include "app/save_dialog.h"
+#include "app/volume_selector.h"
+#include "compare/compare.h"
+#include "compare/history.h"
+#include "compare/paths.h"
+#include "platform/browser.h"
+#include "platform/file_writer.h"
+#include "platform/user_error.h"
+#include "reports/csv_report.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <exception>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillfen {
+
+namespace {
+
+QString shown(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+bool isFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string currentDirectory() {
+    std::string buf(4096, '\0');
+    if (::getcwd(buf.data(), buf.size()) == nullptr)
+        return "/";
+    buf.resize(std::char_traits<char>::length(buf.c_str()));
+    return buf;
+}
+
+// The help file shipped with the program: beside it in the build tree, under share/ once
+// installed.
+std::string shippedHelpFile() {
+    const std::string dir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    const std::string candidates[] = {dir + "/help/quillfen.html",
+                                      dir + "/../share/quillfen/help/quillfen.html"};
+    for (const std::string& c : candidates)
+        if (isFile(c))
+            return c;
+    return candidates[0];
+}
+
+QLabel* statPanel(QWidget* parent, const char* name) {
+    auto* panel = new QLabel(parent);
+    panel->setObjectName(name);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setTextFormat(Qt::PlainText);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return panel;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(const MainServices& services, QWidget* parent)
+    : QMainWindow(parent), services_(services) {
+    setObjectName("frmMain");
+    setWindowTitle("Quillfen");
+    if (services_.prompter != nullptr) {
+        prompter_ = services_.prompter;
+    } else {
+        ownPrompter_ = std::make_unique<QtPrompter>(this);
+        prompter_ = ownPrompter_.get();
+    }
+    if (services_.saveDialog != nullptr) {
+        dlgSave = services_.saveDialog;
+    } else {
+        ownSaveDialog_ = std::make_unique<QtSaveDialog>();
+        dlgSave = ownSaveDialog_.get();
+    }
+
+    // A metric-compatible stand-in for the narrow sans-serif the layout was drawn for, so
+    // that dates and times fit their columns.
+    QFont f("Arial");
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(12);
+    setFont(f);
+
+    client_ = new QWidget(this);
+    client_->setObjectName("client");
+    setCentralWidget(client_);
+    buildMenus();
+    buildTopStrip(client_);
+    buildSide(client_, kLeft);
+    buildSide(client_, kRight);
+    ScrollBar1 = new QScrollBar(Qt::Vertical, client_);
+    ScrollBar1->setObjectName("ScrollBar1");
+    ScrollBar1->setRange(0, 0);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setPageStep(5);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setFixedHeight(kStatusBarHeight);
+    StatusText = new QLabel(StatusBar1);
+    StatusText->setObjectName("StatusText");
+    StatusText->setTextFormat(Qt::PlainText);
+    StatusBar1->addWidget(StatusText, 1);
+    setStatusBar(StatusBar1);
+
+    FormCreate();
+    connectControls();
+    client_->installEventFilter(this);
+    resize(kDesignClientWidth, kDesignClientHeight + menuBar()->sizeHint().height());
+    FormResize();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::FormCreate() {
+    grids = {nullptr, grdFiles1, grdFiles2};
+    drives = {nullptr, Drive1, Drive2};
+    dirs = {nullptr, Dir1, Dir2};
+    statPanels = {nullptr, pnlStat1, pnlStat2};
+    dirCombos = {nullptr, cboDir1, cboDir2};
+
+    cboDisplay->setCurrentIndex(0);
+
+    // Both lists start at the volume that holds the current directory.
+    VolumeSource& volumes = *services_.volumes;
+    const std::string start = !services_.startDirectory.empty()
+                                  ? services_.startDirectory
+                                  : volumes.volumeOf(currentDirectory());
+    const std::vector<std::string> mountPoints = volumes.mountPoints();
+    for (int s : {kLeft, kRight}) {
+        drives[s]->setVolumes(mountPoints);
+        drives[s]->selectMountPoint(volumes.volumeOf(start));
+        try {
+            openSideDirectory(s, start);
+        } catch (const UserError&) {
+            // Start-up shows no message: the list stays empty until the user picks one.
+        }
+    }
+
+    ws.formats = deriveDisplayFormats(services_.locale->formats());
+    // Hints are always on in Qt; the stored settings come with the preferences.
+    helpFile_ = !services_.helpFile.empty() ? services_.helpFile : shippedHelpFile();
+}
+
+void TfrmMain::buildMenus() {
+    for (const MenuSpec& spec : mainMenuTable()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(spec.caption));
+        menu->setObjectName(spec.name);
+        for (const MenuEntry& e : spec.items) {
+            if (e.name == nullptr) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(QString::fromUtf8(e.caption));
+            a->setObjectName(e.name);
+            a->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));
+            a->setEnabled(false); // until its command is connected
+            menuItems_[e.name] = a;
+        }
+    }
+    mnuPopup = new QMenu(this);
+    mnuPopup->setObjectName("mnuPopup");
+    for (const MenuEntry& e : popupMenuTable()) {
+        if (e.name == nullptr) {
+            mnuPopup->addSeparator();
+            continue;
+        }
+        QAction* a = mnuPopup->addAction(QString::fromUtf8(e.caption));
+        a->setObjectName(e.name);
+        a->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));
+        // Looked up only while a grid has the focus.
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setEnabled(false);
+        menuItems_[e.name] = a;
+    }
+}
+
+QToolButton* TfrmMain::toolButton(QWidget* client, const char* name, const char* caption,
+                                  const QIcon& picture, int index, const char* item) {
+    auto* b = new QToolButton(client);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setIcon(picture);
+    b->setIconSize({32, 32});
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setGeometry(TopStrip::button(index));
+    // Like the menu item it stands for, it leaves the focus (and so the active list) alone.
+    b->setFocusPolicy(Qt::NoFocus);
+    QAction* a = menuItems_.at(item);
+    b->setEnabled(a->isEnabled());
+    connect(a, &QAction::enabledChanged, b, &QToolButton::setEnabled);
+    connect(b, &QToolButton::clicked, a, &QAction::trigger);
+    return b;
+}
+
+void TfrmMain::buildTopStrip(QWidget* client) {
+    cmdCompare = toolButton(client, "cmdCompare", "Compare", comparePicture(), 0, "Compare1");
+    cmdCopy = toolButton(client, "cmdCopy", "Copy", copyPicture(), 1, "Copy1");
+    cmdMove = toolButton(client, "cmdMove", "Move", movePicture(), 2, "Move1");
+    cmdDelete = toolButton(client, "cmdDelete", "Delete", deletePicture(), 3, "Delete1");
+    cmdSynch = toolButton(client, "cmdSynch", "Synch", synchPicture(), 4, "Synchronize1");
+    cmdPrint = toolButton(client, "cmdPrint", "Print", printPicture(), 5, "Print1");
+
+    grpDisplay = new QGroupBox("  Display Filter  ", client);
+    grpDisplay->setObjectName("grpDisplay");
+    grpDisplay->setGeometry(TopStrip::displayGroup);
+    cboDisplay = new QComboBox(grpDisplay);
+    cboDisplay->setObjectName("cboDisplay");
+    for (const char* text : kFilterTexts)
+        cboDisplay->addItem(QString::fromUtf8(text));
+    cboDisplay->setMaxVisibleItems(int(kFilterCount));
+    cboDisplay->setGeometry(TopStrip::cboDisplay);
+
+    grpFilespec = new QGroupBox("  File Specifications  ", client);
+    grpFilespec->setObjectName("grpFilespec");
+    grpFilespec->setGeometry(TopStrip::filespecGroup);
+    cboFilespec = new QComboBox(grpFilespec);
+    cboFilespec->setObjectName("cboFilespec");
+    cboFilespec->setEditable(true);
+    cboFilespec->setInsertPolicy(QComboBox::NoInsert);
+    cboFilespec->setMaxVisibleItems(int(kHistoryLimit));
+    cboFilespec->setEditText(QString::fromStdString(ws.fileSpec));
+    cboFilespec->setGeometry(TopStrip::cboFilespec);
+
+    auto* line = new QFrame(client);
+    line->setObjectName("Bevel1");
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    line->setGeometry(TopStrip::separator);
+}
+
+void TfrmMain::buildSide(QWidget* client, int side) {
+    const bool left = side == kLeft;
+    auto* dir = new DirectoryList(side, *services_.subdirectories, client);
+    auto* up = new QToolButton(client);
+    up->setObjectName(left ? "btnUpLevel1" : "btnUpLevel2");
+    up->setIcon(upLevelPicture());
+    up->setIconSize({16, 16});
+    up->setToolTip("Up One Level");
+    up->setFocusPolicy(Qt::NoFocus);
+    auto* drive = new VolumeSelector(side, client);
+    auto* recent = new QComboBox(client);
+    recent->setObjectName(left ? "cboDir1" : "cboDir2");
+    recent->setEditable(false);
+    recent->setMaxVisibleItems(int(kHistoryLimit));
+    auto* grid = new FileGrid(side, client);
+    auto* model = new ComparisonModel(ws, side, grid);
+    grid->setComparisonModel(model);
+    grid->setContextMenuPolicy(Qt::PreventContextMenu); // the grids' mouse handler opens it
+    for (QAction* a : mnuPopup->actions())
+        if (!a->isSeparator())
+            grid->addAction(a);
+    auto* panel = statPanel(client, left ? "pnlStat1" : "pnlStat2");
+    if (left) {
+        Dir1 = dir, btnUpLevel1 = up, Drive1 = drive, cboDir1 = recent, grdFiles1 = grid;
+        pnlStat1 = panel;
+    } else {
+        Dir2 = dir, btnUpLevel2 = up, Drive2 = drive, cboDir2 = recent, grdFiles2 = grid;
+        pnlStat2 = panel;
+    }
+    models[std::size_t(side)] = model;
+}
+
+void TfrmMain::connectControls() {
+    const auto command = [this](void (TfrmMain::*fn)()) {
+        return [this, fn] { guarded([this, fn] { (this->*fn)(); }); };
+    };
+    setMenuHandler("Compare1", [this] { cmdCompareClick(); });
+    setMenuHandler("ExporttoCSVFile1", [this] { ExporttoCSVFile1Click(); });
+    setMenuHandler("Exit1", [this] { Exit1Click(); });
+    setMenuHandler("Contents1", [this] { Contents1Click(); });
+    setMenuHandler("About1", [this] { About1Click(); });
+
+    connect(cboDisplay, &QComboBox::currentIndexChanged, this,
+            command(&TfrmMain::cboDisplayChange));
+    connect(cboFilespec, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { ws.fileSpec = text.toStdString(); });
+    connect(cboDir1, &QComboBox::activated, this, command(&TfrmMain::cboDir1Click));
+    connect(cboDir2, &QComboBox::activated, this, command(&TfrmMain::cboDir2Click));
+    connect(btnUpLevel1, &QToolButton::clicked, this, command(&TfrmMain::btnUpLevel1Click));
+    connect(btnUpLevel2, &QToolButton::clicked, this, command(&TfrmMain::btnUpLevel2Click));
+    connect(ScrollBar1, &QScrollBar::valueChanged, this,
+            [this](int p) { guarded([this, p] { ScrollBar1Change(p); }); });
+    for (int s : {kLeft, kRight}) {
+        connect(drives[s], &QComboBox::activated, this,
+                [this, s] { guarded([this, s] { Drive1Change(s); }); });
+        connect(dirs[s], &DirectoryList::backspacePressed, this,
+                [this, s] { guarded([this, s] { UpOneLevel(s); }); });
+        connect(dirs[s], &DirectoryList::openRequested, this, [this, s](const std::string& p) {
+            guarded([this, s, p] { openSideDirectory(s, p); });
+        });
+        connect(dirs[s], &DirectoryList::highlightChanged, this,
+                [this, s](const std::string& p) { ws.side(s).highlighted = p; });
+        connect(grids[s], &FileGrid::entered, this, [this](FileGrid* g) { grdFiles1Enter(g); });
+        // The grid scrolled by itself (keys, wheel): the shared scroll bar follows.
+        connect(grids[s], &FileGrid::topRowChanged, ScrollBar1, &QScrollBar::setValue);
+        connect(grids[s]->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, s](const QModelIndex& current) { ws.side(s).currentRow = current.row(); });
+    }
+}
+
+QAction* TfrmMain::menuItem(const std::string& name) const {
+    const auto it = menuItems_.find(name);
+    return it == menuItems_.end() ? nullptr : it->second;
+}
+
+void TfrmMain::setMenuHandler(const std::string& name, std::function<void()> command) {
+    QAction* a = menuItems_.at(name);
+    connect(a, &QAction::triggered, this,
+            [this, command = std::move(command)] { guarded(command); });
+    a->setEnabled(true);
+}
+
+void TfrmMain::guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        prompter().message("Error", e.what(), MessageIcon::Stop);
+    }
+}
+
+void TfrmMain::cmdCompareClick() {
+    CompareDirectories();
+}
+
+void TfrmMain::CompareDirectories() {
+    std::optional<WaitCursor> cursor;
+    std::optional<DrawingSuspended> drawing;
+    bool rebuilding = false;
+    std::exception_ptr afterwards;
+    CompareHooks hooks;
+    hooks.readingStarted = [&] {
+        cursor.emplace();
+        cboFilespec->setEditText(shown(ws.fileSpec)); // "*.*" in place of an empty text
+        setStatusText(ws.statusText);
+        StatusBar1->repaint();
+        drawing.emplace(this);
+        for (int s : {kLeft, kRight})
+            models[std::size_t(s)]->beginRebuild();
+        rebuilding = true;
+    };
+    hooks.readingFinished = [&] {
+        for (int s : {kLeft, kRight})
+            models[std::size_t(s)]->endRebuild();
+        rebuilding = false;
+        try {
+            showComparison();
+        } catch (...) {
+            afterwards = std::current_exception(); // after the run's own messages
+        }
+        drawing.reset();
+        cursor.reset();
+    };
+    try {
+        quillfen::CompareDirectories(ws, *services_.reader, prompter(), hooks);
+    } catch (...) {
+        if (rebuilding)
+            for (int s : {kLeft, kRight})
+                models[std::size_t(s)]->endRebuild();
+        throw;
+    }
+    if (afterwards)
+        std::rethrow_exception(afterwards);
+}
+
+// Brings every control into the state of a fresh comparison.
+void TfrmMain::showComparison() {
+    for (int s : {kLeft, kRight}) {
+        statPanels[s]->setText(shown(ws.panelText(s)));
+        statPanels[s]->repaint();
+        fillHistory(dirCombos[s], ws.side(s).dirHistory);
+    }
+    fillHistory(cboFilespec, ws.fileSpecHistory);
+    setStatusText(ws.statusText);
+    updateScrollRange();
+    ScrollBar1->setValue(0);
+    for (int s : {kLeft, kRight}) {
+        grids[s]->setTopRow(0);
+        grids[s]->selectionModel()->setCurrentIndex(models[std::size_t(s)]->index(0, colName),
+                                                    QItemSelectionModel::ClearAndSelect |
+                                                        QItemSelectionModel::Rows);
+    }
+    grdFiles1->setFocus();
+    grdFiles1Enter(grdFiles1);
+    // The lists show the compared directories, with their subdirectories read again.
+    for (int s : {kLeft, kRight})
+        openSideDirectory(s, ws.side(s).openDirectory);
+}
+
+void TfrmMain::fillHistory(QComboBox* combo, const std::vector<std::string>& history) {
+    const QSignalBlocker block(combo);
+    combo->clear();
+    for (const std::string& text : history)
+        combo->addItem(shown(text), QByteArray::fromStdString(text));
+    combo->setCurrentIndex(history.empty() ? -1 : 0);
+}
+
+void TfrmMain::updateScrollRange() {
+    const int rows = int(ws.comparison.rows.size());
+    ScrollBar1->setRange(0, std::max(0, rows - grdFiles1->fullyVisibleRows()));
+}
+
+void TfrmMain::cboDisplayChange() {
+    ws.filter = DisplayFilter(std::max(0, cboDisplay->currentIndex()));
+    CompareDirectories();
+}
+
+void TfrmMain::ExporttoCSVFile1Click() {
+    const std::optional<std::string> name = dlgSave->execute(this);
+    if (!name)
+        return;
+    const std::string report =
+        buildCsvReport(ws, todayText(services_.clock->nowSeconds(), ws.formats));
+    setStatusText(writeFileReplacing(*name, report) ? "Error exporting to file"
+                                                    : "Export to " + *name + " completed");
+}
+
+void TfrmMain::Contents1Click() {
+    if (!isFile(helpFile_)) {
+        prompter().message("Error", "Unable to find the help file " + helpFile_, MessageIcon::Stop);
+        return;
+    }
+    std::string reason;
+    if (!openInBrowser(helpFile_, reason))
+        prompter().message("Error", "Unable to open the help file " + helpFile_ + "\n" + reason,
+                           MessageIcon::Stop);
+}
+
+void TfrmMain::About1Click() {
+    if (frmAbout != nullptr)
+        frmAbout->exec();
+}
+
+void TfrmMain::Exit1Click() {
+    close();
+}
+
+void TfrmMain::openSideDirectory(int side, const std::string& directory) {
+    dirs[side]->openDirectory(directory);
+    ws.side(side).openDirectory = directory;
+    ws.side(side).highlighted = directory;
+}
+
+void TfrmMain::openRecentDirectory(int side) {
+    const std::string dir = dirCombos[side]->currentData().toByteArray().toStdString();
+    if (!dir.empty())
+        openSideDirectory(side, dir);
+}
+
+void TfrmMain::UpOneLevel(int side) {
+    openSideDirectory(side, upOneLevel(dirs[side]->highlighted()));
+}
+
+void TfrmMain::Drive1Change(int side) {
+    VolumeSource& volumes = *services_.volumes;
+    const std::string noted = volumes.volumeOf(dirs[side]->directory());
+    const std::string chosen = drives[side]->currentMountPoint();
+    bool ok = !volumes.check(chosen);
+    if (ok) {
+        try {
+            openSideDirectory(side, chosen);
+        } catch (const UserError&) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        prompter().message("Error", "Error reading drive " + chosen, MessageIcon::Stop);
+        drives[side]->selectMountPoint(noted);
+    }
+}
+
+void TfrmMain::ScrollBar1Change(int position) {
+    for (int s : {kLeft, kRight})
+        grids[s]->setTopRow(position);
+}
+
+void TfrmMain::grdFiles1Enter(FileGrid* grid) {
+    ws.activeSide = grid->tag();
+    ws.otherSide = otherSideOf(ws.activeSide);
+}
+
+void TfrmMain::setStatusText(const std::string& text) {
+    ws.statusText = text;
+    StatusText->setText(shown(text));
+}
+
+void TfrmMain::applyLayout(const MainLayout& l) {
+    for (int s : {kLeft, kRight}) {
+        const auto i = std::size_t(s - 1);
+        grids[s]->setGeometry(l.grdFiles[i]);
+        dirCombos[s]->setGeometry(l.cboDir[i]);
+        dirs[s]->setGeometry(l.dir[i]);
+        drives[s]->setGeometry(l.drive[i]);
+        statPanels[s]->setGeometry(l.pnlStat[i]);
+        grids[s]->setColumnWidths(l.columnWidths[i]);
+    }
+    btnUpLevel1->setGeometry(l.btnUpLevel[0]);
+    btnUpLevel2->setGeometry(l.btnUpLevel[1]);
+    ScrollBar1->setGeometry(l.scrollBar1);
+}
+
+void TfrmMain::FormResize() {
+    const DrawingSuspended drawing(this);
+    applyLayout(FormResizeLayout(client_->width(), client_->height() + StatusBar1->height()));
+    updateScrollRange();
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (const QScreen* s = screen())
+        move(windowPosition(s->geometry(), frameGeometry().size()));
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize)
+        FormResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace quillfen

@@ -1,0 +1,149 @@
+// TfrmMain: the main window. It owns the workspace, shows it in its controls, and hands
+// every command to the logic; the handlers stay thin.
+#pragma once
+
+#include "app/layout.h"
+#include "compare/workspace.h"
+#include "platform/clock.h"
+#include "platform/directory_reader.h"
+#include "platform/locale_source.h"
+#include "platform/prompter.h"
+#include "platform/subdirectories.h"
+#include "platform/volumes.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QStatusBar;
+class QToolButton;
+
+namespace quillfen {
+
+class ComparisonModel;
+class DirectoryList;
+class FileGrid;
+class SaveDialog;
+class TfrmAbout;
+class VolumeSelector;
+
+// The services the window works through; tests replace the prompter, the save dialog, the
+// volumes and the clock at these seams.
+struct MainServices {
+    Prompter* prompter = nullptr;     // nullptr: message boxes owned by the window
+    SaveDialog* saveDialog = nullptr; // nullptr: the platform's save dialog
+    DirectoryReader* reader = &systemDirectoryReader();
+    SubdirectoryReader* subdirectories = &systemSubdirectoryReader();
+    VolumeSource* volumes = &systemVolumeSource();
+    Clock* clock = &systemClock();
+    LocaleSource* locale = &systemLocaleSource();
+    std::string helpFile;       // empty: the one shipped beside the program
+    std::string startDirectory; // empty: the volume that holds the current directory
+};
+
+class TfrmMain final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(const MainServices& services = {}, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    Workspace& workspace() { return ws; }
+    Prompter& prompter() { return *prompter_; }
+    const std::string& helpFile() const { return helpFile_; }
+
+    // The menu item of this object name ("Compare1", "Copy2", ...).
+    QAction* menuItem(const std::string& name) const;
+    // Connects a menu item (and its toolbar twin) to its command and enables it.
+    void setMenuHandler(const std::string& name, std::function<void()> command);
+
+    // Runs a command at the handler boundary: an error it does not handle ends it and is
+    // shown in the "Error" box; the window goes on.
+    void guarded(const std::function<void()>& command);
+
+    // Commands.
+    void cmdCompareClick();
+    void CompareDirectories();
+    void ExporttoCSVFile1Click();
+    void Contents1Click();
+    void About1Click();
+    void Exit1Click();
+    void cboDisplayChange();
+    void cboDir1Click() { openRecentDirectory(kLeft); }
+    void cboDir2Click() { openRecentDirectory(kRight); }
+    void btnUpLevel1Click() { UpOneLevel(kLeft); }
+    void btnUpLevel2Click() { UpOneLevel(kRight); }
+    void UpOneLevel(int side);
+    void Drive1Change(int side); // shared by Drive1 and Drive2
+    void ScrollBar1Change(int position);
+    void grdFiles1Enter(FileGrid* grid); // shared by both grids
+    void FormResize();
+
+    // Opens a directory in a side's list and records it in the workspace.
+    void openSideDirectory(int side, const std::string& directory);
+    void setStatusText(const std::string& text);
+
+    TfrmAbout* frmAbout = nullptr; // created by the start-up after the main window
+
+    // Controls, by their names.
+    QToolButton *cmdCompare, *cmdCopy, *cmdMove, *cmdDelete, *cmdSynch, *cmdPrint;
+    QGroupBox *grpDisplay, *grpFilespec;
+    QComboBox *cboDisplay, *cboFilespec;
+    DirectoryList *Dir1, *Dir2;
+    QToolButton *btnUpLevel1, *btnUpLevel2;
+    VolumeSelector *Drive1, *Drive2;
+    QComboBox *cboDir1, *cboDir2;
+    FileGrid *grdFiles1, *grdFiles2;
+    QScrollBar* ScrollBar1;
+    QLabel *pnlStat1, *pnlStat2;
+    QStatusBar* StatusBar1;
+    QLabel* StatusText; // the status bar's one simple panel
+    QMenu* mnuPopup;
+
+    // Per-side arrays, indexed by side number (element 0 unused).
+    std::array<FileGrid*, 3> grids{};
+    std::array<VolumeSelector*, 3> drives{};
+    std::array<DirectoryList*, 3> dirs{};
+    std::array<QLabel*, 3> statPanels{};
+    std::array<QComboBox*, 3> dirCombos{};
+    std::array<ComparisonModel*, 3> models{};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void buildMenus();
+    void buildTopStrip(QWidget* client);
+    void buildSide(QWidget* client, int side);
+    void connectControls();
+    void applyLayout(const MainLayout& layout);
+    void showComparison();
+    void updateScrollRange();
+    void openRecentDirectory(int side);
+    void fillHistory(QComboBox* combo, const std::vector<std::string>& history);
+    QToolButton* toolButton(QWidget* client, const char* name, const char* caption,
+                            const QIcon& picture, int index, const char* menuItem);
+
+    Workspace ws;
+    MainServices services_;
+    std::unique_ptr<Prompter> ownPrompter_;
+    std::unique_ptr<SaveDialog> ownSaveDialog_;
+    Prompter* prompter_ = nullptr;
+    SaveDialog* dlgSave = nullptr;
+    std::string helpFile_;
+    QWidget* client_ = nullptr;
+    std::map<std::string, QAction*> menuItems_;
+};
+
+} // namespace quillfen

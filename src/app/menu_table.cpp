@@ -1,0 +1,63 @@
+#include "app/menu_table.h"
+
+namespace quillfen {
+
+namespace {
+constexpr MenuEntry kSeparator{};
+}
+
+const std::vector<MenuSpec>& mainMenuTable() {
+    static const std::vector<MenuSpec> table{
+        {"File1",
+         "&File",
+         {{"Compare1", "&Compare", "F5"},
+          kSeparator,
+          {"Print1", "&Print", "Ctrl+P"},
+          {"ExporttoCSVFile1", "&Export to CSV File", ""},
+          kSeparator,
+          {"Preferences1", "Pre&ferences", ""},
+          {"Exit1", "E&xit", ""}}},
+        {"Actions1",
+         "&Actions",
+         {{"Copy1", "&Copy", "Ctrl+F8"},
+          {"Move1", "&Move", "Ctrl+F7"},
+          {"Delete1", "&Delete", "Ctrl+Del"},
+          kSeparator,
+          {"CopyAnywhere1", "Co&py Anywhere", ""},
+          {"MoveAnywhere1", "Mo&ve Anywhere", ""},
+          kSeparator,
+          {"Synchronize1", "&Synchronize", ""}}},
+        {"Selections1",
+         "&Selections",
+         {{"SelectAll1", "Select &All", "Ctrl+A"},
+          {"UnselectAll1", "&Unselect All", "Ctrl+U"},
+          {"ReverseSelection1", "&Reverse Selection", "Ctrl+R"},
+          kSeparator,
+          {"SelectMatchingFileNames1", "Select &Matching File Names", ""},
+          {"SelectDifferentFileNames1", "Select &Different File Names", ""},
+          {"SelectDifferentSize1", "Select Different &Size", ""},
+          {"SelectDifferentDateTime1", "Select Different &Date/Time", ""},
+          {"SelectNewer1", "Select &Newer", ""},
+          {"SelectOlder1", "Select &Older", ""}}},
+        {"Help1",
+         "&Help",
+         {{"Contents1", "&Contents", "F1"}, kSeparator, {"About1", "&About", ""}}},
+    };
+    return table;
+}
+
+const std::vector<MenuEntry>& popupMenuTable() {
+    static const std::vector<MenuEntry> table{
+        {"Open1", "&Open", "Ctrl+O"},
+        {"Copy2", "&Copy", "F8"},
+        {"Move2", "&Move", "F7"},
+        {"Delete2", "&Delete", "Del"},
+        {"Rename1", "&Rename", "F2"},
+        kSeparator,
+        {"VersionInfo1", "&Version Info", "Ctrl+I"},
+        {"CheckContent1", "Chec&k Content", "Ctrl+K"},
+    };
+    return table;
+}
+
+} // namespace quillfen

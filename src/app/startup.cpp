@@ -1,0 +1,97 @@
+#include "app/startup.h"
+
+#include "app/about_box.h"
+#include "app/file_grid.h"
+#include "app/volume_selector.h"
+#include "compare/paths.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace quillfen {
+
+namespace {
+
+// The last line of defence: an error escaping an event handler is shown, and the program
+// goes on.
+class Application final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            QMessageBox box(QMessageBox::Critical, "Error", QString::fromUtf8(e.what()),
+                            QMessageBox::Ok, activeWindow());
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+            return false;
+        }
+    }
+};
+
+std::string currentDirectory() {
+    std::string buf(4096, '\0');
+    if (::getcwd(buf.data(), buf.size()) == nullptr)
+        return "/";
+    buf.resize(std::char_traits<char>::length(buf.c_str()));
+    return buf;
+}
+
+} // namespace
+
+Forms::Forms() = default;
+Forms::Forms(Forms&&) noexcept = default;
+Forms& Forms::operator=(Forms&&) noexcept = default;
+Forms::~Forms() = default;
+
+Forms createForms(const MainServices& services) {
+    Forms forms;
+    forms.frmMain = std::make_unique<TfrmMain>(services);
+    forms.frmAbout = std::make_unique<TfrmAbout>(forms.frmMain.get());
+    forms.frmMain->frmAbout = forms.frmAbout.get();
+    return forms;
+}
+
+int runWindow(int argc, char** argv, const std::vector<std::string>& directories) {
+    QElapsedTimer started;
+    started.start();
+    Application app(argc, argv);
+    QApplication::setApplicationName("Quillfen");
+    QApplication::setApplicationDisplayName("Quillfen");
+    Forms forms = createForms();
+    TfrmMain& frmMain = *forms.frmMain;
+
+    if (directories.size() == 2) {
+        const std::string cwd = currentDirectory();
+        frmMain.guarded([&] {
+            for (int s : {kLeft, kRight}) {
+                const std::string dir = normalizeDirectory(directories[std::size_t(s - 1)], cwd);
+                frmMain.drives[s]->selectMountPoint(systemVolumeSource().volumeOf(dir));
+                frmMain.openSideDirectory(s, dir);
+            }
+        });
+        // For the window benchmark: quit once the first comparison is drawn, and say when.
+        const bool quitAfter = std::getenv("QUILLFEN_QUIT_AFTER_COMPARE") != nullptr;
+        QTimer::singleShot(0, &frmMain, [&frmMain, quitAfter, &started] {
+            frmMain.guarded([&frmMain] { frmMain.cmdCompareClick(); });
+            if (quitAfter) {
+                frmMain.grdFiles1->viewport()->repaint();
+                frmMain.grdFiles2->viewport()->repaint();
+                std::fprintf(stderr, "quillfen: compared and drawn %.3f s after start\n",
+                             double(started.nsecsElapsed()) / 1e9);
+                QCoreApplication::exit(0);
+            }
+        });
+    }
+    frmMain.show();
+    return QApplication::exec();
+}
+
+} // namespace quillfen

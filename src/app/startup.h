@@ -1,0 +1,30 @@
+// Start-up: the application object, every window created once in its order, and the
+// message loop.
+#pragma once
+
+#include "app/main_form.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quillfen {
+
+class TfrmAbout;
+
+struct Forms {
+    std::unique_ptr<TfrmMain> frmMain;   // first: the application's main window
+    std::unique_ptr<TfrmAbout> frmAbout; // owned by the main window's lifetime, goes first
+    Forms();
+    Forms(Forms&&) noexcept;
+    Forms& operator=(Forms&&) noexcept;
+    ~Forms();
+};
+
+Forms createForms(const MainServices& services = {});
+
+// The window program; with two directories, both lists open on them and they are compared
+// at once.
+int runWindow(int argc, char** argv, const std::vector<std::string>& directories);
+
+} // namespace quillfen

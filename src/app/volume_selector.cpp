@@ -1,0 +1,37 @@
+#include "app/volume_selector.h"
+
+#include "app/pictures.h"
+#include "compare/rows.h"
+
+namespace quillfen {
+
+VolumeSelector::VolumeSelector(int tag, QWidget* parent) : QComboBox(parent), tag_(tag) {
+    setObjectName(tag == kLeft ? "Drive1" : "Drive2");
+    setEditable(false);
+    setIconSize({16, 14});
+}
+
+void VolumeSelector::setVolumes(const std::vector<std::string>& mountPoints) {
+    const QSignalBlocker block(this);
+    clear();
+    for (const std::string& mp : mountPoints)
+        addItem(drivePicture(), QString::fromUtf8(mp.data(), qsizetype(mp.size())),
+                QByteArray::fromStdString(mp));
+}
+
+void VolumeSelector::selectMountPoint(const std::string& mountPoint) {
+    const QSignalBlocker block(this);
+    int i = findData(QByteArray::fromStdString(mountPoint));
+    if (i < 0) {
+        addItem(drivePicture(), QString::fromUtf8(mountPoint.data(), qsizetype(mountPoint.size())),
+                QByteArray::fromStdString(mountPoint));
+        i = count() - 1;
+    }
+    setCurrentIndex(i);
+}
+
+std::string VolumeSelector::currentMountPoint() const {
+    return currentData().toByteArray().toStdString();
+}
+
+} // namespace quillfen
