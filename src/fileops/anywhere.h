@@ -1,0 +1,12 @@
+// Copy Anywhere and Move Anywhere: the batch copy and move to a directory the user picks.
+#pragma once
+
+#include "fileops/dialogs.h"
+#include "fileops/shell_file_op.h"
+
+namespace quillfen {
+
+void CopyAnywhere1Click(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs);
+void MoveAnywhere1Click(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs);
+
+} // namespace quillfen

@@ -1,0 +1,25 @@
+// Copy, move and delete of the marked files of the active list, each in one call of the
+// file operation, followed as a rule by a new comparison.
+#pragma once
+
+#include "fileops/shell_file_op.h"
+
+#include <string>
+
+namespace quillfen {
+
+inline constexpr const char* kNoFilesSelectedText = "No files are selected in the active list";
+
+// Copy1Click, cmdCopyClick: BatchCopy(ws, ctx, sideDirectory(ws, ws.otherSide), true).
+void BatchCopy(Workspace& ws, FileOpsContext& ctx, const std::string& destination,
+               bool refreshAfter);
+// Move1Click, cmdMoveClick: BatchMove(ws, ctx, sideDirectory(ws, ws.otherSide)).
+void BatchMove(Workspace& ws, FileOpsContext& ctx, const std::string& destination);
+// Delete1Click, cmdDeleteClick.
+void BatchDelete(Workspace& ws, FileOpsContext& ctx);
+
+// The read-only test of colAttr.
+bool isReadOnlyRow(const Workspace& ws, int side, std::size_t row);
+std::string readOnlyQuestion(const Workspace& ws, int side, std::size_t row);
+
+} // namespace quillfen

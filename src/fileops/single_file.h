@@ -1,0 +1,23 @@
+// The context menu's commands on the current file of the active list: open, copy, move,
+// delete and rename.
+#pragma once
+
+#include "fileops/dialogs.h"
+#include "fileops/shell_file_op.h"
+#include "platform/open_file.h"
+
+namespace quillfen {
+
+inline constexpr const char* kNoAssociationText =
+    "Unable to open file - no associated application exists for this extension";
+
+// The row of the current file of the active list, or -1 (the header, a blank row).
+int currentFileRow(const Workspace& ws);
+
+void Open2Click(Workspace& ws, FileOpsContext& ctx, FileOpener& opener);
+void Copy2Click(Workspace& ws, FileOpsContext& ctx);
+void Move2Click(Workspace& ws, FileOpsContext& ctx);
+void Delete2Click(Workspace& ws, FileOpsContext& ctx);
+void Rename2Click(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs, RenameForm& form);
+
+} // namespace quillfen

@@ -1,0 +1,110 @@
+#include "fileops/synchronize.h"
+
+#include "compare/compare.h"
+
+#include <array>
+#include <span>
+
+namespace quillfen {
+
+namespace {
+
+// The tests, with r the active side and s the other. Each names the grid it marks.
+enum class SyncTest { a, b, c, d };
+
+struct SyncTestSet {
+    std::array<SyncTest, 4> tests;
+    std::size_t count;
+};
+
+constexpr std::array<SyncTestSet, 3> kItemTests = {{
+    {{SyncTest::a, SyncTest::b, SyncTest::c, SyncTest::d}, 4},
+    {{SyncTest::a, SyncTest::c}, 2},
+    {{SyncTest::b, SyncTest::d}, 2},
+}};
+
+// The side whose grid the test marks when it holds on this row, or 0.
+int holds(const Comparison& c, std::size_t row, SyncTest t, int r, int s) {
+    switch (t) {
+    case SyncTest::a:
+        return c.hasFile(r, row) && !c.hasFile(s, row) ? r : 0;
+    case SyncTest::b:
+        return sameMatchKey(c, row) && dateKeyGreater(c, row, r, s) ? r : 0;
+    case SyncTest::c:
+        return c.hasFile(s, row) && !c.hasFile(r, row) ? s : 0;
+    case SyncTest::d:
+        return sameMatchKey(c, row) && dateKeyGreater(c, row, s, r) ? s : 0;
+    }
+    return 0;
+}
+
+void recount(Workspace& ws) {
+    ws.ShowSideTotals(kLeft);
+    ws.ShowSideTotals(kRight);
+}
+
+std::string countLine(const Workspace& ws, int from, int to) {
+    return std::to_string(ws.side(from).totals.selCount) + " files\nFrom " +
+           sideDirectory(ws, from) + " To " + sideDirectory(ws, to) + "\n\n";
+}
+
+} // namespace
+
+void clearAllMarks(Workspace& ws) {
+    for (ComparisonRow& row : ws.comparison.rows)
+        row.mark = {false, false};
+}
+
+void markSynchronizeRows(Workspace& ws, int itemIndex) {
+    clearAllMarks(ws);
+    if (itemIndex < 0 || itemIndex >= int(kItemTests.size()))
+        return;
+    const SyncTestSet& set = kItemTests[std::size_t(itemIndex)];
+    const int r = ws.activeSide, s = ws.otherSide;
+    Comparison& c = ws.comparison;
+    for (std::size_t row = 0; row < c.rows.size(); ++row) {
+        for (SyncTest t : std::span(set.tests.data(), set.count)) {
+            if (const int side = holds(c, row, t, r, s)) {
+                c.setMark(side, row, true);
+                break;
+            }
+        }
+    }
+}
+
+std::string synchronizeQuestion(const Workspace& ws) {
+    const int r = ws.activeSide, s = ws.otherSide;
+    return "This process will copy: \n\n" + countLine(ws, r, s) + countLine(ws, s, r) +
+           "Do you want to proceed?";
+}
+
+void SynchronizeDirs(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs) {
+    const SynchChoice choice = dialogs.showSynchronize();
+    if (!choice.okPressed)
+        return;
+    markSynchronizeRows(ws, choice.itemIndex);
+    recount(ws);
+    if (ctx.prompter.ask("Confirm", synchronizeQuestion(ws)) != Answer::Yes) {
+        clearAllMarks(ws);
+        recount(ws);
+        return;
+    }
+    const int r = ws.activeSide, s = ws.otherSide;
+    bool ok = true;
+    {
+        BusyCursor busy(ctx);
+        setStatus(ws, ctx, "Copying files");
+        // Both lists first, so that the first copy is not copied back by the second.
+        const std::vector<SourceFile> fromR = markedFiles(ws, r);
+        const std::vector<SourceFile> fromS = markedFiles(ws, s);
+        const std::string dirR = sideDirectory(ws, r), dirS = sideDirectory(ws, s);
+        if (!fromR.empty())
+            ok = ShellFileOp(ctx, fromR, dirS, FO_COPY, kCopyMoveFlags) && ok;
+        if (!fromS.empty())
+            ok = ShellFileOp(ctx, fromS, dirR, FO_COPY, kCopyMoveFlags) && ok;
+    }
+    CompareDirectories(ws, ctx.reader, ctx.prompter, ctx.compareHooks);
+    setStatus(ws, ctx, ok ? kSynchronizedText : kSynchronizeFailedText);
+}
+
+} // namespace quillfen

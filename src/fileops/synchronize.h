@@ -1,0 +1,31 @@
+// Synchronize: copy missing and/or newer files in both directions, after showing the
+// chosen files as marks and asking.
+#pragma once
+
+#include "fileops/dialogs.h"
+#include "fileops/shell_file_op.h"
+
+#include <string>
+
+namespace quillfen {
+
+inline constexpr const char* kSynchronizedText = "Synchronization complete";
+inline constexpr const char* kSynchronizeFailedText = "Error synchronizing files";
+
+// grpFiles items.
+inline constexpr int kMissingAndNewer = 0;
+inline constexpr int kMissingOnly = 1;
+inline constexpr int kNewerOnly = 2;
+
+// Clears every mark of both sides, then marks the rows the item chooses (tests a to d),
+// with r the active side and s the other.
+void markSynchronizeRows(Workspace& ws, int itemIndex);
+void clearAllMarks(Workspace& ws);
+
+// The question, from the marked counts (selCount) and the two directories.
+std::string synchronizeQuestion(const Workspace& ws);
+
+// Synchronize1Click, cmdSynchClick.
+void SynchronizeDirs(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs);
+
+} // namespace quillfen

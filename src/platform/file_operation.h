@@ -1,0 +1,124 @@
+// The file operation engine: copy, move or trash a list of files into one directory,
+// reporting each file that failed. The work runs on a worker thread while the caller's
+// thread watches it (a progress dialog in the window), so the call stays synchronous.
+#pragma once
+
+#include "platform/directory_reader.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace quillfen {
+
+inline constexpr int FO_MOVE = 1;
+inline constexpr int FO_COPY = 2;
+inline constexpr int FO_DELETE = 3;
+inline constexpr int FO_RENAME = 4;
+
+inline constexpr unsigned FOF_SILENT = 0x0004;
+inline constexpr unsigned FOF_NOCONFIRMATION = 0x0010;
+inline constexpr unsigned FOF_WANTMAPPINGHANDLE = 0x0020;
+inline constexpr unsigned FOF_ALLOWUNDO = 0x0040;
+
+struct SourceFile {
+    std::string path; // full path, bytes
+    // The file that was listed under this path: the engine acts only on that file.
+    bool checkIdentity = false;
+    FileIdentity listed;
+    std::uint64_t listedSize = 0; // for the progress total only
+};
+
+struct FileOpRequest {
+    std::vector<SourceFile> sources;
+    std::string destination; // the directory for copy and move, the new path for rename
+    int operation = 0;
+    unsigned flags = 0;
+};
+
+struct FileFailure {
+    std::string path;
+    std::string reason; // the system's reason, as a sentence fragment
+};
+
+struct FileOpResult {
+    bool ok = false; // every file processed and nothing cancelled
+    bool cancelled = false;
+    bool acted = false; // false when the request was refused without touching anything
+    std::vector<FileFailure> failures;
+};
+
+struct ProgressSnapshot {
+    std::string currentFile;
+    std::uint64_t bytesDone = 0;
+    std::uint64_t bytesTotal = 0;
+    std::size_t filesDone = 0;
+    std::size_t filesTotal = 0;
+};
+
+// What the watcher sees of a running operation; every member is safe from any thread.
+class RunningOperation {
+public:
+    RunningOperation(std::uint64_t bytesTotal, std::size_t filesTotal);
+
+    ProgressSnapshot snapshot() const;
+    void cancel() { cancelRequested_ = true; }
+    bool cancelRequested() const { return cancelRequested_; }
+    bool finished() const;
+    // True once finished; false when the timeout passed first.
+    bool waitFinished(std::chrono::milliseconds timeout) const;
+    void waitFinished() const;
+    // `wake` is called once when the work ends, on the worker thread and under the
+    // operation's lock: it may only post a wake-up (a queued quit of an event loop). Called
+    // at once when the work has already ended.
+    void setOnFinished(std::function<void()> wake);
+
+    // The engine's side.
+    void startFile(const std::string& path);
+    void addBytes(std::uint64_t n) { bytesDone_ += n; }
+    void fileDone() { ++filesDone_; }
+    void finish();
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::string currentFile_;
+    std::atomic<std::uint64_t> bytesDone_{0};
+    std::atomic<std::size_t> filesDone_{0};
+    const std::uint64_t bytesTotal_;
+    const std::size_t filesTotal_;
+    std::atomic<bool> cancelRequested_{false};
+    bool finished_ = false;
+    std::function<void()> wake_;
+};
+
+// The window shows progress and offers Cancel; tests drive cancellation without Qt.
+class OperationProgress {
+public:
+    virtual ~OperationProgress() = default;
+    // Runs on the caller's thread while the work runs on a worker thread; returns once
+    // op.finished() (the engine waits for the end in any case). A window runs a local
+    // event loop here and shows a progress dialog after about half a second.
+    virtual void watch(RunningOperation& op) = 0;
+};
+
+class FileOperationEngine {
+public:
+    virtual ~FileOperationEngine() = default;
+    // Copy or move each source into the destination directory, replacing a file of the
+    // same name; trash each source; or rename the one source to the destination path
+    // without replacing anything. An operation outside 1..4 or an empty list does nothing
+    // and fails. `progress` may be null.
+    virtual FileOpResult perform(const FileOpRequest& request, OperationProgress* progress) = 0;
+};
+
+// Copy with a temporary file renamed into place, move by rename or copy-then-remove,
+// delete to the freedesktop.org trash.
+FileOperationEngine& systemFileOperations();
+
+} // namespace quillfen

@@ -1,0 +1,500 @@
+#include "platform/file_operation.h"
+
+#include "fault_injection.h"
+#include "support/temp_dir.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillfen {
+namespace {
+
+using test::inChild;
+using test::namesIn;
+using test::readAll;
+using test::TempDir;
+
+using Names = std::vector<std::string>;
+
+SourceFile listed(const std::string& path) {
+    SourceFile s;
+    s.path = path;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 || ::lstat(path.c_str(), &st) == 0) {
+        s.checkIdentity = true;
+        s.listed = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+        s.listedSize = std::uint64_t(st.st_size);
+    }
+    return s;
+}
+
+FileOpResult run(int operation, const std::vector<std::string>& paths,
+                 const std::string& destination, OperationProgress* progress = nullptr) {
+    FileOpRequest request;
+    for (const std::string& p : paths)
+        request.sources.push_back(listed(p));
+    request.destination = destination;
+    request.operation = operation;
+    request.flags = 0x14;
+    return systemFileOperations().perform(request, progress);
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+struct stat statOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+std::string bytes(std::size_t n, char seed) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = char(seed + char(i % 251));
+    return s;
+}
+
+std::string reasons(const FileOpResult& r) {
+    std::string text;
+    for (const FileFailure& f : r.failures)
+        text += f.path + ": " + f.reason + "\n";
+    return text;
+}
+
+// A TempDir on /dev/shm, another file system than the temporary directory here.
+struct OtherFileSystemDir {
+    OtherFileSystemDir() : dir(make()) {}
+    static TempDir* make() {
+        const char* old = std::getenv("TMPDIR");
+        const std::string saved = old ? old : "";
+        ::setenv("TMPDIR", "/dev/shm", 1);
+        auto* d = new TempDir;
+        if (old)
+            ::setenv("TMPDIR", saved.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        return d;
+    }
+    ~OtherFileSystemDir() { delete dir; }
+    TempDir* dir;
+};
+
+// --- the contract ---
+
+TEST(FileOperation, RefusesWithoutActingOutsideTheOperationsOrWithNoFiles) {
+    TempDir src, dst;
+    const std::string a = src.file("a.txt", "alpha");
+    for (int op : {0, 5, -1, 99}) {
+        const FileOpResult r = run(op, {a}, dst.path());
+        EXPECT_FALSE(r.ok) << op;
+        EXPECT_FALSE(r.acted) << op;
+    }
+    const FileOpResult empty = run(FO_COPY, {}, dst.path());
+    EXPECT_FALSE(empty.ok);
+    EXPECT_FALSE(empty.acted);
+    EXPECT_EQ(namesIn(dst.path()), Names{});
+    EXPECT_EQ(readAll(a), "alpha");
+}
+
+// --- copy ---
+
+TEST(FileOperation, CopyKeepsContentModeAndModificationTime) {
+    struct Case {
+        const char* name;
+        std::size_t size;
+        unsigned mode;
+        std::int64_t mtime;
+    };
+    const Case cases[] = {
+        {"empty.txt", 0, 0644, 946684800},    {"one.bin", 1, 0600, 1000000000},
+        {"page.dat", 4096, 0755, 1234567890}, {"big.dat", (3u << 20) + 17, 0444, 1700000000},
+        {".hidden", 100, 0640, 315532800},
+    };
+    TempDir src, dst;
+    std::vector<std::string> paths;
+    for (const Case& c : cases)
+        paths.push_back(src.file(c.name, bytes(c.size, c.name[0]), c.mtime, c.mode));
+    const FileOpResult r = run(FO_COPY, paths, dst.path());
+    ASSERT_TRUE(r.ok) << reasons(r);
+    Names expected;
+    for (const Case& c : cases) {
+        const std::string out = dst / c.name;
+        expected.push_back(c.name);
+        EXPECT_EQ(readAll(out), bytes(c.size, c.name[0])) << c.name;
+        const struct stat st = statOf(out);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.name;
+        EXPECT_EQ(st.st_mtim.tv_sec, c.mtime) << c.name;
+        EXPECT_EQ(readAll(src / c.name), bytes(c.size, c.name[0])) << "source kept";
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(dst.path()), expected) << "no temporary file is left";
+}
+
+TEST(FileOperation, CopyReplacesAnExistingFileEvenReadOnly) {
+    TempDir src, dst;
+    const std::string a = src.file("a.txt", "the new version", 1600000000, 0644);
+    dst.file("a.txt", "the old version that was longer", 1500000000, 0444);
+    const std::string other = dst.file("target.txt", "someone else's file");
+    dst.link("b.txt", other);
+    const std::string b = src.file("b.txt", "b new");
+
+    const FileOpResult r = run(FO_COPY, {a, b}, dst.path());
+    ASSERT_TRUE(r.ok) << reasons(r);
+    EXPECT_EQ(readAll(dst / "a.txt"), "the new version");
+    EXPECT_EQ(statOf(dst / "a.txt").st_mode & 0777, 0644u);
+    EXPECT_EQ(statOf(dst / "a.txt").st_mtim.tv_sec, 1600000000);
+    // A link at the destination is replaced itself; the file it pointed to is untouched.
+    EXPECT_EQ(readAll(dst / "b.txt"), "b new");
+    EXPECT_EQ(readAll(other), "someone else's file");
+    EXPECT_EQ(namesIn(dst.path()), (Names{"a.txt", "b.txt", "target.txt"}));
+}
+
+TEST(FileOperation, CopyReadsTheTargetOfALinkedSource) {
+    TempDir src, dst, elsewhere;
+    const std::string target = elsewhere.file("real.txt", "linked content", 1300000000, 0600);
+    const std::string link = src.link("link.txt", target);
+    const FileOpResult r = run(FO_COPY, {link}, dst.path());
+    ASSERT_TRUE(r.ok) << reasons(r);
+    struct stat st;
+    ASSERT_EQ(::lstat((dst / "link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(readAll(dst / "link.txt"), "linked content");
+    EXPECT_EQ(st.st_mtim.tv_sec, 1300000000);
+}
+
+TEST(FileOperation, NamesThatAreNotUtf8AreCopiedAndMovedByTheirBytes) {
+    const std::string names[] = {"caf\xe9.txt", "\xff\xfe", "a\x01 b\tc", "\xc3\x28.dat"};
+    TempDir src, dst, moved;
+    std::vector<std::string> paths;
+    for (const std::string& n : names)
+        paths.push_back(src.file(n, "content of " + n));
+    ASSERT_TRUE(run(FO_COPY, paths, dst.path()).ok);
+    const FileOpResult m = run(FO_MOVE, paths, moved.path());
+    ASSERT_TRUE(m.ok) << reasons(m);
+    for (const std::string& n : names) {
+        EXPECT_EQ(readAll(dst / n), "content of " + n);
+        EXPECT_EQ(readAll(moved / n), "content of " + n);
+        EXPECT_FALSE(exists(src / n));
+    }
+}
+
+TEST(FileOperation, SparseFileOfFiveGibibytesKeepsItsHoles) {
+    TempDir src, dst;
+    const std::uint64_t size = std::uint64_t(5) << 30;
+    const std::string big = src.sparse("huge.img", size, 1400000000);
+    {
+        const int fd = ::open(big.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "middle", 6, off_t(3) << 30), 6);
+        ASSERT_EQ(::pwrite(fd, "end", 3, off_t(size - 3)), 3);
+        ASSERT_EQ(::close(fd), 0);
+        const timespec times[2] = {{1400000000, 0}, {1400000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, big.c_str(), times, 0), 0);
+    }
+    const FileOpResult r = run(FO_COPY, {big}, dst.path());
+    ASSERT_TRUE(r.ok) << reasons(r);
+    const struct stat st = statOf(dst / "huge.img");
+    EXPECT_EQ(std::uint64_t(st.st_size), size);
+    EXPECT_LT(std::uint64_t(st.st_blocks) * 512, std::uint64_t(16) << 20) << "holes kept";
+    EXPECT_EQ(st.st_mtim.tv_sec, 1400000000);
+    const int fd = ::open((dst / "huge.img").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    char buf[6] = {};
+    EXPECT_EQ(::pread(fd, buf, 6, off_t(3) << 30), 6);
+    EXPECT_EQ(std::string(buf, 6), "middle");
+    EXPECT_EQ(::pread(fd, buf, 3, off_t(size - 3)), 3);
+    EXPECT_EQ(std::string(buf, 3), "end");
+    EXPECT_EQ(::pread(fd, buf, 6, off_t(1) << 30), 6);
+    EXPECT_EQ(std::string(buf, 6), std::string(6, '\0'));
+    ::close(fd);
+}
+
+// --- the same file twice ---
+
+TEST(FileOperation, SourceAndDestinationTheSameFileAreRefusedWithBothIntact) {
+    for (int op : {FO_COPY, FO_MOVE}) {
+        TempDir src, dst;
+        const std::string a = src.file("a.txt", "precious a");
+        const std::string b = src.file("b.txt", "precious b");
+        const std::string c = src.file("c.txt", "precious c");
+        dst.link("b.txt", b);                                     // a link to the source
+        ASSERT_EQ(::link(c.c_str(), (dst / "c.txt").c_str()), 0); // a second name of it
+        const FileOpResult self = run(op, {a}, src.path());       // its own directory
+        const FileOpResult other = run(op, {b, c}, dst.path());
+        EXPECT_FALSE(self.ok);
+        EXPECT_FALSE(other.ok);
+        ASSERT_EQ(self.failures.size(), 1u);
+        ASSERT_EQ(other.failures.size(), 2u);
+        EXPECT_EQ(self.failures[0].reason, "The source and the destination are the same file");
+        EXPECT_EQ(other.failures[1].reason, "The source and the destination are the same file");
+        EXPECT_EQ(readAll(a), "precious a") << op;
+        EXPECT_EQ(readAll(b), "precious b") << op;
+        EXPECT_EQ(readAll(c), "precious c") << op;
+        EXPECT_EQ(readAll(dst / "b.txt"), "precious b") << op;
+        EXPECT_EQ(readAll(dst / "c.txt"), "precious c") << op;
+        EXPECT_EQ(namesIn(src.path()), (Names{"a.txt", "b.txt", "c.txt"})) << op;
+        EXPECT_EQ(namesIn(dst.path()), (Names{"b.txt", "c.txt"})) << op;
+    }
+}
+
+TEST(FileOperation, TheSameDirectoryThroughABindMountIsRefused) {
+    TempDir base;
+    const std::string dir = base.dir("real");
+    const std::string view = base.dir("view");
+    const std::string a = base.file("real/a.txt", "bound");
+    const std::string text = inChild([&]() -> std::string {
+        if (std::string why = test::bindMount(dir, view); !why.empty())
+            return why;
+        for (int op : {FO_COPY, FO_MOVE}) {
+            const FileOpResult r = run(op, {a}, view);
+            if (r.ok || r.failures.size() != 1)
+                return "operation " + std::to_string(op) + " was not refused";
+            if (readAll(a) != "bound" || namesIn(view) != Names{"a.txt"})
+                return "the file was damaged";
+        }
+        return {};
+    });
+    if (text.rfind("SKIP:", 0) == 0)
+        GTEST_SKIP() << text;
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(readAll(a), "bound");
+}
+
+// --- faults ---
+
+TEST(FileOperation, AFullDiskLeavesTheOldDestinationByteForByte) {
+    TempDir src, base;
+    const std::string small = base.dir("small");
+    const std::string big = src.file("a.bin", bytes(3u << 20, 'n'));
+    const std::string fresh = src.file("new.bin", bytes(2u << 20, 'f'));
+    const std::string fits = src.file("fits.txt", "this one fits");
+    const std::string text = inChild([&]() -> std::string {
+        if (std::string why = test::mountSmallTmpfs(small, "size=1m"); !why.empty())
+            return why;
+        const std::string old = bytes(300000, 'o');
+        const int fd = ::open((small + "/a.bin").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0640);
+        if (fd < 0 || ::write(fd, old.data(), old.size()) != ssize_t(old.size()) || ::close(fd))
+            return "cannot make the old file";
+        const FileOpResult r = run(FO_COPY, {big, fresh, fits}, small);
+        if (r.ok)
+            return "a copy onto a full disk reported success";
+        if (r.failures.size() != 2)
+            return "expected two failures, got:\n" + reasons(r);
+        if (r.failures[0].reason != "No space left on device")
+            return "reason: " + r.failures[0].reason;
+        if (readAll(small + "/a.bin") != old)
+            return "the old destination was damaged";
+        if (readAll(small + "/fits.txt") != "this one fits")
+            return "the file that fits was not copied";
+        if (namesIn(small) != Names{"a.bin", "fits.txt"}) {
+            std::string names;
+            for (const auto& n : namesIn(small))
+                names += n + " ";
+            return "left behind: " + names;
+        }
+        return {};
+    });
+    if (text.rfind("SKIP:", 0) == 0)
+        GTEST_SKIP() << text;
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(readAll(big), bytes(3u << 20, 'n'));
+}
+
+TEST(FileOperation, AFileSizeLimitLeavesTheOldDestinationAndNoTemporaryFile) {
+    TempDir src, dst;
+    const std::string a = src.file("a.bin", bytes(3u << 20, 'x'));
+    const std::string old = bytes(10000, 'o');
+    dst.file("a.bin", old, 1200000000, 0600);
+    const std::string text = inChild([&]() -> std::string {
+        if (!test::limitFileSize(1u << 20))
+            return "SKIP: setrlimit";
+        const FileOpResult r = run(FO_COPY, {a}, dst.path());
+        if (r.ok || r.failures.size() != 1)
+            return "the copy past the limit did not fail";
+        return r.failures[0].reason == "File too large" ? "" : "reason: " + r.failures[0].reason;
+    });
+    if (text.rfind("SKIP:", 0) == 0)
+        GTEST_SKIP() << text;
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(readAll(dst / "a.bin"), old);
+    EXPECT_EQ(statOf(dst / "a.bin").st_mtim.tv_sec, 1200000000);
+    EXPECT_EQ(namesIn(dst.path()), Names{"a.bin"});
+    EXPECT_EQ(readAll(a), bytes(3u << 20, 'x'));
+}
+
+TEST(FileOperation, ADestinationThatCannotExistFailsEveryFile) {
+    TempDir src, dst;
+    const std::string a = src.file("a.txt", "a");
+    const std::string b = src.file("b.txt", "b");
+    const std::string notDir = dst.file("plain");
+    for (int op : {FO_COPY, FO_MOVE}) {
+        const FileOpResult r = run(op, {a, b}, notDir + "/sub");
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(r.failures.size(), 2u) << "every file attempted";
+        EXPECT_EQ(r.failures[0].reason, "Not a directory");
+    }
+    EXPECT_EQ(readAll(a), "a");
+    EXPECT_EQ(readAll(b), "b");
+}
+
+TEST(FileOperation, ASourceThatVanishedOrChangedIsNotCopiedAndTheRestIs) {
+    TempDir src, dst;
+    const std::string gone = src.file("gone.txt", "x");
+    const std::string swapped = src.file("swapped.txt", "listed");
+    const std::string fifo = src.file("fifo");
+    const std::string fine = src.file("fine.txt", "fine");
+    FileOpRequest request;
+    for (const std::string& p : {gone, swapped, fifo, fine})
+        request.sources.push_back(listed(p));
+    request.destination = dst.path();
+    request.operation = FO_COPY;
+    dst.file("swapped.txt", "the destination's own");
+    ASSERT_EQ(::unlink(gone.c_str()), 0);
+    ASSERT_EQ(::rename(swapped.c_str(), (src / "kept").c_str()), 0);
+    src.file("swapped.txt", "another file under the listed name");
+    ASSERT_EQ(::unlink(fifo.c_str()), 0);
+    src.fifo("fifo"); // reading would hang
+    request.sources[2].checkIdentity = false;
+
+    const FileOpResult r = systemFileOperations().perform(request, nullptr);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.failures.size(), 3u) << reasons(r);
+    EXPECT_EQ(r.failures[0].reason, "No such file or directory");
+    EXPECT_EQ(r.failures[1].reason, "The file has changed since it was listed");
+    EXPECT_EQ(r.failures[2].reason, "Not a regular file");
+    EXPECT_EQ(readAll(dst / "swapped.txt"), "the destination's own");
+    EXPECT_EQ(readAll(dst / "fine.txt"), "fine");
+    EXPECT_EQ(namesIn(dst.path()), (Names{"fine.txt", "swapped.txt"}));
+}
+
+// --- move ---
+
+TEST(FileOperation, MoveWithinOneFileSystemRenamesAndReplaces) {
+    TempDir src, dst;
+    const std::string a = src.file("a.txt", "moving", 1100000000, 0600);
+    dst.file("a.txt", "old");
+    const std::string target = src.file("target.txt", "target");
+    const std::string link = src.link("link.txt", target);
+    const FileOpResult r = run(FO_MOVE, {a, link}, dst.path());
+    ASSERT_TRUE(r.ok) << reasons(r);
+    EXPECT_EQ(readAll(dst / "a.txt"), "moving");
+    EXPECT_EQ(statOf(dst / "a.txt").st_mtim.tv_sec, 1100000000);
+    struct stat st;
+    ASSERT_EQ(::lstat((dst / "link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "a link moves itself within a file system";
+    EXPECT_EQ(namesIn(src.path()), Names{"target.txt"});
+}
+
+TEST(FileOperation, MoveAcrossFileSystemsCopiesThenRemovesTheSource) {
+    OtherFileSystemDir shm;
+    TempDir dst;
+    if (statOf(shm.dir->path()).st_dev == statOf(dst.path()).st_dev)
+        GTEST_SKIP() << "/dev/shm is not another file system here";
+    const std::string a = shm.dir->file("a.bin", bytes(100000, 'm'), 1250000000, 0640);
+    const std::string b = shm.dir->file("b.txt", "replaces", 1250000000, 0644);
+    dst.file("b.txt", "old b");
+    const FileOpResult r = run(FO_MOVE, {a, b}, dst.path());
+    ASSERT_TRUE(r.ok) << reasons(r);
+    EXPECT_EQ(readAll(dst / "a.bin"), bytes(100000, 'm'));
+    EXPECT_EQ(statOf(dst / "a.bin").st_mode & 0777, 0640u);
+    EXPECT_EQ(statOf(dst / "a.bin").st_mtim.tv_sec, 1250000000);
+    EXPECT_EQ(readAll(dst / "b.txt"), "replaces");
+    EXPECT_EQ(namesIn(shm.dir->path()), Names{});
+    EXPECT_EQ(namesIn(dst.path()), (Names{"a.bin", "b.txt"}));
+}
+
+TEST(FileOperation, AFailedCopyAcrossFileSystemsKeepsTheSource) {
+    OtherFileSystemDir shm;
+    TempDir dst;
+    if (statOf(shm.dir->path()).st_dev == statOf(dst.path()).st_dev)
+        GTEST_SKIP() << "/dev/shm is not another file system here";
+    const std::string a = shm.dir->file("a.bin", bytes(2u << 20, 's'));
+    const std::string text = inChild([&]() -> std::string {
+        if (!test::limitFileSize(1u << 20))
+            return "SKIP: setrlimit";
+        const FileOpResult r = run(FO_MOVE, {a}, dst.path());
+        return r.ok ? "the move past the limit reported success" : "";
+    });
+    if (text.rfind("SKIP:", 0) == 0)
+        GTEST_SKIP() << text;
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(readAll(a), bytes(2u << 20, 's'));
+    EXPECT_EQ(namesIn(dst.path()), Names{});
+}
+
+// --- cancel ---
+
+// Cancels once the copy is inside the named file, past its first chunk.
+class CancelInside : public OperationProgress {
+public:
+    CancelInside(std::string file, std::uint64_t after) : file_(std::move(file)), after_(after) {}
+    void watch(RunningOperation& op) override {
+        while (!op.waitFinished(std::chrono::milliseconds(1))) {
+            const ProgressSnapshot s = op.snapshot();
+            if (s.currentFile == file_ && s.bytesDone > after_) {
+                seen = s;
+                op.cancel();
+            }
+        }
+    }
+    ProgressSnapshot seen;
+
+private:
+    std::string file_;
+    std::uint64_t after_;
+};
+
+TEST(FileOperation, CancelInALargeFileLeavesNoPartialFileAndKeepsWhatWasDone) {
+    TempDir src, dst;
+    const std::string first = src.file("1-first.txt", "done before");
+    const std::string large = src.file("2-large.bin", bytes(std::size_t(192) << 20, 'L'));
+    const std::string last = src.file("3-last.txt", "never reached");
+    const std::string old = "the old large file";
+    dst.file("2-large.bin", old);
+    CancelInside progress(large, 11);
+    const FileOpResult r = run(FO_COPY, {first, large, last}, dst.path(), &progress);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_GT(progress.seen.bytesDone, 11u);
+    EXPECT_LT(progress.seen.bytesDone, 11u + (std::uint64_t(192) << 20)) << "cancelled inside";
+    EXPECT_EQ(progress.seen.bytesTotal, 11u + (std::uint64_t(192) << 20) + 13u);
+    EXPECT_EQ(readAll(dst / "1-first.txt"), "done before");
+    EXPECT_EQ(readAll(dst / "2-large.bin"), old);
+    EXPECT_EQ(namesIn(dst.path()), (Names{"1-first.txt", "2-large.bin"}));
+}
+
+class ThrowingProgress : public OperationProgress {
+public:
+    void watch(RunningOperation&) override { throw std::runtime_error("window gone"); }
+};
+
+TEST(FileOperation, AWatcherThatFailsCancelsAndStillWaitsForTheWork) {
+    TempDir src, dst;
+    const std::string a = src.file("a.txt", "a");
+    ThrowingProgress progress;
+    EXPECT_THROW(run(FO_COPY, {a}, dst.path(), &progress), std::runtime_error);
+    EXPECT_EQ(readAll(a), "a");
+    for (const std::string& n : namesIn(dst.path()))
+        EXPECT_EQ(n, "a.txt") << "no temporary file";
+}
+
+TEST(FileOperation, RenameOperationNeverReplaces) {
+    TempDir dir;
+    const std::string a = dir.file("a.txt", "a");
+    const std::string b = dir.file("b.txt", "b");
+    const FileOpResult refused = run(FO_RENAME, {a}, b);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(readAll(a), "a");
+    EXPECT_EQ(readAll(b), "b");
+    EXPECT_TRUE(run(FO_RENAME, {a}, dir / "c.txt").ok);
+    EXPECT_EQ(namesIn(dir.path()), (Names{"b.txt", "c.txt"}));
+}
+
+} // namespace
+} // namespace quillfen
