@@ -1,0 +1,90 @@
+#include "grid/active_list.h"
+
+namespace quillfen {
+
+const std::array<const char*, kMarkerHeight> kActiveMarker = {
+    ".............", //
+    ".............", //
+    ".............", //
+    "...........R.", //
+    "..........RR.", //
+    ".........RRR.", //
+    "R.......RRR..", //
+    "RR.....RRR...", //
+    "RRR...RRR....", //
+    ".RRR.RRR.....", //
+    "..RRRRR......", //
+    "...RRR.......", //
+    "....R........", //
+    ".............", //
+    ".............", //
+    ".............", //
+};
+
+namespace {
+
+bool isDataRow(const Workspace& ws, int row) {
+    return row >= 0 && std::size_t(row) < ws.comparison.rows.size();
+}
+
+// The flip of a check box, and the rule that follows every flip: only a file row keeps
+// a mark.
+void flipMark(Workspace& ws, int side, int row) {
+    Comparison& c = ws.comparison;
+    const std::size_t r = std::size_t(row);
+    c.setMark(side, r, !c.marked(side, r));
+    if (!c.hasFile(side, r))
+        c.setMark(side, r, false);
+}
+
+} // namespace
+
+void enterGrid(Workspace& ws, int side) {
+    ws.activeSide = side;
+    ws.otherSide = otherSideOf(side);
+    ws.side(ws.otherSide).currentRow = kHeaderRow;
+}
+
+bool hasCheckBox(const Workspace& ws, int row) {
+    return ws.compared && isDataRow(ws, row);
+}
+
+void clickCell(Workspace& ws, int side, int row, Column col) {
+    if (ws.activeSide != side)
+        enterGrid(ws, side);
+    if (col == colCheck && hasCheckBox(ws, row))
+        flipMark(ws, side, row);
+    if (isDataRow(ws, row))
+        ws.side(side).currentRow = row;
+    ws.ShowSideTotals(ws.activeSide);
+}
+
+bool toggleCurrentMark(Workspace& ws) {
+    const int row = ws.side(ws.activeSide).currentRow;
+    if (!hasCheckBox(ws, row))
+        return false;
+    flipMark(ws, ws.activeSide, row);
+    ws.ShowSideTotals(ws.activeSide);
+    return true;
+}
+
+bool popupOpens(const Workspace& ws, int side, MouseButton button) {
+    if (button != MouseButton::Right)
+        return false;
+    const int row = ws.side(side).currentRow;
+    return isDataRow(ws, row) && ws.comparison.hasFile(side, std::size_t(row));
+}
+
+bool checkContentEnabled(const Workspace& ws) {
+    const int row = ws.side(ws.activeSide).currentRow;
+    if (!isDataRow(ws, row))
+        return false;
+    const Comparison& c = ws.comparison;
+    const std::size_t r = std::size_t(row);
+    // Two blank sides have equal (empty) keys and sizes, but there is nothing to check.
+    const FileEntry* left = c.fileAt(kLeft, r);
+    const FileEntry* right = c.fileAt(kRight, r);
+    return left != nullptr && right != nullptr && sameMatchKey(c, r) && left->size == right->size;
+}
+
+} // namespace quillfen

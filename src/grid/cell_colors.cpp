@@ -1,0 +1,76 @@
+#include "grid/cell_colors.h"
+
+namespace quillfen {
+
+namespace {
+
+// The shown date ("mm/dd/yy" and its orders) holds the year in two digits; the shown
+// time ("h:mm:ssam/pm") holds the full time of day. Both sides use the same formats, so
+// equal parts give equal texts; "N/A" equals only "N/A".
+bool sameShownText(const FileEntry& a, const FileEntry& b, Column col) {
+    const auto fa = unpackDos(a.dosTime);
+    const auto fb = unpackDos(b.dosTime);
+    if (!fa || !fb)
+        return !fa && !fb;
+    if (col == colDate)
+        return fa->year % 100 == fb->year % 100 && fa->month == fb->month && fa->day == fb->day;
+    return fa->hour == fb->hour && fa->minute == fb->minute && fa->second == fb->second;
+}
+
+} // namespace
+
+CellColors cellColor(const Comparison& c, int side, int row, Column col, const Settings& s) {
+    if (col == colCheck)
+        return {std::nullopt, kSilver};
+    // The header's titles are the same on both sides and its keys are empty.
+    if (row < 0 || std::size_t(row) >= c.rows.size())
+        return {};
+    const std::size_t r = std::size_t(row);
+    const int other = otherSideOf(side);
+    const FileEntry* mine = c.fileAt(side, r);
+    const FileEntry* theirs = c.fileAt(other, r);
+    if (mine == nullptr || theirs == nullptr)
+        return {};
+    switch (col) {
+    case colSize:
+        // Grouped texts are equal exactly when the byte counts are.
+        if (mine->size != theirs->size)
+            return {s.SizeColorF, s.SizeColorB};
+        return {};
+    case colDate:
+    case colTime:
+        if (sameShownText(*mine, *theirs, col))
+            return {};
+        if (dateKeyGreater(c, r, side, other))
+            return {s.NewerColorF, s.NewerColorB};
+        if (dateKeyGreater(c, r, other, side))
+            return {s.OlderColorF, s.OlderColorB};
+        return {};
+    default:
+        return {};
+    }
+}
+
+CellAlignment cellAlignment(int row, Column col) {
+    const bool numeric = col == colSize || col == colTime;
+    if (row == kHeaderRow)
+        return numeric || col == colDate ? CellAlignment::Center : CellAlignment::Left;
+    return numeric ? CellAlignment::Right : CellAlignment::Left;
+}
+
+std::string gridCellText(const Comparison& c, int side, int row, Column col,
+                         const DisplayFormats& formats) {
+    if (row == kHeaderRow)
+        return col >= 0 && col < kColumnCount ? kColumnHeaders[std::size_t(col)] : "";
+    if (row < 0 || std::size_t(row) >= c.rows.size())
+        return {};
+    return cellText(c, side, std::size_t(row), col, formats);
+}
+
+std::string gridHint(Column col, std::string_view nameText, int textWidth, int columnWidth) {
+    if (col != colName || textWidth <= columnWidth - kHintMargin)
+        return {};
+    return std::string(nameText);
+}
+
+} // namespace quillfen

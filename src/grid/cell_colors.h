@@ -1,0 +1,47 @@
+// How a grid cell is drawn: its difference colours, its alignment and its hint, decided
+// anew at every paint from the cells of both sides.
+#pragma once
+
+#include "compare/formats.h"
+#include "compare/rows.h"
+#include "prefs/settings.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillfen {
+
+// Rows of the grid logic are data-row indices of the Comparison, as in
+// SideState::currentRow; the header row is kHeaderRow.
+inline constexpr int kHeaderRow = -1;
+
+inline constexpr WinColor kSilver = 0x00C0C0C0; // the ground of colCheck
+
+// A colour left empty keeps the one the grid chose (window, header or highlight).
+struct CellColors {
+    std::optional<WinColor> foreground;
+    std::optional<WinColor> background;
+    bool operator==(const CellColors&) const = default;
+};
+
+// The colours of one cell of `side`. Reads the entries of both sides and compares them
+// as their shown texts would compare, without building the texts.
+CellColors cellColor(const Comparison& c, int side, int row, Column col, const Settings& s);
+
+enum class CellAlignment { Left, Right, Center };
+
+CellAlignment cellAlignment(int row, Column col);
+
+// The text a cell shows, the header row's titles included.
+std::string gridCellText(const Comparison& c, int side, int row, Column col,
+                         const DisplayFormats& formats);
+
+inline constexpr int kHintMargin = 3; // a name this close to the column's width gets a hint
+inline constexpr int kHintDrop = 6;   // the hint stands this far below the cell's bottom
+
+// The hint of a cell: its whole colName text when that is wider than the column minus
+// the margin (textWidth measured in the grid's font); empty for no hint.
+std::string gridHint(Column col, std::string_view nameText, int textWidth, int columnWidth);
+
+} // namespace quillfen

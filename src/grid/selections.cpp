@@ -1,0 +1,86 @@
+#include "grid/selections.h"
+
+namespace quillfen {
+
+const std::array<SelectionMenuItem, 9> kSelectionsMenu = {{
+    {SelectionCommand::SelectAll, "SelectAll1", "Select &All", "Ctrl+A", false},
+    {SelectionCommand::UnselectAll, "UnselectAll1", "&Unselect All", "Ctrl+U", false},
+    {SelectionCommand::ReverseSelection, "ReverseSelection1", "&Reverse Selection", "Ctrl+R",
+     false},
+    {SelectionCommand::SelectMatching, "SelectMatching1", "Select &Matching File Names", "", true},
+    {SelectionCommand::SelectDifferent, "SelectDifferent1", "Select &Different File Names", "",
+     false},
+    {SelectionCommand::SelectDifferentSize, "SelectDifferentSize1", "Select Different &Size", "",
+     false},
+    {SelectionCommand::SelectDifferentDateTime, "SelectDifferentDateTime1",
+     "Select Different &Date/Time", "", false},
+    {SelectionCommand::SelectNewer, "SelectNewer1", "Select &Newer", "", false},
+    {SelectionCommand::SelectOlder, "SelectOlder1", "Select &Older", "", false},
+}};
+
+namespace {
+
+struct RowView {
+    const Comparison& c;
+    std::size_t row;
+    int a; // the active side
+    int o; // the other side
+    bool mark;
+
+    bool fileA() const { return c.hasFile(a, row); }
+    bool fileO() const { return c.hasFile(o, row); }
+    // Both sides hold a file of one name. (Two blank sides have equal empty keys too,
+    // but the row of an empty listing holds nothing to mark.)
+    bool keysEqual() const { return fileA() && fileO() && sameMatchKey(c, row); }
+};
+
+using Rule = bool (*)(const RowView&);
+
+struct SelectionRule {
+    SelectionCommand command;
+    Rule newMark;
+};
+
+const SelectionRule kRules[] = {
+    {SelectionCommand::SelectAll, [](const RowView& v) { return v.fileA() || v.mark; }},
+    {SelectionCommand::UnselectAll, [](const RowView&) { return false; }},
+    {SelectionCommand::ReverseSelection,
+     [](const RowView& v) { return v.fileA() ? !v.mark : v.mark; }},
+    {SelectionCommand::SelectMatching, [](const RowView& v) { return v.keysEqual(); }},
+    {SelectionCommand::SelectDifferent, [](const RowView& v) { return v.fileA() && !v.fileO(); }},
+    {SelectionCommand::SelectDifferentSize,
+     [](const RowView& v) {
+         return v.keysEqual() && v.c.fileAt(v.a, v.row)->size != v.c.fileAt(v.o, v.row)->size;
+     }},
+    {SelectionCommand::SelectDifferentDateTime,
+     [](const RowView& v) { return v.keysEqual() && differentDateKey(v.c, v.row); }},
+    {SelectionCommand::SelectNewer,
+     [](const RowView& v) { return v.keysEqual() && dateKeyGreater(v.c, v.row, v.a, v.o); }},
+    {SelectionCommand::SelectOlder,
+     [](const RowView& v) { return v.keysEqual() && dateKeyGreater(v.c, v.row, v.o, v.a); }},
+};
+
+Rule ruleFor(SelectionCommand command) {
+    for (const SelectionRule& r : kRules)
+        if (r.command == command)
+            return r.newMark;
+    return nullptr;
+}
+
+} // namespace
+
+void RunSelection(Workspace& ws, SelectionCommand command) {
+    const Rule rule = ruleFor(command);
+    Comparison& c = ws.comparison;
+    const int a = ws.activeSide;
+    if (rule != nullptr && ws.compared) {
+        for (std::size_t row = 0; row < c.rows.size(); ++row) {
+            const RowView v{c, row, a, otherSideOf(a), c.marked(a, row)};
+            // Kept blank rows clear even if a mark reached one some other way.
+            c.setMark(a, row, rule(v) && v.fileA());
+        }
+    }
+    ws.ShowSideTotals(a);
+}
+
+} // namespace quillfen

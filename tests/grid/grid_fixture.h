@@ -1,0 +1,64 @@
+// Comparisons built row by row for the grid tests: each row names the file of either
+// side (or none) with its size and DOS time.
+#pragma once
+
+#include "compare/pairing.h"
+#include "compare/rows.h"
+#include "compare/workspace.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillfen::test {
+
+struct FileSpec {
+    std::string name;
+    std::uint64_t size = 10;
+    DosDateTime time = packDos({2001, 1, 1, 10, 0, 0});
+};
+
+struct RowSpec {
+    std::optional<FileSpec> left;
+    std::optional<FileSpec> right;
+};
+
+// Rows exactly as given (a blank side faces the other side's file).
+inline Comparison comparisonOf(const std::vector<RowSpec>& rows) {
+    Comparison c;
+    c.rows.clear();
+    for (const RowSpec& r : rows) {
+        ComparisonRow row;
+        const std::optional<FileSpec>* sides[] = {&r.left, &r.right};
+        for (int s : {kLeft, kRight}) {
+            const auto& f = *sides[s - 1];
+            if (!f)
+                continue;
+            row.entry[std::size_t(s - 1)] = std::int32_t(c.side(s).size());
+            c.side(s).add({f->name, f->size, 0, 0, 0100644, f->time});
+        }
+        c.rows.push_back(row);
+    }
+    if (c.rows.empty())
+        c.rows.push_back({});
+    return c;
+}
+
+// A workspace after a comparison of these rows: totals counted, left grid active.
+inline Workspace workspaceOf(const std::vector<RowSpec>& rows) {
+    Workspace ws;
+    ws.comparison = comparisonOf(rows);
+    ws.compared = true;
+    for (int s : {kLeft, kRight}) {
+        ws.side(s).currentRow = 0;
+        ws.ShowSideTotals(s);
+    }
+    return ws;
+}
+
+// The match key of a row, from whichever side holds a file.
+inline std::string rowKey(const Comparison& c, std::size_t row) {
+    return matchKey(c.nameAt(c.hasFile(kLeft, row) ? kLeft : kRight, row));
+}
+
+} // namespace quillfen::test
