@@ -258,7 +258,8 @@ TEST(GridHint, WholeNameOnlyWhenWiderThanTheColumnLessThreePixels) {
         bool shown;
     } cases[] = {
         {colName, 97, 100, false}, // fits within the margin
-        {colName, 98, 100, true},   {colName, 150, 100, true},
+        {colName, 98, 100, true},
+        {colName, 150, 100, true},
         {colName, 5, 2, true}, // a column dragged nearly shut     {colSize, 500, 100, false}, //
                                // only names get hints
         {colDate, 500, 100, false},

@@ -1,0 +1,193 @@
+// The nine Selections commands over one fixture of rows, from either side.
+#include "compare/compare.h"
+#include "grid/active_list.h"
+#include "grid/selections.h"
+#include "grid_fixture.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace quillfen {
+namespace {
+
+using test::FileSpec;
+using test::rowKey;
+using test::RowSpec;
+using test::workspaceOf;
+using Keys = std::set<std::string>;
+
+const DosDateTime kOld = packDos({2001, 1, 1, 10, 0, 0});
+const DosDateTime kNew = packDos({2001, 1, 1, 10, 0, 2}); // same date, two seconds later
+
+// One row of each kind, in match-key order.
+Workspace fixture() {
+    return workspaceOf({
+        {FileSpec{"bigger", 11, kOld}, FileSpec{"bigger", 10, kOld}},
+        {FileSpec{"both", 10, kOld}, FileSpec{"both", 10, kOld}},
+        {FileSpec{"case.txt", 10, kOld}, FileSpec{"CASE.TXT", 10, kOld}},
+        {FileSpec{"lnewer", 10, kNew}, FileSpec{"lnewer", 10, kOld}},
+        {FileSpec{"lonly", 3, kOld}, std::nullopt},
+        {FileSpec{"na_both", 10, kNoDosDate}, FileSpec{"na_both", 10, kNoDosDate}},
+        {FileSpec{"na_left", 10, kNoDosDate}, FileSpec{"na_left", 10, kOld}},
+        {FileSpec{"rnewer", 10, kOld}, FileSpec{"rnewer", 10, kNew}},
+        {std::nullopt, FileSpec{"ronly", 4, kOld}},
+    });
+}
+
+Keys markedKeys(const Workspace& ws, int side) {
+    Keys keys;
+    for (std::size_t r = 0; r < ws.comparison.rows.size(); ++r)
+        if (ws.comparison.marked(side, r))
+            keys.insert(rowKey(ws.comparison, r));
+    return keys;
+}
+
+void mark(Workspace& ws, int side, const Keys& keys) {
+    for (std::size_t r = 0; r < ws.comparison.rows.size(); ++r)
+        ws.comparison.setMark(side, r, keys.count(rowKey(ws.comparison, r)) > 0);
+}
+
+const Keys kLeftFiles = {"BIGGER", "BOTH",    "CASE.TXT", "LNEWER",
+                         "LONLY",  "NA_BOTH", "NA_LEFT",  "RNEWER"};
+const Keys kRightFiles = {"BIGGER",  "BOTH",    "CASE.TXT", "LNEWER",
+                          "NA_BOTH", "NA_LEFT", "RNEWER",   "RONLY"};
+const Keys kPaired = {"BIGGER", "BOTH", "CASE.TXT", "LNEWER", "NA_BOTH", "NA_LEFT", "RNEWER"};
+
+Keys without(Keys all, const Keys& gone) {
+    for (const auto& k : gone)
+        all.erase(k);
+    return all;
+}
+
+TEST(RunSelection, EveryCommandFromEitherSide) {
+    // Each side starts with two marks of its own, and the other side with one that no
+    // command of the active side may touch.
+    const Keys leftStart = {"BOTH", "LONLY"};
+    const Keys rightStart = {"BOTH", "RONLY"};
+    const struct {
+        SelectionCommand command;
+        Keys left;  // marked when the left grid is the active list
+        Keys right; // marked when the right grid is
+    } cases[] = {
+        {SelectionCommand::SelectAll, kLeftFiles, kRightFiles},
+        {SelectionCommand::UnselectAll, {}, {}},
+        {SelectionCommand::ReverseSelection, without(kLeftFiles, leftStart),
+         without(kRightFiles, rightStart)},
+        {SelectionCommand::SelectMatching, kPaired, kPaired},
+        {SelectionCommand::SelectDifferent, {"LONLY"}, {"RONLY"}},
+        {SelectionCommand::SelectDifferentSize, {"BIGGER"}, {"BIGGER"}},
+        {SelectionCommand::SelectDifferentDateTime,
+         {"LNEWER", "NA_LEFT", "RNEWER"},
+         {"LNEWER", "NA_LEFT", "RNEWER"}},
+        {SelectionCommand::SelectNewer, {"LNEWER", "NA_LEFT"}, {"RNEWER"}},
+        {SelectionCommand::SelectOlder, {"RNEWER"}, {"LNEWER", "NA_LEFT"}},
+    };
+    for (const auto& c : cases) {
+        for (int side : {kLeft, kRight}) {
+            Workspace ws = fixture();
+            const int other = otherSideOf(side);
+            mark(ws, side, side == kLeft ? leftStart : rightStart);
+            mark(ws, other, {"CASE.TXT"});
+            enterGrid(ws, side);
+            RunSelection(ws, c.command);
+            const Keys& expected = side == kLeft ? c.left : c.right;
+            EXPECT_EQ(markedKeys(ws, side), expected) << int(c.command) << " side " << side;
+            EXPECT_EQ(markedKeys(ws, other), Keys{"CASE.TXT"}) << int(c.command);
+            // Every command ends with the active side's totals recounted.
+            EXPECT_EQ(ws.side(side).totals.selCount, expected.size()) << int(c.command);
+            EXPECT_EQ(ws.side(side).totals.selBytes, countSide(ws.comparison, side).selBytes);
+        }
+    }
+}
+
+TEST(RunSelection, SelectAllThenReverseLeavesBlankRowsAlone) {
+    Workspace ws = fixture();
+    RunSelection(ws, SelectionCommand::SelectDifferent);
+    RunSelection(ws, SelectionCommand::SelectAll);
+    EXPECT_EQ(markedKeys(ws, kLeft), kLeftFiles);
+    RunSelection(ws, SelectionCommand::ReverseSelection);
+    EXPECT_EQ(markedKeys(ws, kLeft), Keys{});
+    RunSelection(ws, SelectionCommand::ReverseSelection);
+    EXPECT_EQ(markedKeys(ws, kLeft), kLeftFiles); // the blank row facing RONLY stays clear
+    EXPECT_EQ(ws.side(kLeft).totals.selCount, 8u);
+    EXPECT_EQ(ws.side(kLeft).totals.selBytes, 6u * 10 + 11 + 3);
+}
+
+TEST(RunSelection, NewerOnOneSideThenOlderOnTheOther) {
+    Workspace ws = fixture();
+    RunSelection(ws, SelectionCommand::SelectNewer);
+    EXPECT_EQ(markedKeys(ws, kRight), Keys{});
+    enterGrid(ws, kRight);
+    RunSelection(ws, SelectionCommand::SelectOlder);
+    EXPECT_EQ(markedKeys(ws, kLeft), (Keys{"LNEWER", "NA_LEFT"}));
+    EXPECT_EQ(markedKeys(ws, kRight), (Keys{"LNEWER", "NA_LEFT"}));
+}
+
+TEST(RunSelection, EmptyListingAndNoComparisonYet) {
+    // The one placeholder row is blank on both sides: its empty keys are equal, but
+    // there is no file to mark.
+    for (bool compared : {true, false}) {
+        Workspace ws = compared ? workspaceOf({}) : Workspace{};
+        ws.side(kLeft).totals.fileCount = 99; // stale, to see the recount
+        for (const SelectionMenuItem& item : kSelectionsMenu) {
+            RunSelection(ws, item.command);
+            EXPECT_FALSE(ws.comparison.marked(kLeft, 0)) << item.name;
+            EXPECT_EQ(ws.side(kLeft).totals.fileCount, 0u) << item.name;
+            EXPECT_EQ(ws.side(kLeft).totals.selCount, 0u);
+        }
+    }
+}
+
+TEST(SelectionsMenu, CaptionsAndShortcuts) {
+    ASSERT_EQ(kSelectionsMenu.size(), 9u);
+    EXPECT_STREQ(kSelectionsMenu[0].caption, "Select &All");
+    EXPECT_STREQ(kSelectionsMenu[0].shortcut, "Ctrl+A");
+    EXPECT_STREQ(kSelectionsMenu[1].shortcut, "Ctrl+U");
+    EXPECT_STREQ(kSelectionsMenu[2].caption, "&Reverse Selection");
+    EXPECT_STREQ(kSelectionsMenu[2].shortcut, "Ctrl+R");
+    EXPECT_TRUE(kSelectionsMenu[3].separatorBefore);
+    EXPECT_STREQ(kSelectionsMenu[6].caption, "Select Different &Date/Time");
+    EXPECT_STREQ(kSelectionsMenu[8].name, "SelectOlder1");
+    for (std::size_t i = 3; i < 9; ++i)
+        EXPECT_STREQ(kSelectionsMenu[i].shortcut, "") << i;
+}
+
+// Through the real comparison: a file dated before 1980 has the key "N/A" and counts
+// as newer than its dated partner; two-second steps make 21:05:08 and 21:05:09 equal.
+TEST(RunSelection, AfterAComparisonOfRealDirectories) {
+    test::ScopedTimeZone tz("UTC");
+    test::TempDir left, right;
+    const std::int64_t t = test::localTime(2004, 6, 7, 21, 5, 8);
+    left.file("ancient.txt", "x", test::localTime(1975, 1, 1, 0, 0, 0));
+    right.file("ancient.txt", "x", t);
+    left.file("even.txt", "ab", t);
+    right.file("EVEN.TXT", "ab", t + 1);
+    left.file("sized.txt", "abc", t);
+    right.file("sized.txt", "abcd", t);
+    right.file("new.txt", "n", t);
+    Workspace ws;
+    ws.side(kLeft).highlighted = left.path();
+    ws.side(kRight).highlighted = right.path();
+    test::ScriptedPrompter prompter;
+    ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter), CompareOutcome::Compared);
+
+    RunSelection(ws, SelectionCommand::SelectNewer);
+    EXPECT_EQ(markedKeys(ws, kLeft), Keys{"ANCIENT.TXT"});
+    RunSelection(ws, SelectionCommand::SelectDifferentDateTime);
+    EXPECT_EQ(markedKeys(ws, kLeft), Keys{"ANCIENT.TXT"});
+    RunSelection(ws, SelectionCommand::SelectDifferentSize);
+    EXPECT_EQ(markedKeys(ws, kLeft), Keys{"SIZED.TXT"});
+    EXPECT_EQ(ws.side(kLeft).totals.selBytes, 3u);
+
+    enterGrid(ws, kRight);
+    RunSelection(ws, SelectionCommand::SelectOlder);
+    EXPECT_EQ(markedKeys(ws, kRight), Keys{"ANCIENT.TXT"});
+    RunSelection(ws, SelectionCommand::SelectDifferent);
+    EXPECT_EQ(markedKeys(ws, kRight), Keys{"NEW.TXT"});
+    EXPECT_EQ(markedKeys(ws, kLeft), Keys{"SIZED.TXT"});
+}
+
+} // namespace
+} // namespace quillfen
