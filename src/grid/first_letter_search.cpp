@@ -13,11 +13,12 @@ std::size_t utf8Length(std::string_view text) {
     if (text.empty())
         return 0;
     const unsigned char lead = static_cast<unsigned char>(text[0]);
-    const std::size_t n = lead < 0x80                   ? 1
-                          : lead >= 0xF0 && lead < 0xF5 ? 4
-                          : lead >= 0xE0                ? 3
-                          : lead >= 0xC2                ? 2
-                                                        : 0;
+    const std::size_t n = lead < 0x80   ? 1
+                          : lead < 0xC2 ? 0 // a continuation byte or an overlong lead
+                          : lead < 0xE0 ? 2
+                          : lead < 0xF0 ? 3
+                          : lead < 0xF5 ? 4
+                                        : 0;
     if (n == 0 || text.size() < n)
         return 0;
     for (std::size_t i = 1; i < n; ++i)

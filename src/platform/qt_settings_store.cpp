@@ -62,12 +62,14 @@ bool fileHolds(const QString& path, const Values& expected) {
     return true;
 }
 
-// Qt reloads a cached settings file only when its size or its time to the millisecond
-// changed: the new file must not carry the old one's time.
-void stampAfter(const std::string& file, const std::string& previous) {
+// The new file keeps the old one's permissions. And Qt reloads a cached settings file
+// only when its size or its time to the millisecond changed, so the new file must not
+// carry the old one's time.
+void matchPrevious(const std::string& file, const std::string& previous) {
     struct stat old, now;
     if (::stat(previous.c_str(), &old) != 0 || ::stat(file.c_str(), &now) != 0)
         return;
+    ::chmod(file.c_str(), old.st_mode & 07777);
     const auto ms = [](const timespec& t) {
         return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
     };
@@ -127,7 +129,7 @@ public:
         }
         ok = ok && fileHolds(scratch, expected);
         if (ok) {
-            stampAfter(nativePath(scratch), nativePath(path));
+            matchPrevious(nativePath(scratch), nativePath(path));
             ok = std::rename(nativePath(scratch).c_str(), nativePath(path).c_str()) == 0;
         }
         if (!ok) {

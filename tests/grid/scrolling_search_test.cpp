@@ -69,8 +69,10 @@ TEST(SearchCharacter, OnlyAPrintableCharacterWithoutCtrlAltOrMeta) {
         {"\x7f", false, false, false, std::nullopt},
         {"\xc2\x85", false, false, false, std::nullopt}, // a C1 control
         {"\xff", false, false, false, std::nullopt},
-        {"ab", false, false, false, std::nullopt}, // not one key's character
-        {"a", true, false, false, std::nullopt},   // Ctrl+A selects all
+        {"\xf8\x88\x80", false, false, false, std::nullopt}, // no UTF-8 lead byte
+        {"\xc3", false, false, false, std::nullopt},         // cut short
+        {"ab", false, false, false, std::nullopt},           // not one key's character
+        {"a", true, false, false, std::nullopt},             // Ctrl+A selects all
         {"a", false, true, false, std::nullopt},
         {"a", false, false, true, std::nullopt},
     };

@@ -81,6 +81,15 @@ TEST_F(QtSettingsStore, WrittenValuesLandInTheUserConfigurationAndLoadBack) {
     EXPECT_EQ(configNames(), std::vector<std::string>{"Velmora.ini"});
 }
 
+TEST_F(QtSettingsStore, RewriteKeepsTheFilesPermissions) {
+    writeText(userFile(), "[General]\nSizeColorF=1\n");
+    fs::permissions(userFile(), fs::perms::owner_read | fs::perms::owner_write);
+    store.write("SizeColorF", 2);
+    EXPECT_EQ(fs::status(userFile()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(store.read("SizeColorF"), "2");
+}
+
 TEST_F(QtSettingsStore, RapidRewritesOfOneLengthAreReadBack) {
     // Files of one size written within a millisecond: each read must see the last one.
     for (std::uint32_t v = 10; v < 40; ++v) {
