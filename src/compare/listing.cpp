@@ -17,8 +17,8 @@ void SideListing::add(const FileFacts& facts) {
     e.nameLength = static_cast<std::uint16_t>(facts.name.size());
     e.mode = static_cast<std::uint16_t>(facts.mode);
     e.dosTime = facts.dosTime;
-    names_.append(facts.name);
-    entries_.push_back(e);
+    names_.append(facts.name.data(), facts.name.size());
+    entries_.append(&e, 1);
 }
 
 void SideListing::append(const SideListing& other) {
@@ -29,8 +29,8 @@ void SideListing::append(const SideListing& other) {
 }
 
 void SideListing::clear() {
-    entries_.clear();
-    names_.clear();
+    entries_.release();
+    names_.release();
 }
 
 void SideListing::reserve(std::size_t files, std::size_t nameBytes) {

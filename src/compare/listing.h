@@ -4,12 +4,87 @@
 
 #include "compare/dostime.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace quillfen {
+
+namespace detail {
+
+// A growing array of plain values kept with realloc, which moves a large block by
+// remapping its pages rather than copying them: a listing of a million files never needs
+// room for two copies of itself while it grows.
+template <class T> class PlainArray {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    PlainArray() = default;
+    PlainArray(const PlainArray& other) { append(other.data_, other.size_); }
+    PlainArray(PlainArray&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
+    PlainArray& operator=(PlainArray other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+        return *this;
+    }
+    ~PlainArray() { std::free(data_); }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const T* data() const { return data_; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+
+    void append(const T* values, std::size_t n) {
+        if (n == 0)
+            return;
+        if (size_ + n > capacity_)
+            grow(size_ + n);
+        std::memcpy(static_cast<void*>(data_ + size_), values, n * sizeof(T));
+        size_ += n;
+    }
+    void reserve(std::size_t n) {
+        if (n > capacity_)
+            resize(n);
+    }
+    void release() {
+        std::free(data_);
+        data_ = nullptr;
+        size_ = capacity_ = 0;
+    }
+
+private:
+    void grow(std::size_t needed) {
+        std::size_t c = capacity_ < 64 ? 64 : capacity_ * 2;
+        while (c < needed)
+            c *= 2;
+        resize(c);
+    }
+    void resize(std::size_t c) {
+        if (c > SIZE_MAX / sizeof(T))
+            throw std::bad_alloc();
+        void* p = std::realloc(static_cast<void*>(data_), c * sizeof(T));
+        if (p == nullptr)
+            throw std::bad_alloc();
+        data_ = static_cast<T*>(p);
+        capacity_ = c;
+    }
+
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+} // namespace detail
 
 struct FileEntry {
     std::uint64_t size = 0;
@@ -47,8 +122,8 @@ public:
     std::size_t nameBytes() const { return names_.size(); }
 
 private:
-    std::vector<FileEntry> entries_;
-    std::string names_;
+    detail::PlainArray<FileEntry> entries_;
+    detail::PlainArray<char> names_;
 };
 
 } // namespace quillfen

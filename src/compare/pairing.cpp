@@ -1,6 +1,8 @@
 #include "compare/pairing.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 namespace quillfen {
@@ -8,19 +10,63 @@ namespace quillfen {
 namespace {
 
 struct SortItem {
-    std::uint64_t prefix; // the first eight bytes of the match key, big-endian
+    std::uint64_t key; // eight bytes of the match key from the current depth, big-endian
     std::uint32_t index;
 };
 
-std::uint64_t keyPrefix(std::string_view name) {
-    std::uint64_t p = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        unsigned char c = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<unsigned char>(c - 'a' + 'A');
-        p = (p << 8) | c;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+std::uint64_t load8(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// Eight bytes with a..z raised, the rest unchanged.
+std::uint64_t foldWord(std::uint64_t x) {
+    const std::uint64_t t = x & ~kHighBits;
+    const std::uint64_t atLeastA = t + 0x1F1F1F1F1F1F1F1FULL;       // high bit: t >= 'a'
+    const std::uint64_t pastZ = t + 0x0505050505050505ULL;          // high bit: t > 'z'
+    const std::uint64_t lower = atLeastA & ~pastZ & ~x & kHighBits; // and x itself is ASCII
+    return x - (lower >> 2);
+}
+
+// As an integer whose order is the byte order of the eight bytes.
+std::uint64_t orderWord(std::uint64_t x) {
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap64(x);
+    else
+        return x;
+}
+
+// Byte order of the match keys (as compareMatchKeys), eight bytes at a time.
+int compareKeys(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const std::uint64_t x = foldWord(load8(a.data() + i));
+        const std::uint64_t y = foldWord(load8(b.data() + i));
+        if (x != y)
+            return orderWord(x) < orderWord(y) ? -1 : 1;
     }
-    return p;
+    return compareMatchKeys(a.substr(i), b.substr(i));
+}
+
+bool sameKey(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && compareKeys(a, b) == 0;
+}
+
+// Eight bytes of the match key from `depth`, zero past its end.
+std::uint64_t keyChunk(std::string_view name, std::size_t depth) {
+    std::uint64_t raw = 0;
+    if (depth + 8 <= name.size()) {
+        raw = load8(name.data() + depth);
+    } else if (depth < name.size()) {
+        char buf[8] = {};
+        std::memcpy(buf, name.data() + depth, name.size() - depth);
+        raw = load8(buf);
+    }
+    return orderWord(foldWord(raw));
 }
 
 int compareBytes(std::string_view a, std::string_view b) {
@@ -32,7 +78,7 @@ using Range = std::pair<std::size_t, std::size_t>;
 
 Range groupAt(const SideListing& l, const std::vector<std::uint32_t>& order, std::size_t from) {
     std::size_t to = from + 1;
-    while (to < order.size() && compareMatchKeys(l.name(order[from]), l.name(order[to])) == 0)
+    while (to < order.size() && sameKey(l.name(order[from]), l.name(order[to])))
         ++to;
     return {from, to};
 }
@@ -87,20 +133,60 @@ void pairGroup(const SideListing& left, const std::vector<std::uint32_t>& lo, Ra
     rows.insert(rows.end(), group.begin(), group.end());
 }
 
+// Match key, then the name's bytes: names of one key stand in byte order.
+bool keyThenBytesLess(const SideListing& l, const SortItem& a, const SortItem& b) {
+    const std::string_view na = l.name(a.index), nb = l.name(b.index);
+    if (const int c = compareKeys(na, nb); c != 0)
+        return c < 0;
+    return compareBytes(na, nb) < 0;
+}
+
+// Sorts by eight key bytes at a time, so that long shared beginnings (IMG_0, "Backup of")
+// are compared once per level rather than in every comparison. Runs that agree on all
+// their bytes so far go one level deeper; short runs and names that have ended are
+// finished with the full comparison, which also settles a name that ends in NUL bytes.
+void sortFrom(const SideListing& l, SortItem* first, SortItem* last, std::size_t depth) {
+    if (last - first <= 16) {
+        std::sort(first, last,
+                  [&](const SortItem& a, const SortItem& b) { return keyThenBytesLess(l, a, b); });
+        return;
+    }
+    for (SortItem* p = first; p != last; ++p)
+        p->key = keyChunk(l.name(p->index), depth);
+    std::sort(first, last, [](const SortItem& a, const SortItem& b) { return a.key < b.key; });
+    for (SortItem* run = first; run != last;) {
+        SortItem* end = run + 1;
+        while (end != last && end->key == run->key)
+            ++end;
+        if (end - run > 1) {
+            const bool goesOn = std::any_of(
+                run, end, [&](const SortItem& it) { return l.name(it.index).size() > depth + 8; });
+            if (goesOn)
+                sortFrom(l, run, end, depth + 8);
+            else
+                std::sort(run, end, [&](const SortItem& a, const SortItem& b) {
+                    return keyThenBytesLess(l, a, b);
+                });
+        }
+        run = end;
+    }
+}
+
+// The walk visits the names in key order, all over the arena: fetch ahead of it.
+void prefetchAhead(const SideListing& l, const std::vector<std::uint32_t>& order, std::size_t i) {
+    if (i + 32 < order.size())
+        __builtin_prefetch(&l.entry(order[i + 32]));
+    if (i + 16 < order.size())
+        __builtin_prefetch(l.name(order[i + 16]).data());
+}
+
 } // namespace
 
 std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing) {
     std::vector<SortItem> items(listing.size());
     for (std::size_t i = 0; i < listing.size(); ++i)
-        items[i] = {keyPrefix(listing.name(i)), std::uint32_t(i)};
-    std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const std::string_view na = listing.name(a.index), nb = listing.name(b.index);
-        if (const int c = compareMatchKeys(na, nb); c != 0)
-            return c < 0;
-        return compareBytes(na, nb) < 0;
-    });
+        items[i] = {0, std::uint32_t(i)};
+    sortFrom(listing, items.data(), items.data() + items.size(), 0);
     std::vector<std::uint32_t> order(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         order[i] = items[i].index;
@@ -112,16 +198,20 @@ std::vector<ComparisonRow> pairSides(const SideListing& left,
                                      const SideListing& right,
                                      const std::vector<std::uint32_t>& rightOrder) {
     std::vector<ComparisonRow> rows;
-    rows.reserve(std::max(leftOrder.size(), rightOrder.size()));
+    // Every name may stand alone: reserving for that costs address space only, where
+    // growing would copy the rows.
+    rows.reserve(leftOrder.size() + rightOrder.size());
     std::size_t i = 0, j = 0;
     while (i < leftOrder.size() || j < rightOrder.size()) {
+        prefetchAhead(left, leftOrder, i);
+        prefetchAhead(right, rightOrder, j);
         int c;
         if (i == leftOrder.size())
             c = 1;
         else if (j == rightOrder.size())
             c = -1;
         else
-            c = compareMatchKeys(left.name(leftOrder[i]), right.name(rightOrder[j]));
+            c = compareKeys(left.name(leftOrder[i]), right.name(rightOrder[j]));
         const Range lr = c <= 0 ? groupAt(left, leftOrder, i) : Range{i, i};
         const Range rr = c >= 0 ? groupAt(right, rightOrder, j) : Range{j, j};
         pairGroup(left, leftOrder, lr, right, rightOrder, rr, rows);

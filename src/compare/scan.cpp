@@ -5,13 +5,13 @@ namespace quillfen {
 ScanResult ScanDirectory(DirectoryReader& reader, const std::string& directory,
                          const FileSpecMatcher& spec) {
     ScanResult result;
+    DosTimeConverter toDos;
     result.error = reader.list(
         directory, [&](std::string_view name) { return spec.matches(name); },
         [&](const DirectoryEntry& e) {
             if (e.kind != EntryKind::RegularFile && e.kind != EntryKind::Dangling)
                 return;
-            result.listing.add(
-                {e.name, e.size, e.device, e.inode, e.mode, toDosDateTime(e.mtimeSeconds)});
+            result.listing.add({e.name, e.size, e.device, e.inode, e.mode, toDos(e.mtimeSeconds)});
         });
     return result;
 }
