@@ -126,10 +126,10 @@ int runCsvCommand(const CommandLine& cl) {
                 CompareOutcome::Compared ||
             prompter.shown > 0)
             return 2;
-        const std::string report =
-            buildCsvReport(ws, todayText(systemClock().nowSeconds(), ws.formats));
-        const std::error_code err = cl.csvFile == "-" ? writeStandardOutput(report)
-                                                      : writeFileReplacing(cl.csvFile, report);
+        const std::string today = todayText(systemClock().nowSeconds(), ws.formats);
+        const ByteProducer report = [&](const ByteSink& sink) { writeCsvReport(ws, today, sink); };
+        const std::error_code err = cl.csvFile == "-" ? writeStandardOutputFrom(report)
+                                                      : writeFileReplacingFrom(cl.csvFile, report);
         if (err) {
             StderrPrompter::report("Error exporting to file " + cl.csvFile + "\n" +
                                    err.message());

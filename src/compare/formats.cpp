@@ -33,9 +33,14 @@ std::string firstSeparator(const std::string& pattern, const char* fallback) {
 }
 
 std::string twoDigits(int v) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02d", v % 100);
-    return buf;
+    v %= 100;
+    if (v < 0) {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%02d", v);
+        return buf;
+    }
+    // Every date and time cell takes several of these: no printf per call.
+    return {char('0' + v / 10), char('0' + v % 10)};
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // a temporary file beside it, renamed into place once complete.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -12,5 +13,13 @@ std::error_code writeFileReplacing(const std::string& path, std::string_view byt
 
 // Standard output, every write checked.
 std::error_code writeStandardOutput(std::string_view bytes);
+
+// The same, for bytes that `produce` hands to its sink piece by piece: the whole never
+// has to be held. After a failed write the sink takes no more, and that failure is the
+// result.
+using ByteSink = std::function<void(std::string_view)>;
+using ByteProducer = std::function<void(const ByteSink&)>;
+std::error_code writeFileReplacingFrom(const std::string& path, const ByteProducer& produce);
+std::error_code writeStandardOutputFrom(const ByteProducer& produce);
 
 } // namespace quillfen

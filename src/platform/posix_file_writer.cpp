@@ -60,11 +60,21 @@ mode_t processUmask() {
     return mask;
 }
 
-std::error_code writeInPlace(const std::string& target, std::string_view bytes) {
+// Feeds every piece to the descriptor until one write fails.
+std::error_code writeProduced(int fd, const ByteProducer& produce) {
+    std::error_code err;
+    produce([&](std::string_view piece) {
+        if (!err)
+            err = writeAll(fd, piece);
+    });
+    return err;
+}
+
+std::error_code writeInPlace(const std::string& target, const ByteProducer& produce) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return lastError();
-    std::error_code err = writeAll(fd, bytes);
+    std::error_code err = writeProduced(fd, produce);
     if (::close(fd) != 0 && !err)
         err = lastError();
     return err;
@@ -73,6 +83,10 @@ std::error_code writeInPlace(const std::string& target, std::string_view bytes) 
 } // namespace
 
 std::error_code writeFileReplacing(const std::string& path, std::string_view bytes) {
+    return writeFileReplacingFrom(path, [&](const ByteSink& sink) { sink(bytes); });
+}
+
+std::error_code writeFileReplacingFrom(const std::string& path, const ByteProducer& produce) {
     if (path.empty())
         return std::make_error_code(std::errc::no_such_file_or_directory);
     const std::string target = resolveTarget(path);
@@ -84,7 +98,7 @@ std::error_code writeFileReplacing(const std::string& path, std::string_view byt
             return std::make_error_code(std::errc::is_a_directory);
         // A device or a pipe (/dev/null, /dev/stdout) is written to, never renamed over.
         if (!S_ISREG(st.st_mode))
-            return writeInPlace(target, bytes);
+            return writeInPlace(target, produce);
         mode = st.st_mode & 07777;
     }
     std::string temp;
@@ -97,7 +111,14 @@ std::error_code writeFileReplacing(const std::string& path, std::string_view byt
     }
     if (fd < 0)
         return lastError();
-    std::error_code err = writeAll(fd, bytes);
+    std::error_code err;
+    try {
+        err = writeProduced(fd, produce);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
     if (!err && ::fchmod(fd, exists ? mode : mode & ~processUmask()) != 0)
         err = lastError();
     if (!err && ::fsync(fd) != 0)
@@ -112,5 +133,9 @@ std::error_code writeFileReplacing(const std::string& path, std::string_view byt
 }
 
 std::error_code writeStandardOutput(std::string_view bytes) { return writeAll(STDOUT_FILENO, bytes); }
+
+std::error_code writeStandardOutputFrom(const ByteProducer& produce) {
+    return writeProduced(STDOUT_FILENO, produce);
+}
 
 } // namespace quillfen

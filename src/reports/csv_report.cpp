@@ -4,8 +4,26 @@
 
 namespace quillfen {
 
+namespace {
+
+bool needsQuotes(const std::string& text) {
+    for (const char ch : text)
+        if (ch == ',' || ch == '"' || ch == '\r' || ch == '\n')
+            return true;
+    return false;
+}
+
+void appendField(std::string& out, const std::string& text) {
+    if (needsQuotes(text))
+        out += csvField(text);
+    else
+        out += text;
+}
+
+} // namespace
+
 std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
+    if (!needsQuotes(text))
         return text;
     std::string quoted = "\"";
     for (const char ch : text) {
@@ -36,12 +54,15 @@ bool anyRowDiffers(const Comparison& c) {
     return false;
 }
 
-std::string buildCsvReport(const Workspace& ws, const std::string& today) {
+void writeCsvReport(const Workspace& ws, const std::string& today,
+                    const std::function<void(std::string_view)>& sink) {
+    // Pieces of this size keep a report of a million rows out of memory at little cost.
+    constexpr std::size_t kPiece = 64 * 1024;
     static constexpr const char* kEol = "\r\n";
     const Comparison& c = ws.comparison;
     const DisplayFormats& f = ws.formats;
     std::string out;
-    out.reserve(256 + c.rows.size() * 96);
+    out.reserve(kPiece + 4096);
 
     out += csvField("File Specs: " + ws.fileSpec) + ",," +
            csvField("Filter: " + std::string(filterText(ws.filter))) + ",," + csvField(today) +
@@ -56,7 +77,7 @@ std::string buildCsvReport(const Workspace& ws, const std::string& today) {
     for (std::size_t row = 0; row < c.rows.size(); ++row) {
         for (int side : {kLeft, kRight}) {
             for (const Column col : kRowColumns) {
-                out += csvField(cellText(c, side, row, col, f));
+                appendField(out, cellText(c, side, row, col, f));
                 out += ',';
             }
         }
@@ -66,6 +87,10 @@ std::string buildCsvReport(const Workspace& ws, const std::string& today) {
         if (m.rightNewer)
             out += 'Y';
         out += kEol;
+        if (out.size() >= kPiece) {
+            sink(out);
+            out.clear();
+        }
     }
 
     out += kEol;
@@ -73,9 +98,15 @@ std::string buildCsvReport(const Workspace& ws, const std::string& today) {
     const SideTotals& r = ws.side(kRight).totals;
     out += "Files:," + std::to_string(l.fileCount) + ",,,,Files:," + std::to_string(r.fileCount) +
            kEol;
-    out += "Bytes:," + std::to_string(l.totalBytes) + ",,,,Bytes:," +
-           std::to_string(r.totalBytes) + kEol;
-    return out;
+    out += "Bytes:," + std::to_string(l.totalBytes) + ",,,,Bytes:," + std::to_string(r.totalBytes) +
+           kEol;
+    sink(out);
+}
+
+std::string buildCsvReport(const Workspace& ws, const std::string& today) {
+    std::string report;
+    writeCsvReport(ws, today, [&](std::string_view piece) { report += piece; });
+    return report;
 }
 
 } // namespace quillfen
