@@ -7,9 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    const auto values = quillfen::readVersionStrings(quillfen::MemorySource(bytes));
-    std::size_t shown = values ? values->size() : 0;
+    quillfen::readVersionStrings(quillfen::MemorySource(bytes));
     for (const auto& k : quillfen::kVersionKeys)
-        shown += quillfen::queryVersionString(bytes, quillfen::kVersionStringTable, k.key).size();
-    return shown == std::size_t(-1); // keeps the results alive
+        quillfen::queryVersionString(bytes, quillfen::kVersionStringTable, k.key);
+    return 0;
 }

@@ -178,6 +178,16 @@ TEST(VersionReader, OffsetsSizesAndCountsPastTheEndGiveNoInformation) {
         std::uint32_t(pe.bytes[rawSizeAt] | (pe.bytes[rawSizeAt + 1] << 8));
     pe.put32("version data rva", 0x2000 + rawSize - 8);
     EXPECT_FALSE(read(pe.bytes));
+
+    // The section's data ends inside the block, though the file goes on: the rest of the
+    // block is not the section's.
+    BuiltPe shortSection = samplePe(false);
+    const auto& block = shortSection.structures.back().second;
+    const std::size_t rawOffsetAt = shortSection.fields.at("rsrc raw offset");
+    const std::size_t rawStart =
+        shortSection.bytes[rawOffsetAt] | (shortSection.bytes[rawOffsetAt + 1] << 8);
+    shortSection.put32("rsrc raw size", std::uint32_t(block.first - rawStart + 8));
+    EXPECT_FALSE(read(shortSection.bytes));
 }
 
 TEST(VersionReader, ABlockCutShortOrBentGivesEmptyValues) {

@@ -149,6 +149,10 @@ TEST(VersionWindowText, NamesTheDirectoriesTheListingCameFrom) {
     f.select("\xff.exe", kRight);
     EXPECT_EQ(versionWindowText(f.ws, recording), "File: " + f.right + "/\xff.exe\r\nlines\r\n");
     EXPECT_EQ(asked, (std::vector<std::string>{f.left + "/a.exe", f.right + "/\xff.exe"}));
+
+    // A listing read from the root: one "/" between it and the name.
+    f.ws.side(kRight).listedDirectory = "/";
+    EXPECT_EQ(versionWindowText(f.ws, recording), "File: /\xff.exe\r\nlines\r\n");
 }
 
 } // namespace
