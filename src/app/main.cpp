@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     std::string error;
     const auto cl = parseCommandLine(args, error);
     if (!cl) {
-        std::cerr << "quillfen: " << error << "\nTry 'quillfen --help'.\n";
+        std::cerr << "quillfen: " << error << " (see quillfen --help)\n";
         return 2;
     }
     switch (cl->mode) {

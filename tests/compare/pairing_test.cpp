@@ -88,8 +88,9 @@ TEST(Pairing, ManyNamesStaySortedAndPaired) {
         EXPECT_LT(key(rows[i - 1]), key(rows[i]));
     for (const auto& r : rows) {
         const auto bar = r.find('|');
-        if (bar + 1 < r.size())
+        if (bar + 1 < r.size()) {
             EXPECT_EQ(matchKey(r.substr(0, bar)), matchKey(r.substr(bar + 1)));
+        }
     }
 }
 

@@ -218,7 +218,7 @@ TEST(CompareDirectories, MissingDirectoryChangesNothing) {
     Workspace ws = workspaceOn(s.left, s.right);
     ScriptedPrompter prompter;
     CompareDirectories(ws, systemDirectoryReader(), prompter);
-    for (const std::string bad : {s.root / "gone", s.root / "plainfile"}) {
+    for (const std::string& bad : {s.root / "gone", s.root / "plainfile"}) {
         ws.side(kRight).highlighted = bad;
         try {
             CompareDirectories(ws, systemDirectoryReader(), prompter);
