@@ -19,6 +19,9 @@ inline constexpr unsigned kCopyMoveFlags = FOF_SILENT | FOF_NOCONFIRMATION;
 inline constexpr unsigned kDeleteFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO;
 
 struct FileOpsContext {
+    FileOpsContext(FileOperationEngine& e, DirectoryReader& r, Prompter& p)
+        : engine(e), reader(r), prompter(p) {}
+
     FileOperationEngine& engine;
     DirectoryReader& reader; // for the comparison that follows a command
     Prompter& prompter;

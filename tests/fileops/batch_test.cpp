@@ -1,0 +1,249 @@
+#include "fileops/batch.h"
+
+#include "fixture.h"
+
+namespace quillfen::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class Batch : public FileOpsTest {
+protected:
+    void SetUp() override {
+        left.file("a.txt", "left a", 1600000000);
+        left.file("b.txt", "left b", 1600000000);
+        left.file("c.txt", "left c", 1600000000);
+        right.file("a.txt", "right a, older and longer", 1500000000);
+        right.file("r.txt", "right only", 1500000000);
+        compare();
+    }
+    std::string question(const char* verb, int n, const std::string& from, const std::string& to) {
+        return std::string("Are you sure you want to ") + verb + " " + std::to_string(n) +
+               " files \nfrom " + from + " to " + to + "?";
+    }
+};
+
+TEST_F(Batch, WithNoMarkOnlyTheWarningShows) {
+    ws.comparison.setMark(kLeft, rowOf(kRight, "r.txt"), true); // a blank row never counts
+    ws.ShowSideTotals(kLeft);
+    ws.statusText = "before";
+    BatchCopy(ws, ctx, right.path(), true);
+    BatchMove(ws, ctx, right.path());
+    BatchDelete(ws, ctx);
+    ASSERT_EQ(prompter.messages.size(), 3u);
+    for (const ShownMessage& m : prompter.messages) {
+        EXPECT_EQ(m.caption, "Warning");
+        EXPECT_EQ(m.text, "No files are selected in the active list");
+        EXPECT_EQ(m.icon, MessageIcon::Warning);
+    }
+    EXPECT_TRUE(prompter.questions.empty());
+    EXPECT_TRUE(engine.requests.empty());
+    EXPECT_EQ(ws.statusText, "before");
+}
+
+TEST_F(Batch, ADeclinedQuestionChangesNothing) {
+    mark(kLeft, "a.txt");
+    mark(kLeft, "b.txt");
+    ws.comparison.setMark(kLeft, rowOf(kRight, "r.txt"), true); // marked blank row
+    ws.statusText = "before";
+    BatchCopy(ws, ctx, right.path(), true);
+    BatchMove(ws, ctx, right.path());
+    BatchDelete(ws, ctx);
+    ASSERT_EQ(prompter.questions.size(), 3u);
+    EXPECT_EQ(prompter.questions[0].caption, "Confirm");
+    EXPECT_EQ(prompter.questions[0].text, question("copy", 2, left.path(), right.path()));
+    EXPECT_EQ(prompter.questions[1].text, question("move", 2, left.path(), right.path()));
+    EXPECT_EQ(prompter.questions[2].text,
+              "Are you sure you want to delete 2 files \nfrom " + left.path() + "?");
+    EXPECT_TRUE(engine.requests.empty());
+    EXPECT_EQ(names(left), (Names{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(readAll(right / "a.txt"), "right a, older and longer");
+    EXPECT_EQ(markedNames(kLeft), (Names{"a.txt", "b.txt", ""}));
+    EXPECT_EQ(ws.statusText, "before");
+}
+
+TEST_F(Batch, CopyReplacesWithoutAQuestionAndComparesAgain) {
+    mark(kLeft, "a.txt");
+    mark(kLeft, "c.txt");
+    prompter.answers = {Answer::Yes};
+    BatchCopy(ws, ctx, right.path(), true);
+    ASSERT_EQ(engine.requests.size(), 1u);
+    const FileOpRequest& r = engine.requests[0];
+    EXPECT_EQ(r.operation, FO_COPY);
+    EXPECT_EQ(r.flags, 0x14u);
+    EXPECT_EQ(r.destination, right.path());
+    ASSERT_EQ(r.sources.size(), 2u);
+    EXPECT_EQ(r.sources[0].path, left / "a.txt");
+    EXPECT_EQ(r.sources[1].path, left / "c.txt");
+    EXPECT_EQ(readAll(right / "a.txt"), "left a");
+    EXPECT_EQ(readAll(right / "c.txt"), "left c");
+    EXPECT_EQ(prompter.questions.size(), 1u) << "no question of the engine's own";
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(ws.statusText, "Files copied");
+    EXPECT_EQ(markedNames(kLeft), Names{}) << "the comparison ran again";
+    EXPECT_EQ(ws.side(kRight).totals.fileCount, 3u);
+}
+
+TEST_F(Batch, AFailedCopyShowsBothMessagesAndKeepsTheGridsAndMarks) {
+    mark(kLeft, "b.txt");
+    prompter.answers = {Answer::Yes};
+    engine.failAll = "No space left on device";
+    BatchCopy(ws, ctx, right.path(), true);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].caption, "Error");
+    EXPECT_EQ(prompter.messages[0].text,
+              "These files could not be copied:\n" + left / "b.txt" + ": No space left on device");
+    EXPECT_EQ(prompter.messages[1].caption, "Error");
+    EXPECT_EQ(prompter.messages[1].text, "Error copying files");
+    EXPECT_EQ(prompter.messages[1].icon, MessageIcon::Warning);
+    EXPECT_EQ(ws.statusText, "Copying files");
+    EXPECT_EQ(markedNames(kLeft), Names{"b.txt"});
+    EXPECT_FALSE(exists(right / "b.txt"));
+}
+
+TEST_F(Batch, ARealFailureLeavesTheDestinationIntact) {
+    mark(kLeft, "a.txt");
+    prompter.answers = {Answer::Yes};
+    const std::string notDir = right.file("plain");
+    BatchCopy(ws, ctx, notDir + "/sub", true);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_NE(prompter.messages[0].text.find("Not a directory"), std::string::npos);
+    EXPECT_EQ(prompter.messages[1].text, "Error copying files");
+    EXPECT_EQ(readAll(left / "a.txt"), "left a");
+}
+
+TEST_F(Batch, MoveTakesTheFilesAwayAndComparesAgain) {
+    mark(kLeft, "a.txt");
+    mark(kLeft, "b.txt");
+    prompter.answers = {Answer::Yes};
+    BatchMove(ws, ctx, right.path());
+    ASSERT_EQ(engine.requests.size(), 1u);
+    EXPECT_EQ(engine.requests[0].operation, FO_MOVE);
+    EXPECT_EQ(engine.requests[0].flags, 0x14u);
+    EXPECT_EQ(names(left), Names{"c.txt"});
+    EXPECT_EQ(readAll(right / "a.txt"), "left a");
+    EXPECT_EQ(ws.statusText, "Files moved");
+    EXPECT_EQ(ws.side(kLeft).totals.fileCount, 1u);
+}
+
+TEST_F(Batch, AFailedMoveKeepsTheSources) {
+    mark(kLeft, "a.txt");
+    prompter.answers = {Answer::Yes};
+    engine.failAll = "Input/output error";
+    BatchMove(ws, ctx, right.path());
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].text, "Error moving files");
+    EXPECT_EQ(ws.statusText, "Moving files");
+    EXPECT_EQ(readAll(left / "a.txt"), "left a");
+    EXPECT_EQ(markedNames(kLeft), Names{"a.txt"});
+}
+
+TEST_F(Batch, TheOtherSideCanBeTheActiveList) {
+    ws.activeSide = kRight;
+    ws.otherSide = kLeft;
+    mark(kRight, "r.txt");
+    prompter.answers = {Answer::Yes};
+    BatchCopy(ws, ctx, sideDirectory(ws, ws.otherSide), true);
+    EXPECT_EQ(prompter.questions[0].text, question("copy", 1, right.path(), left.path()));
+    EXPECT_EQ(readAll(left / "r.txt"), "right only");
+}
+
+TEST_F(Batch, OnlyTheRowsTheFilterLeftTakePart) {
+    ws.filter = DisplayFilter::DifferentNames;
+    compare();
+    markAll(kLeft); // b.txt and c.txt: a.txt is on both sides and hidden
+    prompter.answers = {Answer::Yes};
+    BatchCopy(ws, ctx, right.path(), true);
+    EXPECT_EQ(prompter.questions[0].text, question("copy", 2, left.path(), right.path()));
+    EXPECT_EQ(readAll(right / "a.txt"), "right a, older and longer");
+    EXPECT_EQ(readAll(right / "b.txt"), "left b");
+}
+
+TEST_F(Batch, TheListedDirectoryIsUsedAndNamedNotTheOneOpenedSince) {
+    mark(kLeft, "a.txt");
+    TempDir elsewhere;
+    elsewhere.file("a.txt", "a file the user has not seen");
+    ws.side(kLeft).openDirectory = elsewhere.path();
+    ws.side(kLeft).highlighted = elsewhere.path();
+    ws.side(kRight).openDirectory = elsewhere.path();
+    prompter.answers = {Answer::Yes};
+    BatchCopy(ws, ctx, sideDirectory(ws, ws.otherSide), false);
+    EXPECT_EQ(prompter.questions[0].text, question("copy", 1, left.path(), right.path()));
+    EXPECT_EQ(readAll(right / "a.txt"), "left a");
+    EXPECT_EQ(readAll(elsewhere / "a.txt"), "a file the user has not seen");
+}
+
+TEST_F(Batch, AListedFileReplacedSinceIsNotCopied) {
+    mark(kLeft, "a.txt");
+    ASSERT_EQ(::rename((left / "a.txt").c_str(), (left / "kept").c_str()), 0);
+    left.file("a.txt", "not the file that was listed");
+    prompter.answers = {Answer::Yes};
+    BatchCopy(ws, ctx, right.path(), true);
+    EXPECT_EQ(readAll(right / "a.txt"), "right a, older and longer");
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_NE(prompter.messages[0].text.find("changed since it was listed"), std::string::npos);
+}
+
+class BatchDeleteTest : public FileOpsTest {
+protected:
+    void SetUp() override {
+        left.file("a.txt", "a", 1600000000, 0444);
+        left.file("b.txt", "b", 1600000000, 0644);
+        left.file("c.txt", "c", 1600000000, 0400);
+        left.file("d.txt", "d", 1600000000, 0444);
+        right.file("z.txt", "z");
+        compare();
+    }
+};
+
+TEST_F(BatchDeleteTest, ReadOnlyQuestionsComeInRowOrderBeforeAnythingIsDeleted) {
+    markAll(kLeft);
+    prompter.answers = {Answer::Yes, Answer::Yes, Answer::No, Answer::Yes};
+    BatchDelete(ws, ctx);
+    ASSERT_EQ(prompter.questions.size(), 4u);
+    EXPECT_EQ(prompter.questions[0].text,
+              "Are you sure you want to delete 4 files \nfrom " + left.path() + "?");
+    const char* expected[] = {"A.txt", "C.txt", "D.txt"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(prompter.questions[std::size_t(i) + 1].caption, "Confirm");
+        EXPECT_EQ(prompter.questions[std::size_t(i) + 1].text,
+                  std::string("The file ") + expected[i] +
+                      " is read-only. \nAre you sure you want to delete it?");
+    }
+    ASSERT_EQ(engine.requests.size(), 1u);
+    EXPECT_EQ(engine.requests[0].operation, FO_DELETE);
+    EXPECT_EQ(engine.requests[0].flags, 0x54u);
+    EXPECT_EQ(engine.requests[0].destination, "");
+    EXPECT_EQ(engine.requests[0].sources.size(), 3u);
+    EXPECT_EQ(names(left), Names{"c.txt"});
+    EXPECT_EQ(ws.statusText, "") << "the comparison ran and cleared it";
+    EXPECT_EQ(ws.side(kLeft).totals.fileCount, 1u);
+}
+
+TEST_F(BatchDeleteTest, EveryReadOnlyFileDeclinedMeansNoCallButAComparison) {
+    mark(kLeft, "a.txt");
+    mark(kLeft, "d.txt");
+    prompter.answers = {Answer::Yes, Answer::No, Answer::No};
+    left.file("new.txt", "appeared since");
+    BatchDelete(ws, ctx);
+    EXPECT_TRUE(engine.requests.empty());
+    EXPECT_EQ(names(left), (Names{"a.txt", "b.txt", "c.txt", "d.txt", "new.txt"}));
+    EXPECT_EQ(ws.side(kLeft).totals.fileCount, 5u) << "compared again";
+}
+
+TEST_F(BatchDeleteTest, AFailedDeleteReportsOnlyTheEnginesMessageAndStillCompares) {
+    mark(kLeft, "b.txt");
+    prompter.answers = {Answer::Yes};
+    engine.failAll = "Unable to find or create trash directory";
+    BatchDelete(ws, ctx);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "These files could not be moved to the trash:\n" +
+                                             left / "b.txt" +
+                                             ": Unable to find or create trash directory");
+    EXPECT_EQ(readAll(left / "b.txt"), "b");
+    EXPECT_EQ(ws.statusText, "");
+    EXPECT_EQ(markedNames(kLeft), Names{});
+}
+
+} // namespace
+} // namespace quillfen::test

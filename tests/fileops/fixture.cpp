@@ -1,0 +1,94 @@
+#include "fixture.h"
+
+#include <sys/stat.h>
+
+namespace quillfen::test {
+
+FileOpResult RecordingEngine::perform(const FileOpRequest& request, OperationProgress* progress) {
+    requests.push_back(request);
+    if (!failAll)
+        return systemFileOperations().perform(request, progress);
+    FileOpResult r;
+    r.acted = true;
+    for (const SourceFile& s : request.sources)
+        r.failures.push_back({s.path, *failAll});
+    return r;
+}
+
+void ScriptedDialogs::showRename(RenameForm& form) {
+    form.FormActivate();
+    renameShownFor.push_back(form.oldName);
+    while (!renameSteps.empty()) {
+        const RenameStep step = renameSteps.front();
+        renameSteps.erase(renameSteps.begin());
+        switch (step.kind) {
+        case RenameStep::Ok:
+            form.txtNewName = step.text;
+            if (form.cmdOKClick(renamer_, prompter_))
+                return;
+            break;
+        case RenameStep::Cancel:
+            form.cmdCancelClick();
+            return;
+        case RenameStep::CloseFrame:
+            return;
+        }
+    }
+}
+
+FileOpsTest::FileOpsTest() {
+    ws.side(kLeft).highlighted = left.path();
+    ws.side(kRight).highlighted = right.path();
+}
+
+void FileOpsTest::compare() {
+    ws.side(kLeft).highlighted = left.path();
+    ws.side(kRight).highlighted = right.path();
+    ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter), CompareOutcome::Compared);
+    prompter.messages.clear();
+}
+
+std::size_t FileOpsTest::rowOf(int side, const std::string& name) const {
+    for (std::size_t row = 0; row < ws.comparison.rows.size(); ++row)
+        if (ws.comparison.nameAt(side, row) == name)
+            return row;
+    ADD_FAILURE() << "no row for " << name;
+    return 0;
+}
+
+void FileOpsTest::mark(int side, const std::string& name) {
+    ws.comparison.setMark(side, rowOf(side, name), true);
+    ws.ShowSideTotals(side);
+}
+
+void FileOpsTest::markAll(int side) {
+    for (std::size_t row = 0; row < ws.comparison.rows.size(); ++row)
+        if (ws.comparison.hasFile(side, row))
+            ws.comparison.setMark(side, row, true);
+    ws.ShowSideTotals(side);
+}
+
+std::vector<std::string> FileOpsTest::markedNames(int side) const {
+    std::vector<std::string> out;
+    for (std::size_t row = 0; row < ws.comparison.rows.size(); ++row)
+        if (ws.comparison.marked(side, row))
+            out.emplace_back(ws.comparison.nameAt(side, row));
+    return out;
+}
+
+std::vector<std::string> FileOpsTest::names(const TempDir& dir) const {
+    return namesIn(dir.path());
+}
+
+void FileOpsTest::makeCurrent(int side, const std::string& name) {
+    ws.activeSide = side;
+    ws.otherSide = otherSideOf(side);
+    ws.side(side).currentRow = int(rowOf(side, name));
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+} // namespace quillfen::test

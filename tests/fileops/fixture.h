@@ -1,0 +1,84 @@
+// Two compared directories on disk, a scripted person, the real engine behind a recorder
+// that can be told to fail, and scripted dialogs.
+#pragma once
+
+#include "../platform/fault_injection.h"
+#include "compare/compare.h"
+#include "fileops/dialogs.h"
+#include "fileops/shell_file_op.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillfen::test {
+
+// The real engine, recording each request; with `failAll` set it fails every file without
+// touching anything, as a failing implementation at the seam.
+class RecordingEngine : public FileOperationEngine {
+public:
+    FileOpResult perform(const FileOpRequest& request, OperationProgress* progress) override;
+    std::vector<FileOpRequest> requests;
+    std::optional<std::string> failAll;
+};
+
+struct RenameStep {
+    enum Kind { Ok, Cancel, CloseFrame } kind;
+    std::string text; // typed before OK
+};
+
+class ScriptedDialogs : public FileOpDialogs {
+public:
+    ScriptedDialogs(FileRenamer& renamer, Prompter& prompter)
+        : renamer_(renamer), prompter_(prompter) {}
+    void showRename(RenameForm& form) override;
+    AnywhereChoice showAnywhere(const std::string& caption, const std::string& heading) override {
+        anywhereShown.push_back(caption + "|" + heading);
+        return anywhere;
+    }
+    SynchChoice showSynchronize() override {
+        ++synchShown;
+        return synch;
+    }
+
+    std::vector<RenameStep> renameSteps;
+    std::vector<std::string> renameShownFor; // oldName at each FormActivate
+    AnywhereChoice anywhere;
+    std::vector<std::string> anywhereShown;
+    SynchChoice synch;
+    int synchShown = 0;
+
+private:
+    FileRenamer& renamer_;
+    Prompter& prompter_;
+};
+
+class FileOpsTest : public ::testing::Test {
+protected:
+    FileOpsTest();
+
+    // Compares the two directories and forgets what the comparison showed.
+    void compare();
+    // The row whose file on `side` has this name; fails the test when there is none.
+    std::size_t rowOf(int side, const std::string& name) const;
+    void mark(int side, const std::string& name);
+    void markAll(int side);
+    std::vector<std::string> markedNames(int side) const;
+    std::vector<std::string> names(const TempDir& dir) const;
+    void makeCurrent(int side, const std::string& name);
+
+    ScopedTimeZone tz{"UTC"};
+    TempDir left, right;
+    Workspace ws;
+    ScriptedPrompter prompter;
+    RecordingEngine engine;
+    FileOpsContext ctx{engine, systemDirectoryReader(), prompter};
+    ScriptedPrompter dialogPrompter; // the rename dialog owns its message
+    ScriptedDialogs dialogs{systemFileRenamer(), dialogPrompter};
+};
+
+bool exists(const std::string& path);
+
+} // namespace quillfen::test

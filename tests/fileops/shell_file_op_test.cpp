@@ -1,0 +1,56 @@
+#include "fileops/shell_file_op.h"
+
+#include "fixture.h"
+
+namespace quillfen::test {
+namespace {
+
+class ShellFileOpTest : public FileOpsTest {};
+
+SourceFile unlisted(const std::string& path) {
+    SourceFile s;
+    s.path = path;
+    return s;
+}
+
+TEST_F(ShellFileOpTest, AnOperationOutsideTheRangeOrAnEmptyListIsFalseWithoutACall) {
+    const std::string a = left.file("a.txt", "a");
+    for (int op : {0, 5, 42})
+        EXPECT_FALSE(ShellFileOp(ctx, {unlisted(a)}, right.path(), op, kCopyMoveFlags)) << op;
+    EXPECT_FALSE(ShellFileOp(ctx, {}, right.path(), FO_COPY, kCopyMoveFlags));
+    EXPECT_TRUE(engine.requests.empty());
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(ShellFileOpTest, TheMappingHandleFlagIsNeverPassed) {
+    const std::string a = left.file("a.txt", "a");
+    EXPECT_TRUE(ShellFileOp(ctx, {unlisted(a)}, right.path(), FO_COPY, 0x34));
+    ASSERT_EQ(engine.requests.size(), 1u);
+    EXPECT_EQ(engine.requests[0].flags, 0x14u);
+}
+
+TEST_F(ShellFileOpTest, EachFailureIsListedWithItsReasonInOneMessage) {
+    const std::string a = left.file("a.txt", "a");
+    const std::string b = left.file("b.txt", "b");
+    ASSERT_FALSE(ShellFileOp(ctx, {unlisted(left / "missing"), unlisted(a), unlisted(b)},
+                             right.path(), FO_COPY, kCopyMoveFlags));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].caption, "Error");
+    EXPECT_EQ(prompter.messages[0].text, "These files could not be copied:\n" + left / "missing" +
+                                             ": No such file or directory");
+    EXPECT_EQ(readAll(right / "a.txt"), "a") << "the other files were still copied";
+}
+
+TEST(FailureMessage, ALongListIsCut) {
+    std::vector<FileFailure> failures;
+    for (int i = 0; i < 25; ++i)
+        failures.push_back({"/d/f" + std::to_string(i), "Input/output error"});
+    const std::string text = failureMessage(FO_MOVE, failures);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "These files could not be moved:");
+    EXPECT_NE(text.find("\n/d/f19: Input/output error\n... and 5 more"), std::string::npos);
+    EXPECT_EQ(text.find("/d/f20"), std::string::npos);
+    EXPECT_EQ(failureMessage(FO_COPY, {}), "");
+}
+
+} // namespace
+} // namespace quillfen::test

@@ -1,0 +1,188 @@
+#include "fileops/single_file.h"
+
+#include "fixture.h"
+
+namespace quillfen::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class RecordingOpener : public FileOpener {
+public:
+    OpenResult open(const std::string& path) override {
+        opened.push_back(path);
+        return result;
+    }
+    std::vector<std::string> opened;
+    OpenResult result = OpenResult::Opened;
+};
+
+class SingleFile : public FileOpsTest {
+protected:
+    void SetUp() override {
+        left.file("a.txt", "left a", 1600000000);
+        left.file("ro.txt", "read-only", 1600000000, 0444);
+        right.file("a.txt", "right a", 1500000000);
+        right.file("r.txt", "right only");
+        compare();
+        ws.statusText = "before";
+    }
+    RecordingOpener opener;
+};
+
+TEST_F(SingleFile, OnTheHeaderRowOrABlankRowNothingHappens) {
+    ws.side(kLeft).currentRow = -1;
+    Open2Click(ws, ctx, opener);
+    Copy2Click(ws, ctx);
+    Move2Click(ws, ctx);
+    Delete2Click(ws, ctx);
+    RenameForm form;
+    Rename2Click(ws, ctx, dialogs, form);
+    ws.side(kLeft).currentRow = int(rowOf(kRight, "r.txt")); // blank on the left
+    Copy2Click(ws, ctx);
+    Move2Click(ws, ctx);
+    Delete2Click(ws, ctx);
+    Rename2Click(ws, ctx, dialogs, form);
+    EXPECT_TRUE(engine.requests.empty());
+    EXPECT_TRUE(dialogs.renameShownFor.empty());
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_TRUE(prompter.questions.empty());
+    EXPECT_EQ(ws.statusText, "before");
+    EXPECT_TRUE(opener.opened.empty()) << "the header row opens nothing";
+}
+
+TEST_F(SingleFile, OpenHandsTheFullPathOrTheDirectoryOfABlankRow) {
+    makeCurrent(kLeft, "a.txt");
+    Open2Click(ws, ctx, opener);
+    ws.side(kLeft).currentRow = int(rowOf(kRight, "r.txt"));
+    Open2Click(ws, ctx, opener);
+    EXPECT_EQ(opener.opened, (Names{left / "a.txt", left.path() + "/"}));
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(ws.statusText, "before");
+}
+
+TEST_F(SingleFile, OpenWithoutAnAssociationShowsTheMessageAndOtherFailuresNothing) {
+    makeCurrent(kLeft, "a.txt");
+    opener.result = OpenResult::NoAssociation;
+    Open2Click(ws, ctx, opener);
+    opener.result = OpenResult::Failed;
+    Open2Click(ws, ctx, opener);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].caption, "Error");
+    EXPECT_EQ(prompter.messages[0].text,
+              "Unable to open file - no associated application exists for this extension");
+}
+
+TEST_F(SingleFile, CopyAndMoveSendTheCurrentFileToTheOtherSideWithoutAQuestion) {
+    makeCurrent(kLeft, "a.txt");
+    Copy2Click(ws, ctx);
+    EXPECT_EQ(readAll(right / "a.txt"), "left a");
+    EXPECT_EQ(ws.statusText, "File copied");
+    EXPECT_TRUE(prompter.questions.empty());
+    makeCurrent(kRight, "r.txt");
+    Move2Click(ws, ctx);
+    EXPECT_EQ(ws.statusText, "File moved");
+    EXPECT_EQ(readAll(left / "r.txt"), "right only");
+    EXPECT_FALSE(exists(right / "r.txt"));
+    ASSERT_EQ(engine.requests.size(), 2u);
+    EXPECT_EQ(engine.requests[0].operation, FO_COPY);
+    EXPECT_EQ(engine.requests[1].operation, FO_MOVE);
+    EXPECT_EQ(engine.requests[1].flags, 0x14u);
+    EXPECT_EQ(ws.activeSide, kLeft) << "the comparison ran again";
+}
+
+TEST_F(SingleFile, FailedCopyAndMoveShowTheirMessagesAndKeepTheFiles) {
+    engine.failAll = "No space left on device";
+    makeCurrent(kLeft, "a.txt");
+    Copy2Click(ws, ctx);
+    Move2Click(ws, ctx);
+    ASSERT_EQ(prompter.messages.size(), 4u);
+    EXPECT_EQ(prompter.messages[1].text, "Unable to copy file");
+    EXPECT_EQ(prompter.messages[3].text, "Unable to move file");
+    EXPECT_EQ(prompter.messages[3].caption, "Error");
+    EXPECT_EQ(readAll(left / "a.txt"), "left a");
+    EXPECT_EQ(readAll(right / "a.txt"), "right a");
+    EXPECT_EQ(ws.statusText, "");
+}
+
+TEST_F(SingleFile, DeleteAsksOnlyForAReadOnlyFile) {
+    makeCurrent(kLeft, "ro.txt");
+    Delete2Click(ws, ctx); // the scripted No
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text,
+              "The file Ro.txt is read-only. \nAre you sure you want to delete it?");
+    EXPECT_TRUE(engine.requests.empty());
+    EXPECT_EQ(ws.statusText, "");
+    EXPECT_TRUE(exists(left / "ro.txt"));
+
+    makeCurrent(kLeft, "a.txt");
+    Delete2Click(ws, ctx);
+    EXPECT_EQ(prompter.questions.size(), 1u) << "no question for a writable file";
+    EXPECT_FALSE(exists(left / "a.txt"));
+    EXPECT_EQ(ws.statusText, "File deleted");
+    ASSERT_EQ(engine.requests.size(), 1u);
+    EXPECT_EQ(engine.requests[0].flags, 0x54u);
+
+    makeCurrent(kLeft, "ro.txt");
+    prompter.answers = {Answer::Yes};
+    Delete2Click(ws, ctx);
+    EXPECT_FALSE(exists(left / "ro.txt"));
+}
+
+TEST_F(SingleFile, AFailedDeleteKeepsTheFile) {
+    makeCurrent(kLeft, "a.txt");
+    engine.failAll = "Unable to find or create trash directory";
+    Delete2Click(ws, ctx);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].text, "Unable to delete file");
+    EXPECT_EQ(readAll(left / "a.txt"), "left a");
+}
+
+class Rename : public SingleFile {};
+
+TEST_F(Rename, RefusedNamesAndAnExistingNameLeaveEveryFileAndTheDialogOpen) {
+    makeCurrent(kLeft, "a.txt");
+    RenameForm form;
+    dialogs.renameSteps = {{RenameStep::Ok, ""},       {RenameStep::Ok, "."},
+                           {RenameStep::Ok, ".."},     {RenameStep::Ok, "sub/x.txt"},
+                           {RenameStep::Ok, "ro.txt"}, {RenameStep::CloseFrame, ""}};
+    left.dir("sub");
+    Rename2Click(ws, ctx, dialogs, form);
+    ASSERT_EQ(dialogs.renameShownFor, Names{left / "a.txt"});
+    EXPECT_EQ(form.dirPrefix, left.path() + "/");
+    ASSERT_EQ(dialogPrompter.messages.size(), 5u);
+    for (const ShownMessage& m : dialogPrompter.messages) {
+        EXPECT_EQ(m.caption, "Error");
+        EXPECT_EQ(m.text, "Unable to rename file");
+    }
+    EXPECT_TRUE(prompter.messages.empty()) << "the dialog owns its message";
+    EXPECT_FALSE(form.renameDone);
+    EXPECT_EQ(form.txtNewName, "ro.txt") << "closing through the frame keeps the text";
+    EXPECT_EQ(readAll(left / "a.txt"), "left a");
+    EXPECT_EQ(readAll(left / "ro.txt"), "read-only");
+    EXPECT_EQ(names(left), (Names{"a.txt", "ro.txt", "sub"}));
+    EXPECT_EQ(test::namesIn(left / "sub"), Names{});
+    EXPECT_EQ(ws.statusText, "");
+}
+
+TEST_F(Rename, OkRenamesAndComparesAgainCancelEmptiesTheText) {
+    makeCurrent(kLeft, "a.txt");
+    RenameForm form;
+    form.txtNewName = "left over";
+    dialogs.renameSteps = {{RenameStep::Cancel, ""}};
+    Rename2Click(ws, ctx, dialogs, form);
+    EXPECT_EQ(form.txtNewName, "");
+    EXPECT_TRUE(exists(left / "a.txt"));
+
+    dialogs.renameSteps = {{RenameStep::Ok, "\xe9t\xe9 new.txt"}};
+    Rename2Click(ws, ctx, dialogs, form);
+    EXPECT_TRUE(form.renameDone);
+    EXPECT_EQ(form.txtNewName, "");
+    EXPECT_EQ(readAll(left / "\xe9t\xe9 new.txt"), "left a");
+    EXPECT_FALSE(exists(left / "a.txt"));
+    EXPECT_EQ(ws.statusText, "File renamed");
+    EXPECT_EQ(ws.comparison.rows.size(), 4u) << "compared again";
+}
+
+} // namespace
+} // namespace quillfen::test
