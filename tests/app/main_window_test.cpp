@@ -1,0 +1,799 @@
+// The main window driven as a user drives it: key presses and clicks on the real TfrmMain,
+// over directories made for each test, with the prompter and the save dialog scripted.
+#include "app/about_box.h"
+#include "app/command_line.h"
+#include "app/comparison_model.h"
+#include "app/directory_list.h"
+#include "app/file_grid.h"
+#include "app/layout.h"
+#include "app/main_form.h"
+#include "app/menu_table.h"
+#include "app/qt_prompter.h"
+#include "app/save_dialog.h"
+#include "app/startup.h"
+#include "app/volume_selector.h"
+#include "compare/paths.h"
+#include "reports/csv_report.h"
+#include "support/temp_dir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quillfen;
+using quillfen::test::ScriptedPrompter;
+using quillfen::test::TempDir;
+
+namespace {
+
+class FixedClock final : public Clock {
+public:
+    std::int64_t nowSeconds() override { return 898214400; } // 19 June 1998, 00:00 UTC
+};
+
+class UsLocale final : public LocaleSource {
+public:
+    LocaleFormats formats() override { return {",", "M/d/yy", "h:mm AP"}; }
+};
+
+class ScriptedSaveDialog final : public SaveDialog {
+public:
+    std::optional<std::string> execute(QWidget*) override {
+        ++shown;
+        if (answers.empty())
+            return std::nullopt;
+        auto a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+    std::vector<std::optional<std::string>> answers;
+    int shown = 0;
+};
+
+// Volumes of the test's own: "/", the fixture and a removable medium that cannot be read.
+class TestVolumes final : public VolumeSource {
+public:
+    explicit TestVolumes(std::string fixture) : fixture_(std::move(fixture)) {}
+    std::vector<std::string> mountPoints() override { return {"/", fixture_, kBroken}; }
+    std::error_code check(const std::string& mp) override {
+        if (mp == kBroken)
+            return std::make_error_code(std::errc::no_such_device);
+        return {};
+    }
+    std::string volumeOf(const std::string& path) override {
+        return path.compare(0, fixture_.size(), fixture_) == 0 ? fixture_ : "/";
+    }
+    static constexpr const char* kBroken = "/media/usb";
+
+private:
+    std::string fixture_;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// One window with its seams, as the start-up makes it.
+struct Rig {
+    explicit Rig(const TempDir& fixture, bool systemLocale = false) : volumes(fixture.path()) {
+        MainServices s;
+        s.prompter = &prompter;
+        s.saveDialog = &save;
+        s.volumes = &volumes;
+        s.clock = &clock;
+        if (!systemLocale)
+            s.locale = &locale; // else the command line's, for comparing with it
+        s.startDirectory = fixture.path();
+        s.helpFile = fixture / "missing-help.html";
+        forms = createForms(s);
+        w = forms.frmMain.get();
+        w->show();
+        QApplication::setActiveWindow(w);
+    }
+    bool active() { return QTest::qWaitForWindowActive(w); }
+    void open(int side, const std::string& dir) { w->openSideDirectory(side, dir); }
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+        QTest::keyClick(target, Qt::Key(key), mods);
+    }
+    QString cell(int side, int row, Column col) const {
+        return w->grids[side]->model()->index(row, col).data().toString();
+    }
+    int rows() const { return w->grids[kLeft]->model()->rowCount(); }
+    QStringList names(int side) const {
+        QStringList out;
+        for (int r = 0; r < rows(); ++r)
+            out << cell(side, r, colName);
+        return out;
+    }
+
+    ScriptedPrompter prompter;
+    ScriptedSaveDialog save;
+    TestVolumes volumes;
+    FixedClock clock;
+    UsLocale locale;
+    Forms forms;
+    TfrmMain* w = nullptr;
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void layoutArithmetic();
+    void windowPlacement();
+    void menuTable();
+    void compareFillsGridsAndTotals();
+    void sameDirectoryRefusalChangesNothing();
+    void filterChangeRereadsBothDirectories();
+    void historiesAfterElevenComparisons();
+    void upOneLevelAndBackspace();
+    void unreadableVolumeIsReportedAndSelectorReset();
+    void exportWritesTheCommandLinesBytes();
+    void exportFailureAndCancel();
+    void uncaughtErrorIsShownAndWindowRestored();
+    void namesAreNeverMarkup();
+    void aboutBox();
+    void helpFileMissingAndOpened();
+    void millionRowsOpenAtOnce();
+
+private:
+    std::unique_ptr<quillfen::test::ScopedTimeZone> tz_;
+    std::unique_ptr<TempDir> desktop_;
+};
+
+void MainWindowTest::initTestCase() {
+    tz_ = std::make_unique<quillfen::test::ScopedTimeZone>("UTC");
+    // A desktop of the test's own, before anything asks GIO for applications.
+    desktop_ = std::make_unique<TempDir>();
+    ::chmod(desktop_->path().c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", desktop_->path().c_str(), 1);
+    ::setenv("HOME", desktop_->path().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", desktop_->dir("data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", desktop_->dir("config").c_str(), 1);
+}
+
+void MainWindowTest::layoutArithmetic() {
+    const MainLayout l = FormResizeLayout(792, kDesignClientHeight);
+    QCOMPARE(l.grdFiles[0], QRect(0, 216, 384, 255));
+    QCOMPARE(l.scrollBar1, QRect(386, 216, 22, 255));   // 386 to 408
+    QCOMPARE(l.grdFiles[1], QRect(408, 216, 384, 255)); // 408 to 792
+    QCOMPARE(l.dir[0].width(), 360);
+    QCOMPARE(l.dir[1].width(), 359);
+    QCOMPARE(l.drive[0].width(), 360);
+    QCOMPARE(l.drive[1], QRect(408, 166, 359, 22));
+    QCOMPARE(l.btnUpLevel[0].left(), 361);
+    QCOMPARE(l.btnUpLevel[1].left(), 408 + 359 + 1);
+    QCOMPARE(l.pnlStat[0], QRect(1, 472, 384, 23));
+    QCOMPARE(l.pnlStat[1], QRect(409, 472, 384, 23));
+    QCOMPARE(l.cboDir[1], QRect(408, 190, 384, 24));
+    const std::array<int, 6> widths{19, 119, 69, 61, 76, 38};
+    QVERIFY(l.columnWidths[0] == widths && l.columnWidths[1] == widths);
+
+    // One more pixel leaves the rightmost column empty.
+    const MainLayout odd = FormResizeLayout(793, kDesignClientHeight);
+    QCOMPARE(odd.grdFiles[1], l.grdFiles[1]);
+    QCOMPARE(odd.pnlStat[1], l.pnlStat[1]);
+
+    // The real window follows it, dragged column widths included.
+    TempDir fixture;
+    Rig rig(fixture);
+    rig.w->grdFiles1->setColumnWidth(colName, 200);
+    rig.w->resize(1001, rig.w->height() + 40);
+    QTRY_COMPARE(rig.w->grdFiles1->width(), 1001 / 2 - 12);
+    const MainLayout big = FormResizeLayout(rig.w->centralWidget()->width(),
+                                            rig.w->centralWidget()->height() + kStatusBarHeight);
+    QCOMPARE(rig.w->grdFiles2->geometry(), big.grdFiles[1]);
+    QCOMPARE(rig.w->ScrollBar1->geometry(), big.scrollBar1);
+    QCOMPARE(rig.w->pnlStat1->geometry(), big.pnlStat[0]);
+    QCOMPARE(rig.w->Dir2->geometry(), big.dir[1]);
+    QCOMPARE(rig.w->btnUpLevel2->geometry(), big.btnUpLevel[1]);
+    QCOMPARE(rig.w->grdFiles1->columnWidth(colName), big.columnWidths[0][colName]);
+    QCOMPARE(rig.w->cmdPrint->geometry(), QRect(355, 1, 70, 58)); // the top strip stays
+}
+
+void MainWindowTest::windowPlacement() {
+    const QSize frame(800, 567);
+    QCOMPARE(windowPosition(QRect(0, 0, 1024, 768), frame), QPoint(112, 100));
+    QCOMPARE(windowPosition(QRect(0, 0, 800, 600), frame), QPoint(0, 0));
+    QCOMPARE(windowPosition(QRect(0, 0, 1024, 600), frame), QPoint(112, 0));
+    QCOMPARE(windowPosition(QRect(0, 0, 1024, 601), frame), QPoint(112, 17));
+}
+
+void MainWindowTest::menuTable() {
+    struct Item {
+        const char* menu;
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+    };
+    // As the user sees them: every caption with its access letter, every key.
+    static const Item kItems[] = {
+        {"&File", "Compare1", "&Compare", "F5"},
+        {"&File", "Print1", "&Print", "Ctrl+P"},
+        {"&File", "ExporttoCSVFile1", "&Export to CSV File", ""},
+        {"&File", "Preferences1", "Pre&ferences", ""},
+        {"&File", "Exit1", "E&xit", ""},
+        {"&Actions", "Copy1", "&Copy", "Ctrl+F8"},
+        {"&Actions", "Move1", "&Move", "Ctrl+F7"},
+        {"&Actions", "Delete1", "&Delete", "Ctrl+Del"},
+        {"&Actions", "CopyAnywhere1", "Co&py Anywhere", ""},
+        {"&Actions", "MoveAnywhere1", "Mo&ve Anywhere", ""},
+        {"&Actions", "Synchronize1", "&Synchronize", ""},
+        {"&Selections", "SelectAll1", "Select &All", "Ctrl+A"},
+        {"&Selections", "UnselectAll1", "&Unselect All", "Ctrl+U"},
+        {"&Selections", "ReverseSelection1", "&Reverse Selection", "Ctrl+R"},
+        {"&Selections", "SelectMatchingFileNames1", "Select &Matching File Names", ""},
+        {"&Selections", "SelectDifferentFileNames1", "Select &Different File Names", ""},
+        {"&Selections", "SelectDifferentSize1", "Select Different &Size", ""},
+        {"&Selections", "SelectDifferentDateTime1", "Select Different &Date/Time", ""},
+        {"&Selections", "SelectNewer1", "Select &Newer", ""},
+        {"&Selections", "SelectOlder1", "Select &Older", ""},
+        {"&Help", "Contents1", "&Contents", "F1"},
+        {"&Help", "About1", "&About", ""},
+        {"popup", "Open1", "&Open", "Ctrl+O"},
+        {"popup", "Copy2", "&Copy", "F8"},
+        {"popup", "Move2", "&Move", "F7"},
+        {"popup", "Delete2", "&Delete", "Del"},
+        {"popup", "Rename1", "&Rename", "F2"},
+        {"popup", "VersionInfo1", "&Version Info", "Ctrl+I"},
+        {"popup", "CheckContent1", "Chec&k Content", "Ctrl+K"},
+    };
+    TempDir fixture;
+    Rig rig(fixture);
+    QStringList seen;
+    const auto collect = [&](const QString& menu, QMenu* m) {
+        int separators = 0;
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator())
+                ++separators;
+            else
+                seen << menu + "|" + a->objectName() + "|" + a->text() + "|" +
+                            a->shortcut().toString(QKeySequence::PortableText);
+        }
+        return separators;
+    };
+    QStringList menus;
+    std::vector<int> separators;
+    for (QAction* top : rig.w->menuBar()->actions()) {
+        menus << top->text();
+        separators.push_back(collect(top->text(), top->menu()));
+    }
+    separators.push_back(collect("popup", rig.w->mnuPopup));
+    QStringList expected;
+    for (const Item& i : kItems)
+        expected << QString("%1|%2|%3|%4").arg(i.menu, i.name, i.caption, i.shortcut);
+    QCOMPARE(seen, expected);
+    QCOMPARE(menus, QStringList({"&File", "&Actions", "&Selections", "&Help"}));
+    QCOMPARE(separators, std::vector<int>({2, 2, 1, 1, 1}));
+
+    // Only the commands that exist so far are enabled; the toolbar mirrors its menu twins.
+    QStringList enabled;
+    for (const Item& i : kItems)
+        if (rig.w->menuItem(i.name)->isEnabled())
+            enabled << i.name;
+    QCOMPARE(enabled,
+             QStringList({"Compare1", "ExporttoCSVFile1", "Exit1", "Contents1", "About1"}));
+    const std::pair<QToolButton*, const char*> buttons[] = {
+        {rig.w->cmdCompare, "Compare"}, {rig.w->cmdCopy, "Copy"},   {rig.w->cmdMove, "Move"},
+        {rig.w->cmdDelete, "Delete"},   {rig.w->cmdSynch, "Synch"}, {rig.w->cmdPrint, "Print"}};
+    int index = 0;
+    for (const auto& [button, caption] : buttons) {
+        QCOMPARE(button->text(), QString(caption));
+        QCOMPARE(button->geometry(), QRect(index++ * 71, 1, 70, 58));
+        QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QVERIFY(!button->icon().isNull());
+    }
+    QVERIFY(rig.w->cmdCompare->isEnabled());
+    QVERIFY(!rig.w->cmdCopy->isEnabled() && !rig.w->cmdPrint->isEnabled());
+    QCOMPARE(rig.w->btnUpLevel1->toolTip(), QString("Up One Level"));
+    QCOMPARE(rig.w->btnUpLevel2->toolTip(), QString("Up One Level"));
+    QCOMPARE(rig.w->grpDisplay->title(), QString("  Display Filter  "));
+    QCOMPARE(rig.w->grpFilespec->title(), QString("  File Specifications  "));
+    QCOMPARE(rig.w->windowTitle(), QString("Quillfen"));
+}
+
+void MainWindowTest::compareFillsGridsAndTotals() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    const auto t = quillfen::test::localTime(1998, 12, 31, 21, 5, 8);
+    const auto t2 = quillfen::test::localTime(2001, 2, 3, 4, 5, 6);
+    fixture.file("left/a.txt", std::string(1234, 'a'), t);
+    fixture.file("left/B.TXT", "bb", t);
+    fixture.file("left/c.txt", "", t2, 0444);
+    fixture.file("left/.hid", "hh", t);
+    fixture.file("right/b.txt", "bbb", t2);
+    fixture.file("right/d.txt", "d", t);
+    Rig rig(fixture);
+    rig.open(kLeft, left);
+    rig.open(kRight, right);
+    QVERIFY(rig.active());
+    // Before the first comparison: one blank row, no check boxes.
+    QCOMPARE(rig.rows(), 1);
+    QVERIFY(!rig.w->grids[kLeft]->model()->index(0, colCheck).data(Qt::CheckStateRole).isValid());
+
+    rig.press(Qt::Key_F5);
+
+    QCOMPARE(rig.names(kLeft), QStringList({".hid", "A.txt", "B.TXT", "C.txt", ""}));
+    QCOMPARE(rig.names(kRight), QStringList({"", "", "B.txt", "", "D.txt"}));
+    const QStringList aRow{rig.cell(kLeft, 1, colSize), rig.cell(kLeft, 1, colDate),
+                           rig.cell(kLeft, 1, colTime), rig.cell(kLeft, 1, colAttr)};
+    QCOMPARE(aRow, QStringList({"1,234", "12/31/98", "9:05:08pm", ""}));
+    QCOMPARE(rig.cell(kLeft, 0, colAttr), QString("h"));
+    QCOMPARE(rig.cell(kLeft, 3, colAttr), QString("r"));
+    QCOMPARE(rig.cell(kLeft, 3, colTime), QString("4:05:06am"));
+    QCOMPARE(rig.cell(kRight, 2, colDateKey), QString("20010203040506"));
+    for (int r = 0; r < rig.rows(); ++r)
+        QCOMPARE(rig.w->grids[kRight]->model()->index(r, colCheck).data(Qt::CheckStateRole),
+                 QVariant(Qt::Unchecked));
+    QCOMPARE(rig.w->pnlStat1->text(),
+             QString(" 4 files; 1,238 bytes;  Selected: 0 files; 0 bytes"));
+    QCOMPARE(rig.w->pnlStat2->text(), QString(" 2 files; 4 bytes;  Selected: 0 files; 0 bytes"));
+    QCOMPARE(rig.w->cboDir1->currentText(), QString::fromStdString(left));
+    QCOMPARE(rig.w->cboDir2->currentText(), QString::fromStdString(right));
+    QCOMPARE(rig.w->cboFilespec->currentText(), QString("*.*"));
+    QCOMPARE(rig.w->StatusText->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), rig.w->grdFiles1);
+    QCOMPARE(rig.w->ScrollBar1->maximum(), 0); // five rows fit
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(rig.w->updatesEnabled());
+
+    // The view: ten columns, the machine-readable ones hidden, 20-pixel rows.
+    FileGrid* g = rig.w->grdFiles1;
+    QCOMPARE(g->model()->columnCount(), 10);
+    for (int c = colDateKey; c < kColumnCount; ++c)
+        QVERIFY(g->isColumnHidden(c));
+    QCOMPARE(g->rowHeight(2), 20);
+    QCOMPARE(g->model()->headerData(colName, Qt::Horizontal).toString(), QString("File Name"));
+    QCOMPARE(g->model()->headerData(colAttr, Qt::Horizontal).toString(), QString("Attr"));
+    QCOMPARE(g->selectionBehavior(), QAbstractItemView::SelectRows);
+    QVERIFY(g->showGrid());
+
+    // The Compare button does the same, and the lists show the compared directories.
+    rig.open(kLeft, fixture.path());
+    QTest::mouseClick(rig.w->cmdCompare, Qt::LeftButton);
+    QCOMPARE(rig.names(kLeft), QStringList({"", ""}));
+    QCOMPARE(rig.names(kRight), QStringList({"B.txt", "D.txt"}));
+    QCOMPARE(rig.w->cboDir1->count(), 2);
+    QCOMPARE(rig.w->cboDir1->currentText(), QString::fromStdString(fixture.path()));
+}
+
+void MainWindowTest::sameDirectoryRefusalChangesNothing() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    fixture.file("left/a.txt", "a");
+    fixture.file("right/b.txt", "b");
+    Rig rig(fixture);
+    rig.open(kLeft, left);
+    rig.open(kRight, right);
+    QVERIFY(rig.active());
+    rig.press(Qt::Key_F5);
+    QCOMPARE(rig.rows(), 2);
+
+    // By another name for the same directory: a link.
+    const std::string alias = fixture.link("alias", left);
+    rig.open(kRight, alias);
+    rig.w->setStatusText("kept");
+    rig.press(Qt::Key_F5);
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(rig.prompter.messages[0].caption, std::string("Error"));
+    QCOMPARE(rig.prompter.messages[0].text,
+             std::string("You cannot select the same directory on both sides"));
+    QVERIFY(rig.prompter.messages[0].icon == MessageIcon::Warning);
+    QCOMPARE(rig.names(kRight), QStringList({"", "B.txt"}));
+    QCOMPARE(rig.w->cboDir2->count(), 1);
+    QCOMPARE(rig.w->cboDir2->currentText(), QString::fromStdString(right));
+    QCOMPARE(rig.w->StatusText->text(), QString("kept"));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void MainWindowTest::filterChangeRereadsBothDirectories() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    fixture.file("left/a.txt", "aaaa");
+    fixture.file("left/b.txt", "bb");
+    fixture.file("left/c.txt", "c");
+    fixture.file("right/b.txt", "bb");
+    fixture.file("right/c.txt", "c");
+    Rig rig(fixture);
+    rig.open(kLeft, left);
+    rig.open(kRight, right);
+    QVERIFY(rig.active());
+    rig.press(Qt::Key_F5);
+    QCOMPARE(rig.names(kLeft), QStringList({"A.txt", "B.txt", "C.txt"}));
+
+    // Changed on disk after the comparison: only a new run can see it.
+    fixture.file("right/a.txt", "a");
+    fixture.file("right/c.txt", "cc");
+    for (int i = 0; i < 3; ++i) {      // down to "Different Size", one run per step
+        rig.w->cboDisplay->setFocus(); // each run hands the focus to grdFiles1
+        rig.press(Qt::Key_Down);
+    }
+    QCOMPARE(rig.w->cboDisplay->currentText(), QString("Different Size"));
+    QCOMPARE(rig.names(kLeft), QStringList({"A.txt", "C.txt"}));
+    QCOMPARE(rig.names(kRight), QStringList({"A.txt", "C.txt"}));
+    QCOMPARE(rig.w->pnlStat2->text(), QString(" 2 files; 3 bytes;  Selected: 0 files; 0 bytes"));
+    QCOMPARE(QApplication::focusWidget(), rig.w->grdFiles1);
+
+    // A filter that keeps nothing leaves one blank row on both sides.
+    rig.w->cboDisplay->setCurrentIndex(2); // "Different File Names"
+    rig.w->cboDisplay->setCurrentIndex(6); // "Right Side Newer"
+    QCOMPARE(rig.names(kLeft), QStringList({""}));
+    QCOMPARE(rig.names(kRight), QStringList({""}));
+    QVERIFY(rig.prompter.messages.empty());
+}
+
+void MainWindowTest::historiesAfterElevenComparisons() {
+    TempDir fixture;
+    const std::string right = fixture.dir("right");
+    std::vector<std::string> dirs;
+    for (int i = 0; i < 11; ++i)
+        dirs.push_back(fixture.dir("d" + std::to_string(i)));
+    Rig rig(fixture);
+    rig.open(kRight, right);
+    QVERIFY(rig.active());
+    rig.w->cboFilespec->setEditText("*.txt");
+    for (const std::string& d : dirs) {
+        rig.open(kLeft, d);
+        rig.press(Qt::Key_F5);
+    }
+    const auto items = [](QComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    };
+    QStringList expected;
+    for (int i = 10; i >= 1; --i)
+        expected << QString::fromStdString(dirs[std::size_t(i)]);
+    QCOMPARE(items(rig.w->cboDir1), expected);
+    QCOMPARE(items(rig.w->cboDir2), QStringList({QString::fromStdString(right)}));
+    QCOMPARE(items(rig.w->cboFilespec), QStringList({"*.txt"}));
+
+    // Again a directory of the full list: the oldest goes before the duplicate does, so
+    // nine entries are left, that one on top.
+    rig.open(kLeft, dirs[5]);
+    rig.press(Qt::Key_F5);
+    QCOMPARE(rig.w->cboDir1->count(), 9);
+    QCOMPARE(rig.w->cboDir1->itemText(0), QString::fromStdString(dirs[5]));
+    QCOMPARE(rig.w->cboDir1->itemText(1), QString::fromStdString(dirs[10]));
+    QCOMPARE(rig.w->cboDir1->itemText(8), QString::fromStdString(dirs[2]));
+
+    // Choosing a recent entry opens it in the list and nothing else.
+    rig.w->cboDir1->setFocus();
+    rig.press(Qt::Key_Down);
+    QCOMPARE(rig.w->Dir1->directory(), dirs[10]);
+    QCOMPARE(rig.w->workspace().side(kLeft).highlighted, dirs[10]);
+    QCOMPARE(rig.w->cboDir1->count(), 9);
+
+    // An empty specification is compared as "*.*".
+    rig.w->cboFilespec->setEditText("");
+    rig.press(Qt::Key_F5);
+    QCOMPARE(rig.w->cboFilespec->currentText(), QString("*.*"));
+    QCOMPARE(rig.w->cboFilespec->count(), 2);
+}
+
+void MainWindowTest::upOneLevelAndBackspace() {
+    TempDir fixture;
+    const std::string a = fixture.dir("a");
+    const std::string b = fixture.dir("a/b");
+    fixture.dir("a/b/c");
+    fixture.dir("a/.hidden");
+    fixture.dir("a/Zed");
+    Rig rig(fixture);
+    rig.open(kLeft, b);
+    QVERIFY(rig.active());
+
+    QTest::mouseClick(rig.w->btnUpLevel1, Qt::LeftButton);
+    QCOMPARE(rig.w->Dir1->directory(), a);
+    // The chain down to "a", then its subdirectories, hidden ones last.
+    QStringList lines;
+    for (int i = 0; i < rig.w->Dir1->count(); ++i)
+        lines << rig.w->Dir1->item(i)->text();
+    QCOMPARE(lines.mid(lines.size() - 4), QStringList({"a", "b", "Zed", ".hidden"}));
+    QCOMPARE(rig.w->Dir1->currentItem()->text(), QString("a"));
+
+    // Highlighting a subdirectory opens nothing; Backspace goes to its parent, "a" itself.
+    rig.w->Dir1->setFocus();
+    rig.press(Qt::Key_Down);
+    QCOMPARE(rig.w->Dir1->highlighted(), b);
+    QCOMPARE(rig.w->Dir1->directory(), a);
+    QCOMPARE(rig.w->workspace().side(kLeft).highlighted, b);
+    rig.press(Qt::Key_Backspace);
+    QCOMPARE(rig.w->Dir1->directory(), a);
+    QCOMPARE(rig.w->Dir1->highlighted(), a);
+
+    // Enter opens the highlighted line; a double click does too.
+    rig.press(Qt::Key_Down);
+    rig.press(Qt::Key_Return);
+    QCOMPARE(rig.w->Dir1->directory(), b);
+    rig.press(Qt::Key_Backspace);
+    QCOMPARE(rig.w->Dir1->directory(), a);
+
+    // The root stays the root, on either side.
+    rig.open(kRight, "/");
+    QTest::mouseClick(rig.w->btnUpLevel2, Qt::LeftButton);
+    QCOMPARE(rig.w->Dir2->directory(), std::string("/"));
+    QCOMPARE(rig.w->Dir2->item(0)->text(), QString("/"));
+    QVERIFY(rig.prompter.messages.empty());
+}
+
+void MainWindowTest::unreadableVolumeIsReportedAndSelectorReset() {
+    TempDir fixture;
+    const std::string a = fixture.dir("a");
+    Rig rig(fixture);
+    rig.open(kLeft, a);
+    QVERIFY(rig.active());
+    QCOMPARE(rig.w->Drive1->currentMountPoint(), fixture.path());
+
+    rig.w->Drive1->setFocus();
+    rig.press(Qt::Key_Down); // the medium that cannot be read
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(rig.prompter.messages[0].caption, std::string("Error"));
+    QCOMPARE(rig.prompter.messages[0].text, std::string("Error reading drive /media/usb"));
+    QVERIFY(rig.prompter.messages[0].icon == MessageIcon::Stop);
+    QCOMPARE(rig.w->Drive1->currentMountPoint(), fixture.path());
+    QCOMPARE(rig.w->Dir1->directory(), a);
+
+    // A volume that reads opens its mount point; the other side is untouched.
+    rig.w->Drive1->setCurrentIndex(2);
+    rig.press(Qt::Key_Up);
+    rig.press(Qt::Key_Up);
+    QCOMPARE(rig.w->Drive1->currentMountPoint(), std::string("/"));
+    QCOMPARE(rig.w->Dir1->directory(), std::string("/"));
+    QCOMPARE(rig.w->Dir2->directory(), fixture.path());
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+}
+
+void MainWindowTest::exportWritesTheCommandLinesBytes() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    const auto t = quillfen::test::localTime(1998, 6, 1, 9, 0, 0);
+    fixture.file("left/Data.dat", std::string(4096, 'd'), t);
+    fixture.file("right/Data.dat", std::string(4096, 'd'), t + 86400);
+    fixture.file("left/Notes.txt", std::string(512, 'n'), t);
+    fixture.file("left/Report, final.doc", std::string(20480, 'r'), t + 10 * 86400);
+    fixture.file("right/Report, final.doc", std::string(18944, 'r'), t);
+    Rig rig(fixture, true);
+    rig.open(kLeft, left);
+    rig.open(kRight, right);
+    QVERIFY(rig.active());
+    rig.press(Qt::Key_F5);
+
+    const std::string out = fixture / "report.csv";
+    rig.save.answers = {out};
+    rig.w->menuItem("ExporttoCSVFile1")->trigger();
+    QCOMPARE(rig.w->StatusText->text(), QString::fromStdString("Export to " + out + " completed"));
+
+    // The command line on the same directories writes the same rows and totals.
+    CommandLine cl;
+    cl.mode = CommandLine::Mode::Csv;
+    cl.csvFile = fixture / "cli.csv";
+    cl.directories = {left, right};
+    QCOMPARE(runCsvCommand(cl), 1);
+    const std::string mine = readFile(out), theirs = readFile(cl.csvFile);
+    const std::size_t eol = mine.find("\r\n");
+    const std::string today =
+        todayText(FixedClock().nowSeconds(), deriveDisplayFormats(systemLocaleSource().formats()));
+    QCOMPARE(mine.substr(0, eol), "File Specs: *.*,,Filter: All Files,," + today);
+    // The command line dates its report today and formats by the system locale.
+    QCOMPARE(mine.substr(eol), theirs.substr(theirs.find("\r\n")));
+    QVERIFY(mine.find("\"Report, final.doc\",20480,") != std::string::npos);
+}
+
+void MainWindowTest::exportFailureAndCancel() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    fixture.file("left/a.txt", "a");
+    const std::string plain = fixture.file("plain", "keep");
+    Rig rig(fixture);
+    rig.open(kLeft, left);
+    rig.open(kRight, right);
+    QVERIFY(rig.active());
+    rig.press(Qt::Key_F5);
+
+    rig.w->setStatusText("before");
+    rig.save.answers = {std::nullopt};
+    rig.w->menuItem("ExporttoCSVFile1")->trigger();
+    QCOMPARE(rig.save.shown, 1);
+    QCOMPARE(rig.w->StatusText->text(), QString("before")); // cancelled: nothing happens
+
+    rig.save.answers = {plain + "/under-a-file.csv"};
+    rig.w->menuItem("ExporttoCSVFile1")->trigger();
+    QCOMPARE(rig.w->StatusText->text(), QString("Error exporting to file"));
+    QCOMPARE(readFile(plain), std::string("keep"));
+    QVERIFY(rig.prompter.messages.empty());
+}
+
+void MainWindowTest::uncaughtErrorIsShownAndWindowRestored() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    const std::string gone = fixture.dir("gone");
+    fixture.file("left/a.txt", "a");
+    Rig rig(fixture);
+    rig.open(kLeft, left);
+    rig.open(kRight, right);
+    QVERIFY(rig.active());
+    rig.press(Qt::Key_F5);
+    QCOMPARE(rig.rows(), 1);
+
+    rig.open(kLeft, gone);
+    QVERIFY(::rmdir(gone.c_str()) == 0);
+    rig.press(Qt::Key_F5);
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(rig.prompter.messages[0].caption, std::string("Error"));
+    QVERIFY(rig.prompter.messages[0].text.rfind("Unable to open directory " + gone, 0) == 0);
+    QVERIFY(rig.prompter.messages[0].icon == MessageIcon::Stop);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(rig.w->updatesEnabled());
+    QCOMPARE(rig.names(kLeft), QStringList({"A.txt"}));
+
+    // The same for a recent directory that no longer exists; the list stays where it is.
+    rig.open(kLeft, right);
+    rig.w->cboDir1->setCurrentIndex(0);
+    QVERIFY(::rmdir(right.c_str()) == 0);
+    rig.w->cboDir2->setFocus();
+    QMetaObject::invokeMethod(rig.w->cboDir2, "activated", Q_ARG(int, 0));
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(2));
+    QVERIFY(rig.prompter.messages[1].text.rfind("Unable to open directory " + right, 0) == 0);
+    QCOMPARE(rig.w->Dir2->directory(), right);
+}
+
+void MainWindowTest::namesAreNeverMarkup() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    fixture.file("left/<b>bold&amp;.txt", "x");
+    fixture.file("left/bad\xff\xfename.txt", "y");
+    fixture.dir("left/<i>sub");
+    Rig rig(fixture);
+    rig.open(kLeft, left);
+    rig.open(kRight, right);
+    QVERIFY(rig.active());
+    rig.press(Qt::Key_F5);
+    QCOMPARE(rig.cell(kLeft, 0, colName), QString("<b>bold&amp;.txt"));
+    QCOMPARE(rig.cell(kLeft, 1, colName), QString("Bad\uFFFD\uFFFDname.txt"));
+    QCOMPARE(rig.w->Dir1->item(rig.w->Dir1->count() - 1)->text(), QString("<i>sub"));
+    QCOMPARE(rig.w->StatusText->textFormat(), Qt::PlainText);
+    QCOMPARE(rig.w->pnlStat1->textFormat(), Qt::PlainText);
+
+    // The window's own message boxes show such a name as it is.
+    QString shownText;
+    Qt::TextFormat format = Qt::RichText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        shownText = box->text();
+        format = box->textFormat();
+        icon = box->icon();
+        caption = box->windowTitle();
+        box->accept();
+    });
+    QtPrompter(rig.w).message("Error", "Unable to read <b>bold</b>.txt", MessageIcon::Stop);
+    QCOMPARE(shownText, QString("Unable to read <b>bold</b>.txt"));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(caption, QString("Error"));
+}
+
+void MainWindowTest::aboutBox() {
+    TempDir fixture;
+    Rig rig(fixture);
+    QVERIFY(rig.active());
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<TfrmAbout*>(QApplication::activeModalWidget());
+        QVERIFY(about != nullptr);
+        QCOMPARE(about->windowTitle(), QString("About"));
+        QCOMPARE(about->minimumSize(), about->maximumSize());
+        QCOMPARE(about->palette().color(QPalette::Window), QColor(255, 255, 0));
+        QCOMPARE(about->lblProduct->text(), QString("Quillfen"));
+        QVERIFY(about->lblProduct->font().bold());
+        QVERIFY(about->lblProduct->font().pixelSize() > about->lblVersion->font().pixelSize());
+        QCOMPARE(about->lblProduct->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        QCOMPARE(about->lblVersion->text(), QString("Version 1.1"));
+        QVERIFY(about->lblVersion->font().bold());
+        QVERIFY(about->cmdOK->isDefault());
+        checked = true;
+        QTest::keyClick(about, Qt::Key_Return); // the default button closes it
+    });
+    rig.w->menuItem("About1")->trigger();
+    QVERIFY(checked);
+    QVERIFY(!rig.forms.frmAbout->isVisible());
+}
+
+void MainWindowTest::helpFileMissingAndOpened() {
+    TempDir fixture;
+    Rig rig(fixture);
+    QVERIFY(rig.active());
+    rig.press(Qt::Key_F1);
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(rig.prompter.messages[0].text,
+             "Unable to find the help file " + (fixture / "missing-help.html"));
+
+    // A browser of the test's own, registered for HTML in the test's desktop.
+    const std::string marker = fixture / "opened";
+    const std::string script = fixture.file(
+        "browser.sh", "#!/bin/sh\nprintf '%s' \"$1\" > '" + marker + "'\n", 946684800, 0755);
+    const std::string data = std::getenv("XDG_DATA_HOME");
+    ::mkdir((data + "/applications").c_str(), 0755);
+    std::ofstream(data + "/applications/quillfen-test-browser.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Test Browser\nExec=" << script
+        << " %u\nMimeType=text/html;\n";
+    std::ofstream(std::string(std::getenv("XDG_CONFIG_HOME")) + "/mimeapps.list")
+        << "[Default Applications]\ntext/html=quillfen-test-browser.desktop\n";
+
+    MainServices s;
+    s.prompter = &rig.prompter;
+    s.volumes = &rig.volumes;
+    s.startDirectory = fixture.path();
+    s.helpFile = fixture.file("help.html", "<html><body>help</body></html>");
+    TfrmMain w(s);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F1);
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    // GIO hands a local file to the application as a path or as a file:// URI.
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(marker).find(s.helpFile) != std::string::npos, 10000);
+}
+
+void MainWindowTest::millionRowsOpenAtOnce() {
+    // A comparison of a million rows: the view asks only for the rows it shows.
+    TempDir fixture;
+    Rig rig(fixture);
+    Workspace& ws = rig.w->workspace();
+    constexpr std::size_t kRows = 1'000'000;
+    QElapsedTimer timer;
+    timer.start();
+    rig.w->models[kLeft]->beginRebuild();
+    rig.w->models[kRight]->beginRebuild();
+    SideListing& l = ws.comparison.side(kLeft);
+    l.reserve(kRows, kRows * 12);
+    ws.comparison.rows.assign(kRows, ComparisonRow{});
+    for (std::size_t i = 0; i < kRows; ++i) {
+        const std::string name = "f" + std::to_string(10'000'000 + i);
+        l.add({name, i, 1, i + 1, 0100644, kNoDosDate});
+        ws.comparison.rows[i].entry = {std::int32_t(i), kBlank};
+    }
+    ws.compared = true;
+    rig.w->models[kLeft]->endRebuild();
+    rig.w->models[kRight]->endRebuild();
+    rig.w->ScrollBar1->setRange(0, int(kRows) - rig.w->grdFiles1->fullyVisibleRows());
+    rig.w->ScrollBar1->setValue(900'000);
+    QCOMPARE(rig.w->grdFiles1->topRow(), 900'000);
+    QCOMPARE(rig.w->grdFiles2->topRow(), 900'000);
+    rig.w->grdFiles1->viewport()->repaint();
+    QCOMPARE(rig.cell(kLeft, 900'000, colName), QString("F10900000"));
+    QCOMPARE(rig.w->grdFiles1->indexAt(QPoint(5, 5)).row(), 900'000);
+    qInfo() << "a million rows built, reset, scrolled and drawn in" << timer.elapsed() << "ms";
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
