@@ -170,6 +170,21 @@ void BM_CsvReport(benchmark::State& state) {
     setItems(state);
 }
 
+// As the command line writes it: in pieces, never whole.
+void BM_CsvPieces(benchmark::State& state) {
+    Workspace ws;
+    ws.comparison = comparisonOf(std::size_t(state.range(0)));
+    ws.side(kLeft).listedDirectory = "/data/left";
+    ws.side(kRight).listedDirectory = "/data/right";
+    ws.ShowSideTotals(kLeft);
+    ws.ShowSideTotals(kRight);
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        writeCsvReport(ws, "12/20/26", [&](std::string_view piece) { bytes += piece.size(); });
+    benchmark::DoNotOptimize(bytes);
+    setItems(state);
+}
+
 void BM_ScanDisk(benchmark::State& state, std::string dir) {
     const FileSpecMatcher spec("*.*");
     std::size_t files = 0;
@@ -209,7 +224,8 @@ void registerAll() {
                     benchmark::RegisterBenchmark("SortByMatchKey", BM_SortByMatchKey),
                     benchmark::RegisterBenchmark("PairSides", BM_PairSides),
                     benchmark::RegisterBenchmark("Totals", BM_Totals),
-                    benchmark::RegisterBenchmark("CsvReport", BM_CsvReport)}) {
+                    benchmark::RegisterBenchmark("CsvReport", BM_CsvReport),
+                    benchmark::RegisterBenchmark("CsvPieces", BM_CsvPieces)}) {
         for (const auto n : sizes)
             b->Arg(n);
         b->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <exception>
+#include <numeric>
 #include <thread>
 
 namespace quillfen {
@@ -23,11 +24,17 @@ SideRead readSide(DirectoryReader& reader, const std::string& dir, const FileSpe
     r.scan = ScanDirectory(reader, dir, spec);
     if (r.scan.error)
         r.scan.listing.clear(); // a partial listing would look complete
-    r.order = sortByMatchKey(r.scan.listing);
+    // Kept in key order, the listing is read front to back by the pairing, the filter,
+    // the totals and the reports, which all follow the rows.
+    r.scan.listing.reorder(sortByMatchKey(r.scan.listing));
+    r.order.resize(r.scan.listing.size());
+    std::iota(r.order.begin(), r.order.end(), 0u);
     return r;
 }
 
-std::string reason(const std::error_code& e) { return e.message(); }
+std::string reason(const std::error_code& e) {
+    return e.message();
+}
 
 } // namespace
 

@@ -56,6 +56,8 @@ public:
         if (n > capacity_)
             resize(n);
     }
+    T* data() { return data_; }
+    T& operator[](std::size_t i) { return data_[i]; }
     void release() {
         std::free(data_);
         data_ = nullptr;
@@ -111,6 +113,9 @@ public:
     void append(const SideListing& other);
     void clear();
     void reserve(std::size_t files, std::size_t nameBytes);
+    // Entry i becomes the entry that was at order[i], its name moved along, so that a walk
+    // in that order reads memory front to back. `order` must be a permutation.
+    void reorder(std::vector<std::uint32_t> order);
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }

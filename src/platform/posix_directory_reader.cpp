@@ -1,17 +1,27 @@
 #include "platform/directory_reader.h"
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace quillfen {
 
 namespace {
 
-std::error_code lastError() { return {errno, std::generic_category()}; }
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
 
 EntryKind kindOf(mode_t mode) {
     if (S_ISREG(mode))
@@ -29,6 +39,122 @@ void fill(DirectoryEntry& e, const struct stat& st) {
     e.inode = st.st_ino;
 }
 
+// False when the name is gone since readdir saw it.
+bool statEntry(int dirFd, const char* name, DirectoryEntry& e) {
+    struct stat st;
+    // No automount: a name that names an automount point is a directory either way.
+    if (::fstatat(dirFd, name, &st, AT_NO_AUTOMOUNT) == 0) {
+        e.kind = kindOf(st.st_mode);
+        fill(e, st);
+        return true;
+    }
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) == 0) {
+        // A link whose target cannot be reached is listed with its own facts.
+        e.kind = S_ISLNK(st.st_mode) ? EntryKind::Dangling : kindOf(st.st_mode);
+        fill(e, st);
+        return true;
+    }
+    return false;
+}
+
+// Names read from the directory, waiting for their facts. The facts of a batch are
+// fetched by whoever takes the next index, so two threads can share one batch.
+struct Batch {
+    static constexpr std::size_t kSize = 1024;
+
+    std::string names; // each name followed by its NUL
+    std::vector<std::uint32_t> offsets;
+    std::vector<DirectoryEntry> entries;
+    std::vector<char> present;
+    std::atomic<std::size_t> next{0};
+
+    Batch() {
+        names.reserve(kSize * 32);
+        offsets.reserve(kSize);
+    }
+    std::size_t size() const { return offsets.size(); }
+    void add(std::string_view name) {
+        offsets.push_back(static_cast<std::uint32_t>(names.size()));
+        names.append(name);
+        names.push_back('\0');
+    }
+    void clear() {
+        names.clear();
+        offsets.clear();
+        next.store(0, std::memory_order_relaxed);
+    }
+    const char* nameAt(std::size_t i) const { return names.data() + offsets[i]; }
+    void prepare() {
+        entries.assign(size(), DirectoryEntry{});
+        present.assign(size(), 0);
+    }
+    void fetch(int dirFd) {
+        for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < size();)
+            present[i] = statEntry(dirFd, nameAt(i), entries[i]);
+    }
+};
+
+// A second thread fetching facts beside the reading thread: on a warm cache a listing is
+// the kernel's stat work, which two threads share almost perfectly.
+class FetchHelper {
+public:
+    explicit FetchHelper(int dirFd) : dirFd_(dirFd), thread_([this] { loop(); }) {}
+    ~FetchHelper() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    FetchHelper(const FetchHelper&) = delete;
+    FetchHelper& operator=(const FetchHelper&) = delete;
+
+    // The helper starts on the batch; the caller may read the next one meanwhile.
+    void start(Batch& batch) {
+        {
+            std::lock_guard lock(mutex_);
+            work_ = &batch;
+            busy_ = true;
+            ++generation_;
+        }
+        wake_.notify_all();
+    }
+    // Takes part in the batch started last; returns when all of it is done.
+    void finish(Batch& batch) {
+        batch.fetch(dirFd_);
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] { return !busy_; });
+    }
+
+private:
+    void loop() {
+        std::uint64_t seen = 0;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+            if (stop_)
+                return;
+            seen = generation_;
+            Batch* batch = work_;
+            lock.unlock();
+            batch->fetch(dirFd_);
+            lock.lock();
+            busy_ = false;
+            done_.notify_all();
+        }
+    }
+
+    const int dirFd_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    Batch* work_ = nullptr;
+    std::uint64_t generation_ = 0;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::thread thread_; // last: it starts running once the rest is set up
+};
+
 class PosixDirectoryReader final : public DirectoryReader {
 public:
     std::error_code list(const std::string& directory,
@@ -37,16 +163,63 @@ public:
         const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return lastError();
-        DIR* dir = ::fdopendir(fd);
+        const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), &::closedir);
         if (dir == nullptr) {
             const auto err = lastError();
             ::close(fd);
             return err;
         }
+        // Two batches: while the helper fetches the facts of one, this thread reads the
+        // names of the next, then joins in. Entries are still delivered in readdir order.
+        Batch batches[2];
+        Batch* reading = &batches[0];
+        Batch* fetching = nullptr;         // started on the helper, not yet delivered
+        std::optional<FetchHelper> helper; // after the batches and `dir`: it stops first
+        bool helperFailed = false;
+
+        auto deliver = [&](Batch& batch) {
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                if (!batch.present[i])
+                    continue; // removed since readdir saw it
+                DirectoryEntry& e = batch.entries[i];
+                e.name = std::string_view(batch.nameAt(i));
+                found(e);
+            }
+            batch.clear();
+        };
+        auto finishFetching = [&] {
+            if (fetching == nullptr)
+                return;
+            helper->finish(*fetching);
+            Batch* done = std::exchange(fetching, nullptr);
+            deliver(*done);
+        };
+        // A small directory is read on this thread alone; one that fills a batch gets the
+        // helper.
+        auto readingFull = [&] {
+            if (!helper && !helperFailed) {
+                try {
+                    helper.emplace(fd);
+                } catch (const std::system_error&) {
+                    helperFailed = true; // no thread to be had: read alone
+                }
+            }
+            reading->prepare();
+            if (!helper) {
+                reading->fetch(fd);
+                deliver(*reading);
+                return;
+            }
+            finishFetching();
+            helper->start(*reading);
+            fetching = reading;
+            reading = reading == &batches[0] ? &batches[1] : &batches[0];
+        };
+
         std::error_code result;
         for (;;) {
             errno = 0;
-            const dirent* d = ::readdir(dir);
+            const dirent* d = ::readdir(dir.get());
             if (d == nullptr) {
                 if (errno != 0)
                     result = lastError();
@@ -61,22 +234,14 @@ public:
                 continue;
             if (!wanted(name))
                 continue;
-            DirectoryEntry e;
-            e.name = name;
-            struct stat st;
-            if (::fstatat(fd, d->d_name, &st, 0) == 0) {
-                e.kind = kindOf(st.st_mode);
-                fill(e, st);
-            } else if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-                // A link whose target cannot be reached is listed with its own facts.
-                e.kind = S_ISLNK(st.st_mode) ? EntryKind::Dangling : kindOf(st.st_mode);
-                fill(e, st);
-            } else {
-                continue; // removed since readdir saw it
-            }
-            found(e);
+            reading->add(name);
+            if (reading->size() == Batch::kSize)
+                readingFull();
         }
-        ::closedir(dir);
+        finishFetching();
+        reading->prepare();
+        reading->fetch(fd);
+        deliver(*reading);
         return result;
     }
 
