@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 
 namespace quillfen {
@@ -62,17 +63,30 @@ Forms createForms(const MainServices& services) {
 int runWindow(int argc, char** argv, const std::vector<std::string>& directories) {
     QElapsedTimer started;
     started.start();
+    const std::string cwd = currentDirectory();
+    std::vector<std::string> opened;
+    for (const std::string& d : directories)
+        opened.push_back(normalizeDirectory(d, cwd));
+    // Both lists' subdirectories are read while the window system starts; opening the
+    // lists then finds them read.
+    std::vector<std::thread> readers;
+    for (const std::string& dir : opened)
+        readers.emplace_back([dir] {
+            std::vector<std::string> names;
+            (void)systemSubdirectoryReader().list(dir, names);
+        });
     Application app(argc, argv);
     QApplication::setApplicationName("Quillfen");
     QApplication::setApplicationDisplayName("Quillfen");
     Forms forms = createForms();
     TfrmMain& frmMain = *forms.frmMain;
 
-    if (directories.size() == 2) {
-        const std::string cwd = currentDirectory();
+    for (std::thread& t : readers)
+        t.join();
+    if (opened.size() == 2) {
         frmMain.guarded([&] {
             for (int s : {kLeft, kRight}) {
-                const std::string dir = normalizeDirectory(directories[std::size_t(s - 1)], cwd);
+                const std::string& dir = opened[std::size_t(s - 1)];
                 frmMain.drives[s]->selectMountPoint(systemVolumeSource().volumeOf(dir));
                 frmMain.openSideDirectory(s, dir);
             }

@@ -33,6 +33,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -534,6 +535,14 @@ void MainWindowTest::upOneLevelAndBackspace() {
     QCOMPARE(rig.w->Dir1->directory(), b);
     rig.press(Qt::Key_Backspace);
     QCOMPARE(rig.w->Dir1->directory(), a);
+
+    // A list read again shows what changed on disk, even when nothing changed for long.
+    const timespec old[2] = {{946684800, 0}, {946684800, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, a.c_str(), old, 0) == 0);
+    rig.open(kLeft, a);
+    fixture.dir("a/new");
+    rig.open(kLeft, a);
+    QCOMPARE(rig.w->Dir1->count(), lines.size() + 1);
 
     // The root stays the root, on either side.
     rig.open(kRight, "/");
