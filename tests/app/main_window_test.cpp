@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "app/volume_selector.h"
 #include "compare/paths.h"
+#include "platform/volumes.h"
 #include "reports/csv_report.h"
 #include "support/temp_dir.h"
 
@@ -162,6 +163,7 @@ private slots:
     void aboutBox();
     void helpFileMissingAndOpened();
     void millionRowsOpenAtOnce();
+    void mountTable();
 
 private:
     std::unique_ptr<quillfen::test::ScopedTimeZone> tz_;
@@ -802,6 +804,46 @@ void MainWindowTest::millionRowsOpenAtOnce() {
     QCOMPARE(rig.cell(kLeft, 900'000, colName), QString("F10900000"));
     QCOMPARE(rig.w->grdFiles1->indexAt(QPoint(5, 5)).row(), 900'000);
     qInfo() << "a million rows built, reset, scrolled and drawn in" << timer.elapsed() << "ms";
+}
+
+void MainWindowTest::mountTable() {
+    // The volumes the selectors offer, from lines of the mounts table.
+    struct Case {
+        const char* line;
+        const char* mountPoint;
+        bool offered;
+    };
+    static const Case kCases[] = {
+        {"/dev/vda / ext4 rw,relatime 0 0", "/", true},
+        {"/dev/sdb1 /media/usb\\040stick vfat rw 0 0", "/media/usb stick", true},
+        {"/dev/sdc1 /run/media/ann/DISK ext4 rw 0 0", "/run/media/ann/DISK", true},
+        {"server:/export /mnt/share nfs4 rw 0 0", "/mnt/share", true},
+        {"tmpfs /tmp tmpfs rw 0 0", "/tmp", true},
+        {"/dev/sda2 /home/a\\134b ext4 rw 0 0", "/home/a\\b", true},
+        {"proc /proc proc rw 0 0", "/proc", false},
+        {"sysfs /sys sysfs rw 0 0", "/sys", false},
+        {"cgroup2 /sys/fs/cgroup cgroup2 rw 0 0", "/sys/fs/cgroup", false},
+        {"devpts /dev/pts devpts rw 0 0", "/dev/pts", false},
+        {"tmpfs /dev/shm tmpfs rw 0 0", "/dev/shm", false},
+        {"tmpfs /run/user/1000 tmpfs rw 0 0", "/run/user/1000", false},
+        {"gvfsd-fuse /run/user/1000/gvfs fuse.gvfsd-fuse rw 0 0", "/run/user/1000/gvfs", false},
+    };
+    for (const Case& c : kCases) {
+        std::string mountPoint, type;
+        QVERIFY2(parseMountLine(c.line, mountPoint, type), c.line);
+        QCOMPARE(mountPoint, std::string(c.mountPoint));
+        QVERIFY2(holdsUserFiles(mountPoint, type) == c.offered, c.line);
+    }
+    std::string mountPoint, type;
+    QVERIFY(!parseMountLine("", mountPoint, type));
+    QVERIFY(!parseMountLine("none", mountPoint, type));
+
+    // This machine's own list starts with the root, and the root holds every path.
+    const std::vector<std::string> points = systemVolumeSource().mountPoints();
+    QVERIFY(!points.empty());
+    QCOMPARE(points.front(), std::string("/"));
+    QVERIFY(!systemVolumeSource().check("/"));
+    QVERIFY(systemVolumeSource().check("/no/such/volume"));
 }
 
 QTEST_MAIN(MainWindowTest)
