@@ -90,6 +90,36 @@ private:
     std::string fixture_;
 };
 
+// The real directory reading, except that one directory cannot be read.
+class FailingReader final : public DirectoryReader {
+public:
+    std::error_code list(const std::string& directory,
+                         const std::function<bool(std::string_view)>& wanted,
+                         const std::function<void(const DirectoryEntry&)>& found) override {
+        if (directory == failing)
+            return std::make_error_code(std::errc::permission_denied);
+        return systemDirectoryReader().list(directory, wanted, found);
+    }
+    std::error_code identify(const std::string& directory, FileIdentity& out) override {
+        return systemDirectoryReader().identify(directory, out);
+    }
+    std::string failing;
+};
+
+// Records, with each message, whether the window was drawn and the cursor normal then.
+class WitnessPrompter final : public Prompter {
+public:
+    void message(const std::string& caption, const std::string& text, MessageIcon icon) override {
+        messages.push_back({caption, text, icon});
+        restoredWhenShown.push_back(window != nullptr && window->updatesEnabled() &&
+                                    QApplication::overrideCursor() == nullptr);
+    }
+    Answer ask(const std::string&, const std::string&) override { return Answer::No; }
+    QWidget* window = nullptr;
+    std::vector<quillfen::test::ShownMessage> messages;
+    std::vector<bool> restoredWhenShown;
+};
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -163,6 +193,7 @@ private slots:
     void aboutBox();
     void helpFileMissingAndOpened();
     void millionRowsOpenAtOnce();
+    void unreadableDirectoryIsReportedAfterTheRun();
     void mountTable();
 
 private:
@@ -681,6 +712,8 @@ void MainWindowTest::namesAreNeverMarkup() {
     fixture.file("left/<b>bold&amp;.txt", "x");
     fixture.file("left/bad\xff\xfename.txt", "y");
     fixture.dir("left/<i>sub");
+    fixture.dir("left/Z\xff"
+                "dir");
     Rig rig(fixture);
     rig.open(kLeft, left);
     rig.open(kRight, right);
@@ -688,7 +721,16 @@ void MainWindowTest::namesAreNeverMarkup() {
     rig.press(Qt::Key_F5);
     QCOMPARE(rig.cell(kLeft, 0, colName), QString("<b>bold&amp;.txt"));
     QCOMPARE(rig.cell(kLeft, 1, colName), QString("Bad\uFFFD\uFFFDname.txt"));
-    QCOMPARE(rig.w->Dir1->item(rig.w->Dir1->count() - 1)->text(), QString("<i>sub"));
+    QCOMPARE(rig.w->Dir1->item(rig.w->Dir1->count() - 2)->text(), QString("<i>sub"));
+    // A directory whose name is not UTF-8 opens by its true bytes.
+    QCOMPARE(rig.w->Dir1->item(rig.w->Dir1->count() - 1)->text(), QString("Z\uFFFDdir"));
+    rig.w->Dir1->setFocus();
+    rig.press(Qt::Key_End);
+    rig.press(Qt::Key_Return);
+    QCOMPARE(rig.w->Dir1->directory(), left + "/Z\xff"
+                                              "dir");
+    QCOMPARE(rig.w->workspace().side(kLeft).openDirectory, left + "/Z\xff"
+                                                                  "dir");
     QCOMPARE(rig.w->StatusText->textFormat(), Qt::PlainText);
     QCOMPARE(rig.w->pnlStat1->textFormat(), Qt::PlainText);
 
@@ -737,6 +779,9 @@ void MainWindowTest::aboutBox() {
     rig.w->menuItem("About1")->trigger();
     QVERIFY(checked);
     QVERIFY(!rig.forms.frmAbout->isVisible());
+
+    rig.w->menuItem("Exit1")->trigger();
+    QVERIFY(!rig.w->isVisible());
 }
 
 void MainWindowTest::helpFileMissingAndOpened() {
@@ -804,6 +849,50 @@ void MainWindowTest::millionRowsOpenAtOnce() {
     QCOMPARE(rig.cell(kLeft, 900'000, colName), QString("F10900000"));
     QCOMPARE(rig.w->grdFiles1->indexAt(QPoint(5, 5)).row(), 900'000);
     qInfo() << "a million rows built, reset, scrolled and drawn in" << timer.elapsed() << "ms";
+}
+
+void MainWindowTest::unreadableDirectoryIsReportedAfterTheRun() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    fixture.file("left/a.txt", "a");
+    fixture.file("right/a.txt", "a");
+    fixture.file("right/b.txt", "b");
+    FailingReader reader;
+    reader.failing = left;
+    WitnessPrompter prompter;
+    TestVolumes volumes(fixture.path());
+    UsLocale locale;
+    MainServices s;
+    s.prompter = &prompter;
+    s.reader = &reader;
+    s.volumes = &volumes;
+    s.locale = &locale;
+    s.startDirectory = fixture.path();
+    TfrmMain w(s);
+    prompter.window = &w;
+    w.openSideDirectory(kLeft, left);
+    w.openSideDirectory(kRight, right);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F5);
+
+    // The run completes, that side is empty, and then the message says why.
+    QCOMPARE(prompter.messages.size(), std::size_t(1));
+    QCOMPARE(prompter.messages[0].caption, std::string("Error"));
+    QCOMPARE(prompter.messages[0].text,
+             "Unable to read directory " + left + "\n" +
+                 std::make_error_code(std::errc::permission_denied).message());
+    QVERIFY(prompter.messages[0].icon == MessageIcon::Warning);
+    QVERIFY(prompter.restoredWhenShown[0]);
+    const auto name = [&](int side, int row) {
+        return w.grids[side]->model()->index(row, colName).data().toString();
+    };
+    QCOMPARE(w.grids[kLeft]->model()->rowCount(), 2);
+    QCOMPARE(name(kLeft, 0) + name(kLeft, 1), QString());
+    QCOMPARE(name(kRight, 0) + "," + name(kRight, 1), QString("A.txt,B.txt"));
+    QCOMPARE(w.pnlStat1->text(), QString(" 0 files; 0 bytes;  Selected: 0 files; 0 bytes"));
+    QCOMPARE(w.cboDir1->currentText(), QString::fromStdString(left));
 }
 
 void MainWindowTest::mountTable() {
