@@ -17,7 +17,9 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillfen::bench {
@@ -43,15 +45,30 @@ struct Listings {
     std::vector<std::uint32_t> leftOrder, rightOrder;
 };
 
-const Listings& listingsOf(std::size_t n) {
+// As the scan leaves them: in readdir order.
+const Listings& unsortedOf(std::size_t n) {
     static std::map<std::size_t, std::unique_ptr<Listings>> cache;
     auto& l = cache[n];
     if (!l) {
         l = std::make_unique<Listings>();
         l->left = listingOf(pairOf(n).left);
         l->right = listingOf(pairOf(n).right);
-        l->leftOrder = sortByMatchKey(l->left);
-        l->rightOrder = sortByMatchKey(l->right);
+    }
+    return *l;
+}
+
+// As the comparison run leaves them: each side in key order.
+const Listings& listingsOf(std::size_t n) {
+    static std::map<std::size_t, std::unique_ptr<Listings>> cache;
+    auto& l = cache[n];
+    if (!l) {
+        l = std::make_unique<Listings>(unsortedOf(n));
+        for (auto [listing, order] :
+             {std::pair{&l->left, &l->leftOrder}, std::pair{&l->right, &l->rightOrder}}) {
+            listing->reorder(sortByMatchKey(*listing));
+            order->resize(listing->size());
+            std::iota(order->begin(), order->end(), 0u);
+        }
     }
     return *l;
 }
@@ -122,9 +139,22 @@ void BM_ToDosDateTime(benchmark::State& state) {
 }
 
 void BM_SortByMatchKey(benchmark::State& state) {
-    const Listings& l = listingsOf(std::size_t(state.range(0)));
+    const Listings& l = unsortedOf(std::size_t(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(sortByMatchKey(l.left));
+    setItems(state);
+}
+
+void BM_ReorderListing(benchmark::State& state) {
+    const Listings& l = unsortedOf(std::size_t(state.range(0)));
+    const std::vector<std::uint32_t> order = sortByMatchKey(l.left);
+    for (auto _ : state) {
+        state.PauseTiming();
+        SideListing copy = l.left;
+        state.ResumeTiming();
+        copy.reorder(order);
+        benchmark::DoNotOptimize(copy.name(0).data());
+    }
     setItems(state);
 }
 
@@ -222,6 +252,7 @@ void registerAll() {
                     benchmark::RegisterBenchmark("ScanMemoryTwoItems", BM_ScanMemoryTwoItems),
                     benchmark::RegisterBenchmark("ToDosDateTime", BM_ToDosDateTime),
                     benchmark::RegisterBenchmark("SortByMatchKey", BM_SortByMatchKey),
+                    benchmark::RegisterBenchmark("ReorderListing", BM_ReorderListing),
                     benchmark::RegisterBenchmark("PairSides", BM_PairSides),
                     benchmark::RegisterBenchmark("Totals", BM_Totals),
                     benchmark::RegisterBenchmark("CsvReport", BM_CsvReport),

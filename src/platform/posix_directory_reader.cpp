@@ -98,7 +98,11 @@ struct Batch {
 // the kernel's stat work, which two threads share almost perfectly.
 class FetchHelper {
 public:
-    explicit FetchHelper(int dirFd) : dirFd_(dirFd), thread_([this] { loop(); }) {}
+    // The helper works through a descriptor of its own: threads that share one make
+    // every stat call bounce its reference count between their caches.
+    explicit FetchHelper(int dirFd)
+        : ownFd_(::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          dirFd_(ownFd_ >= 0 ? ownFd_ : dirFd), thread_([this] { loop(); }) {}
     ~FetchHelper() {
         {
             std::lock_guard lock(mutex_);
@@ -106,6 +110,8 @@ public:
         }
         wake_.notify_all();
         thread_.join();
+        if (ownFd_ >= 0)
+            ::close(ownFd_);
     }
     FetchHelper(const FetchHelper&) = delete;
     FetchHelper& operator=(const FetchHelper&) = delete;
@@ -121,8 +127,8 @@ public:
         wake_.notify_all();
     }
     // Takes part in the batch started last; returns when all of it is done.
-    void finish(Batch& batch) {
-        batch.fetch(dirFd_);
+    void finish(Batch& batch, int callerFd) {
+        batch.fetch(callerFd);
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] { return !busy_; });
     }
@@ -145,6 +151,7 @@ private:
         }
     }
 
+    const int ownFd_;
     const int dirFd_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
@@ -190,7 +197,7 @@ public:
         auto finishFetching = [&] {
             if (fetching == nullptr)
                 return;
-            helper->finish(*fetching);
+            helper->finish(*fetching, fd);
             Batch* done = std::exchange(fetching, nullptr);
             deliver(*done);
         };
