@@ -2,6 +2,7 @@
 
 #include "app/about_box.h"
 #include "app/file_grid.h"
+#include "app/prefetch_reader.h"
 #include "app/volume_selector.h"
 #include "compare/paths.h"
 
@@ -67,8 +68,11 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& directories
     std::vector<std::string> opened;
     for (const std::string& d : directories)
         opened.push_back(normalizeDirectory(d, cwd));
-    // Both lists' subdirectories are read while the window system starts; opening the
-    // lists then finds them read.
+    // Both directories, and their subdirectories for the lists, are read while the window
+    // system starts; the first comparison and the lists then find them read.
+    PrefetchingReader prefetched(systemDirectoryReader(), opened);
+    MainServices services;
+    services.reader = &prefetched;
     std::vector<std::thread> readers;
     for (const std::string& dir : opened)
         readers.emplace_back([dir] {
@@ -78,29 +82,37 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& directories
     Application app(argc, argv);
     QApplication::setApplicationName("Quillfen");
     QApplication::setApplicationDisplayName("Quillfen");
-    Forms forms = createForms();
+    Forms forms = createForms(services);
     TfrmMain& frmMain = *forms.frmMain;
 
     for (std::thread& t : readers)
         t.join();
     if (opened.size() == 2) {
-        frmMain.guarded([&] {
-            for (int s : {kLeft, kRight}) {
-                const std::string& dir = opened[std::size_t(s - 1)];
-                frmMain.drives[s]->selectMountPoint(systemVolumeSource().volumeOf(dir));
-                frmMain.openSideDirectory(s, dir);
-            }
-        });
         // For the window benchmark: quit once the first comparison is drawn, and say when.
         const bool quitAfter = std::getenv("QUILLFEN_QUIT_AFTER_COMPARE") != nullptr;
-        QTimer::singleShot(0, &frmMain, [&frmMain, quitAfter, &started] {
-            frmMain.guarded([&frmMain] { frmMain.cmdCompareClick(); });
+        QTimer::singleShot(0, &frmMain, [&frmMain, &opened, quitAfter, &started] {
+            bool ready = false;
+            frmMain.guarded([&] {
+                for (int s : {kLeft, kRight}) {
+                    const std::string& dir = opened[std::size_t(s - 1)];
+                    frmMain.drives[s]->selectMountPoint(systemVolumeSource().volumeOf(dir));
+                    frmMain.openSideDirectory(s, dir);
+                }
+                ready = true;
+            });
+            // A directory that cannot be opened has been reported; nothing to compare.
+            bool compared = false;
+            if (ready)
+                frmMain.guarded([&] {
+                    frmMain.cmdCompareClick();
+                    compared = frmMain.workspace().compared;
+                });
             if (quitAfter) {
                 frmMain.grdFiles1->viewport()->repaint();
                 frmMain.grdFiles2->viewport()->repaint();
                 std::fprintf(stderr, "quillfen: compared and drawn %.3f s after start\n",
                              double(started.nsecsElapsed()) / 1e9);
-                QCoreApplication::exit(0);
+                QCoreApplication::exit(compared ? 0 : 2);
             }
         });
     }

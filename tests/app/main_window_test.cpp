@@ -8,6 +8,7 @@
 #include "app/layout.h"
 #include "app/main_form.h"
 #include "app/menu_table.h"
+#include "app/prefetch_reader.h"
 #include "app/qt_prompter.h"
 #include "app/save_dialog.h"
 #include "app/startup.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -195,6 +197,8 @@ private slots:
     void millionRowsOpenAtOnce();
     void unreadableDirectoryIsReportedAfterTheRun();
     void mountTable();
+    void prefetchServesTheFirstListingOnly();
+    void programComparesItsTwoArguments();
 
 private:
     std::unique_ptr<quillfen::test::ScopedTimeZone> tz_;
@@ -933,6 +937,52 @@ void MainWindowTest::mountTable() {
     QCOMPARE(points.front(), std::string("/"));
     QVERIFY(!systemVolumeSource().check("/"));
     QVERIFY(systemVolumeSource().check("/no/such/volume"));
+}
+
+void MainWindowTest::prefetchServesTheFirstListingOnly() {
+    TempDir fixture;
+    const std::string dir = fixture.dir("d");
+    fixture.file("d/a.txt", "aa");
+    fixture.file("d/b.log", "b");
+    const std::string missing = fixture / "missing";
+    PrefetchingReader reader(systemDirectoryReader(), {dir, missing});
+    const auto listNames = [&](const std::string& d, std::error_code& err) {
+        QStringList names;
+        err = reader.list(
+            d, [](std::string_view n) { return n.ends_with(".txt"); },
+            [&](const DirectoryEntry& e) {
+                names << QString::fromUtf8(e.name.data(), qsizetype(e.name.size())) + ":" +
+                             QString::number(e.size);
+            });
+        names.sort();
+        return names;
+    };
+    std::error_code err;
+    QCOMPARE(listNames(dir, err), QStringList({"a.txt:2"}));
+    QVERIFY(!err);
+    // Once served, the directory is read as it is now.
+    fixture.file("d/c.txt", "ccc");
+    QCOMPARE(listNames(dir, err), QStringList({"a.txt:2", "c.txt:3"}));
+    QVERIFY(listNames(missing, err).isEmpty());
+    QVERIFY(err == std::errc::no_such_file_or_directory);
+}
+
+void MainWindowTest::programComparesItsTwoArguments() {
+    // The program itself, as `quillfen LEFT RIGHT` starts it, relative paths included.
+    TempDir fixture;
+    fixture.dir("left");
+    fixture.dir("right");
+    fixture.file("left/a.txt", "a");
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QUILLFEN_QUIT_AFTER_COMPARE", "1");
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(QString::fromStdString(fixture.path()));
+    program.start(QUILLFEN_BINARY, {"left", "right/"});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(program.readAllStandardError().contains("compared and drawn"));
 }
 
 QTEST_MAIN(MainWindowTest)
