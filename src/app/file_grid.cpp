@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <array>
 
 namespace quillfen {
@@ -55,7 +56,9 @@ void FileGrid::setTopRow(int row) {
 }
 
 int FileGrid::fullyVisibleRows() const {
-    return viewport()->height() / kRowHeight;
+    // From the grid's own height: the viewport follows it only once the resize is handled.
+    const int rowsHeight = height() - 2 * frameWidth() - horizontalHeader()->height();
+    return std::max(0, rowsHeight / kRowHeight);
 }
 
 void FileGrid::setColumnWidths(const std::array<int, 6>& widths) {
