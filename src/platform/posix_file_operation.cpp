@@ -8,6 +8,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
 #include <random>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -89,6 +90,7 @@ constexpr std::uint64_t kPendingBytes = std::uint64_t(256) << 20;
 constexpr std::size_t kPendingFiles = 2000;
 
 constexpr int kShrunk = -2;
+constexpr int kNoUnnamed = -3;
 
 std::string reasonOf(int err) {
     if (err == kShrunk)
@@ -139,10 +141,18 @@ std::string temporaryName() {
     return name + ".tmp";
 }
 
+// One copying thread's own: its buffer and what it learnt of the file systems.
+struct Worker {
+    std::vector<char> buffer;
+    bool useCopyFileRange = true;
+    bool tryClone = true;
+    bool useUnnamed = true;
+};
+
 class Batch {
 public:
     Batch(const FileOpRequest& request, RunningOperation& op, FileOpResult& result)
-        : request_(request), op_(op), result_(result) {}
+        : request_(request), op_(op), result_(result), reasons_(request.sources.size()) {}
 
     void run() {
         switch (request_.operation) {
@@ -161,6 +171,12 @@ public:
             renameOne();
             break;
         }
+        for (std::size_t i = 0; i < reasons_.size(); ++i)
+            if (reasons_[i])
+                result_.failures.push_back({request_.sources[i].path, *reasons_[i]});
+        result_.cancelled = cancelled_;
+        if (failure_)
+            std::rethrow_exception(failure_);
     }
 
 private:
@@ -174,12 +190,13 @@ private:
 
     bool stopped() {
         if (op_.cancelRequested())
-            result_.cancelled = true;
-        return result_.cancelled;
+            cancelled_ = true;
+        return cancelled_;
     }
 
+    // Each source is handled by one thread, which alone writes its reason.
     void fail(const SourceFile& s, const std::string& reason) {
-        result_.failures.push_back({s.path, reason});
+        reasons_[std::size_t(&s - request_.sources.data())] = reason;
         op_.fileDone();
     }
     void done() { op_.fileDone(); }
@@ -199,28 +216,66 @@ private:
 
     void copyOrMoveAll(bool move) {
         destFd_ = ::open(request_.destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const int destErr = destFd_ < 0 ? errno : 0;
-        for (const SourceFile& s : request_.sources) {
-            if (stopped())
-                break;
-            op_.startFile(s.path);
-            if (destErr != 0) {
-                fail(s, reasonOf(destErr));
-                continue;
+        if (destFd_ < 0) {
+            const std::string why =
+                "The destination directory cannot be opened: " + reasonOf(errno);
+            for (const SourceFile& s : request_.sources)
+                fail(s, why);
+            return;
+        }
+        if (move) {
+            Worker worker;
+            for (const SourceFile& s : request_.sources) {
+                if (stopped())
+                    break;
+                op_.startFile(s.path);
+                moveOne(s, worker);
             }
-            if (move)
-                moveOne(s);
-            else
-                copyOne(s, false);
+        } else {
+            copyAll();
         }
         // What finished before a Cancel is kept: it is complete, it only waits for its flush.
         flushPending();
-        if (destFd_ >= 0)
-            ::close(destFd_);
+        ::close(destFd_);
         destFd_ = -1;
     }
 
-    void moveOne(const SourceFile& s) {
+    // Small files cost system calls more than bytes: a second thread hides their latency
+    // (more only contend for the destination directory).
+    void copyAll() {
+        const std::size_t n = request_.sources.size();
+        constexpr std::size_t kFilesPerThread = 64;
+        constexpr std::size_t kMaxThreads = 2;
+        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t threads = std::clamp<std::size_t>(
+            std::min(n / kFilesPerThread, std::min(cores, kMaxThreads)), 1, kMaxThreads);
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            try {
+                Worker worker;
+                while (!stopped()) {
+                    const std::size_t i = next++;
+                    if (i >= n)
+                        break;
+                    op_.startFile(request_.sources[i].path);
+                    copyOne(request_.sources[i], false, worker);
+                }
+            } catch (...) {
+                std::lock_guard lock(pendingMutex_);
+                if (!failure_)
+                    failure_ = std::current_exception();
+                cancelled_ = true;
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work();
+        for (std::thread& t : helpers)
+            t.join();
+    }
+
+    void moveOne(const SourceFile& s, Worker& worker) {
         const std::string name = baseName(s.path);
         if (name.empty() || name == "." || name == "..")
             return fail(s, kNoNameText);
@@ -242,15 +297,16 @@ private:
             return done();
         if (errno != EXDEV)
             return fail(s, reasonOf(errno));
-        copyOne(s, true);
+        copyOne(s, true, worker);
     }
 
-    void copyOne(const SourceFile& s, bool removeSource) {
+    void copyOne(const SourceFile& s, bool removeSource, Worker& worker) {
         const std::string name = baseName(s.path);
         if (name.empty() || name == "." || name == "..")
             return fail(s, kNoNameText);
-        struct stat entry;
-        if (::lstat(s.path.c_str(), &entry) != 0)
+        // The source's own entry is looked at again before it is removed.
+        struct stat entry {};
+        if (removeSource && ::lstat(s.path.c_str(), &entry) != 0)
             return fail(s, reasonOf(errno));
         // Non-blocking, so that a FIFO put in the file's place cannot hang the open.
         Fd in(::open(s.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -265,7 +321,7 @@ private:
             return fail(s, kNotRegularText);
 
         struct stat dest;
-        const bool replacing = ::fstatat(destFd_, name.c_str(), &dest, AT_SYMLINK_NOFOLLOW) == 0;
+        bool replacing = ::fstatat(destFd_, name.c_str(), &dest, AT_SYMLINK_NOFOLLOW) == 0;
         if (replacing) {
             struct stat destTarget;
             if (::fstatat(destFd_, name.c_str(), &destTarget, 0) == 0) {
@@ -274,6 +330,22 @@ private:
                 if (S_ISDIR(destTarget.st_mode) && !S_ISLNK(dest.st_mode))
                     return fail(s, reasonOf(EISDIR));
             }
+        }
+
+        // A new file is written unnamed and linked under its name once complete: no
+        // half-written file can ever be seen under the name, not even after a crash.
+        if (!replacing && !removeSource && worker.useUnnamed) {
+            const int err = copyUnnamed(in.get(), st, name, worker);
+            if (err == 0)
+                return done();
+            if (err == ECANCELED) {
+                cancelled_ = true;
+                return;
+            }
+            if (err == EEXIST)
+                replacing = true; // the name appeared meanwhile: replace it as any other
+            else if (err != kNoUnnamed)
+                return fail(s, reasonOf(err));
         }
 
         std::string temp;
@@ -288,7 +360,9 @@ private:
             return fail(s, reasonOf(errno));
         Fd out(tempFd);
 
-        int err = copyData(in.get(), out.get(), std::uint64_t(st.st_size));
+        // Looking for holes costs two calls a file; a file with all its blocks has none.
+        const bool mayHaveHoles = std::uint64_t(st.st_blocks) * 512 < std::uint64_t(st.st_size);
+        int err = copyData(in.get(), out.get(), std::uint64_t(st.st_size), mayHaveHoles, worker);
         if (err == 0 && ::fchmod(out.get(), st.st_mode & 0777) != 0)
             err = errno;
         const timespec times[2] = {st.st_atim, st.st_mtim};
@@ -300,7 +374,7 @@ private:
         if (err != 0) {
             ::unlinkat(destFd_, temp.c_str(), 0);
             if (err == ECANCELED) {
-                result_.cancelled = true;
+                cancelled_ = true;
                 return;
             }
             return fail(s, reasonOf(err));
@@ -316,18 +390,70 @@ private:
             }
             return done();
         }
-        pending_.push_back({&s, temp, name, removeSource, entry});
-        pendingBytes_ += std::uint64_t(st.st_size);
-        if (pendingBytes_ >= kPendingBytes || pending_.size() >= kPendingFiles)
+        bool full;
+        {
+            std::lock_guard lock(pendingMutex_);
+            pending_.push_back({&s, temp, name, removeSource, entry});
+            pendingBytes_ += std::uint64_t(st.st_size);
+            full = pendingBytes_ >= kPendingBytes || pending_.size() >= kPendingFiles;
+        }
+        if (full)
             flushPending();
     }
 
+    // 0 once linked under `name`; kNoUnnamed when this file system cannot do it (then
+    // nothing was made); EEXIST when the name exists; else the error, nothing left behind.
+    int copyUnnamed(int in, const struct stat& st, const std::string& name, Worker& worker) {
+        const int fd = ::openat(destFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT) {
+                worker.useUnnamed = false;
+                return kNoUnnamed;
+            }
+            return errno;
+        }
+        Fd out(fd);
+        const bool mayHaveHoles = std::uint64_t(st.st_blocks) * 512 < std::uint64_t(st.st_size);
+        if (const int err = copyData(in, fd, std::uint64_t(st.st_size), mayHaveHoles, worker))
+            return err;
+        if (::fchmod(fd, st.st_mode & 0777) != 0)
+            return errno;
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        if (::futimens(fd, times) != 0)
+            return errno;
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        if (::linkat(AT_FDCWD, self.c_str(), destFd_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                return EEXIST;
+            // Without /proc, naming the file by its descriptor needs a capability.
+            if (::linkat(fd, "", destFd_, name.c_str(), AT_EMPTY_PATH) != 0) {
+                if (errno == EEXIST)
+                    return EEXIST;
+                worker.useUnnamed = false;
+                return kNoUnnamed;
+            }
+        }
+        if (const int err = out.close()) {
+            ::unlinkat(destFd_, name.c_str(), 0); // the name this call made, just now
+            return err;
+        }
+        return 0;
+    }
+
     void flushPending() {
-        if (pending_.empty())
+        std::lock_guard flushing(flushMutex_);
+        std::vector<Pending> batch;
+        {
+            // Everything taken here was closed before the flush below starts.
+            std::lock_guard lock(pendingMutex_);
+            batch.swap(pending_);
+            pendingBytes_ = 0;
+        }
+        if (batch.empty())
             return;
         const int syncErr = ::syncfs(destFd_) == 0 ? 0 : errno;
         std::vector<const Pending*> renamed;
-        for (const Pending& p : pending_) {
+        for (const Pending& p : batch) {
             if (syncErr == 0 && ::renameat(destFd_, p.temp.c_str(), destFd_, p.name.c_str()) == 0) {
                 if (p.removeSource)
                     renamed.push_back(&p);
@@ -345,8 +471,6 @@ private:
             for (const Pending* p : renamed)
                 removeSource(*p, dirErr);
         }
-        pending_.clear();
-        pendingBytes_ = 0;
     }
 
     void removeSource(const Pending& p, int dirErr) {
@@ -362,15 +486,23 @@ private:
     }
 
     // 0, an errno value, ECANCELED or kShrunk. Holes stay holes.
-    int copyData(int in, int out, std::uint64_t size) {
+    int copyData(int in, int out, std::uint64_t size, bool mayHaveHoles, Worker& w) {
         if (size == 0)
             return 0;
         if (op_.cancelRequested())
             return ECANCELED;
-        if (::ioctl(out, FICLONE, in) == 0) {
-            op_.addBytes(size);
-            return 0;
+        if (w.tryClone) {
+            if (::ioctl(out, FICLONE, in) == 0) {
+                op_.addBytes(size);
+                return 0;
+            }
+            // These say the file systems cannot share data; this thread stops asking.
+            if (errno == EOPNOTSUPP || errno == ENOTTY || errno == EXDEV || errno == EINVAL ||
+                errno == ENOSYS)
+                w.tryClone = false;
         }
+        if (!mayHaveHoles)
+            return copyRange(in, out, 0, size, w);
         std::uint64_t pos = 0;
         while (pos < size) {
             if (op_.cancelRequested())
@@ -387,20 +519,22 @@ private:
             if (end < 0 || std::uint64_t(end) > size || end <= data)
                 end = off_t(size);
             op_.addBytes(std::uint64_t(data) - pos);
-            if (const int err = copyRange(in, out, std::uint64_t(data), std::uint64_t(end)))
+            if (const int err = copyRange(in, out, std::uint64_t(data), std::uint64_t(end), w))
                 return err;
             pos = std::uint64_t(end);
         }
-        op_.addBytes(size - std::min(pos, size));
+        if (pos >= size)
+            return 0;
+        op_.addBytes(size - pos); // a hole at the end: the size alone makes it
         return ::ftruncate(out, off_t(size)) == 0 ? 0 : errno;
     }
 
-    int copyRange(int in, int out, std::uint64_t from, std::uint64_t end) {
+    int copyRange(int in, int out, std::uint64_t from, std::uint64_t end, Worker& w) {
         while (from < end) {
             if (op_.cancelRequested())
                 return ECANCELED;
             const std::size_t chunk = std::size_t(std::min<std::uint64_t>(end - from, kChunk));
-            if (useCopyFileRange_) {
+            if (w.useCopyFileRange) {
                 loff_t inOff = loff_t(from), outOff = loff_t(from);
                 const ssize_t n = ::copy_file_range(in, &inOff, out, &outOff, chunk, 0);
                 if (n > 0) {
@@ -415,12 +549,12 @@ private:
                 if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
                     errno != EBADF && errno != ETXTBSY)
                     return errno;
-                useCopyFileRange_ = false; // the file systems cannot do it: plain reads
+                w.useCopyFileRange = false; // the file systems cannot do it: plain reads
             }
-            if (buffer_.empty())
-                buffer_.resize(kBufferSize);
+            if (w.buffer.empty())
+                w.buffer.resize(kBufferSize);
             const ssize_t n =
-                ::pread(in, buffer_.data(), std::min(chunk, buffer_.size()), off_t(from));
+                ::pread(in, w.buffer.data(), std::min(chunk, w.buffer.size()), off_t(from));
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -428,7 +562,7 @@ private:
             }
             if (n == 0)
                 return kShrunk;
-            if (const int err = writeAll(out, buffer_.data(), std::size_t(n), from))
+            if (const int err = writeAll(out, w.buffer.data(), std::size_t(n), from))
                 return err;
             from += std::uint64_t(n);
             op_.addBytes(std::uint64_t(n));
@@ -484,11 +618,14 @@ private:
     const FileOpRequest& request_;
     RunningOperation& op_;
     FileOpResult& result_;
+    std::vector<std::optional<std::string>> reasons_;
+    std::atomic<bool> cancelled_{false};
+    std::exception_ptr failure_;
     int destFd_ = -1;
+    std::mutex pendingMutex_;
     std::vector<Pending> pending_;
     std::uint64_t pendingBytes_ = 0;
-    bool useCopyFileRange_ = true;
-    std::vector<char> buffer_;
+    std::mutex flushMutex_;
 };
 
 class PosixFileOperations final : public FileOperationEngine {

@@ -215,6 +215,48 @@ TEST(FileOperation, SparseFileOfFiveGibibytesKeepsItsHoles) {
     ::close(fd);
 }
 
+TEST(FileOperation, ManyFilesAreAllCopiedAndTheirFailuresKeepTheirOrder) {
+    TempDir src, dst;
+    std::vector<std::string> paths;
+    Names expected;
+    for (int i = 0; i < 400; ++i) {
+        const std::string name = "f" + std::to_string(1000 + i);
+        paths.push_back(src.file(name, bytes(std::size_t(i * 37 % 5000), char(i)), 1000000000 + i));
+        if (i % 3 == 0)
+            dst.file(name, "old " + name); // replaced, after the flush
+        if (i % 97 != 5)
+            expected.push_back(name);
+    }
+    FileOpRequest request;
+    for (const std::string& p : paths)
+        request.sources.push_back(listed(p));
+    request.destination = dst.path();
+    request.operation = FO_COPY;
+    for (int i = 5; i < 400; i += 97) {
+        ASSERT_EQ(::unlink(paths[std::size_t(i)].c_str()), 0);
+        if (i % 3 == 0)
+            expected.push_back("f" + std::to_string(1000 + i)); // its old copy stays
+    }
+    std::sort(expected.begin(), expected.end());
+    const FileOpResult r = systemFileOperations().perform(request, nullptr);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.failures.size(), 5u);
+    for (std::size_t k = 0; k < r.failures.size(); ++k)
+        EXPECT_EQ(r.failures[k].path, paths[5 + 97 * k]);
+    EXPECT_EQ(namesIn(dst.path()), expected);
+    for (int i = 0; i < 400; ++i) {
+        const std::string name = "f" + std::to_string(1000 + i);
+        if (i % 97 == 5) {
+            if (i % 3 == 0) {
+                EXPECT_EQ(readAll(dst / name), "old " + name);
+            }
+            continue;
+        }
+        EXPECT_EQ(readAll(dst / name), bytes(std::size_t(i * 37 % 5000), char(i))) << name;
+        EXPECT_EQ(statOf(dst / name).st_mtim.tv_sec, 1000000000 + i) << name;
+    }
+}
+
 // --- the same file twice ---
 
 TEST(FileOperation, SourceAndDestinationTheSameFileAreRefusedWithBothIntact) {
@@ -337,7 +379,8 @@ TEST(FileOperation, ADestinationThatCannotExistFailsEveryFile) {
         const FileOpResult r = run(op, {a, b}, notDir + "/sub");
         EXPECT_FALSE(r.ok);
         ASSERT_EQ(r.failures.size(), 2u) << "every file attempted";
-        EXPECT_EQ(r.failures[0].reason, "Not a directory");
+        EXPECT_EQ(r.failures[0].reason,
+                  "The destination directory cannot be opened: Not a directory");
     }
     EXPECT_EQ(readAll(a), "a");
     EXPECT_EQ(readAll(b), "b");

@@ -1,0 +1,48 @@
+// Copies every regular file of one directory into another through the file operation
+// engine, as the batch copy does; the benchmark times it beside cp -p.
+//   quillfen_copy_tool SOURCE-DIR DEST-DIR
+#include "compare/paths.h"
+#include "platform/file_operation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+int main(int argc, char** argv) {
+    using namespace quillfen;
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: quillfen_copy_tool SOURCE-DIR DEST-DIR\n");
+        return 2;
+    }
+    DIR* dir = ::opendir(argv[1]);
+    if (dir == nullptr) {
+        std::perror(argv[1]);
+        return 2;
+    }
+    FileOpRequest request;
+    request.operation = FO_COPY;
+    request.flags = FOF_SILENT | FOF_NOCONFIRMATION;
+    request.destination = argv[2];
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st;
+        if (::fstatat(::dirfd(dir), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        SourceFile s;
+        s.path = joinPath(argv[1], e->d_name);
+        s.checkIdentity = true;
+        s.listed = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+        s.listedSize = std::uint64_t(st.st_size);
+        request.sources.push_back(std::move(s));
+    }
+    ::closedir(dir);
+    std::sort(request.sources.begin(), request.sources.end(),
+              [](const SourceFile& a, const SourceFile& b) { return a.path < b.path; });
+    const FileOpResult r = systemFileOperations().perform(request, nullptr);
+    for (std::size_t i = 0; i < r.failures.size() && i < 10; ++i)
+        std::fprintf(stderr, "%s: %s\n", r.failures[i].path.c_str(), r.failures[i].reason.c_str());
+    if (r.failures.size() > 10)
+        std::fprintf(stderr, "... and %zu more\n", r.failures.size() - 10);
+    return r.ok ? 0 : 1;
+}
