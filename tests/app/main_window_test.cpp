@@ -186,6 +186,7 @@ private slots:
     void sameDirectoryRefusalChangesNothing();
     void filterChangeRereadsBothDirectories();
     void historiesAfterElevenComparisons();
+    void scrollBarCoversTheRowsShown();
     void upOneLevelAndBackspace();
     void unreadableVolumeIsReportedAndSelectorReset();
     void exportWritesTheCommandLinesBytes();
@@ -534,6 +535,42 @@ void MainWindowTest::historiesAfterElevenComparisons() {
     rig.press(Qt::Key_F5);
     QCOMPARE(rig.w->cboFilespec->currentText(), QString("*.*"));
     QCOMPARE(rig.w->cboFilespec->count(), 2);
+}
+
+void MainWindowTest::scrollBarCoversTheRowsShown() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    for (int i = 0; i < 500; ++i) {
+        const std::string name = "f" + std::to_string(1000 + i);
+        fixture.file("left/" + name, "x");
+        fixture.file("right/" + name, i % 200 == 7 ? "yy" : "x");
+    }
+    Rig rig(fixture);
+    rig.open(kLeft, left);
+    rig.open(kRight, right);
+    QVERIFY(rig.active());
+    rig.press(Qt::Key_F5);
+    FileGrid* g1 = rig.w->grdFiles1;
+    const int fit = g1->fullyVisibleRows();
+    QCOMPARE(fit, g1->viewport()->height() / 20);
+    QCOMPARE(rig.w->ScrollBar1->maximum(), 500 - fit);
+    QCOMPARE(rig.w->ScrollBar1->pageStep(), 5);
+    QCOMPARE(rig.w->ScrollBar1->value(), 0);
+
+    // The shared scroll bar moves both grids; a grid scrolled by its keys moves the bar.
+    rig.w->ScrollBar1->setValue(123);
+    QCOMPARE(g1->topRow(), 123);
+    QCOMPARE(rig.w->grdFiles2->topRow(), 123);
+    g1->setFocus();
+    rig.press(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(rig.w->ScrollBar1->value(), 500 - fit);
+    QCOMPARE(rig.w->grdFiles2->topRow(), 500 - fit);
+
+    // A filter that leaves three rows of five hundred: nothing left to scroll.
+    rig.w->cboDisplay->setCurrentIndex(3); // "Different Size"
+    QCOMPARE(rig.names(kLeft), QStringList({"F1007", "F1207", "F1407"}));
+    QCOMPARE(rig.w->ScrollBar1->maximum(), 0);
+    QCOMPARE(g1->topRow(), 0);
 }
 
 void MainWindowTest::upOneLevelAndBackspace() {
