@@ -495,21 +495,37 @@ private:
 
 TEST(FileOperation, CancelInALargeFileLeavesNoPartialFileAndKeepsWhatWasDone) {
     TempDir src, dst;
+    const std::string replaced = src.file("0-replaced.txt", "replaced before");
+    dst.file("0-replaced.txt", "its old version");
     const std::string first = src.file("1-first.txt", "done before");
     const std::string large = src.file("2-large.bin", bytes(std::size_t(192) << 20, 'L'));
     const std::string last = src.file("3-last.txt", "never reached");
     const std::string old = "the old large file";
     dst.file("2-large.bin", old);
-    CancelInside progress(large, 11);
-    const FileOpResult r = run(FO_COPY, {first, large, last}, dst.path(), &progress);
+    CancelInside progress(large, 26);
+    const FileOpResult r = run(FO_COPY, {replaced, first, large, last}, dst.path(), &progress);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.cancelled);
-    EXPECT_GT(progress.seen.bytesDone, 11u);
-    EXPECT_LT(progress.seen.bytesDone, 11u + (std::uint64_t(192) << 20)) << "cancelled inside";
-    EXPECT_EQ(progress.seen.bytesTotal, 11u + (std::uint64_t(192) << 20) + 13u);
+    EXPECT_GT(progress.seen.bytesDone, 26u);
+    EXPECT_LT(progress.seen.bytesDone, 26u + (std::uint64_t(192) << 20)) << "cancelled inside";
+    EXPECT_EQ(progress.seen.bytesTotal, 26u + (std::uint64_t(192) << 20) + 13u);
+    EXPECT_EQ(readAll(dst / "0-replaced.txt"), "replaced before") << "finished work is kept";
     EXPECT_EQ(readAll(dst / "1-first.txt"), "done before");
     EXPECT_EQ(readAll(dst / "2-large.bin"), old);
-    EXPECT_EQ(namesIn(dst.path()), (Names{"1-first.txt", "2-large.bin"}));
+    EXPECT_EQ(namesIn(dst.path()), (Names{"0-replaced.txt", "1-first.txt", "2-large.bin"}));
+}
+
+TEST(FileOperation, CancelInAMoveAcrossFileSystemsKeepsTheSource) {
+    OtherFileSystemDir shm;
+    TempDir dst;
+    if (statOf(shm.dir->path()).st_dev == statOf(dst.path()).st_dev)
+        GTEST_SKIP() << "/dev/shm is not another file system here";
+    const std::string large = shm.dir->file("large.bin", bytes(std::size_t(96) << 20, 'M'));
+    CancelInside progress(large, 0);
+    const FileOpResult r = run(FO_MOVE, {large}, dst.path(), &progress);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(readAll(large), bytes(std::size_t(96) << 20, 'M'));
+    EXPECT_EQ(namesIn(dst.path()), Names{});
 }
 
 class ThrowingProgress : public OperationProgress {
