@@ -66,7 +66,8 @@ DirectoryList::DirectoryList(int tag, SubdirectoryReader& reader, QWidget* paren
         if (item != nullptr)
             emit highlightChanged(pathOf(item));
     });
-    connect(this, &QListWidget::itemActivated, this,
+    // Only a double click opens, whatever the style's idea of activation.
+    connect(this, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { emit openRequested(pathOf(item)); });
 }
 

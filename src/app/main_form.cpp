@@ -125,6 +125,9 @@ TfrmMain::TfrmMain(const MainServices& services, QWidget* parent)
     StatusText = new QLabel(StatusBar1);
     StatusText->setObjectName("StatusText");
     StatusText->setTextFormat(Qt::PlainText);
+    // A long text (an export path) is cut, never widening the window.
+    StatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    StatusText->setMinimumWidth(1);
     StatusBar1->addWidget(StatusText, 1);
     setStatusBar(StatusBar1);
 

@@ -81,7 +81,6 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& directories
         });
     Application app(argc, argv);
     QApplication::setApplicationName("Quillfen");
-    QApplication::setApplicationDisplayName("Quillfen");
     Forms forms = createForms(services);
     TfrmMain& frmMain = *forms.frmMain;
 

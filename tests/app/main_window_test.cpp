@@ -609,6 +609,15 @@ void MainWindowTest::upOneLevelAndBackspace() {
     QCOMPARE(rig.w->Dir1->directory(), b);
     rig.press(Qt::Key_Backspace);
     QCOMPARE(rig.w->Dir1->directory(), a);
+    const QList<QListWidgetItem*> zed = rig.w->Dir1->findItems("Zed", Qt::MatchExactly);
+    QCOMPARE(zed.size(), 1);
+    const QRect line = rig.w->Dir1->visualItemRect(zed[0]);
+    QTest::mouseClick(rig.w->Dir1->viewport(), Qt::LeftButton, {}, line.center());
+    QCOMPARE(rig.w->Dir1->directory(), a); // a click only highlights
+    QCOMPARE(rig.w->Dir1->highlighted(), a + "/Zed");
+    QTest::mouseDClick(rig.w->Dir1->viewport(), Qt::LeftButton, {}, line.center());
+    QCOMPARE(rig.w->Dir1->directory(), a + "/Zed");
+    rig.open(kLeft, a);
 
     // A list read again shows what changed on disk, even when nothing changed for long.
     const timespec old[2] = {{946684800, 0}, {946684800, 0}};
@@ -672,6 +681,9 @@ void MainWindowTest::exportWritesTheCommandLinesBytes() {
     rig.save.answers = {out};
     rig.w->menuItem("ExporttoCSVFile1")->trigger();
     QCOMPARE(rig.w->StatusText->text(), QString::fromStdString("Export to " + out + " completed"));
+    rig.w->setStatusText("Export to " + std::string(3000, 'x') + " completed");
+    QApplication::processEvents();
+    QVERIFY(rig.w->minimumSizeHint().width() < 800); // a long name never widens the window
 
     // The command line on the same directories writes the same rows and totals.
     CommandLine cl;
