@@ -64,8 +64,9 @@ struct ProgressSnapshot {
 // What the watcher sees of a running operation; every member is safe from any thread.
 class RunningOperation {
 public:
-    RunningOperation(std::uint64_t bytesTotal, std::size_t filesTotal);
+    RunningOperation(int operation, std::uint64_t bytesTotal, std::size_t filesTotal);
 
+    int operation() const { return operation_; } // FO_COPY, FO_MOVE, ...
     ProgressSnapshot snapshot() const;
     void cancel() { cancelRequested_ = true; }
     bool cancelRequested() const { return cancelRequested_; }
@@ -90,6 +91,7 @@ private:
     std::string currentFile_;
     std::atomic<std::uint64_t> bytesDone_{0};
     std::atomic<std::size_t> filesDone_{0};
+    const int operation_;
     const std::uint64_t bytesTotal_;
     const std::size_t filesTotal_;
     std::atomic<bool> cancelRequested_{false};

@@ -17,8 +17,8 @@
 
 namespace quillfen {
 
-RunningOperation::RunningOperation(std::uint64_t bytesTotal, std::size_t filesTotal)
-    : bytesTotal_(bytesTotal), filesTotal_(filesTotal) {}
+RunningOperation::RunningOperation(int operation, std::uint64_t bytesTotal, std::size_t filesTotal)
+    : operation_(operation), bytesTotal_(bytesTotal), filesTotal_(filesTotal) {}
 
 ProgressSnapshot RunningOperation::snapshot() const {
     ProgressSnapshot s;
@@ -638,7 +638,7 @@ public:
         std::uint64_t bytes = 0;
         for (const SourceFile& s : request.sources)
             bytes += s.listedSize;
-        RunningOperation op(bytes, request.sources.size());
+        RunningOperation op(request.operation, bytes, request.sources.size());
         std::exception_ptr failure;
         std::thread worker([&] {
             try {
