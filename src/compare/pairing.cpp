@@ -172,14 +172,6 @@ void sortFrom(const SideListing& l, SortItem* first, SortItem* last, std::size_t
     }
 }
 
-// The walk visits the names in key order, all over the arena: fetch ahead of it.
-void prefetchAhead(const SideListing& l, const std::vector<std::uint32_t>& order, std::size_t i) {
-    if (i + 32 < order.size())
-        __builtin_prefetch(&l.entry(order[i + 32]));
-    if (i + 16 < order.size())
-        __builtin_prefetch(l.name(order[i + 16]).data());
-}
-
 } // namespace
 
 std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing) {
@@ -198,13 +190,11 @@ std::vector<ComparisonRow> pairSides(const SideListing& left,
                                      const SideListing& right,
                                      const std::vector<std::uint32_t>& rightOrder) {
     std::vector<ComparisonRow> rows;
-    // Every name may stand alone: reserving for that costs address space only, where
-    // growing would copy the rows.
+    // Every name may stand alone: room for that spares copying the rows as they grow, and
+    // the part never written stays untouched (no resident memory in a large listing).
     rows.reserve(leftOrder.size() + rightOrder.size());
     std::size_t i = 0, j = 0;
     while (i < leftOrder.size() || j < rightOrder.size()) {
-        prefetchAhead(left, leftOrder, i);
-        prefetchAhead(right, rightOrder, j);
         int c;
         if (i == leftOrder.size())
             c = 1;
