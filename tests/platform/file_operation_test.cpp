@@ -348,6 +348,48 @@ TEST(FileOperation, AFullDiskLeavesTheOldDestinationByteForByte) {
     EXPECT_EQ(readAll(big), bytes(3u << 20, 'n'));
 }
 
+TEST(FileOperation, RunningOutOfInodesFailsEachFileThatFindsNoneAndLeavesNoTemporary) {
+    TempDir src, base;
+    const std::string small = base.dir("small");
+    std::vector<std::string> paths;
+    for (int i = 0; i < 6; ++i)
+        paths.push_back(src.file("f" + std::to_string(i), "content " + std::to_string(i)));
+    const std::string text = inChild([&]() -> std::string {
+        if (std::string why = test::mountSmallTmpfs(small, "nr_inodes=4"); !why.empty())
+            return why;
+        const int fd = ::open((small + "/f0").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, "old", 3) != 3 || ::close(fd) != 0)
+            return "cannot make the old file";
+        const FileOpResult r = run(FO_COPY, paths, small);
+        if (r.ok || r.failures.empty())
+            return "copies without inodes reported success";
+        for (const FileFailure& f : r.failures)
+            if (f.reason != "No space left on device")
+                return f.path + ": " + f.reason;
+        std::vector<bool> failed(paths.size(), false);
+        for (const FileFailure& f : r.failures)
+            failed[std::size_t(std::find(paths.begin(), paths.end(), f.path) - paths.begin())] =
+                true;
+        Names expected;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const std::string name = "f" + std::to_string(i);
+            const std::string got = readAll(small + "/" + name);
+            if (!failed[i] || i == 0)
+                expected.push_back(name);
+            if (!failed[i] && got != "content " + std::to_string(i))
+                return name + " is not complete";
+            if (failed[i] && i == 0 && got != "old")
+                return "the old f0 was damaged";
+        }
+        if (namesIn(small) != expected)
+            return "a temporary file or a partial copy was left behind";
+        return {};
+    });
+    if (text.rfind("SKIP:", 0) == 0)
+        GTEST_SKIP() << text;
+    EXPECT_EQ(text, "");
+}
+
 TEST(FileOperation, AFileSizeLimitLeavesTheOldDestinationAndNoTemporaryFile) {
     TempDir src, dst;
     const std::string a = src.file("a.bin", bytes(3u << 20, 'x'));
