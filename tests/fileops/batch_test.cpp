@@ -184,6 +184,25 @@ TEST_F(Batch, AListedFileReplacedSinceIsNotCopied) {
     EXPECT_NE(prompter.messages[0].text.find("changed since it was listed"), std::string::npos);
 }
 
+TEST_F(Batch, NamesThatAreNotUtf8AreCopiedAndDeletedByTheirBytes) {
+    left.file("caf\xe9.txt", "latin-1 name");
+    left.file("\xff\xfe", "no text at all");
+    compare();
+    mark(kLeft, "caf\xe9.txt");
+    mark(kLeft, "\xff\xfe");
+    prompter.answers = {Answer::Yes, Answer::Yes};
+    BatchCopy(ws, ctx, right.path(), true);
+    EXPECT_EQ(readAll(right / "caf\xe9.txt"), "latin-1 name");
+    EXPECT_EQ(readAll(right / "\xff\xfe"), "no text at all");
+    mark(kRight, "caf\xe9.txt");
+    ws.activeSide = kRight;
+    ws.otherSide = kLeft;
+    BatchDelete(ws, ctx);
+    EXPECT_FALSE(exists(right / "caf\xe9.txt"));
+    EXPECT_TRUE(exists(right / "\xff\xfe"));
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 class BatchDeleteTest : public FileOpsTest {
 protected:
     void SetUp() override {
