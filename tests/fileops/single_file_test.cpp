@@ -2,20 +2,15 @@
 
 #include "fixture.h"
 
+#include "../platform/isolated_desktop.h"
+
+#include <unistd.h>
+
 namespace quillfen::test {
 namespace {
 
 using Names = std::vector<std::string>;
-
-class RecordingOpener : public FileOpener {
-public:
-    OpenResult open(const std::string& path) override {
-        opened.push_back(path);
-        return result;
-    }
-    std::vector<std::string> opened;
-    OpenResult result = OpenResult::Opened;
-};
+using test::RegisteredOpener;
 
 class SingleFile : public FileOpsTest {
 protected:
@@ -27,12 +22,12 @@ protected:
         compare();
         ws.statusText = "before";
     }
-    RecordingOpener opener;
 };
 
 TEST_F(SingleFile, OnTheHeaderRowOrABlankRowNothingHappens) {
+    RegisteredOpener::instance().forget();
     ws.side(kLeft).currentRow = -1;
-    Open2Click(ws, ctx, opener);
+    Open2Click(ws, ctx, systemFileOpener());
     Copy2Click(ws, ctx);
     Move2Click(ws, ctx);
     Delete2Click(ws, ctx);
@@ -48,25 +43,31 @@ TEST_F(SingleFile, OnTheHeaderRowOrABlankRowNothingHappens) {
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_TRUE(prompter.questions.empty());
     EXPECT_EQ(ws.statusText, "before");
-    EXPECT_TRUE(opener.opened.empty()) << "the header row opens nothing";
 }
 
-TEST_F(SingleFile, OpenHandsTheFullPathOrTheDirectoryOfABlankRow) {
+TEST_F(SingleFile, OpenHandsTheFullPathOrTheDirectoryOfABlankRowToItsApplication) {
+    RegisteredOpener& opener = RegisteredOpener::instance();
+    opener.forget();
     makeCurrent(kLeft, "a.txt");
-    Open2Click(ws, ctx, opener);
+    Open2Click(ws, ctx, systemFileOpener());
+    EXPECT_EQ(opener.opened(), left / "a.txt");
+    opener.forget();
     ws.side(kLeft).currentRow = int(rowOf(kRight, "r.txt"));
-    Open2Click(ws, ctx, opener);
-    EXPECT_EQ(opener.opened, (Names{left / "a.txt", left.path() + "/"}));
+    Open2Click(ws, ctx, systemFileOpener());
+    EXPECT_EQ(opener.opened(), left.path()) << "the directory itself (GIO drops the last /)";
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(ws.statusText, "before");
 }
 
 TEST_F(SingleFile, OpenWithoutAnAssociationShowsTheMessageAndOtherFailuresNothing) {
-    makeCurrent(kLeft, "a.txt");
-    opener.result = OpenResult::NoAssociation;
-    Open2Click(ws, ctx, opener);
-    opener.result = OpenResult::Failed;
-    Open2Click(ws, ctx, opener);
+    left.file("data.qfbin", std::string("\x7f\x00\x01\x02\xff", 5));
+    left.file("gone.txt", "listed, then removed");
+    compare();
+    makeCurrent(kLeft, "data.qfbin");
+    Open2Click(ws, ctx, systemFileOpener());
+    ASSERT_EQ(::unlink((left / "gone.txt").c_str()), 0);
+    makeCurrent(kLeft, "gone.txt");
+    Open2Click(ws, ctx, systemFileOpener());
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].caption, "Error");
     EXPECT_EQ(prompter.messages[0].text,

@@ -2,8 +2,13 @@
 
 #include "support/temp_dir.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace quillfen::test {
 
@@ -46,6 +51,56 @@ std::string dataHome() {
 }
 std::string configHome() {
     return desktopRoot() + "/home/config";
+}
+
+namespace {
+
+void writeText(const std::string& path, const std::string& text, unsigned mode = 0644) {
+    std::ofstream(path, std::ios::binary) << text;
+    ::chmod(path.c_str(), mode);
+}
+
+} // namespace
+
+RegisteredOpener::RegisteredOpener() {
+    const std::string dir = desktopRoot() + "/opener";
+    ::mkdir(dir.c_str(), 0755);
+    marker_ = dir + "/opened";
+    const std::string script = dir + "/opener.sh";
+    writeText(script,
+              "#!/bin/sh\nprintf '%s' \"$1\" > " + marker_ + ".part && mv " + marker_ + ".part " +
+                  marker_ + "\n",
+              0755);
+    ::mkdir((dataHome() + "/applications").c_str(), 0755);
+    writeText(dataHome() + "/applications/quillfen-test-opener.desktop",
+              "[Desktop Entry]\nType=Application\nName=Test opener\nExec=" + script +
+                  " %f\nMimeType=text/plain;inode/directory;\nNoDisplay=true\n");
+    writeText(configHome() + "/mimeapps.list",
+              "[Default Applications]\ntext/plain=quillfen-test-opener.desktop\n"
+              "inode/directory=quillfen-test-opener.desktop\n");
+}
+
+RegisteredOpener& RegisteredOpener::instance() {
+    static RegisteredOpener opener;
+    return opener;
+}
+
+void RegisteredOpener::forget() {
+    ::unlink(marker_.c_str());
+}
+
+std::string RegisteredOpener::opened() const {
+    for (int i = 0; i < 1000; ++i) {
+        struct stat st;
+        if (::stat(marker_.c_str(), &st) == 0) {
+            std::ifstream in(marker_, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            return text.str();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return "(not opened)";
 }
 
 } // namespace quillfen::test

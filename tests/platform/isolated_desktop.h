@@ -10,4 +10,19 @@ const std::string& desktopRoot();
 std::string dataHome();   // XDG_DATA_HOME
 std::string configHome(); // XDG_CONFIG_HOME
 
+// A program registered as the default application for plain text and for directories: it
+// writes the path it was given to a marker. One for the process, so GIO's cache of the
+// desktop files never goes stale.
+class RegisteredOpener {
+public:
+    static RegisteredOpener& instance();
+    void forget(); // before the next open
+    // The path the program received, once it has run (waits up to ten seconds).
+    std::string opened() const;
+
+private:
+    RegisteredOpener();
+    std::string marker_;
+};
+
 } // namespace quillfen::test
