@@ -198,3 +198,32 @@ TEST(Formats, DateOrderAndSeparatorsFromTheLocale) {
 
 } // namespace
 } // namespace quillfen
+
+namespace quillfen {
+namespace {
+
+// The per-hour shortcut must give what a conversion of each time gives, across changes of
+// UTC offset (whole and half hours), before 1980 and after 2107.
+TEST(DosTime, ConverterAgreesWithLocalTimeAcrossOffsetChanges) {
+    const struct {
+        const char* tz;
+        int year, month, day;
+    } cases[] = {
+        {"Europe/Berlin", 2021, 3, 28},      {"Europe/Berlin", 2021, 10, 31},
+        {"America/New_York", 2022, 11, 6},   {"Australia/Lord_Howe", 2023, 4, 2},
+        {"Asia/Kathmandu", 1986, 1, 1},      {"UTC", 1979, 12, 31},
+        {"Pacific/Apia", 2011, 12, 29},      {"America/New_York", 2107, 12, 31},
+    };
+    for (const auto& c : cases) {
+        test::ScopedTimeZone tz(c.tz);
+        DosTimeConverter convert;
+        const std::int64_t from = test::localTime(c.year, c.month, c.day, 0, 0, 0) - 86400;
+        for (std::int64_t t = from; t < from + 3 * 86400; t += 97) {
+            ASSERT_EQ(convert(t), toDosDateTime(t)) << c.tz << " at " << t;
+            ASSERT_EQ(convert(t + 1), toDosDateTime(t + 1)) << c.tz << " at " << t + 1;
+        }
+    }
+}
+
+} // namespace
+} // namespace quillfen
