@@ -520,9 +520,10 @@ class CancelInside : public OperationProgress {
 public:
     CancelInside(std::string file, std::uint64_t after) : file_(std::move(file)), after_(after) {}
     void watch(RunningOperation& op) override {
-        while (!op.waitFinished(std::chrono::milliseconds(1))) {
+        // Spinning, so that the Cancel lands while the file is still being copied.
+        while (!op.finished()) {
             const ProgressSnapshot s = op.snapshot();
-            if (s.currentFile == file_ && s.bytesDone > after_) {
+            if (!op.cancelRequested() && s.currentFile == file_ && s.bytesDone > after_) {
                 seen = s;
                 op.cancel();
             }
