@@ -33,8 +33,8 @@ const std::vector<MenuSpec>& mainMenuTable() {
           {"UnselectAll1", "&Unselect All", "Ctrl+U"},
           {"ReverseSelection1", "&Reverse Selection", "Ctrl+R"},
           kSeparator,
-          {"SelectMatchingFileNames1", "Select &Matching File Names", ""},
-          {"SelectDifferentFileNames1", "Select &Different File Names", ""},
+          {"SelectMatching1", "Select &Matching File Names", ""},
+          {"SelectDifferent1", "Select &Different File Names", ""},
           {"SelectDifferentSize1", "Select Different &Size", ""},
           {"SelectDifferentDateTime1", "Select Different &Date/Time", ""},
           {"SelectNewer1", "Select &Newer", ""},
@@ -52,10 +52,10 @@ const std::vector<MenuEntry>& popupMenuTable() {
         {"Copy2", "&Copy", "F8"},
         {"Move2", "&Move", "F7"},
         {"Delete2", "&Delete", "Del"},
-        {"Rename1", "&Rename", "F2"},
+        {"Rename2", "&Rename", "F2"},
         kSeparator,
         {"VersionInfo1", "&Version Info", "Ctrl+I"},
-        {"CheckContent1", "Chec&k Content", "Ctrl+K"},
+        {"CRCCheck1", "Chec&k Content", "Ctrl+K"},
     };
     return table;
 }

@@ -287,8 +287,8 @@ void MainWindowTest::menuTable() {
         {"&Selections", "SelectAll1", "Select &All", "Ctrl+A"},
         {"&Selections", "UnselectAll1", "&Unselect All", "Ctrl+U"},
         {"&Selections", "ReverseSelection1", "&Reverse Selection", "Ctrl+R"},
-        {"&Selections", "SelectMatchingFileNames1", "Select &Matching File Names", ""},
-        {"&Selections", "SelectDifferentFileNames1", "Select &Different File Names", ""},
+        {"&Selections", "SelectMatching1", "Select &Matching File Names", ""},
+        {"&Selections", "SelectDifferent1", "Select &Different File Names", ""},
         {"&Selections", "SelectDifferentSize1", "Select Different &Size", ""},
         {"&Selections", "SelectDifferentDateTime1", "Select Different &Date/Time", ""},
         {"&Selections", "SelectNewer1", "Select &Newer", ""},
@@ -299,9 +299,9 @@ void MainWindowTest::menuTable() {
         {"popup", "Copy2", "&Copy", "F8"},
         {"popup", "Move2", "&Move", "F7"},
         {"popup", "Delete2", "&Delete", "Del"},
-        {"popup", "Rename1", "&Rename", "F2"},
+        {"popup", "Rename2", "&Rename", "F2"},
         {"popup", "VersionInfo1", "&Version Info", "Ctrl+I"},
-        {"popup", "CheckContent1", "Chec&k Content", "Ctrl+K"},
+        {"popup", "CRCCheck1", "Chec&k Content", "Ctrl+K"},
     };
     TempDir fixture;
     Rig rig(fixture);
