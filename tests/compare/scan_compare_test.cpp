@@ -272,3 +272,76 @@ TEST(CompareDirectories, NamesThatAreNotUtf8AreListedAndPaired) {
 
 } // namespace
 } // namespace quillfen
+
+namespace quillfen {
+namespace {
+
+// Past the reader's batch size a second thread stats entries: every file must still be
+// listed once with its own facts, and a large comparison must pair as a small one does.
+TEST(ScanDirectory, LargeDirectoriesListEveryFileOnceWithItsOwnFacts) {
+    test::TempDir left, right;
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i) {
+        // Long shared beginnings and case variants stress the key sort.
+        const std::string name = "a-long-shared-beginning-" + std::to_string(i) + ".dat";
+        left.file(name, std::string(std::size_t(i % 17), 'x'), 1000000000 + i);
+        if (i % 2 == 0)
+            right.file(i % 4 == 0 ? matchKey(name) : name, std::string(std::size_t(i % 17), 'y'),
+                       1000000000 + i);
+    }
+    for (const char* dup : {"Case", "CASE", "case", "cAsE"})
+        left.file(dup);
+    const ScanResult r = ScanDirectory(systemDirectoryReader(), left.path(), FileSpecMatcher("*"));
+    ASSERT_FALSE(r.error);
+    ASSERT_EQ(r.listing.size(), std::size_t(kFiles + 4));
+    const auto names = namesOf(r.listing);
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    for (std::size_t i = 0; i < r.listing.size(); ++i) {
+        const std::string n(r.listing.name(i));
+        if (n.rfind("a-long", 0) != 0)
+            continue;
+        const int k = std::stoi(n.substr(24));
+        EXPECT_EQ(r.listing.entry(i).size, std::uint64_t(k % 17)) << n;
+        EXPECT_EQ(r.listing.entry(i).dosTime, toDosDateTime(1000000000 + k)) << n;
+    }
+
+    Workspace ws;
+    ws.side(kLeft).highlighted = left.path();
+    ws.side(kRight).highlighted = right.path();
+    test::ScriptedPrompter prompter;
+    CompareDirectories(ws, systemDirectoryReader(), prompter);
+    const Comparison& c = ws.comparison;
+    ASSERT_EQ(c.rows.size(), std::size_t(kFiles + 4));
+    std::size_t paired = 0;
+    for (std::size_t row = 0; row < c.rows.size(); ++row) {
+        if (row > 0) {
+            const auto key = [&](std::size_t r) {
+                return matchKey(c.nameAt(c.hasFile(kLeft, r) ? kLeft : kRight, r));
+            };
+            EXPECT_LE(key(row - 1), key(row));
+        }
+        if (c.hasFile(kLeft, row) && c.hasFile(kRight, row)) {
+            ++paired;
+            EXPECT_EQ(matchKey(c.nameAt(kLeft, row)), matchKey(c.nameAt(kRight, row)));
+        }
+    }
+    EXPECT_EQ(paired, std::size_t(kFiles / 2));
+    EXPECT_EQ(ws.side(kLeft).totals.fileCount, std::uint64_t(kFiles + 4));
+}
+
+TEST(SideListing, ReorderMovesNamesWithTheirEntries) {
+    SideListing l;
+    const std::vector<std::string> names = {"ccc", "a", "", "bb", "\xff\xfe"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        l.add({names[i], i, 0, i + 100, 0100644, kNoDosDate});
+    l.reorder({3, 0, 4, 2, 1});
+    const std::vector<std::size_t> want = {3, 0, 4, 2, 1};
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(l.name(i), names[want[i]]);
+        EXPECT_EQ(l.entry(i).size, want[i]);
+        EXPECT_EQ(l.entry(i).inode, want[i] + 100);
+    }
+}
+
+} // namespace
+} // namespace quillfen

@@ -210,3 +210,72 @@ TEST(FileWriter, DevicesAreWrittenInPlace) {
 
 } // namespace
 } // namespace quillfen
+
+namespace quillfen {
+namespace {
+
+TEST(CsvReport, PiecesMakeTheSameBytesAsTheWholeReport) {
+    test::TempDir a, b;
+    for (int i = 0; i < 1500; ++i) {
+        a.file("file-with-a-longer-name-" + std::to_string(i) + ".txt", "x", 1000000000 + i);
+        if (i % 3)
+            b.file("FILE-with-a-longer-name-" + std::to_string(i) + ".txt", "yy", 1000000000);
+    }
+    const Workspace ws = compared(a.path(), b.path(), "*.*");
+    const std::string whole = buildCsvReport(ws, "01/01/01");
+    ASSERT_GT(whole.size(), 2u * 65536u);
+    std::string pieces;
+    std::size_t count = 0;
+    writeCsvReport(ws, "01/01/01", [&](std::string_view piece) {
+        pieces += piece;
+        ++count;
+    });
+    EXPECT_EQ(pieces, whole);
+    EXPECT_GT(count, 2u);
+
+    TempDir out;
+    const std::string p = out.file("r.csv", "old");
+    ASSERT_FALSE(writeFileReplacingFrom(
+        p, [&](const ByteSink& sink) { writeCsvReport(ws, "01/01/01", sink); }));
+    EXPECT_EQ(readAll(p), whole);
+}
+
+TEST(FileWriter, AProducerThatThrowsLeavesTheOldFile) {
+    TempDir d;
+    const std::string p = d.file("report.csv", "precious");
+    EXPECT_THROW(writeFileReplacingFrom(p,
+                                        [](const ByteSink& sink) {
+                                            sink(std::string(100000, 'x'));
+                                            throw std::runtime_error("stopped");
+                                        }),
+                 std::runtime_error);
+    EXPECT_EQ(readAll(p), "precious");
+    EXPECT_EQ(dirNames(d.path()), (std::vector<std::string>{"report.csv"}));
+}
+
+TEST(FileWriter, AFifoStaysAFifo) {
+    TempDir d;
+    const std::string fifo = d.fifo("pipe");
+    std::string got;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::_exit(writeFileReplacing(fifo, "through the pipe") ? 1 : 0);
+    }
+    {
+        std::ifstream in(fifo, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        got = s.str();
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(got, "through the pipe");
+    struct stat st;
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+} // namespace
+} // namespace quillfen
