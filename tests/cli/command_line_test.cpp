@@ -113,8 +113,9 @@ TEST(CommandLine, WorkedExampleToStandardOutput) {
     const RunResult r = quillfen({"--csv", "-", ex.left, ex.right});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
-    if (r.out != ex.expected(before))
+    if (r.out != ex.expected(before)) {
         EXPECT_EQ(r.out, ex.expected(todayUs())); // the date may have turned meanwhile
+    }
 }
 
 TEST(CommandLine, RelativeDirectoriesAreShownAbsoluteAndTidy) {
