@@ -1,12 +1,10 @@
 // The command line end to end: the real program on fixtures, its report and exit status.
-#include "support/temp_dir.h"
+#include "support/worked_example.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,16 +20,9 @@ struct RunResult {
     std::string out, err;
 };
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Runs the program with a pinned locale and time zone.
 RunResult quillfen(const std::vector<std::string>& args, const std::string& lang = "en_US.UTF-8",
-             const std::string& cwd = "/") {
+                   const std::string& cwd = "/") {
     TempDir io;
     const std::string outPath = io / "out", errPath = io / "err";
     const pid_t pid = ::fork();
@@ -63,8 +54,8 @@ RunResult quillfen(const std::vector<std::string>& args, const std::string& lang
     int status = 0;
     ::waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = readAll(outPath);
-    r.err = readAll(errPath);
+    r.out = test::readFile(outPath);
+    r.err = test::readFile(errPath);
     return r;
 }
 
@@ -78,34 +69,7 @@ std::string todayUs() {
     return buf;
 }
 
-struct Example {
-    ScopedTimeZone tz{"America/New_York"};
-    TempDir root;
-    std::string left = root.dir("Work");
-    std::string right = root.dir("Backup");
-    Example() {
-        root.file("Work/Data.dat", std::string(4096, 'd'), localTime(1998, 6, 1, 9, 0, 0));
-        root.file("Work/Notes.txt", std::string(512, 'n'), localTime(1998, 5, 2, 8, 0, 0));
-        root.file("Work/Readme.txt", std::string(1234, 'r'), localTime(1998, 6, 1, 9, 15, 0));
-        root.file("Work/Report.doc", std::string(20480, 'R'), localTime(1998, 6, 18, 16, 2, 10));
-        root.file("Backup/Data.dat", std::string(4096, 'd'), localTime(1998, 6, 2, 9, 0, 0));
-        root.file("Backup/Readme.txt", std::string(1234, 'r'), localTime(1998, 6, 1, 9, 15, 0));
-        root.file("Backup/Report.doc", std::string(18944, 'R'), localTime(1998, 6, 10, 11, 30, 0));
-    }
-    std::string expected(const std::string& today) const {
-        return "File Specs: *.*,,Filter: All Files,," + today + "\r\n" +
-               ",,,,,,,,,,Different,Left,Right\r\n" + left + ",,,,," + right +
-               ",,,,,Size,Newer,Newer\r\n"
-               "\r\n"
-               "Data.dat,4096,06/01/98,9:00:00am,,Data.dat,4096,06/02/98,9:00:00am,,,,Y\r\n"
-               "Notes.txt,512,05/02/98,8:00:00am,,,,,,,,,\r\n"
-               "Readme.txt,1234,06/01/98,9:15:00am,,Readme.txt,1234,06/01/98,9:15:00am,,,,\r\n"
-               "Report.doc,20480,06/18/98,4:02:10pm,,Report.doc,18944,06/10/98,11:30:00am,,Y,Y\r\n"
-               "\r\n"
-               "Files:,4,,,,Files:,3\r\n"
-               "Bytes:,26322,,,,Bytes:,24274\r\n";
-    }
-};
+using Example = test::WorkedExample;
 
 TEST(CommandLine, WorkedExampleToStandardOutput) {
     Example ex;
@@ -122,7 +86,7 @@ TEST(CommandLine, RelativeDirectoriesAreShownAbsoluteAndTidy) {
     Example ex;
     ex.root.link("WorkLink", "Work");
     const RunResult r = quillfen({"--csv", "-", "./WorkLink/", "Backup/../Backup//"}, "en_US.UTF-8",
-                           ex.root.path());
+                                 ex.root.path());
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.out.find("\r\n" + ex.root.path() + "/WorkLink,,,,," + ex.right + ",,,,,Size"),
               std::string::npos)
@@ -132,9 +96,10 @@ TEST(CommandLine, RelativeDirectoriesAreShownAbsoluteAndTidy) {
 TEST(CommandLine, ReportToAFileReplacesIt) {
     Example ex;
     const std::string report = ex.root.file("report.csv", "old");
-    const RunResult r = quillfen({"--csv", report, "--filter", "Different Size", ex.left, ex.right});
+    const RunResult r =
+        quillfen({"--csv", report, "--filter", "Different Size", ex.left, ex.right});
     EXPECT_EQ(r.status, 1) << r.err;
-    const std::string csv = readAll(report);
+    const std::string csv = test::readFile(report);
     EXPECT_EQ(csv.substr(0, 41), "File Specs: *.*,,Filter: Different Size,,");
     EXPECT_NE(csv.find("\r\n\r\nReport.doc,20480,"), std::string::npos);
     EXPECT_NE(csv.find("Files:,1,,,,Files:,1\r\n"), std::string::npos);
@@ -147,8 +112,8 @@ TEST(CommandLine, ExitStatusZeroWhenNothingDiffers) {
         int status;
     } cases[] = {
         {{"--spec", "Readme.*"}, 0},
-        {{"--spec", "*.txt"}, 1},           // Notes.txt is on the left only
-        {{"--spec", "*.none"}, 0},          // nothing to differ
+        {{"--spec", "*.txt"}, 1},                                  // Notes.txt is on the left only
+        {{"--spec", "*.none"}, 0},                                 // nothing to differ
         {{"--filter", "1", "--spec", "Readme.txt, Notes.txt"}, 0}, // only matching names written
         {{"--filter", "Left Side Newer"}, 1},
         {{"--filter", "6", "--spec", "Report.doc"}, 0},
@@ -195,11 +160,13 @@ TEST(CommandLine, TroubleGivesOneLineAndStatusTwo) {
 
 TEST(CommandLine, LocaleFormatsTheDates) {
     Example ex;
-    const RunResult r = quillfen({"--csv", "-", "--spec", "Data.dat", ex.left, ex.right}, "de_DE.UTF-8");
+    const RunResult r =
+        quillfen({"--csv", "-", "--spec", "Data.dat", ex.left, ex.right}, "de_DE.UTF-8");
     EXPECT_NE(r.out.find("\r\nData.dat,4096,01.06.98,9:00:00am,,Data.dat,4096,02.06.98,9:00:00am"),
               std::string::npos)
         << r.out;
-    const RunResult gb = quillfen({"--csv", "-", "--spec", "Data.dat", ex.left, ex.right}, "en_GB.UTF-8");
+    const RunResult gb =
+        quillfen({"--csv", "-", "--spec", "Data.dat", ex.left, ex.right}, "en_GB.UTF-8");
     EXPECT_NE(gb.out.find("\r\nData.dat,4096,01/06/98,"), std::string::npos) << gb.out;
 }
 

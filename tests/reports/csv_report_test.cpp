@@ -2,7 +2,7 @@
 #include "compare/compare.h"
 #include "platform/file_writer.h"
 #include "reports/csv_report.h"
-#include "support/temp_dir.h"
+#include "support/worked_example.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +24,6 @@ using test::ScopedTimeZone;
 using test::ScriptedPrompter;
 using test::TempDir;
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 Workspace compared(const std::string& left, const std::string& right, const std::string& spec,
                    DisplayFilter filter = DisplayFilter::AllFiles) {
     Workspace ws;
@@ -43,40 +36,12 @@ Workspace compared(const std::string& left, const std::string& right, const std:
     return ws;
 }
 
-// The worked example: four files on the left, three on the right.
-struct WorkedExample {
-    ScopedTimeZone tz{"America/New_York"};
-    TempDir root;
-    std::string left = root.dir("Work");
-    std::string right = root.dir("Backup");
-    WorkedExample() {
-        root.file("Work/Data.dat", std::string(4096, 'd'), localTime(1998, 6, 1, 9, 0, 0));
-        root.file("Work/Notes.txt", std::string(512, 'n'), localTime(1998, 5, 2, 8, 0, 0));
-        root.file("Work/Readme.txt", std::string(1234, 'r'), localTime(1998, 6, 1, 9, 15, 0));
-        root.file("Work/Report.doc", std::string(20480, 'R'), localTime(1998, 6, 18, 16, 2, 10));
-        root.file("Backup/Data.dat", std::string(4096, 'd'), localTime(1998, 6, 2, 9, 0, 0));
-        root.file("Backup/Readme.txt", std::string(1234, 'r'), localTime(1998, 6, 1, 9, 15, 1));
-        root.file("Backup/Report.doc", std::string(18944, 'R'), localTime(1998, 6, 10, 11, 30, 0));
-    }
-    std::string expected() const {
-        return "File Specs: *.*,,Filter: All Files,,06/19/98\r\n"
-               ",,,,,,,,,,Different,Left,Right\r\n" +
-               left + ",,,,," + right + ",,,,,Size,Newer,Newer\r\n"
-               "\r\n"
-               "Data.dat,4096,06/01/98,9:00:00am,,Data.dat,4096,06/02/98,9:00:00am,,,,Y\r\n"
-               "Notes.txt,512,05/02/98,8:00:00am,,,,,,,,,\r\n"
-               "Readme.txt,1234,06/01/98,9:15:00am,,Readme.txt,1234,06/01/98,9:15:00am,,,,\r\n"
-               "Report.doc,20480,06/18/98,4:02:10pm,,Report.doc,18944,06/10/98,11:30:00am,,Y,Y\r\n"
-               "\r\n"
-               "Files:,4,,,,Files:,3\r\n"
-               "Bytes:,26322,,,,Bytes:,24274\r\n";
-    }
-};
+using WorkedExample = test::WorkedExample;
 
 TEST(CsvReport, WorkedExampleByteForByte) {
     WorkedExample ex;
     const Workspace ws = compared(ex.left, ex.right, "*.*");
-    EXPECT_EQ(buildCsvReport(ws, "06/19/98"), ex.expected());
+    EXPECT_EQ(buildCsvReport(ws, "06/19/98"), ex.expected("06/19/98"));
     EXPECT_TRUE(anyRowDiffers(ws.comparison));
 }
 
@@ -84,10 +49,12 @@ TEST(CsvReport, FilterNamedAndOnlyItsRowsWritten) {
     WorkedExample ex;
     const Workspace ws = compared(ex.left, ex.right, "*.*", DisplayFilter::RightNewer);
     const std::string csv = buildCsvReport(ws, "06/19/98");
-    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "File Specs: *.*,,Filter: Right Side Newer,,06/19/98");
-    EXPECT_NE(csv.find("\r\n\r\nData.dat,4096,06/01/98,9:00:00am,,Data.dat,4096,06/02/98,"
-                       "9:00:00am,,,,Y\r\n\r\nFiles:,1,,,,Files:,1\r\nBytes:,4096,,,,Bytes:,4096\r\n"),
-              std::string::npos)
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+              "File Specs: *.*,,Filter: Right Side Newer,,06/19/98");
+    EXPECT_NE(
+        csv.find("\r\n\r\nData.dat,4096,06/01/98,9:00:00am,,Data.dat,4096,06/02/98,"
+                 "9:00:00am,,,,Y\r\n\r\nFiles:,1,,,,Files:,1\r\nBytes:,4096,,,,Bytes:,4096\r\n"),
+        std::string::npos)
         << csv;
 }
 
@@ -95,8 +62,9 @@ TEST(CsvReport, EmptyListingWritesOneLineOfTwelveCommas) {
     TempDir a, b;
     const Workspace ws = compared(a.path(), b.path(), "*.*");
     const std::string csv = buildCsvReport(ws, "01/01/00");
-    EXPECT_NE(csv.find("\r\n\r\n,,,,,,,,,,,,\r\n\r\nFiles:,0,,,,Files:,0\r\nBytes:,0,,,,Bytes:,0\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        csv.find("\r\n\r\n,,,,,,,,,,,,\r\n\r\nFiles:,0,,,,Files:,0\r\nBytes:,0,,,,Bytes:,0\r\n"),
+        std::string::npos)
         << csv;
     EXPECT_FALSE(anyRowDiffers(ws.comparison));
 }
@@ -123,7 +91,8 @@ TEST(CsvReport, FieldsWithCommasQuotesOrLineBreaksAreQuoted) {
     root.file("l,eft/.q\"uote", "yy", localTime(2000, 1, 2, 3, 4, 6));
     const Workspace ws = compared(l, r, "*.txt,.*");
     const std::string csv = buildCsvReport(ws, "01/02/00");
-    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "\"File Specs: *.txt,.*\",,Filter: All Files,,01/02/00");
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+              "\"File Specs: *.txt,.*\",,Filter: All Files,,01/02/00");
     EXPECT_NE(csv.find("\r\n\"" + l + "\",,,,," + r + ",,,,,Size"), std::string::npos);
     EXPECT_NE(csv.find("\r\n\".q\"\"uote\",2,01/02/00,3:04:06am,h,,,,,,,,\r\n"), std::string::npos)
         << csv;
@@ -163,7 +132,7 @@ TEST(FileWriter, ReplacesWholeFilesAndKeepsTheirMode) {
     TempDir d;
     const std::string p = d.file("report.csv", "old contents", 0, 0640);
     ASSERT_FALSE(writeFileReplacing(p, "new"));
-    EXPECT_EQ(readAll(p), "new");
+    EXPECT_EQ(test::readFile(p), "new");
     struct stat st;
     ASSERT_EQ(::stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -171,7 +140,7 @@ TEST(FileWriter, ReplacesWholeFilesAndKeepsTheirMode) {
     // Through a link, the file it names is replaced and the link stays.
     d.link("alias.csv", "report.csv");
     ASSERT_FALSE(writeFileReplacing(d / "alias.csv", "via link"));
-    EXPECT_EQ(readAll(p), "via link");
+    EXPECT_EQ(test::readFile(p), "via link");
     EXPECT_TRUE(std::filesystem::is_symlink(d / "alias.csv"));
 }
 
@@ -197,7 +166,7 @@ TEST(FileWriter, FailuresLeaveTheOldFileIntact) {
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(readAll(p), "precious");
+    EXPECT_EQ(test::readFile(p), "precious");
     EXPECT_EQ(dirNames(d.path()), (std::vector<std::string>{"plain", "report.csv"}));
 }
 
@@ -237,7 +206,7 @@ TEST(CsvReport, PiecesMakeTheSameBytesAsTheWholeReport) {
     const std::string p = out.file("r.csv", "old");
     ASSERT_FALSE(writeFileReplacingFrom(
         p, [&](const ByteSink& sink) { writeCsvReport(ws, "01/01/01", sink); }));
-    EXPECT_EQ(readAll(p), whole);
+    EXPECT_EQ(test::readFile(p), whole);
 }
 
 TEST(FileWriter, AProducerThatThrowsLeavesTheOldFile) {
@@ -249,7 +218,7 @@ TEST(FileWriter, AProducerThatThrowsLeavesTheOldFile) {
                                             throw std::runtime_error("stopped");
                                         }),
                  std::runtime_error);
-    EXPECT_EQ(readAll(p), "precious");
+    EXPECT_EQ(test::readFile(p), "precious");
     EXPECT_EQ(dirNames(d.path()), (std::vector<std::string>{"report.csv"}));
 }
 
