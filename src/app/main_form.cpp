@@ -297,6 +297,8 @@ void TfrmMain::connectControls() {
     setMenuHandler("Exit1", [this] { Exit1Click(); });
     setMenuHandler("Contents1", [this] { Contents1Click(); });
     setMenuHandler("About1", [this] { About1Click(); });
+    setMenuHandler("VersionInfo1", [this] { VersionInfo1Click(); });
+    setMenuHandler("CRCCheck1", [this] { CRCCheck1Click(); });
 
     connect(cboDisplay, &QComboBox::currentIndexChanged, this,
             command(&TfrmMain::cboDisplayChange));

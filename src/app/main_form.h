@@ -35,6 +35,7 @@ class DirectoryList;
 class FileGrid;
 class SaveDialog;
 class TfrmAbout;
+class TfrmVersion;
 class VolumeSelector;
 
 // The services the window works through; tests replace the prompter, the save dialog, the
@@ -76,6 +77,8 @@ public:
     void ExporttoCSVFile1Click();
     void Contents1Click();
     void About1Click();
+    void VersionInfo1Click();
+    void CRCCheck1Click();
     void Exit1Click();
     void cboDisplayChange();
     void cboDir1Click() { openRecentDirectory(kLeft); }
@@ -93,6 +96,7 @@ public:
     void setStatusText(const std::string& text);
 
     TfrmAbout* frmAbout = nullptr; // created by the start-up after the main window
+    TfrmVersion* frmVersion = nullptr;
 
     // Controls, by their names.
     QToolButton *cmdCompare, *cmdCopy, *cmdMove, *cmdDelete, *cmdSynch, *cmdPrint;

@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/file_grid.h"
 #include "app/prefetch_reader.h"
+#include "app/version_form.h"
 #include "app/volume_selector.h"
 #include "compare/paths.h"
 
@@ -58,6 +59,8 @@ Forms createForms(const MainServices& services) {
     forms.frmMain = std::make_unique<TfrmMain>(services);
     forms.frmAbout = std::make_unique<TfrmAbout>(forms.frmMain.get());
     forms.frmMain->frmAbout = forms.frmAbout.get();
+    forms.frmVersion = std::make_unique<TfrmVersion>(forms.frmMain.get());
+    forms.frmMain->frmVersion = forms.frmVersion.get();
     return forms;
 }
 

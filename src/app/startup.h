@@ -11,10 +11,12 @@
 namespace quillfen {
 
 class TfrmAbout;
+class TfrmVersion;
 
 struct Forms {
     std::unique_ptr<TfrmMain> frmMain;   // first: the application's main window
     std::unique_ptr<TfrmAbout> frmAbout; // owned by the main window's lifetime, goes first
+    std::unique_ptr<TfrmVersion> frmVersion;
     Forms();
     Forms(Forms&&) noexcept;
     Forms& operator=(Forms&&) noexcept;

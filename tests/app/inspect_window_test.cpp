@@ -1,0 +1,397 @@
+// The version window and the content check driven as a user drives them: a click on a row
+// of the real TfrmMain, then Ctrl+I or Ctrl+K, over directories made for each test.
+#include "app/file_grid.h"
+#include "app/main_form.h"
+#include "app/progress_dialog.h"
+#include "app/startup.h"
+#include "app/version_form.h"
+#include "inspect/testing/pe_builder.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+using namespace quillfen;
+using quillfen::test::ScriptedPrompter;
+using quillfen::test::ShownMessage;
+using quillfen::test::TempDir;
+
+namespace {
+
+class UsLocale final : public LocaleSource {
+public:
+    LocaleFormats formats() override { return {",", "M/d/yy", "h:mm AP"}; }
+};
+
+class FixtureVolumes final : public VolumeSource {
+public:
+    explicit FixtureVolumes(std::string fixture) : fixture_(std::move(fixture)) {}
+    std::vector<std::string> mountPoints() override { return {fixture_}; }
+    std::error_code check(const std::string&) override { return {}; }
+    std::string volumeOf(const std::string&) override { return fixture_; }
+
+private:
+    std::string fixture_;
+};
+
+// A window over fixture/left and fixture/right, compared.
+struct Rig {
+    explicit Rig(const TempDir& fixture) : volumes(fixture.path()) {
+        MainServices s;
+        s.prompter = &prompter;
+        s.volumes = &volumes;
+        s.locale = &locale;
+        s.startDirectory = fixture.path();
+        s.helpFile = fixture / "missing-help.html";
+        forms = createForms(s);
+        w = forms.frmMain.get();
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->openSideDirectory(kLeft, fixture / "left");
+        w->openSideDirectory(kRight, fixture / "right");
+        w->cmdCompareClick();
+    }
+    int rowOf(int side, const QString& shownName) const {
+        const QAbstractItemModel* m = w->grids[side]->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, colName).data().toString() == shownName)
+                return r;
+        return -1;
+    }
+    // The user clicks the name cell of the row, in the grid of that side.
+    bool click(int side, const QString& shownName) {
+        const int row = rowOf(side, shownName);
+        if (row < 0)
+            return false;
+        // A window manager gives the activation back when a dialog closes; offscreen, the
+        // test does.
+        QApplication::setActiveWindow(w);
+        FileGrid* g = w->grids[side];
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(row, colName)).center());
+        return QApplication::focusWidget() == g;
+    }
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+    }
+
+    ScriptedPrompter prompter;
+    FixtureVolumes volumes;
+    UsLocale locale;
+    Forms forms;
+    TfrmMain* w = nullptr;
+};
+
+// Runs `look` once the widget shows; the modal loop that shows it keeps the timer going.
+class WhenShown {
+public:
+    WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> look)
+        : find_(std::move(find)), look_(std::move(look)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* shown = find_();
+            if (shown == nullptr || !shown->isVisible() || seen_)
+                return;
+            seen_ = true;
+            look_(shown);
+        });
+        timer_.start(5);
+    }
+    bool seen() const { return seen_; }
+
+private:
+    std::function<QWidget*()> find_;
+    std::function<void(QWidget*)> look_;
+    QTimer timer_;
+    bool seen_ = false;
+};
+
+std::string pe(bool pe32Plus, const std::string& table = "040904E4") {
+    const testing::Bytes b =
+        testing::buildPe(
+            {pe32Plus, testing::buildVersionBlock(testing::sampleVersion(table)), true})
+            .bytes;
+    return {b.begin(), b.end()};
+}
+
+const QString kSampleLines = "Company Name: Sample Works\n"
+                             "File Description: Sample tool\n"
+                             "File Version: 2.1.0.7\n"
+                             "Internal Name: TOOL\n"
+                             "Legal Copyright: (c) Sample Works\n"
+                             "Original File Name: TOOL.EXE\n"
+                             "Product Name: Sample Tool\n"
+                             "Product Version: 2.1\n";
+
+} // namespace
+
+class InspectWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void versionWindowShowsTheRowsFiles();
+    void contentCheckVerdicts();
+    void longContentCheckShowsProgressAndCancels();
+    void progressDialogOnlyForLongWork();
+
+private:
+    std::unique_ptr<quillfen::test::ScopedTimeZone> tz_;
+    std::unique_ptr<TempDir> desktop_;
+};
+
+void InspectWindowTest::initTestCase() {
+    tz_ = std::make_unique<quillfen::test::ScopedTimeZone>("UTC");
+    desktop_ = std::make_unique<TempDir>();
+    ::setenv("HOME", desktop_->path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", desktop_->dir("config").c_str(), 1);
+}
+
+void InspectWindowTest::versionWindowShowsTheRowsFiles() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    fixture.file("left/tool.exe", pe(false));
+    fixture.file("right/TOOL.EXE", pe(true, "040904B0")); // another translation only
+    fixture.file("left/only.dll", pe(true));
+    fixture.file("right/readme.txt", "MZ, and nothing more");
+    Rig rig(fixture);
+    TfrmVersion* form = rig.w->frmVersion;
+    QVERIFY(form != nullptr);
+    QCOMPARE(form->parentWidget(), rig.w);
+    QVERIFY(!form->isVisible());
+
+    struct Shown {
+        QString title, text;
+        bool modal = false;
+        QSize size;
+    };
+    const auto failed = [](const char* why) {
+        Shown s;
+        s.title = why;
+        return s;
+    };
+    // Shows the window for the row clicked on that side, reads it and closes it.
+    const auto versionOf = [&](int side, const QString& name, bool byEsc) {
+        Shown seen;
+        WhenShown watch([&] { return static_cast<QWidget*>(form); },
+                        [&](QWidget*) {
+                            seen = {form->windowTitle(), form->txtVersion->toPlainText(),
+                                    QApplication::activeModalWidget() == form, form->size()};
+                            if (byEsc)
+                                QTest::keyClick(form->txtVersion, Qt::Key_Escape);
+                            else
+                                QTest::mouseClick(form->cmdClose, Qt::LeftButton);
+                        });
+        if (!rig.click(side, name))
+            return failed("not clicked");
+        rig.press(Qt::Key_I, Qt::ControlModifier);
+        if (!watch.seen())
+            return failed("not shown");
+        if (form->isVisible() || !form->txtVersion->toPlainText().isEmpty())
+            return failed("not closed and emptied");
+        return seen;
+    };
+
+    const QString l = QString::fromStdString(left), r = QString::fromStdString(right);
+    const Shown both = versionOf(kLeft, "Tool.exe", true);
+    QCOMPARE(both.title, QString("Version Information"));
+    QCOMPARE(both.text, "File: " + l + "/tool.exe\n" + kSampleLines + "\n" + "File: " + r +
+                            "/TOOL.EXE\n"
+                            "Company Name: \nFile Description: \nFile Version: \n"
+                            "Internal Name: \nLegal Copyright: \nOriginal File Name: \n"
+                            "Product Name: \nProduct Version: \n");
+    QVERIFY(both.modal);
+    QCOMPARE(both.size, QSize(497, 365)); // 629 by 479 drawn at 120 pixels per inch
+    QCOMPARE(form->txtVersion->geometry(), QRect(0, 0, 496, 295));
+    QCOMPARE(form->cmdClose->geometry(), QRect(200, 307, 97, 46));
+    QCOMPARE(form->cmdClose->text(), QString("Close"));
+    QVERIFY(form->txtVersion->isReadOnly());
+    QCOMPARE(form->txtVersion->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    // One side only, whichever side; the window shows only the new row's text.
+    QCOMPARE(versionOf(kLeft, "Only.dll", false).text, "File: " + l + "/only.dll\n" + kSampleLines);
+    QCOMPARE(versionOf(kRight, "Readme.txt", false).text,
+             "File: " + r + "/readme.txt\nNo version information available for this file\n");
+
+    // While the header row of the active list is current, Ctrl+I does nothing.
+    QVERIFY(rig.click(kLeft, "Tool.exe"));
+    rig.w->workspace().side(kLeft).currentRow = -1;
+    WhenShown never([&] { return static_cast<QWidget*>(form); }, [](QWidget* f) { f->close(); });
+    rig.press(Qt::Key_I, Qt::ControlModifier);
+    QTest::qWait(50);
+    QVERIFY(!never.seen());
+    QVERIFY(rig.prompter.messages.empty());
+}
+
+void InspectWindowTest::contentCheckVerdicts() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    fixture.file("left/same.txt", "hello world");
+    fixture.file("right/SAME.TXT", "hello world");
+    fixture.file("left/changed.bin", "abcdef");
+    fixture.file("right/changed.bin", "abcdeF"); // same size, date and time
+    fixture.file("left/gone.txt", "x");
+    fixture.file("right/gone.txt", "x");
+    Rig rig(fixture);
+    // After the comparison the right file is replaced by a directory of its name.
+    QCOMPARE(::unlink((right + "/gone.txt").c_str()), 0);
+    fixture.dir("right/gone.txt");
+
+    const struct {
+        int side;
+        const char* name;
+        ShownMessage message;
+    } cases[] = {
+        {kLeft,
+         "Same.txt",
+         {"CRC Result", "Files Same.txt are identical", MessageIcon::Information}},
+        {kRight,
+         "SAME.TXT",
+         {"CRC Result", "Files Same.txt are identical", MessageIcon::Information}},
+        {kLeft,
+         "Changed.bin",
+         {"CRC Result", "Files Changed.bin are different", MessageIcon::Information}},
+        {kRight,
+         "Gone.txt",
+         {"Error", "Unable to read file " + right + "/gone.txt", MessageIcon::Warning}},
+    };
+    for (const auto& c : cases) {
+        rig.prompter.messages.clear();
+        QVERIFY2(rig.click(c.side, c.name), c.name);
+        rig.press(Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+        QCOMPARE(rig.prompter.messages[0].caption, c.message.caption);
+        QCOMPARE(rig.prompter.messages[0].text, c.message.text);
+        QVERIFY(rig.prompter.messages[0].icon == c.message.icon);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+}
+
+void InspectWindowTest::longContentCheckShowsProgressAndCancels() {
+    TempDir fixture;
+    fixture.dir("left");
+    fixture.dir("right");
+    constexpr std::uint64_t kSize = 32ull << 30; // holes: long to read, nothing on disk
+    fixture.sparse("left/huge.img", kSize, 0);
+    fixture.sparse("right/huge.img", kSize, 0);
+    Rig rig(fixture);
+    QVERIFY(rig.click(kLeft, "Huge.img"));
+
+    QElapsedTimer clock;
+    qint64 shownAfter = -1;
+    QString caption, file, bytes;
+    bool modal = false, busyCursor = false, barMoved = false;
+    WhenShown watch([&] { return static_cast<QWidget*>(rig.w->findChild<ProgressDialog*>()); },
+                    [&](QWidget* w) {
+                        auto* d = static_cast<ProgressDialog*>(w);
+                        shownAfter = clock.elapsed();
+                        caption = d->windowTitle();
+                        file = d->lblFile->text();
+                        modal = QApplication::activeModalWidget() == d;
+                        busyCursor = QApplication::overrideCursor() != nullptr &&
+                                     QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+                        // The bytes go up while the dialog shows.
+                        for (int i = 0; i < 200 && d->barProgress->value() == 0; ++i)
+                            QTest::qWait(10);
+                        barMoved = d->barProgress->value() > 0;
+                        bytes = d->lblBytes->text();
+                        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+                    });
+    clock.start();
+    rig.press(Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(watch.seen());
+    QVERIFY(shownAfter >= 450); // about half a second of the wait cursor alone first
+    QCOMPARE(caption, QString("Check Content"));
+    QCOMPARE(file, QString("Checking contents of Huge.img"));
+    QVERIFY2(bytes.endsWith(" of 68,719,476,736 bytes"), qPrintable(bytes));
+    QVERIFY(modal && busyCursor && barMoved);
+    // Cancelled: no verdict, nothing left on screen, the cursor back.
+    QVERIFY(rig.prompter.messages.empty());
+    QVERIFY(rig.w->findChild<ProgressDialog*>() == nullptr);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+namespace {
+
+// Work that ends when the test says so.
+class ScriptedWork final : public ProgressSource {
+public:
+    bool waitFinished(std::chrono::milliseconds timeout) override {
+        if (!finished)
+            std::this_thread::sleep_for(std::min(timeout, std::chrono::milliseconds(2)));
+        return finished;
+    }
+    ProgressState state() const override {
+        return {"Copying /data/<b>a</b>.txt", 1234567, 4938268, "3 of 10 files"};
+    }
+    void cancel() override { ++cancels; }
+    bool finished = false;
+    int cancels = 0;
+};
+
+} // namespace
+
+void InspectWindowTest::progressDialogOnlyForLongWork() {
+    QWidget owner;
+    owner.show();
+    using std::chrono::milliseconds;
+
+    // Work that ends within the delay shows the wait cursor only.
+    {
+        ScriptedWork work;
+        WhenShown watch([&] { return static_cast<QWidget*>(owner.findChild<ProgressDialog*>()); },
+                        [](QWidget*) {});
+        bool cursorDuring = false;
+        QTimer::singleShot(100, [&] {
+            cursorDuring = QApplication::overrideCursor() != nullptr &&
+                           QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            work.finished = true;
+        });
+        ProgressDialog::waitFor(&owner, "Copy", work, ",", milliseconds(400));
+        QVERIFY(cursorDuring);
+        QVERIFY(!watch.seen());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // Longer work: the dialog, whose Esc cancels but which stays until the work has ended,
+    // and then closes by itself.
+    ScriptedWork work;
+    QString file, bytes;
+    int bar = 0;
+    bool stayedAfterEsc = false, buttonOff = false;
+    WhenShown watch([&] { return static_cast<QWidget*>(owner.findChild<ProgressDialog*>()); },
+                    [&](QWidget* w) {
+                        auto* d = static_cast<ProgressDialog*>(w);
+                        file = d->lblFile->text();
+                        bytes = d->lblBytes->text();
+                        bar = d->barProgress->value();
+                        QTest::keyClick(d, Qt::Key_Escape);
+                        QTest::qWait(100);
+                        stayedAfterEsc = d->isVisible();
+                        buttonOff = !d->cmdCancel->isEnabled();
+                        work.finished = true;
+                    });
+    ProgressDialog::waitFor(&owner, "Copy", work, ".", milliseconds(100));
+    QVERIFY(watch.seen());
+    QCOMPARE(file, QString("Copying /data/<b>a</b>.txt"));
+    QCOMPARE(bytes, QString("1.234.567 of 4.938.268 bytes; 3 of 10 files"));
+    QCOMPARE(bar, 250);
+    QVERIFY(stayedAfterEsc && buttonOff);
+    QCOMPARE(work.cancels, 1);
+    QVERIFY(owner.findChild<ProgressDialog*>() == nullptr);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+QTEST_MAIN(InspectWindowTest)
+#include "inspect_window_test.moc"
