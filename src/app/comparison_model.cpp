@@ -1,6 +1,31 @@
 #include "app/comparison_model.h"
 
+#include "app/grid_painting.h"
+#include "grid/cell_colors.h"
+
 namespace quillfen {
+
+namespace {
+
+int qtAlignment(CellAlignment a) {
+    switch (a) {
+    case CellAlignment::Right:
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    case CellAlignment::Center:
+        return int(Qt::AlignHCenter | Qt::AlignVCenter);
+    case CellAlignment::Left:
+        break;
+    }
+    return int(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QVariant colorRole(const std::optional<WinColor>& c) {
+    return c ? QVariant(qtColor(*c)) : QVariant();
+}
+
+} // namespace
+
+const Settings ComparisonModel::kDefaultSettings{};
 
 int ComparisonModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(ws_.comparison.rows.size());
@@ -27,7 +52,12 @@ QVariant ComparisonModel::data(const QModelIndex& index, int role) const {
             return ws_.comparison.marked(side_, row) ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::TextAlignmentRole:
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
+        return qtAlignment(cellAlignment(index.row(), col));
+    // Decided anew at every paint, from both sides' entries.
+    case Qt::BackgroundRole:
+        return colorRole(cellColor(ws_.comparison, side_, index.row(), col, *settings_).background);
+    case Qt::ForegroundRole:
+        return colorRole(cellColor(ws_.comparison, side_, index.row(), col, *settings_).foreground);
     default:
         return {};
     }
@@ -38,8 +68,11 @@ QVariant ComparisonModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     if (role == Qt::DisplayRole)
         return QString::fromUtf8(kColumnHeaders[std::size_t(section)]);
+    const auto col = Column(section);
     if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
+        return qtAlignment(cellAlignment(kHeaderRow, col));
+    if (role == Qt::BackgroundRole)
+        return colorRole(cellColor(ws_.comparison, side_, kHeaderRow, col, *settings_).background);
     return {};
 }
 

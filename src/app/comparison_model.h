@@ -3,6 +3,7 @@
 #pragma once
 
 #include "compare/workspace.h"
+#include "prefs/settings.h"
 
 #include <QAbstractTableModel>
 
@@ -14,6 +15,8 @@ public:
         : QAbstractTableModel(parent), ws_(ws), side_(side) {}
 
     int side() const { return side_; }
+    // The colours come from these settings, read at every paint; the defaults until set.
+    void setSettings(const Settings* settings) { settings_ = settings; }
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -29,6 +32,8 @@ public:
 private:
     const Workspace& ws_;
     int side_;
+    const Settings* settings_ = &kDefaultSettings;
+    static const Settings kDefaultSettings;
 };
 
 } // namespace quillfen

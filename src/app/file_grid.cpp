@@ -1,10 +1,16 @@
 #include "app/file_grid.h"
 
 #include "app/comparison_model.h"
+#include "app/grid_painting.h"
 #include "app/layout.h"
 #include "compare/rows.h"
+#include "grid/active_list.h"
+#include "grid/cell_colors.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -12,8 +18,12 @@
 
 namespace quillfen {
 
-FileGrid::FileGrid(int tag, QWidget* parent) : QTableView(parent), tag_(tag) {
+FileGrid::FileGrid(int tag, QWidget* parent)
+    : QTableView(parent), tag_(tag), header_(new GridHeader(this)),
+      hint_(std::make_unique<GridHint>()) {
     setObjectName(tag == kLeft ? "grdFiles1" : "grdFiles2");
+    setHorizontalHeader(header_);
+    setItemDelegate(new CellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -36,7 +46,20 @@ FileGrid::FileGrid(int tag, QWidget* parent) : QTableView(parent), tag_(tag) {
     horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setStretchLastSection(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &FileGrid::topRowChanged);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &FileGrid::hideHint);
+    connect(header_, &GridHeader::pressed, this, &FileGrid::headerPressed);
+    connect(header_, &GridHeader::hintRequested, this, [this](int section) {
+        if (section < 0) {
+            hideHint();
+            return;
+        }
+        showHint(kHeaderRow, section,
+                 QRect(header_->mapToGlobal(QPoint(header_->sectionViewportPosition(section), 0)),
+                       QSize(header_->sectionSize(section), header_->height())));
+    });
 }
+
+FileGrid::~FileGrid() = default;
 
 void FileGrid::setComparisonModel(ComparisonModel* model) {
     model_ = model;
@@ -66,9 +89,126 @@ void FileGrid::setColumnWidths(const std::array<int, 6>& widths) {
         setColumnWidth(c, widths[std::size_t(c)]);
 }
 
+void FileGrid::setMarkerShown(bool shown) {
+    header_->setMarkerShown(shown);
+}
+
+bool FileGrid::markerShown() const {
+    return header_->markerShown();
+}
+
+void FileGrid::setCurrentRow(int row) {
+    if (row < 0 || row >= model()->rowCount()) {
+        selectionModel()->clear();
+        return;
+    }
+    selectionModel()->setCurrentIndex(model()->index(row, colName),
+                                      QItemSelectionModel::ClearAndSelect |
+                                          QItemSelectionModel::Rows);
+}
+
 void FileGrid::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
     emit entered(this);
+}
+
+void FileGrid::focusOutEvent(QFocusEvent* event) {
+    hideHint();
+    QTableView::focusOutEvent(event);
+}
+
+void FileGrid::mousePressEvent(QMouseEvent* event) {
+    hideHint();
+    // The press has given the grid the focus already (it takes focus by click).
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        emit otherButtonPressed(this, event->button(), event->globalPosition().toPoint());
+        return;
+    }
+    QTableView::mousePressEvent(event);
+    const QPoint pos = event->position().toPoint();
+    emit cellPressed(this, rowAt(pos.y()), columnAt(pos.x()));
+}
+
+// The second press of a double click is a press like the first: two quick clicks on a
+// check box flip it twice.
+void FileGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void FileGrid::headerPressed(int section, Qt::MouseButton button, QPoint globalPos) {
+    hideHint();
+    setFocus(Qt::MouseFocusReason);
+    if (button == Qt::LeftButton)
+        emit cellPressed(this, kHeaderRow, section);
+    else
+        emit otherButtonPressed(this, button, globalPos);
+}
+
+void FileGrid::keyPressEvent(QKeyEvent* event) {
+    hideHint();
+    const auto chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (event->key() == Qt::Key_Space && (event->modifiers() & chords) == 0) {
+        event->accept();
+        emit spacePressed(this);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void FileGrid::keyReleaseEvent(QKeyEvent* event) {
+    QTableView::keyReleaseEvent(event);
+    emit keyReleased(this, event->text(), event->modifiers(), event->isAutoRepeat());
+}
+
+bool FileGrid::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        const QPoint pos = static_cast<QHelpEvent*>(event)->pos();
+        const QModelIndex cell = indexAt(pos);
+        if (!cell.isValid()) {
+            hideHint();
+            return true;
+        }
+        const QRect r = visualRect(cell);
+        showHint(cell.row(), cell.column(), QRect(viewport()->mapToGlobal(r.topLeft()), r.size()));
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (hint_->isVisible() &&
+            indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()) != hintCell_)
+            hideHint();
+        break;
+    case QEvent::Leave:
+    case QEvent::Wheel:
+        hideHint();
+        break;
+    default:
+        break;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void FileGrid::showHint(int row, int column, const QRect& cellOnScreen) {
+    const QString text = row == kHeaderRow ? model()->headerData(column, Qt::Horizontal).toString()
+                                           : model()->index(row, column).data().toString();
+    const QByteArray bytes = text.toUtf8();
+    const std::string hint =
+        gridHint(Column(column), std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                 fontMetrics().horizontalAdvance(text), columnWidth(column));
+    if (hint.empty()) {
+        hideHint();
+        return;
+    }
+    hintCell_ = row == kHeaderRow ? QModelIndex() : model()->index(row, column);
+    const Point at = hintOrigin(cellOnScreen.left(), cellOnScreen.top() + cellOnScreen.height());
+    hint_->setFont(font());
+    hint_->showAt(QString::fromUtf8(hint.data(), qsizetype(hint.size())), QPoint(at.x, at.y));
+}
+
+void FileGrid::hideHint() {
+    hint_->hide();
+    hintCell_ = QPersistentModelIndex();
 }
 
 } // namespace quillfen

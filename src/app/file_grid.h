@@ -1,19 +1,24 @@
 // grdFiles1 and grdFiles2: a table view of one side's comparison rows, 20-pixel rows,
-// whole-row selection, no scroll bars of its own (ScrollBar1 scrolls it).
+// whole-row selection, no scroll bars of its own (ScrollBar1 scrolls it). The window
+// decides what a press, Space or a key release does; the grid reports them.
 #pragma once
 
 #include <QTableView>
 
 #include <array>
+#include <memory>
 
 namespace quillfen {
 
 class ComparisonModel;
+class GridHeader;
+class GridHint;
 
 class FileGrid final : public QTableView {
     Q_OBJECT
 public:
     FileGrid(int tag, QWidget* parent);
+    ~FileGrid() override;
 
     int tag() const { return tag_; } // the side number
     void setComparisonModel(ComparisonModel* model);
@@ -24,16 +29,44 @@ public:
     int fullyVisibleRows() const;
     void setColumnWidths(const std::array<int, 6>& widths);
 
+    // The active-list marker in colCheck's title.
+    void setMarkerShown(bool shown);
+    bool markerShown() const;
+    // The one data row shown in the highlight, or none (-1) when the header is current.
+    void setCurrentRow(int row);
+    GridHint* hint() const { return hint_.get(); }
+
 signals:
     void entered(FileGrid* grid); // the grid gained the input focus
     void topRowChanged(int row);
+    // A left press on a cell, after the grid took the focus and made a data row current;
+    // row -1 is the header row.
+    void cellPressed(FileGrid* grid, int row, int column);
+    // A press of another button, after the grid took the focus; the current row stays.
+    void otherButtonPressed(FileGrid* grid, Qt::MouseButton button, QPoint globalPos);
+    void spacePressed(FileGrid* grid);
+    void keyReleased(FileGrid* grid, const QString& text, Qt::KeyboardModifiers modifiers,
+                     bool autoRepeat);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    void headerPressed(int section, Qt::MouseButton button, QPoint globalPos);
+    void showHint(int row, int column, const QRect& cellOnScreen);
+    void hideHint();
+
     int tag_;
     ComparisonModel* model_ = nullptr;
+    GridHeader* header_ = nullptr;
+    std::unique_ptr<GridHint> hint_; // a window of its own
+    QPersistentModelIndex hintCell_;
 };
 
 } // namespace quillfen

@@ -13,8 +13,12 @@
 #include "compare/compare.h"
 #include "compare/history.h"
 #include "compare/paths.h"
+#include "grid/active_list.h"
+#include "grid/first_letter_search.h"
+#include "grid/scrolling.h"
 #include "platform/browser.h"
 #include "platform/file_writer.h"
+#include "platform/settings_store.h"
 #include "platform/user_error.h"
 #include "reports/csv_report.h"
 
@@ -27,6 +31,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
@@ -116,8 +121,8 @@ TfrmMain::TfrmMain(const MainServices& services, QWidget* parent)
     ScrollBar1 = new QScrollBar(Qt::Vertical, client_);
     ScrollBar1->setObjectName("ScrollBar1");
     ScrollBar1->setRange(0, 0);
-    ScrollBar1->setSingleStep(1);
-    ScrollBar1->setPageStep(5);
+    ScrollBar1->setSingleStep(kScrollSingleStep);
+    ScrollBar1->setPageStep(kScrollPageStep);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
@@ -166,7 +171,8 @@ void TfrmMain::FormCreate() {
     }
 
     ws.formats = deriveDisplayFormats(services_.locale->formats());
-    // Hints are always on in Qt; the stored settings come with the preferences.
+    // Hints are always on in Qt.
+    LoadSettings();
     helpFile_ = !services_.helpFile.empty() ? services_.helpFile : shippedHelpFile();
 }
 
@@ -272,6 +278,7 @@ void TfrmMain::buildSide(QWidget* client, int side) {
     recent->setMaxVisibleItems(int(kHistoryLimit));
     auto* grid = new FileGrid(side, client);
     auto* model = new ComparisonModel(ws, side, grid);
+    model->setSettings(&settings_);
     grid->setComparisonModel(model);
     grid->setContextMenuPolicy(Qt::PreventContextMenu); // the grids' mouse handler opens it
     for (QAction* a : mnuPopup->actions())
@@ -297,6 +304,9 @@ void TfrmMain::connectControls() {
     setMenuHandler("Exit1", [this] { Exit1Click(); });
     setMenuHandler("Contents1", [this] { Contents1Click(); });
     setMenuHandler("About1", [this] { About1Click(); });
+    for (const SelectionMenuItem& item : kSelectionsMenu)
+        setMenuHandler(item.name, [this, c = item.command] { SelectionClick(c); });
+    connect(mnuPopup, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuPopupPopup(); }); });
     setMenuHandler("VersionInfo1", [this] { VersionInfo1Click(); });
     setMenuHandler("CRCCheck1", [this] { CRCCheck1Click(); });
 
@@ -310,6 +320,8 @@ void TfrmMain::connectControls() {
     connect(btnUpLevel2, &QToolButton::clicked, this, command(&TfrmMain::btnUpLevel2Click));
     connect(ScrollBar1, &QScrollBar::valueChanged, this,
             [this](int p) { guarded([this, p] { ScrollBar1Change(p); }); });
+    connect(grdFiles1, &FileGrid::topRowChanged, this, &TfrmMain::grdFiles1TopLeftChanged);
+    connect(grdFiles2, &FileGrid::topRowChanged, this, &TfrmMain::grdFiles2TopLeftChanged);
     for (int s : {kLeft, kRight}) {
         connect(drives[s], &QComboBox::activated, this,
                 [this, s] { guarded([this, s] { Drive1Change(s); }); });
@@ -321,6 +333,19 @@ void TfrmMain::connectControls() {
         connect(dirs[s], &DirectoryList::highlightChanged, this,
                 [this, s](const std::string& p) { ws.side(s).highlighted = p; });
         connect(grids[s], &FileGrid::entered, this, [this](FileGrid* g) { grdFiles1Enter(g); });
+        connect(grids[s], &FileGrid::cellPressed, this, [this](FileGrid* g, int row, int col) {
+            guarded([=, this] { grdFiles1ClickCell(g, row, col); });
+        });
+        connect(grids[s], &FileGrid::otherButtonPressed, this,
+                [this](FileGrid* g, Qt::MouseButton b, QPoint at) {
+                    guarded([=, this] { grdFiles1MouseDown(g, b, at); });
+                });
+        connect(grids[s], &FileGrid::spacePressed, this,
+                [this](FileGrid* g) { guarded([=, this] { grdFiles1SpacePressed(g); }); });
+        connect(grids[s], &FileGrid::keyReleased, this,
+                [this](FileGrid* g, const QString& text, Qt::KeyboardModifiers mods, bool repeat) {
+                    guarded([=, this] { grdFiles1KeyUp(g, text, mods, repeat); });
+                });
         // The grid scrolled by itself (keys, wheel): the shared scroll bar follows.
         connect(grids[s], &FileGrid::topRowChanged, ScrollBar1, &QScrollBar::setValue);
         connect(grids[s]->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -425,8 +450,9 @@ void TfrmMain::fillHistory(QComboBox* combo, const std::vector<std::string>& his
 }
 
 void TfrmMain::updateScrollRange() {
-    const int rows = int(ws.comparison.rows.size());
-    ScrollBar1->setRange(0, std::max(0, rows - grdFiles1->fullyVisibleRows()));
+    const ScrollRange range =
+        scrollRangeAfterComparison(int(ws.comparison.rows.size()), grdFiles1->fullyVisibleRows());
+    ScrollBar1->setRange(range.minimum, range.maximum);
 }
 
 void TfrmMain::cboDisplayChange() {
@@ -498,14 +524,89 @@ void TfrmMain::Drive1Change(int side) {
     }
 }
 
+// The chain scroll bar, left grid, right grid ends where a top row is set to the one it
+// has, which emits nothing.
 void TfrmMain::ScrollBar1Change(int position) {
-    for (int s : {kLeft, kRight})
-        grids[s]->setTopRow(position);
+    grdFiles1->setTopRow(topRowForPosition(position));
+}
+
+void TfrmMain::grdFiles1TopLeftChanged() {
+    grdFiles2->setTopRow(grdFiles1->topRow());
+}
+
+void TfrmMain::grdFiles2TopLeftChanged() {
+    grdFiles1->setTopRow(grdFiles2->topRow());
 }
 
 void TfrmMain::grdFiles1Enter(FileGrid* grid) {
-    ws.activeSide = grid->tag();
-    ws.otherSide = otherSideOf(ws.activeSide);
+    enterGrid(ws, grid->tag());
+    grids[ws.otherSide]->setCurrentRow(ws.side(ws.otherSide).currentRow);
+    grids[ws.activeSide]->setMarkerShown(true);
+    grids[ws.otherSide]->setMarkerShown(false);
+}
+
+void TfrmMain::grdFiles1ClickCell(FileGrid* grid, int row, int column) {
+    const int side = grid->tag();
+    clickCell(ws, side, row, Column(column));
+    if (ws.side(side).currentRow != grid->currentIndex().row())
+        grid->setCurrentRow(ws.side(side).currentRow);
+    showMarks(side);
+}
+
+void TfrmMain::grdFiles1MouseDown(FileGrid* grid, Qt::MouseButton button, QPoint globalPos) {
+    const MouseButton b = button == Qt::RightButton  ? MouseButton::Right
+                          : button == Qt::LeftButton ? MouseButton::Left
+                                                     : MouseButton::Middle;
+    if (popupOpens(ws, grid->tag(), b))
+        mnuPopup->popup(globalPos);
+}
+
+void TfrmMain::grdFiles1SpacePressed(FileGrid* grid) {
+    if (grid->tag() == ws.activeSide && toggleCurrentMark(ws))
+        showMarks(ws.activeSide);
+}
+
+void TfrmMain::grdFiles1KeyUp(FileGrid* grid, const QString& text, Qt::KeyboardModifiers modifiers,
+                              bool autoRepeat) {
+    const int side = grid->tag();
+    // A held key searches once, when it is let go.
+    if (!autoRepeat) {
+        const QByteArray typed = text.toUtf8();
+        const std::optional<std::string> ch = searchCharacter(
+            std::string_view(typed.constData(), std::size_t(typed.size())),
+            modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::AltModifier),
+            modifiers.testFlag(Qt::MetaModifier));
+        if (ch) {
+            const int row = firstLetterSearch(ws.comparison, side, ws.side(side).currentRow, *ch);
+            if (row != ws.side(side).currentRow)
+                grid->setCurrentRow(row);
+        }
+    }
+    const ScrollRange range{ScrollBar1->minimum(), ScrollBar1->maximum()};
+    ScrollBar1->setValue(thumbPositionForTopRow(range, grid->topRow()));
+}
+
+void TfrmMain::mnuPopupPopup() {
+    menuItem("CRCCheck1")->setEnabled(checkContentEnabled(ws));
+}
+
+void TfrmMain::SelectionClick(SelectionCommand command) {
+    RunSelection(ws, command);
+    showMarks(ws.activeSide);
+}
+
+void TfrmMain::showMarks(int side) {
+    const int rows = int(ws.comparison.rows.size());
+    models[std::size_t(side)]->marksChanged(0, rows - 1);
+    statPanels[side]->setText(shown(ws.panelText(side)));
+}
+
+void TfrmMain::LoadSettings() {
+    settings_ = quillfen::LoadSettings(userSettingsStore());
+    for (int s : {kLeft, kRight}) {
+        grids[s]->setShowGrid(gridLineWidth(settings_) != 0);
+        grids[s]->viewport()->update();
+    }
 }
 
 void TfrmMain::setStatusText(const std::string& text) {

@@ -4,12 +4,14 @@
 
 #include "app/layout.h"
 #include "compare/workspace.h"
+#include "grid/selections.h"
 #include "platform/clock.h"
 #include "platform/directory_reader.h"
 #include "platform/locale_source.h"
 #include "platform/prompter.h"
 #include "platform/subdirectories.h"
 #include "platform/volumes.h"
+#include "prefs/settings.h"
 
 #include <QMainWindow>
 
@@ -88,7 +90,22 @@ public:
     void UpOneLevel(int side);
     void Drive1Change(int side); // shared by Drive1 and Drive2
     void ScrollBar1Change(int position);
-    void grdFiles1Enter(FileGrid* grid); // shared by both grids
+    void grdFiles1TopLeftChanged();
+    void grdFiles2TopLeftChanged();
+    // Shared by both grids.
+    void grdFiles1Enter(FileGrid* grid);
+    void grdFiles1ClickCell(FileGrid* grid, int row, int column);
+    void grdFiles1MouseDown(FileGrid* grid, Qt::MouseButton button, QPoint globalPos);
+    void grdFiles1KeyUp(FileGrid* grid, const QString& text, Qt::KeyboardModifiers modifiers,
+                        bool autoRepeat);
+    void grdFiles1SpacePressed(FileGrid* grid);
+    void mnuPopupPopup();
+    void SelectionClick(SelectionCommand command); // every item of the Selections menu
+
+    // The stored settings, read again into memory; the grid lines follow them.
+    void LoadSettings();
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
     void FormResize();
 
     // Opens a directory in a side's list and records it in the workspace.
@@ -134,12 +151,14 @@ private:
     void applyLayout(const MainLayout& layout);
     void showComparison();
     void updateScrollRange();
+    void showMarks(int side); // after marks changed: the check boxes and the totals panel
     void openRecentDirectory(int side);
     void fillHistory(QComboBox* combo, const std::vector<std::string>& history);
     QToolButton* toolButton(QWidget* client, const char* name, const char* caption,
                             const QIcon& picture, int index, const char* menuItem);
 
     Workspace ws;
+    Settings settings_; // the eight stored settings, in memory
     MainServices services_;
     std::unique_ptr<Prompter> ownPrompter_;
     std::unique_ptr<SaveDialog> ownSaveDialog_;

@@ -1,0 +1,120 @@
+#include "app/grid_painting.h"
+
+#include "compare/rows.h"
+#include "grid/active_list.h"
+
+#include <QHelpEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace quillfen {
+
+namespace {
+
+constexpr int kHintTimeoutMs = 10'000; // as long as the platform keeps a short tool tip
+
+QPixmap drawMarker() {
+    QImage image(kMarkerWidth, kMarkerHeight, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const QRgb red = qtColor(kMarkerColor).rgb();
+    for (int y = 0; y < kMarkerHeight; ++y)
+        for (int x = 0; x < kMarkerWidth; ++x)
+            if (kActiveMarker[std::size_t(y)][x] != '.')
+                image.setPixel(x, y, red);
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+QColor qtColor(WinColor c) {
+    const Rgb rgb = toRgb(c);
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+const QPixmap& activeMarkerPicture() {
+    static const QPixmap marker = drawMarker();
+    return marker;
+}
+
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    QStyleOptionViewItem opt(option);
+    // Rows are selected whole; a focus frame around one cell of it says nothing.
+    opt.state &= ~QStyle::State_HasFocus;
+    if (index.data(Qt::BackgroundRole).isValid() || index.data(Qt::ForegroundRole).isValid())
+        opt.state &= ~QStyle::State_Selected;
+    QStyledItemDelegate::paint(painter, opt, index);
+}
+
+GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    setObjectName("header");
+}
+
+void GridHeader::setMarkerShown(bool shown) {
+    if (shown == markerShown_)
+        return;
+    markerShown_ = shown;
+    viewport()->update();
+}
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    painter->save(); // the style leaves its own state on the painter
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
+    if (logicalIndex != colCheck)
+        return;
+    // The style draws the title's ground in its own manner; colCheck's is silver, flat.
+    const QVariant ground = model()->headerData(logicalIndex, orientation(), Qt::BackgroundRole);
+    if (ground.canConvert<QColor>())
+        painter->fillRect(rect.adjusted(1, 1, -1, -1), ground.value<QColor>());
+    if (markerShown_) {
+        const Point at = markerOrigin(rect.left(), rect.top(), rect.width());
+        painter->drawPixmap(at.x, at.y, activeMarkerPicture());
+    }
+}
+
+void GridHeader::mousePressEvent(QMouseEvent* event) {
+    emit pressed(logicalIndexAt(event->position().toPoint()), event->button(),
+                 event->globalPosition().toPoint());
+    QHeaderView::mousePressEvent(event);
+}
+
+bool GridHeader::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const int section = logicalIndexAt(static_cast<QHelpEvent*>(event)->pos());
+        if (section >= 0)
+            emit hintRequested(section);
+        return true;
+    }
+    if (event->type() == QEvent::Leave)
+        emit hintRequested(-1);
+    return QHeaderView::viewportEvent(event);
+}
+
+GridHint::GridHint() : QLabel(nullptr, Qt::ToolTip | Qt::BypassGraphicsProxyWidget) {
+    setObjectName("gridHint");
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setMargin(1);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(255, 255, 0)); // yellow
+    p.setColor(QPalette::WindowText, Qt::black);
+    setPalette(p);
+    expiry_.setSingleShot(true);
+    expiry_.setInterval(kHintTimeoutMs);
+    connect(&expiry_, &QTimer::timeout, this, &QWidget::hide);
+}
+
+void GridHint::showAt(const QString& text, QPoint globalPos) {
+    setText(text);
+    adjustSize();
+    move(globalPos);
+    show();
+    raise();
+    expiry_.start();
+}
+
+} // namespace quillfen
