@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/comparison_model.h"
 #include "app/directory_list.h"
+#include "app/file_commands.h"
 #include "app/file_grid.h"
 #include "app/guards.h"
 #include "app/menu_table.h"
@@ -309,6 +310,7 @@ void TfrmMain::connectControls() {
     connect(mnuPopup, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuPopupPopup(); }); });
     setMenuHandler("VersionInfo1", [this] { VersionInfo1Click(); });
     setMenuHandler("CRCCheck1", [this] { CRCCheck1Click(); });
+    connectFileCommands();
 
     connect(cboDisplay, &QComboBox::currentIndexChanged, this,
             command(&TfrmMain::cboDisplayChange));
@@ -378,6 +380,12 @@ void TfrmMain::cmdCompareClick() {
 }
 
 void TfrmMain::CompareDirectories() {
+    rebuildingComparison([this](const CompareHooks& hooks) {
+        quillfen::CompareDirectories(ws, *services_.reader, prompter(), hooks);
+    });
+}
+
+void TfrmMain::rebuildingComparison(const std::function<void(const CompareHooks&)>& work) {
     std::optional<WaitCursor> cursor;
     std::optional<DrawingSuspended> drawing;
     bool rebuilding = false;
@@ -406,7 +414,7 @@ void TfrmMain::CompareDirectories() {
         cursor.reset();
     };
     try {
-        quillfen::CompareDirectories(ws, *services_.reader, prompter(), hooks);
+        work(hooks);
     } catch (...) {
         if (rebuilding)
             for (int s : {kLeft, kRight})

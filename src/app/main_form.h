@@ -7,6 +7,7 @@
 #include "grid/selections.h"
 #include "platform/clock.h"
 #include "platform/directory_reader.h"
+#include "platform/file_operation.h"
 #include "platform/locale_source.h"
 #include "platform/prompter.h"
 #include "platform/subdirectories.h"
@@ -33,10 +34,16 @@ class QToolButton;
 namespace quillfen {
 
 class ComparisonModel;
+struct CompareHooks;
 class DirectoryList;
 class FileGrid;
+struct FileCommands;
+struct FileOpsContext;
 class SaveDialog;
 class TfrmAbout;
+class TfrmAnywhere;
+class TfrmRename;
+class TfrmSynch;
 class TfrmVersion;
 class VolumeSelector;
 
@@ -46,6 +53,7 @@ struct MainServices {
     Prompter* prompter = nullptr;     // nullptr: message boxes owned by the window
     SaveDialog* saveDialog = nullptr; // nullptr: the platform's save dialog
     DirectoryReader* reader = &systemDirectoryReader();
+    FileOperationEngine* fileOperations = &systemFileOperations();
     SubdirectoryReader* subdirectories = &systemSubdirectoryReader();
     VolumeSource* volumes = &systemVolumeSource();
     Clock* clock = &systemClock();
@@ -114,6 +122,10 @@ public:
 
     TfrmAbout* frmAbout = nullptr; // created by the start-up after the main window
     TfrmVersion* frmVersion = nullptr;
+    // The file commands' dialogs, created by the start-up after frmVersion.
+    TfrmRename* frmRename = nullptr;
+    TfrmSynch* frmSynch = nullptr;
+    TfrmAnywhere* frmAnywhere = nullptr;
 
     // Controls, by their names.
     QToolButton *cmdCompare, *cmdCopy, *cmdMove, *cmdDelete, *cmdSynch, *cmdPrint;
@@ -153,6 +165,11 @@ private:
     void updateScrollRange();
     void showMarks(int side); // after marks changed: the check boxes and the totals panel
     void openRecentDirectory(int side);
+    // Runs `work` with the hooks that show a comparison run it starts, as F5 does.
+    void rebuildingComparison(const std::function<void(const CompareHooks&)>& work);
+    void connectFileCommands();
+    void runFileCommand(const std::function<void(Workspace&, FileOpsContext&)>& command);
+    void showFileCommandState(); // the marks, both totals panels and the status text
     void fillHistory(QComboBox* combo, const std::vector<std::string>& history);
     QToolButton* toolButton(QWidget* client, const char* name, const char* caption,
                             const QIcon& picture, int index, const char* menuItem);
@@ -167,6 +184,7 @@ private:
     std::string helpFile_;
     QWidget* client_ = nullptr;
     std::map<std::string, QAction*> menuItems_;
+    std::unique_ptr<FileCommands> fileCommands_;
 };
 
 } // namespace quillfen

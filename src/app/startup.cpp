@@ -1,8 +1,11 @@
 #include "app/startup.h"
 
 #include "app/about_box.h"
+#include "app/anywhere_form.h"
 #include "app/file_grid.h"
 #include "app/prefetch_reader.h"
+#include "app/rename_form.h"
+#include "app/synch_form.h"
 #include "app/version_form.h"
 #include "app/volume_selector.h"
 #include "compare/paths.h"
@@ -61,6 +64,17 @@ Forms createForms(const MainServices& services) {
     forms.frmMain->frmAbout = forms.frmAbout.get();
     forms.frmVersion = std::make_unique<TfrmVersion>(forms.frmMain.get());
     forms.frmMain->frmVersion = forms.frmVersion.get();
+    TfrmMain* owner = forms.frmMain.get();
+    forms.frmRename = std::make_unique<TfrmRename>(owner, services.prompter);
+    owner->frmRename = forms.frmRename.get();
+    forms.frmSynch = std::make_unique<TfrmSynch>(owner);
+    owner->frmSynch = forms.frmSynch.get();
+    // Its list starts in the directory current when it is created.
+    const std::string here =
+        services.startDirectory.empty() ? currentDirectory() : services.startDirectory;
+    forms.frmAnywhere = std::make_unique<TfrmAnywhere>(owner, *services.subdirectories,
+                                                       *services.volumes, here, services.prompter);
+    owner->frmAnywhere = forms.frmAnywhere.get();
     return forms;
 }
 

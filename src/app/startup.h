@@ -11,12 +11,18 @@
 namespace quillfen {
 
 class TfrmAbout;
+class TfrmAnywhere;
+class TfrmRename;
+class TfrmSynch;
 class TfrmVersion;
 
 struct Forms {
     std::unique_ptr<TfrmMain> frmMain;   // first: the application's main window
     std::unique_ptr<TfrmAbout> frmAbout; // owned by the main window's lifetime, goes first
     std::unique_ptr<TfrmVersion> frmVersion;
+    std::unique_ptr<TfrmRename> frmRename;
+    std::unique_ptr<TfrmSynch> frmSynch;
+    std::unique_ptr<TfrmAnywhere> frmAnywhere;
     Forms();
     Forms(Forms&&) noexcept;
     Forms& operator=(Forms&&) noexcept;

@@ -353,7 +353,7 @@ void MainWindowTest::menuTable() {
         QVERIFY(!button->icon().isNull());
     }
     QVERIFY(rig.w->cmdCompare->isEnabled());
-    QVERIFY(!rig.w->cmdCopy->isEnabled() && !rig.w->cmdPrint->isEnabled());
+    QVERIFY(rig.w->cmdCopy->isEnabled() && !rig.w->cmdPrint->isEnabled());
     QCOMPARE(rig.w->btnUpLevel1->toolTip(), QString("Up One Level"));
     QCOMPARE(rig.w->btnUpLevel2->toolTip(), QString("Up One Level"));
     QCOMPARE(rig.w->grpDisplay->title(), QString("  Display Filter  "));

@@ -1,0 +1,162 @@
+#include "app/anywhere_form.h"
+
+#include "app/dialog_placement.h"
+#include "app/directory_list.h"
+#include "app/qt_prompter.h"
+#include "app/volume_selector.h"
+#include "compare/paths.h"
+#include "compare/rows.h"
+#include "platform/user_error.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillfen {
+
+namespace {
+
+QString shown(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QPushButton* button(const char* name, const char* caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setFixedSize(75, 25);
+    return b;
+}
+
+} // namespace
+
+TfrmAnywhere::TfrmAnywhere(QWidget* owner, SubdirectoryReader& subdirectories,
+                           VolumeSource& volumes, const std::string& startDirectory,
+                           Prompter* prompter)
+    : QDialog(owner), volumes_(volumes), prompter_(prompter) {
+    setObjectName("frmAnywhere");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    takeOwnersFont(this, owner);
+    if (prompter_ == nullptr) {
+        ownPrompter_ = std::make_unique<QtPrompter>(this);
+        prompter_ = ownPrompter_.get();
+    }
+
+    setWindowTitle("Copy Anywhere");
+    lblHeading = new QLabel("Copy to:", this);
+    lblHeading->setObjectName("lblHeading");
+    lblHeading->setTextFormat(Qt::PlainText);
+    Dir1 = new DirectoryList(kLeft, subdirectories, this);
+    Dir1->setFixedSize(260, 220);
+    Drive1 = new VolumeSelector(kLeft, this);
+    Drive1->setFixedWidth(260);
+    cmdOK = button("cmdOK", "&OK", this);
+    cmdCancel = button("cmdCancel", "&Cancel", this);
+
+    connect(Dir1, &DirectoryList::openRequested, this,
+            [this](const std::string& path) { openDirectory(path); });
+    connect(Dir1, &DirectoryList::backspacePressed, this,
+            [this] { openDirectory(upOneLevel(Dir1->highlighted())); });
+    connect(Drive1, &QComboBox::activated, this, [this] { Drive1Change(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancelClick(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addSpacing(8);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch(1);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(14, 10, 14, 12);
+    box->setSpacing(6);
+    box->addWidget(lblHeading);
+    box->addWidget(Dir1);
+    box->addWidget(Drive1);
+    box->addSpacing(6);
+    box->addLayout(buttons);
+    setFixedSize(sizeHint());
+
+    Drive1->setVolumes(volumes_.mountPoints());
+    Drive1->selectMountPoint(volumes_.volumeOf(startDirectory));
+    try {
+        Dir1->openDirectory(startDirectory);
+    } catch (const UserError&) {
+        // Nothing to show yet; the user picks a volume.
+    }
+}
+
+TfrmAnywhere::~TfrmAnywhere() = default;
+
+AnywhereChoice TfrmAnywhere::execute(const std::string& caption, const std::string& heading) {
+    setWindowTitle(shown(caption));
+    lblHeading->setText(shown(heading));
+    FormActivate();
+    listAgain();
+    Dir1->setFocus();
+    exec();
+    return {okPressed, Dir1->highlighted()};
+}
+
+void TfrmAnywhere::FormActivate() {
+    okPressed = false;
+}
+
+void TfrmAnywhere::Drive1Change() {
+    const std::string noted = volumes_.volumeOf(Dir1->directory());
+    const std::string chosen = Drive1->currentMountPoint();
+    bool ok = !volumes_.check(chosen);
+    if (ok) {
+        try {
+            Dir1->openDirectory(chosen);
+        } catch (const UserError&) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        prompter_->message("Error", "Error reading drive " + chosen, MessageIcon::Stop);
+        Drive1->selectMountPoint(noted);
+    }
+}
+
+void TfrmAnywhere::cmdOKClick() {
+    okPressed = true;
+    accept();
+}
+
+void TfrmAnywhere::cmdCancelClick() {
+    reject();
+}
+
+void TfrmAnywhere::openDirectory(const std::string& directory) {
+    try {
+        Dir1->openDirectory(directory);
+        Drive1->selectMountPoint(volumes_.volumeOf(directory));
+    } catch (const UserError& e) {
+        prompter_->message("Error", e.what(), MessageIcon::Stop);
+    }
+}
+
+void TfrmAnywhere::listAgain() {
+    const std::string highlighted = Dir1->highlighted();
+    try {
+        Dir1->openDirectory(Dir1->directory());
+    } catch (const UserError&) {
+        return; // gone since: the old lines stay, and a copy there reports its failure
+    }
+    for (int i = 0; i < Dir1->count(); ++i) {
+        if (DirectoryList::pathOf(Dir1->item(i)) == highlighted) {
+            Dir1->setCurrentRow(i);
+            break;
+        }
+    }
+}
+
+void TfrmAnywhere::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centreOnScreen(this);
+}
+
+} // namespace quillfen

@@ -1,0 +1,61 @@
+// TfrmAnywhere: the directory Copy Anywhere and Move Anywhere send the marked files to,
+// picked in a directory list and volume selector of its own. It is never reset: the list
+// stays where the user left it, and its highlighted entry is the directory chosen.
+#pragma once
+
+#include "fileops/dialogs.h"
+#include "platform/prompter.h"
+#include "platform/subdirectories.h"
+#include "platform/volumes.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+class QLabel;
+class QPushButton;
+
+namespace quillfen {
+
+class DirectoryList;
+class VolumeSelector;
+
+class TfrmAnywhere final : public QDialog {
+    Q_OBJECT
+public:
+    // The list starts at `startDirectory`; `prompter` shows the dialog's own messages
+    // (nullptr: message boxes it owns).
+    TfrmAnywhere(QWidget* owner, SubdirectoryReader& subdirectories, VolumeSource& volumes,
+                 const std::string& startDirectory, Prompter* prompter = nullptr);
+    ~TfrmAnywhere() override;
+
+    // Shows the dialog modally with this caption and heading.
+    AnywhereChoice execute(const std::string& caption, const std::string& heading);
+
+    bool okPressed = false;
+
+    QLabel* lblHeading;
+    DirectoryList* Dir1;
+    VolumeSelector* Drive1;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+    void FormActivate();
+    void Drive1Change();
+    void cmdOKClick();
+    void cmdCancelClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void openDirectory(const std::string& directory);
+    void listAgain(); // the subdirectories as they are now, the highlight kept
+
+    VolumeSource& volumes_;
+    std::unique_ptr<Prompter> ownPrompter_;
+    Prompter* prompter_;
+};
+
+} // namespace quillfen
