@@ -224,9 +224,12 @@ void InspectWindowTest::versionWindowShowsTheRowsFiles() {
     QCOMPARE(versionOf(kRight, "Readme.txt", false).text,
              "File: " + r + "/readme.txt\nNo version information available for this file\n");
 
-    // While the header row of the active list is current, Ctrl+I does nothing.
+    // While the header row of the active list is current, Ctrl+I does nothing: a click in
+    // the left grid leaves the right one on its header, and the focus goes there.
     QVERIFY(rig.click(kLeft, "Tool.exe"));
-    rig.w->workspace().side(kLeft).currentRow = -1;
+    rig.w->grdFiles2->setFocus(Qt::TabFocusReason);
+    QCOMPARE(rig.w->workspace().activeSide, kRight);
+    QCOMPARE(rig.w->workspace().side(kRight).currentRow, -1);
     WhenShown never([&] { return static_cast<QWidget*>(form); }, [](QWidget* f) { f->close(); });
     rig.press(Qt::Key_I, Qt::ControlModifier);
     QTest::qWait(50);
@@ -276,6 +279,14 @@ void InspectWindowTest::contentCheckVerdicts() {
         QVERIFY(rig.prompter.messages[0].icon == c.message.icon);
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
+
+    // The header row current in the active list: nothing is read, nothing is said.
+    rig.prompter.messages.clear();
+    QVERIFY(rig.click(kLeft, "Same.txt"));
+    rig.w->grdFiles2->setFocus(Qt::TabFocusReason);
+    QCOMPARE(rig.w->workspace().side(kRight).currentRow, -1);
+    rig.press(Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(rig.prompter.messages.empty());
 }
 
 void InspectWindowTest::longContentCheckShowsProgressAndCancels() {
