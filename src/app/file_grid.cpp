@@ -108,7 +108,12 @@ void FileGrid::setCurrentRow(int row) {
 }
 
 void FileGrid::focusInEvent(QFocusEvent* event) {
+    const bool onHeader = !currentIndex().isValid();
     QTableView::focusInEvent(event);
+    // The item view makes its first row current when the focus comes by key; a grid whose
+    // current row is the header keeps it there until the user moves in it.
+    if (onHeader && currentIndex().isValid())
+        selectionModel()->clearCurrentIndex();
     emit entered(this);
 }
 

@@ -35,6 +35,9 @@ public:
     // The one data row shown in the highlight, or none (-1) when the header is current.
     void setCurrentRow(int row);
     GridHint* hint() const { return hint_.get(); }
+    // The item view's own search as the user types is off: the grid searches on key
+    // release, by the first letter of the names.
+    void keyboardSearch(const QString&) override {}
 
 signals:
     void entered(FileGrid* grid); // the grid gained the input focus
