@@ -1,0 +1,680 @@
+// The file commands driven through the real window and its real dialogs: shortcuts and
+// clicks on TfrmMain, keys typed into TfrmRename, TfrmSynch and TfrmAnywhere, the real
+// engine and the real trash of a desktop of the test's own, the person's answers scripted.
+#include "app/anywhere_form.h"
+#include "app/comparison_model.h"
+#include "app/directory_list.h"
+#include "app/file_grid.h"
+#include "app/main_form.h"
+#include "app/progress_dialog.h"
+#include "app/rename_form.h"
+#include "app/startup.h"
+#include "app/synch_form.h"
+#include "compare/paths.h"
+#include "platform/volumes.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace quillfen;
+using quillfen::test::ScriptedPrompter;
+using quillfen::test::TempDir;
+
+namespace {
+
+class UsLocale final : public LocaleSource {
+public:
+    LocaleFormats formats() override { return {",", "M/d/yy", "h:mm AP"}; }
+};
+
+class FixtureVolumes final : public VolumeSource {
+public:
+    explicit FixtureVolumes(std::string fixture) : fixture_(std::move(fixture)) {}
+    std::vector<std::string> mountPoints() override { return {"/", fixture_}; }
+    std::error_code check(const std::string&) override { return {}; }
+    std::string volumeOf(const std::string& path) override {
+        return path.compare(0, fixture_.size(), fixture_) == 0 ? fixture_ : "/";
+    }
+
+private:
+    std::string fixture_;
+};
+
+// Records, with every question, the marks and the totals panels the window showed then.
+class WitnessPrompter final : public ScriptedPrompter {
+public:
+    Answer ask(const std::string& caption, const std::string& text) override {
+        if (witness)
+            seen.push_back(witness());
+        return ScriptedPrompter::ask(caption, text);
+    }
+    std::function<QString()> witness;
+    QStringList seen;
+};
+
+// The real engine with its work held at the start of one file until the operation is
+// cancelled: long enough for the progress dialog. A cancel is passed on to the real
+// engine once it is inside that file, as a Cancel clicked during a long copy would land.
+class HeldEngine final : public FileOperationEngine {
+public:
+    FileOpResult perform(const FileOpRequest& request, OperationProgress* progress) override {
+        std::uint64_t bytes = 0;
+        for (const SourceFile& s : request.sources)
+            bytes += s.listedSize;
+        RunningOperation op(request.operation, bytes, request.sources.size());
+        FileOpResult result;
+        result.acted = true;
+        std::thread worker([&] {
+            for (const SourceFile& s : request.sources) {
+                op.startFile(s.path);
+                if (s.path == heldFile) {
+                    QElapsedTimer held;
+                    held.start();
+                    while (!op.cancelRequested() && held.elapsed() < 20000)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                InsideFile inside(s.path, op);
+                const FileOpResult r = systemFileOperations().perform(
+                    {{s}, request.destination, request.operation, request.flags}, &inside);
+                result.failures.insert(result.failures.end(), r.failures.begin(), r.failures.end());
+                cancelledInside = cancelledInside || inside.cancelledAt > 0;
+                if (r.cancelled) {
+                    result.cancelled = true;
+                    break;
+                }
+                op.addBytes(s.listedSize);
+                op.fileDone();
+            }
+            op.finish();
+        });
+        if (progress != nullptr)
+            progress->watch(op);
+        op.waitFinished();
+        worker.join();
+        result.ok = result.failures.empty() && !result.cancelled;
+        return result;
+    }
+
+    std::string heldFile;
+    std::atomic<bool> cancelledInside{false};
+
+private:
+    // Spins, so that the cancel lands while the file is still being copied.
+    class InsideFile final : public OperationProgress {
+    public:
+        InsideFile(std::string file, RunningOperation& outer)
+            : file_(std::move(file)), outer_(outer) {}
+        void watch(RunningOperation& op) override {
+            while (!op.finished()) {
+                const ProgressSnapshot s = op.snapshot();
+                if (outer_.cancelRequested() && !op.cancelRequested() && s.currentFile == file_ &&
+                    s.bytesDone > 0) {
+                    cancelledAt = s.bytesDone;
+                    op.cancel();
+                }
+            }
+        }
+        std::uint64_t cancelledAt = 0;
+
+    private:
+        std::string file_;
+        RunningOperation& outer_;
+    };
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::int64_t mtimeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? std::int64_t(st.st_mtime) : -1;
+}
+
+QStringList namesIn(const std::string& dir) {
+    QStringList names =
+        QDir(QString::fromStdString(dir))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+// A modal dialog blocks the test until it closes: `act` runs once a visible top-level
+// window of this object name is up. A dialog never acted on is closed after a while, so
+// that a fault fails the test instead of hanging it.
+class DialogDriver {
+public:
+    void whenShown(const QString& objectName, std::function<void(QWidget*)> act) {
+        steps_.push_back({objectName, std::move(act)});
+        if (!timer_) {
+            timer_ = std::make_unique<QTimer>();
+            timer_->setInterval(10);
+            QObject::connect(timer_.get(), &QTimer::timeout, [this] { look(); });
+            timer_->start();
+            waited_.start();
+        }
+    }
+    bool done() const { return steps_.empty(); }
+    QStringList missed;
+
+private:
+    struct Step {
+        QString objectName;
+        std::function<void(QWidget*)> act;
+    };
+    void look() {
+        if (steps_.empty())
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == steps_.front().objectName) {
+                const Step step = steps_.front();
+                steps_.erase(steps_.begin());
+                waited_.restart();
+                step.act(w);
+                return;
+            }
+        }
+        if (waited_.elapsed() > 30000) {
+            missed << steps_.front().objectName;
+            steps_.clear();
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        }
+    }
+    std::vector<Step> steps_;
+    std::unique_ptr<QTimer> timer_;
+    QElapsedTimer waited_;
+};
+
+struct Rig {
+    explicit Rig(const TempDir& fixture, FileOperationEngine* engine = nullptr)
+        : volumes(fixture.path()), left(fixture / "left"), right(fixture / "right") {
+        fixture.dir("left");
+        fixture.dir("right");
+        MainServices s;
+        s.prompter = &prompter;
+        s.volumes = &volumes;
+        s.locale = &locale;
+        if (engine != nullptr)
+            s.fileOperations = engine;
+        s.startDirectory = fixture.path();
+        s.helpFile = fixture / "missing-help.html";
+        forms = createForms(s);
+        w = forms.frmMain.get();
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->openSideDirectory(kLeft, left);
+        w->openSideDirectory(kRight, right);
+    }
+    bool compare() {
+        if (!QTest::qWaitForWindowActive(w))
+            return false;
+        QTest::keyClick(w, Qt::Key_F5);
+        return w->workspace().compared;
+    }
+    FileGrid* grid(int side) const { return w->grids[side]; }
+    QModelIndex index(int side, int row, Column col) const {
+        return grid(side)->model()->index(row, col);
+    }
+    int rowOf(int side, const QString& name) const {
+        for (int r = 0; r < grid(side)->model()->rowCount(); ++r)
+            if (index(side, r, colName).data().toString().compare(name, Qt::CaseInsensitive) == 0)
+                return r;
+        return -1;
+    }
+    QStringList names(int side) const {
+        QStringList out;
+        for (int r = 0; r < grid(side)->model()->rowCount(); ++r)
+            if (const QString n = index(side, r, colName).data().toString(); !n.isEmpty())
+                out << n;
+        return out;
+    }
+    QStringList marked(int side) const {
+        QStringList out;
+        for (int r = 0; r < grid(side)->model()->rowCount(); ++r)
+            if (index(side, r, colCheck).data(Qt::CheckStateRole).toInt() == Qt::Checked)
+                out << index(side, r, colName).data().toString();
+        return out;
+    }
+    // Where a user's click on the check box lands.
+    void clickBox(int side, const QString& name) {
+        FileGrid* g = grid(side);
+        QStyleOptionViewItem opt;
+        opt.initFrom(g);
+        opt.rect = g->visualRect(index(side, rowOf(side, name), colCheck));
+        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box =
+            g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, g);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, box.center());
+    }
+    // A click on the name: that row of that grid becomes the current file of the active list.
+    void pick(int side, const QString& name) {
+        QTest::mouseClick(grid(side)->viewport(), Qt::LeftButton, {},
+                          grid(side)->visualRect(index(side, rowOf(side, name), colName)).center());
+    }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+        QTest::keyClick(target, Qt::Key(k), mods);
+    }
+    QString status() const { return w->StatusText->text(); }
+    // What the window manager does once a dialog has closed; the offscreen platform has none.
+    bool backToWindow() {
+        QApplication::setActiveWindow(w);
+        return QTest::qWaitForWindowActive(w);
+    }
+
+    WitnessPrompter prompter;
+    FixtureVolumes volumes;
+    UsLocale locale;
+    std::string left, right;
+    Forms forms;
+    TfrmMain* w = nullptr;
+};
+
+// A click on the radio item's text, where a user clicks.
+void clickItem(QRadioButton* item) {
+    QTest::mouseClick(item, Qt::LeftButton, {},
+                      QPoint(item->sizeHint().width() / 2, item->height() / 2));
+}
+
+std::vector<Answer> answers(std::initializer_list<Answer> a) {
+    return a;
+}
+
+} // namespace
+
+class FileOpsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void copyAsksThenCopiesTheMarkedFiles();
+    void deleteSendsFilesToTheTrash();
+    void renameThroughTheDialog();
+    void copyAnywhereToAHighlightedSubdirectory();
+    void synchronizeThroughTheDialog();
+    void cancelInTheProgressDialogKeepsTheDestination();
+
+private:
+    std::unique_ptr<quillfen::test::ScopedTimeZone> tz_;
+    std::unique_ptr<TempDir> desktop_;
+};
+
+void FileOpsWindowTest::initTestCase() {
+    tz_ = std::make_unique<quillfen::test::ScopedTimeZone>("UTC");
+    // The trash and the settings of a desktop of the test's own, before GIO starts.
+    desktop_ = std::make_unique<TempDir>();
+    const std::string runtime = desktop_->dir("runtime");
+    ::chmod(runtime.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv("HOME", desktop_->path().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", desktop_->dir("data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", desktop_->dir("config").c_str(), 1);
+}
+
+void FileOpsWindowTest::copyAsksThenCopiesTheMarkedFiles() {
+    TempDir fixture;
+    const auto t1 = quillfen::test::localTime(2003, 4, 5, 6, 7, 8);
+    Rig rig(fixture);
+    fixture.file("left/a.txt", "new a", t1, 0640);
+    fixture.file("left/b.txt", "b", t1);
+    fixture.file("left/c.txt", "not marked", t1);
+    fixture.file("right/a.txt", "old a, longer");
+    QVERIFY(rig.compare());
+    rig.clickBox(kLeft, "a.txt");
+    rig.clickBox(kLeft, "b.txt");
+    QCOMPARE(rig.marked(kLeft), QStringList({"A.txt", "B.txt"}));
+    QVERIFY(rig.w->cmdCopy->isEnabled() && rig.w->cmdMove->isEnabled() &&
+            rig.w->cmdDelete->isEnabled() && rig.w->cmdSynch->isEnabled());
+
+    // No: nothing is copied, the marks stay.
+    rig.prompter.answers = answers({Answer::No});
+    rig.key(Qt::Key_F8, Qt::ControlModifier);
+    QCOMPARE(rig.prompter.questions.size(), std::size_t(1));
+    QCOMPARE(rig.prompter.questions[0].caption, std::string("Confirm"));
+    QCOMPARE(rig.prompter.questions[0].text,
+             "Are you sure you want to copy 2 files \nfrom " + rig.left + " to " + rig.right + "?");
+    QCOMPARE(readFile(rig.right + "/a.txt"), std::string("old a, longer"));
+    QCOMPARE(namesIn(rig.right), QStringList({"a.txt"}));
+    QCOMPARE(rig.marked(kLeft), QStringList({"A.txt", "B.txt"}));
+    QCOMPARE(rig.status(), QString());
+
+    // Yes: both files, content, mode and time, and the grids show the directories again.
+    rig.prompter.answers = answers({Answer::Yes});
+    rig.key(Qt::Key_F8, Qt::ControlModifier);
+    QCOMPARE(readFile(rig.right + "/a.txt"), std::string("new a"));
+    QCOMPARE(readFile(rig.right + "/b.txt"), std::string("b"));
+    QCOMPARE(mtimeOf(rig.right + "/a.txt"), t1);
+    struct stat st {};
+    QCOMPARE(::stat((rig.right + "/a.txt").c_str(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    QCOMPARE(namesIn(rig.right), QStringList({"a.txt", "b.txt"}));
+    QCOMPARE(rig.status(), QString("Files copied"));
+    QCOMPARE(rig.names(kRight), QStringList({"A.txt", "B.txt"}));
+    QCOMPARE(rig.marked(kLeft), QStringList());
+    QCOMPARE(rig.w->pnlStat2->text(), QString(" 2 files; 6 bytes;  Selected: 0 files; 0 bytes"));
+    QVERIFY(rig.prompter.messages.empty());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void FileOpsWindowTest::deleteSendsFilesToTheTrash() {
+    TempDir fixture;
+    Rig rig(fixture);
+    fixture.file("left/trash-one #1.txt", "one");
+    fixture.file("left/trash-two.txt", "two");
+    fixture.file("left/stays.txt", "stays");
+    QVERIFY(rig.compare());
+    const std::string trash = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash";
+
+    // Ctrl+Del: the marked files, after the question.
+    rig.clickBox(kLeft, "trash-one #1.txt");
+    rig.prompter.answers = answers({Answer::Yes});
+    rig.key(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(rig.prompter.questions.size(), std::size_t(1));
+    QCOMPARE(rig.prompter.questions[0].text,
+             "Are you sure you want to delete 1 files \nfrom " + rig.left + "?");
+    QCOMPARE(namesIn(rig.left), QStringList({"stays.txt", "trash-two.txt"}));
+    QCOMPARE(readFile(trash + "/files/trash-one #1.txt"), std::string("one"));
+    const std::string info = readFile(trash + "/info/trash-one #1.txt.trashinfo");
+    QVERIFY2(info.find("\nPath=" + rig.left + "/trash-one%20%231.txt\n") != std::string::npos,
+             info.c_str());
+    QCOMPARE(rig.names(kLeft), QStringList({"Stays.txt", "Trash-two.txt"}));
+    QCOMPARE(rig.status(), QString());
+
+    // Del in the grid: the current file alone, without a question.
+    rig.pick(kLeft, "trash-two.txt");
+    rig.key(Qt::Key_Delete);
+    QCOMPARE(rig.prompter.questions.size(), std::size_t(1));
+    QCOMPARE(namesIn(rig.left), QStringList({"stays.txt"}));
+    QCOMPARE(readFile(trash + "/files/trash-two.txt"), std::string("two"));
+    QCOMPARE(rig.status(), QString("File deleted"));
+    QVERIFY(rig.prompter.messages.empty());
+}
+
+void FileOpsWindowTest::renameThroughTheDialog() {
+    TempDir fixture;
+    Rig rig(fixture);
+    fixture.file("left/a.txt", "a");
+    fixture.file("left/b.txt", "b");
+    QVERIFY(rig.compare());
+    TfrmRename* form = rig.forms.frmRename.get();
+    QCOMPARE(form->windowTitle(), QString("Rename File"));
+    QCOMPARE(form->Label1->text(), QString("Current name:"));
+    QCOMPARE(form->Label2->text(), QString("New name (cannot include directory path):"));
+    QVERIFY(form->cmdOK->isDefault());
+    rig.pick(kLeft, "a.txt");
+    rig.w->setStatusText("before");
+
+    // An existing name is refused and nothing is replaced; the dialog stays with the text,
+    // and closing it through its frame keeps the text for the next time.
+    DialogDriver driver;
+    QString shownOld;
+    bool openAfterRefusal = false;
+    driver.whenShown("frmRename", [&](QWidget*) {
+        shownOld = form->lblOldName->text().remove(QChar(0x200B));
+        QTest::keyClicks(form->txtNewName, "b.txt");
+        QTest::keyClick(form->txtNewName, Qt::Key_Return);
+        openAfterRefusal = form->isVisible();
+        form->close();
+    });
+    rig.key(Qt::Key_F2);
+    QVERIFY(driver.done());
+    QCOMPARE(shownOld, QString::fromStdString(rig.left + "/a.txt"));
+    QVERIFY(openAfterRefusal);
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(rig.prompter.messages[0].caption, std::string("Error"));
+    QCOMPARE(rig.prompter.messages[0].text, std::string("Unable to rename file"));
+    QCOMPARE(readFile(rig.left + "/a.txt"), std::string("a"));
+    QCOMPARE(readFile(rig.left + "/b.txt"), std::string("b"));
+    QCOMPARE(rig.status(), QString());
+
+    // The text is back; Esc is Cancel, which empties it.
+    QVERIFY(rig.backToWindow());
+    QCOMPARE(QApplication::focusWidget(), rig.grid(kLeft));
+    QString kept;
+    driver.whenShown("frmRename", [&](QWidget*) {
+        kept = form->txtNewName->text();
+        QTest::keyClick(form->txtNewName, Qt::Key_Escape);
+    });
+    rig.key(Qt::Key_F2);
+    QVERIFY(driver.done());
+    QCOMPARE(kept, QString("b.txt"));
+    QCOMPARE(namesIn(rig.left), QStringList({"a.txt", "b.txt"}));
+
+    // A new name: renamed, compared again.
+    QVERIFY(rig.backToWindow());
+    QString startText = "unset";
+    driver.whenShown("frmRename", [&](QWidget*) {
+        startText = form->txtNewName->text();
+        QTest::keyClicks(form->txtNewName, "c.txt");
+        QTest::keyClick(form->txtNewName, Qt::Key_Return);
+    });
+    rig.key(Qt::Key_F2);
+    QVERIFY(driver.done());
+    QCOMPARE(startText, QString());
+    QCOMPARE(namesIn(rig.left), QStringList({"b.txt", "c.txt"}));
+    QCOMPARE(readFile(rig.left + "/c.txt"), std::string("a"));
+    QCOMPARE(rig.status(), QString("File renamed"));
+    QCOMPARE(rig.names(kLeft), QStringList({"B.txt", "C.txt"}));
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    QVERIFY(driver.missed.isEmpty());
+}
+
+void FileOpsWindowTest::copyAnywhereToAHighlightedSubdirectory() {
+    TempDir fixture;
+    Rig rig(fixture);
+    fixture.file("left/a.txt", "a");
+    fixture.dir("elsewhere");
+    const std::string target = fixture.dir("elsewhere/inner");
+    QVERIFY(rig.compare());
+    rig.clickBox(kLeft, "a.txt");
+    TfrmAnywhere* form = rig.forms.frmAnywhere.get();
+
+    // The dialog starts where the program started; a single click on a subdirectory
+    // highlights it without opening it, and that is where the file goes.
+    DialogDriver driver;
+    QString caption, heading;
+    driver.whenShown("frmAnywhere", [&](QWidget*) {
+        caption = form->windowTitle();
+        heading = form->lblHeading->text();
+        DirectoryList* dir = form->Dir1;
+        for (int i = 0; i < dir->count(); ++i)
+            if (DirectoryList::pathOf(dir->item(i)) == fixture / "elsewhere") {
+                const QPoint at = dir->visualItemRect(dir->item(i)).center();
+                QTest::mouseClick(dir->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, at);
+                break;
+            }
+        for (int i = 0; i < dir->count(); ++i)
+            if (DirectoryList::pathOf(dir->item(i)) == target)
+                QTest::mouseClick(dir->viewport(), Qt::LeftButton, {},
+                                  dir->visualItemRect(dir->item(i)).center());
+        QTest::mouseClick(form->cmdOK, Qt::LeftButton);
+    });
+    rig.prompter.answers = answers({Answer::Yes});
+    rig.w->menuItem("CopyAnywhere1")->trigger();
+    QVERIFY(driver.done());
+    QCOMPARE(caption, QString("Copy Anywhere"));
+    QCOMPARE(heading, QString("Copy to:"));
+    QCOMPARE(form->Dir1->directory(), fixture / "elsewhere");
+    QCOMPARE(rig.prompter.questions.back().text,
+             "Are you sure you want to copy 1 files \nfrom " + rig.left + " to " + target + "?");
+    QCOMPARE(readFile(target + "/a.txt"), std::string("a"));
+    QCOMPARE(rig.status(), QString("Files copied"));
+    // No comparison follows a copy anywhere: the marks stay.
+    QCOMPARE(rig.marked(kLeft), QStringList({"A.txt"}));
+
+    // Move Anywhere: the same place is still highlighted; Cancel does nothing.
+    QString moveCaption;
+    std::string highlighted;
+    driver.whenShown("frmAnywhere", [&](QWidget*) {
+        moveCaption = form->windowTitle() + "|" + form->lblHeading->text();
+        highlighted = form->Dir1->highlighted();
+        QTest::mouseClick(form->cmdCancel, Qt::LeftButton);
+    });
+    rig.w->menuItem("MoveAnywhere1")->trigger();
+    QVERIFY(driver.done());
+    QCOMPARE(moveCaption, QString("Move Anywhere|Move to:"));
+    QCOMPARE(highlighted, target);
+    QCOMPARE(namesIn(rig.left), QStringList({"a.txt"}));
+    QCOMPARE(rig.prompter.questions.size(), std::size_t(1));
+    QVERIFY(driver.missed.isEmpty());
+}
+
+void FileOpsWindowTest::synchronizeThroughTheDialog() {
+    using quillfen::test::localTime;
+    TempDir fixture;
+    Rig rig(fixture);
+    const auto t1 = localTime(2010, 1, 1, 8, 0, 0), t2 = localTime(2011, 1, 1, 8, 0, 0);
+    fixture.file("left/a-left.txt", "only left", t1);
+    fixture.file("left/n.txt", "newer left", t2);
+    fixture.file("left/o.txt", "older left", t1);
+    fixture.file("left/same.txt", "same left", t1);
+    fixture.file("right/b-right.txt", "only right", t1);
+    fixture.file("right/n.txt", "older right", t1);
+    fixture.file("right/o.txt", "newer right", t2);
+    fixture.file("right/same.txt", "same right, other size", t1);
+    QVERIFY(rig.compare());
+    TfrmSynch* form = rig.forms.frmSynch.get();
+    QCOMPARE(form->windowTitle(), QString("Synchronize Directories"));
+    QCOMPARE(form->Label1->text(), QString("This operation will copy files in both directions."));
+    QCOMPARE(form->grpFiles->title(), QString(" Files to Copy "));
+    QCOMPARE(form->grpFilesItems[2]->text(), QString("Newer files only "));
+    QVERIFY(form->grpFilesItems[0]->isChecked());
+    QVERIFY(!form->cmdOK->isDefault() && !form->cmdCancel->isDefault());
+    rig.prompter.witness = [&] {
+        return rig.marked(kLeft).join(",") + "|" + rig.marked(kRight).join(",") + "|" +
+               rig.w->pnlStat1->text() + "|" + rig.w->pnlStat2->text();
+    };
+
+    // "Missing files only", then No: the chosen files were shown marked, then nothing.
+    DialogDriver driver;
+    driver.whenShown("frmSynch", [&](QWidget*) {
+        clickItem(form->grpFilesItems[1]);
+        QTest::mouseClick(form->cmdOK, Qt::LeftButton);
+    });
+    rig.prompter.answers = answers({Answer::No});
+    QTest::mouseClick(rig.w->cmdSynch, Qt::LeftButton);
+    QVERIFY(driver.done());
+    QCOMPARE(rig.prompter.questions.size(), std::size_t(1));
+    QCOMPARE(rig.prompter.questions[0].text, "This process will copy: \n\n1 files\nFrom " +
+                                                 rig.left + " To " + rig.right +
+                                                 "\n\n1 files\nFrom " + rig.right + " To " +
+                                                 rig.left + "\n\nDo you want to proceed?");
+    QCOMPARE(rig.prompter.seen.value(0),
+             QString("A-left.txt|B-right.txt| 4 files; 38 bytes;  Selected: 1 files; 9 bytes| "
+                     "4 files; 54 bytes;  Selected: 1 files; 10 bytes"));
+    QCOMPARE(rig.marked(kLeft) + rig.marked(kRight), QStringList());
+    QVERIFY(rig.w->pnlStat1->text().endsWith("Selected: 0 files; 0 bytes"));
+    QCOMPARE(namesIn(rig.left), QStringList({"a-left.txt", "n.txt", "o.txt", "same.txt"}));
+
+    // The item stays chosen; "Missing and newer files" with Yes copies both ways.
+    bool keptItem = false;
+    driver.whenShown("frmSynch", [&](QWidget*) {
+        keptItem = form->grpFilesItems[1]->isChecked();
+        clickItem(form->grpFilesItems[0]);
+        QTest::mouseClick(form->cmdOK, Qt::LeftButton);
+    });
+    rig.prompter.answers = answers({Answer::Yes});
+    rig.w->menuItem("Synchronize1")->trigger();
+    QVERIFY(driver.done());
+    QVERIFY(keptItem);
+    QCOMPARE(rig.prompter.seen.value(1).section('|', 0, 1),
+             QString("A-left.txt,N.txt|B-right.txt,O.txt"));
+    QCOMPARE(readFile(rig.right + "/a-left.txt"), std::string("only left"));
+    QCOMPARE(readFile(rig.right + "/n.txt"), std::string("newer left"));
+    QCOMPARE(readFile(rig.left + "/b-right.txt"), std::string("only right"));
+    QCOMPARE(readFile(rig.left + "/o.txt"), std::string("newer right"));
+    QCOMPARE(readFile(rig.left + "/same.txt"), std::string("same left"));
+    QCOMPARE(readFile(rig.right + "/same.txt"), std::string("same right, other size"));
+    QCOMPARE(rig.status(), QString("Synchronization complete"));
+    QCOMPARE(rig.names(kLeft).size(), 5);
+    QCOMPARE(rig.marked(kLeft) + rig.marked(kRight), QStringList());
+
+    // Cancel: nothing at all.
+    driver.whenShown("frmSynch", [&](QWidget*) { form->close(); });
+    rig.w->menuItem("Synchronize1")->trigger();
+    QVERIFY(driver.done());
+    QCOMPARE(rig.prompter.questions.size(), std::size_t(2));
+    QVERIFY(driver.missed.isEmpty());
+}
+
+void FileOpsWindowTest::cancelInTheProgressDialogKeepsTheDestination() {
+    TempDir fixture;
+    HeldEngine engine;
+    Rig rig(fixture, &engine);
+    const std::string large(std::size_t(128) << 20, 'L');
+    fixture.file("left/1-first.txt", "first, new");
+    engine.heldFile = fixture.file("left/2-large.bin", large);
+    fixture.file("left/3-last.txt", "last, new");
+    fixture.file("right/1-first.txt", "first, old");
+    fixture.file("right/2-large.bin", "the old large file");
+    fixture.file("right/3-last.txt", "last, old");
+    QVERIFY(rig.compare());
+    rig.grid(kLeft)->setFocus();
+    rig.key(Qt::Key_A, Qt::ControlModifier); // Select All
+    QCOMPARE(rig.marked(kLeft).size(), 3);
+
+    // The dialog comes up while the copy is held inside the large file, and Cancel ends it.
+    DialogDriver driver;
+    QString caption, fileLine, bytesLine, statusDuring;
+    bool mainWindowBlocked = false;
+    driver.whenShown("dlgProgress", [&](QWidget* dialog) {
+        auto* progress = static_cast<ProgressDialog*>(dialog);
+        caption = progress->windowTitle();
+        progress->refresh();
+        fileLine = progress->lblFile->text();
+        bytesLine = progress->lblBytes->text();
+        statusDuring = rig.status();
+        mainWindowBlocked = QApplication::activeModalWidget() == dialog;
+        QTest::mouseClick(progress->cmdCancel, Qt::LeftButton);
+    });
+    rig.prompter.answers = answers({Answer::Yes});
+    rig.key(Qt::Key_F8, Qt::ControlModifier);
+    QVERIFY(driver.done());
+    QVERIFY(driver.missed.isEmpty());
+    QCOMPARE(caption, QString("Copy"));
+    QCOMPARE(fileLine, QString::fromStdString("Copying " + rig.left + "/2-large.bin"));
+    QCOMPARE(bytesLine, QString("10 of 134,217,747 bytes; 1 of 3 files"));
+    QCOMPARE(statusDuring, QString("Copying files"));
+    QVERIFY(mainWindowBlocked);
+    QVERIFY(engine.cancelledInside);
+
+    // What was finished stays; the large file and the one after keep their old versions,
+    // and no temporary file is left.
+    QCOMPARE(readFile(rig.right + "/1-first.txt"), std::string("first, new"));
+    QCOMPARE(readFile(rig.right + "/2-large.bin"), std::string("the old large file"));
+    QCOMPARE(readFile(rig.right + "/3-last.txt"), std::string("last, old"));
+    QCOMPARE(namesIn(rig.right), QStringList({"1-first.txt", "2-large.bin", "3-last.txt"}));
+    QCOMPARE(readFile(rig.left + "/2-large.bin").size(), large.size());
+    // A cancelled copy is a failed one: its message, no comparison, the marks stay.
+    QCOMPARE(rig.prompter.messages.back().text, std::string("Error copying files"));
+    QCOMPARE(rig.status(), QString("Copying files"));
+    QCOMPARE(rig.marked(kLeft).size(), 3);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+QTEST_MAIN(FileOpsWindowTest)
+#include "file_ops_window_test.moc"
