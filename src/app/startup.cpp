@@ -13,8 +13,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -48,6 +51,25 @@ std::string currentDirectory() {
         return "/";
     buf.resize(std::char_traits<char>::length(buf.c_str()));
     return buf;
+}
+
+// For the repaint benchmark: both grids drawn whole, again and again, each time on
+// another top row in the middle of the listing, so that every drawing decides its cells
+// anew.
+void timeRepaints(TfrmMain& w, int times) {
+    const int rows = w.grdFiles1->model()->rowCount();
+    const int span = std::max(1, w.ScrollBar1->maximum() + 1);
+    // Drawn into a picture of their own: the window may not be on a screen yet.
+    QPixmap canvas(w.grdFiles1->viewport()->size());
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < times; ++i) {
+        w.ScrollBar1->setValue((rows / 2 + i) % span);
+        for (FileGrid* g : {w.grdFiles1, w.grdFiles2})
+            g->viewport()->render(&canvas);
+    }
+    std::fprintf(stderr, "quillfen: %d repaints of %d rows, %.1f us each\n", times,
+                 w.grdFiles1->fullyVisibleRows(), double(timer.nsecsElapsed()) / 1e3 / times);
 }
 
 } // namespace
@@ -123,6 +145,11 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& directories
                     frmMain.cmdCompareClick();
                     compared = frmMain.workspace().compared;
                 });
+            if (const char* n = std::getenv("QUILLFEN_REPAINT_BENCH"); n != nullptr && compared) {
+                timeRepaints(frmMain, std::max(1, std::atoi(n)));
+                QCoreApplication::exit(0);
+                return;
+            }
             if (quitAfter) {
                 frmMain.grdFiles1->viewport()->repaint();
                 frmMain.grdFiles2->viewport()->repaint();
