@@ -135,8 +135,8 @@ void FileGrid::mousePressEvent(QMouseEvent* event) {
     emit cellPressed(this, rowAt(pos.y()), columnAt(pos.x()));
 }
 
-// The second press of a double click is a press like the first: two quick clicks on a
-// check box flip it twice.
+// A double click reaches a widget as a press, then a double-click event in place of the
+// second press: that one is a press too, so two quick clicks on a box flip it twice.
 void FileGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
 }

@@ -125,16 +125,17 @@ struct Rig {
         QTest::mouseClick(grid(side)->viewport(), button, {}, centre(side, row, col));
     }
     // Where a user's click on the check box lands: its indicator, as the style places it.
-    void clickBox(int side, int row) {
+    QPoint box(int side, int row) const {
         FileGrid* g = grid(side);
         QStyleOptionViewItem opt;
         opt.initFrom(g);
         opt.rect = g->visualRect(index(side, row, colCheck));
         opt.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box =
-            g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, g);
-        QVERIFY(opt.rect.contains(box.center()));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, box.center());
+        const QRect r = g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, g);
+        return opt.rect.contains(r.center()) ? r.center() : QPoint(-1, -1);
+    }
+    void clickBox(int side, int row) {
+        QTest::mouseClick(grid(side)->viewport(), Qt::LeftButton, {}, box(side, row));
     }
     bool marked(int side, int row) const {
         return index(side, row, colCheck).data(Qt::CheckStateRole).toInt() == Qt::Checked;
@@ -370,6 +371,13 @@ void GridWorkTest::checkBoxClicksAndSpace() {
     QVERIFY(!rig.marked(kLeft, rOlder));
     QCOMPARE(rig.current(kLeft), int(rOlder));
     QCOMPARE(rig.panel(kLeft), QString(" 8 files; 36 bytes;  Selected: 1 files; 5 bytes"));
+
+    // A double click is two clicks, as the window system delivers it.
+    const QPoint inWindow = rig.grid(kLeft)->viewport()->mapTo(rig.w, rig.box(kLeft, rEqual));
+    QTest::mouseDClick(rig.w->windowHandle(), Qt::LeftButton, {}, inWindow);
+    QTest::mouseRelease(rig.w->windowHandle(), Qt::LeftButton, {}, inWindow);
+    QVERIFY(!rig.marked(kLeft, rEqual));
+    QCOMPARE(rig.current(kLeft), int(rEqual));
 
     // A blank row never stays marked.
     rig.clickBox(kLeft, rRightOnly);
