@@ -25,6 +25,7 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setFixedSize(75, 25);
+    b->setAutoDefault(false); // Enter belongs to the list, where it opens a directory
     return b;
 }
 
