@@ -71,7 +71,7 @@ void TfrmMain::connectFileCommands() {
     on("Synchronize1",
        [dialogs](Workspace& ws, FileOpsContext& ctx) { SynchronizeDirs(ws, ctx, *dialogs); });
     // The context menu, on the current file of the active list.
-    on("Open1",
+    on("Open2",
        [](Workspace& ws, FileOpsContext& ctx) { Open2Click(ws, ctx, systemFileOpener()); });
     on("Copy2", [](Workspace& ws, FileOpsContext& ctx) { Copy2Click(ws, ctx); });
     on("Move2", [](Workspace& ws, FileOpsContext& ctx) { Move2Click(ws, ctx); });

@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "app/progress_dialog.h"
 #include "app/version_form.h"
+#include "grid/active_list.h"
 #include "inspect/content_check.h"
 #include "inspect/version_text.h"
 
@@ -58,6 +59,10 @@ void TfrmMain::VersionInfo1Click() {
 }
 
 void TfrmMain::CRCCheck1Click() {
+    // Ctrl+K follows the menu's rule for the row it is pressed on, not the state the
+    // menu was left in: a blank side would otherwise be read as a file.
+    if (!checkContentEnabled(ws))
+        return;
     WindowWaiter waiter(this, ws.formats.groupSeparator);
     quillfen::CRCCheck1Click(ws, prompter(), waiter);
 }

@@ -48,7 +48,7 @@ const std::vector<MenuSpec>& mainMenuTable() {
 
 const std::vector<MenuEntry>& popupMenuTable() {
     static const std::vector<MenuEntry> table{
-        {"Open1", "&Open", "Ctrl+O"},
+        {"Open2", "&Open", "Ctrl+O"},
         {"Copy2", "&Copy", "F8"},
         {"Move2", "&Move", "F7"},
         {"Delete2", "&Delete", "Del"},

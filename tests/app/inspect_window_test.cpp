@@ -246,6 +246,9 @@ void InspectWindowTest::contentCheckVerdicts() {
     fixture.file("right/changed.bin", "abcdeF"); // same size, date and time
     fixture.file("left/gone.txt", "x");
     fixture.file("right/gone.txt", "x");
+    fixture.file("left/only.txt", "x");
+    fixture.file("left/sizes.txt", "abc");
+    fixture.file("right/sizes.txt", "abcd");
     Rig rig(fixture);
     // After the comparison the right file is replaced by a directory of its name.
     QCOMPARE(::unlink((right + "/gone.txt").c_str()), 0);
@@ -278,6 +281,15 @@ void InspectWindowTest::contentCheckVerdicts() {
         QCOMPARE(rig.prompter.messages[0].text, c.message.text);
         QVERIFY(rig.prompter.messages[0].icon == c.message.icon);
         QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // A row that the context menu would not offer the check for: one side blank, or sizes
+    // that differ. The shortcut follows the same rule, whatever the menu was left at.
+    for (const char* name : {"Only.txt", "Sizes.txt"}) {
+        rig.prompter.messages.clear();
+        QVERIFY2(rig.click(kLeft, name), name);
+        rig.press(Qt::Key_K, Qt::ControlModifier);
+        QVERIFY2(rig.prompter.messages.empty(), name);
     }
 
     // The header row current in the active list: nothing is read, nothing is said.

@@ -295,7 +295,7 @@ void MainWindowTest::menuTable() {
         {"&Selections", "SelectOlder1", "Select &Older", ""},
         {"&Help", "Contents1", "&Contents", "F1"},
         {"&Help", "About1", "&About", ""},
-        {"popup", "Open1", "&Open", "Ctrl+O"},
+        {"popup", "Open2", "&Open", "Ctrl+O"},
         {"popup", "Copy2", "&Copy", "F8"},
         {"popup", "Move2", "&Move", "F7"},
         {"popup", "Delete2", "&Delete", "Del"},
