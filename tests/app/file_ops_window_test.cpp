@@ -13,6 +13,7 @@
 #include "compare/paths.h"
 #include "platform/volumes.h"
 #include "support/temp_dir.h"
+#include "window_rig.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,24 +41,6 @@ using quillfen::test::ScriptedPrompter;
 using quillfen::test::TempDir;
 
 namespace {
-
-class UsLocale final : public LocaleSource {
-public:
-    LocaleFormats formats() override { return {",", "M/d/yy", "h:mm AP"}; }
-};
-
-class FixtureVolumes final : public VolumeSource {
-public:
-    explicit FixtureVolumes(std::string fixture) : fixture_(std::move(fixture)) {}
-    std::vector<std::string> mountPoints() override { return {"/", fixture_}; }
-    std::error_code check(const std::string&) override { return {}; }
-    std::string volumeOf(const std::string& path) override {
-        return path.compare(0, fixture_.size(), fixture_) == 0 ? fixture_ : "/";
-    }
-
-private:
-    std::string fixture_;
-};
 
 // Records, with every question, the marks and the totals panels the window showed then.
 class WitnessPrompter final : public ScriptedPrompter {
@@ -208,89 +191,52 @@ private:
     QElapsedTimer waited_;
 };
 
-struct Rig {
+struct Rig : quillfen::test::WindowRig<WitnessPrompter> {
     explicit Rig(const TempDir& fixture, FileOperationEngine* engine = nullptr)
-        : volumes(fixture.path()), left(fixture / "left"), right(fixture / "right") {
+        : WindowRig(withSides(fixture), seams(engine)), left(fixture / "left"),
+          right(fixture / "right") {
+        openBoth(left, right);
+    }
+    // Both sides' directories, made before the window first lists the fixture.
+    static const TempDir& withSides(const TempDir& fixture) {
         fixture.dir("left");
         fixture.dir("right");
-        MainServices s;
-        s.prompter = &prompter;
-        s.volumes = &volumes;
-        s.locale = &locale;
+        return fixture;
+    }
+    static quillfen::test::RigSeams seams(FileOperationEngine* engine) {
+        quillfen::test::RigSeams s;
         if (engine != nullptr)
-            s.fileOperations = engine;
-        s.startDirectory = fixture.path();
-        s.helpFile = fixture / "missing-help.html";
-        forms = createForms(s);
-        w = forms.frmMain.get();
-        w->show();
-        QApplication::setActiveWindow(w);
-        w->openSideDirectory(kLeft, left);
-        w->openSideDirectory(kRight, right);
-    }
-    bool compare() {
-        if (!QTest::qWaitForWindowActive(w))
-            return false;
-        QTest::keyClick(w, Qt::Key_F5);
-        return w->workspace().compared;
-    }
-    FileGrid* grid(int side) const { return w->grids[side]; }
-    QModelIndex index(int side, int row, Column col) const {
-        return grid(side)->model()->index(row, col);
+            s.services.fileOperations = engine;
+        return s;
     }
     int rowOf(int side, const QString& name) const {
-        for (int r = 0; r < grid(side)->model()->rowCount(); ++r)
-            if (index(side, r, colName).data().toString().compare(name, Qt::CaseInsensitive) == 0)
-                return r;
-        return -1;
+        return WindowRig::rowOf(side, name, Qt::CaseInsensitive);
     }
     QStringList names(int side) const {
         QStringList out;
         for (int r = 0; r < grid(side)->model()->rowCount(); ++r)
-            if (const QString n = index(side, r, colName).data().toString(); !n.isEmpty())
+            if (const QString n = cell(side, r, colName); !n.isEmpty())
                 out << n;
         return out;
     }
     QStringList marked(int side) const {
         QStringList out;
         for (int r = 0; r < grid(side)->model()->rowCount(); ++r)
-            if (index(side, r, colCheck).data(Qt::CheckStateRole).toInt() == Qt::Checked)
-                out << index(side, r, colName).data().toString();
+            if (WindowRig::marked(side, r))
+                out << cell(side, r, colName);
         return out;
     }
-    // Where a user's click on the check box lands.
-    void clickBox(int side, const QString& name) {
-        FileGrid* g = grid(side);
-        QStyleOptionViewItem opt;
-        opt.initFrom(g);
-        opt.rect = g->visualRect(index(side, rowOf(side, name), colCheck));
-        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box =
-            g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, g);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, box.center());
-    }
+    void clickBox(int side, const QString& name) { WindowRig::clickBox(side, rowOf(side, name)); }
     // A click on the name: that row of that grid becomes the current file of the active list.
-    void pick(int side, const QString& name) {
-        QTest::mouseClick(grid(side)->viewport(), Qt::LeftButton, {},
-                          grid(side)->visualRect(index(side, rowOf(side, name), colName)).center());
-    }
-    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
-        QTest::keyClick(target, Qt::Key(k), mods);
-    }
+    void pick(int side, const QString& name) { click(side, rowOf(side, name), colName); }
     QString status() const { return w->StatusText->text(); }
     // What the window manager does once a dialog has closed; the offscreen platform has none.
     bool backToWindow() {
         QApplication::setActiveWindow(w);
-        return QTest::qWaitForWindowActive(w);
+        return active();
     }
 
-    WitnessPrompter prompter;
-    FixtureVolumes volumes;
-    UsLocale locale;
     std::string left, right;
-    Forms forms;
-    TfrmMain* w = nullptr;
 };
 
 // A click on the radio item's text, where a user clicks.
@@ -318,20 +264,12 @@ private slots:
     void cancelInTheProgressDialogKeepsTheDestination();
 
 private:
-    std::unique_ptr<quillfen::test::ScopedTimeZone> tz_;
-    std::unique_ptr<TempDir> desktop_;
+    std::unique_ptr<quillfen::test::TestDesktop> desktop_;
 };
 
 void FileOpsWindowTest::initTestCase() {
-    tz_ = std::make_unique<quillfen::test::ScopedTimeZone>("UTC");
     // The trash and the settings of a desktop of the test's own, before GIO starts.
-    desktop_ = std::make_unique<TempDir>();
-    const std::string runtime = desktop_->dir("runtime");
-    ::chmod(runtime.c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    ::setenv("HOME", desktop_->path().c_str(), 1);
-    ::setenv("XDG_DATA_HOME", desktop_->dir("data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", desktop_->dir("config").c_str(), 1);
+    desktop_ = std::make_unique<quillfen::test::TestDesktop>();
 }
 
 void FileOpsWindowTest::copyAsksThenCopiesTheMarkedFiles() {
@@ -351,7 +289,7 @@ void FileOpsWindowTest::copyAsksThenCopiesTheMarkedFiles() {
 
     // No: nothing is copied, the marks stay.
     rig.prompter.answers = answers({Answer::No});
-    rig.key(Qt::Key_F8, Qt::ControlModifier);
+    rig.press(Qt::Key_F8, Qt::ControlModifier);
     QCOMPARE(rig.prompter.questions.size(), std::size_t(1));
     QCOMPARE(rig.prompter.questions[0].caption, std::string("Confirm"));
     QCOMPARE(rig.prompter.questions[0].text,
@@ -363,7 +301,7 @@ void FileOpsWindowTest::copyAsksThenCopiesTheMarkedFiles() {
 
     // Yes: both files, content, mode and time, and the grids show the directories again.
     rig.prompter.answers = answers({Answer::Yes});
-    rig.key(Qt::Key_F8, Qt::ControlModifier);
+    rig.press(Qt::Key_F8, Qt::ControlModifier);
     QCOMPARE(readFile(rig.right + "/a.txt"), std::string("new a"));
     QCOMPARE(readFile(rig.right + "/b.txt"), std::string("b"));
     QCOMPARE(mtimeOf(rig.right + "/a.txt"), t1);
@@ -391,7 +329,7 @@ void FileOpsWindowTest::deleteSendsFilesToTheTrash() {
     // Ctrl+Del: the marked files, after the question.
     rig.clickBox(kLeft, "trash-one #1.txt");
     rig.prompter.answers = answers({Answer::Yes});
-    rig.key(Qt::Key_Delete, Qt::ControlModifier);
+    rig.press(Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(rig.prompter.questions.size(), std::size_t(1));
     QCOMPARE(rig.prompter.questions[0].text,
              "Are you sure you want to delete 1 files \nfrom " + rig.left + "?");
@@ -405,7 +343,7 @@ void FileOpsWindowTest::deleteSendsFilesToTheTrash() {
 
     // Del in the grid: the current file alone, without a question.
     rig.pick(kLeft, "trash-two.txt");
-    rig.key(Qt::Key_Delete);
+    rig.press(Qt::Key_Delete);
     QCOMPARE(rig.prompter.questions.size(), std::size_t(1));
     QCOMPARE(namesIn(rig.left), QStringList({"stays.txt"}));
     QCOMPARE(readFile(trash + "/files/trash-two.txt"), std::string("two"));
@@ -439,7 +377,7 @@ void FileOpsWindowTest::renameThroughTheDialog() {
         openAfterRefusal = form->isVisible();
         form->close();
     });
-    rig.key(Qt::Key_F2);
+    rig.press(Qt::Key_F2);
     QVERIFY(driver.done());
     QCOMPARE(shownOld, QString::fromStdString(rig.left + "/a.txt"));
     QVERIFY(openAfterRefusal);
@@ -458,7 +396,7 @@ void FileOpsWindowTest::renameThroughTheDialog() {
         kept = form->txtNewName->text();
         QTest::keyClick(form->txtNewName, Qt::Key_Escape);
     });
-    rig.key(Qt::Key_F2);
+    rig.press(Qt::Key_F2);
     QVERIFY(driver.done());
     QCOMPARE(kept, QString("b.txt"));
     QCOMPARE(namesIn(rig.left), QStringList({"a.txt", "b.txt"}));
@@ -471,7 +409,7 @@ void FileOpsWindowTest::renameThroughTheDialog() {
         QTest::keyClicks(form->txtNewName, "c.txt");
         QTest::keyClick(form->txtNewName, Qt::Key_Return);
     });
-    rig.key(Qt::Key_F2);
+    rig.press(Qt::Key_F2);
     QVERIFY(driver.done());
     QCOMPARE(startText, QString());
     QCOMPARE(namesIn(rig.left), QStringList({"b.txt", "c.txt"}));
@@ -634,7 +572,7 @@ void FileOpsWindowTest::cancelInTheProgressDialogKeepsTheDestination() {
     fixture.file("right/3-last.txt", "last, old");
     QVERIFY(rig.compare());
     rig.grid(kLeft)->setFocus();
-    rig.key(Qt::Key_A, Qt::ControlModifier); // Select All
+    rig.press(Qt::Key_A, Qt::ControlModifier); // Select All
     QCOMPARE(rig.marked(kLeft).size(), 3);
 
     // The dialog comes up while the copy is held inside the large file, and Cancel ends it.
@@ -652,7 +590,7 @@ void FileOpsWindowTest::cancelInTheProgressDialogKeepsTheDestination() {
         QTest::mouseClick(progress->cmdCancel, Qt::LeftButton);
     });
     rig.prompter.answers = answers({Answer::Yes});
-    rig.key(Qt::Key_F8, Qt::ControlModifier);
+    rig.press(Qt::Key_F8, Qt::ControlModifier);
     QVERIFY(driver.done());
     QVERIFY(driver.missed.isEmpty());
     QCOMPARE(caption, QString("Copy"));

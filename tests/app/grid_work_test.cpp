@@ -7,6 +7,7 @@
 #include "app/main_form.h"
 #include "app/startup.h"
 #include "support/temp_dir.h"
+#include "window_rig.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,24 +30,6 @@ using quillfen::test::ScriptedPrompter;
 using quillfen::test::TempDir;
 
 namespace {
-
-class UsLocale final : public LocaleSource {
-public:
-    LocaleFormats formats() override { return {",", "M/d/yy", "h:mm AP"}; }
-};
-
-class FixtureVolumes final : public VolumeSource {
-public:
-    explicit FixtureVolumes(std::string fixture) : fixture_(std::move(fixture)) {}
-    std::vector<std::string> mountPoints() override { return {"/", fixture_}; }
-    std::error_code check(const std::string&) override { return {}; }
-    std::string volumeOf(const std::string& path) override {
-        return path.compare(0, fixture_.size(), fixture_) == 0 ? fixture_ : "/";
-    }
-
-private:
-    std::string fixture_;
-};
 
 // Rows of the difference fixture, in the order the comparison gives them.
 enum Row {
@@ -91,66 +74,17 @@ struct Differences {
 };
 
 // One window as the start-up makes it, both lists on the fixture's two directories.
-struct Rig {
+struct Rig : quillfen::test::WindowRig<> {
     explicit Rig(const TempDir& fixture, const std::string& left = "left",
                  const std::string& right = "right")
-        : volumes(fixture.path()) {
-        MainServices s;
-        s.prompter = &prompter;
-        s.volumes = &volumes;
-        s.locale = &locale;
-        s.startDirectory = fixture.path();
-        s.helpFile = fixture / "missing-help.html";
-        forms = createForms(s);
-        w = forms.frmMain.get();
-        w->show();
-        QApplication::setActiveWindow(w);
-        w->openSideDirectory(kLeft, fixture / left);
-        w->openSideDirectory(kRight, fixture / right);
-    }
-    bool compare() {
-        if (!QTest::qWaitForWindowActive(w))
-            return false;
-        QTest::keyClick(w, Qt::Key_F5);
-        return w->workspace().compared;
-    }
-    FileGrid* grid(int side) const { return w->grids[side]; }
-    QModelIndex index(int side, int row, Column col) const {
-        return grid(side)->model()->index(row, col);
-    }
-    QPoint centre(int side, int row, Column col) const {
-        return grid(side)->visualRect(index(side, row, col)).center();
-    }
-    void click(int side, int row, Column col, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(grid(side)->viewport(), button, {}, centre(side, row, col));
-    }
-    // Where a user's click on the check box lands: its indicator, as the style places it.
-    QPoint box(int side, int row) const {
-        FileGrid* g = grid(side);
-        QStyleOptionViewItem opt;
-        opt.initFrom(g);
-        opt.rect = g->visualRect(index(side, row, colCheck));
-        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect r = g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, g);
-        return opt.rect.contains(r.center()) ? r.center() : QPoint(-1, -1);
-    }
-    void clickBox(int side, int row) {
-        QTest::mouseClick(grid(side)->viewport(), Qt::LeftButton, {}, box(side, row));
-    }
-    bool marked(int side, int row) const {
-        return index(side, row, colCheck).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        : WindowRig(fixture) {
+        openBoth(fixture / left, fixture / right);
     }
     int current(int side) const { return grid(side)->currentIndex().row(); }
     QString panel(int side) const { return w->statPanels[side]->text(); }
     void type(int side, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(grid(side), Qt::Key(key), mods);
     }
-
-    ScriptedPrompter prompter;
-    FixtureVolumes volumes;
-    UsLocale locale;
-    Forms forms;
-    TfrmMain* w = nullptr;
 };
 
 QColor pixel(QWidget* widget, QPoint at) {
@@ -216,21 +150,15 @@ private slots:
     void nameHint();
 
 private:
-    std::unique_ptr<quillfen::test::ScopedTimeZone> tz_;
-    std::unique_ptr<TempDir> desktop_;
+    std::unique_ptr<quillfen::test::TestDesktop> desktop_;
     std::string settingsFile_;
 };
 
 void GridWorkTest::initTestCase() {
-    tz_ = std::make_unique<quillfen::test::ScopedTimeZone>("UTC");
     // The settings live under the test's own configuration directory, set before any
     // QSettings is made.
-    desktop_ = std::make_unique<TempDir>();
-    ::chmod(desktop_->path().c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", desktop_->path().c_str(), 1);
-    ::setenv("HOME", desktop_->path().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", desktop_->dir("config").c_str(), 1);
-    settingsFile_ = *desktop_ / "config/Velmora.ini";
+    desktop_ = std::make_unique<quillfen::test::TestDesktop>();
+    settingsFile_ = desktop_->home() / "config/Velmora.ini";
 }
 
 void GridWorkTest::differenceColoursAndAlignment() {

@@ -7,6 +7,7 @@
 #include "app/version_form.h"
 #include "inspect/testing/pe_builder.h"
 #include "support/temp_dir.h"
+#include "window_rig.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,45 +31,11 @@ using quillfen::test::TempDir;
 
 namespace {
 
-class UsLocale final : public LocaleSource {
-public:
-    LocaleFormats formats() override { return {",", "M/d/yy", "h:mm AP"}; }
-};
-
-class FixtureVolumes final : public VolumeSource {
-public:
-    explicit FixtureVolumes(std::string fixture) : fixture_(std::move(fixture)) {}
-    std::vector<std::string> mountPoints() override { return {fixture_}; }
-    std::error_code check(const std::string&) override { return {}; }
-    std::string volumeOf(const std::string&) override { return fixture_; }
-
-private:
-    std::string fixture_;
-};
-
 // A window over fixture/left and fixture/right, compared.
-struct Rig {
-    explicit Rig(const TempDir& fixture) : volumes(fixture.path()) {
-        MainServices s;
-        s.prompter = &prompter;
-        s.volumes = &volumes;
-        s.locale = &locale;
-        s.startDirectory = fixture.path();
-        s.helpFile = fixture / "missing-help.html";
-        forms = createForms(s);
-        w = forms.frmMain.get();
-        w->show();
-        QApplication::setActiveWindow(w);
-        w->openSideDirectory(kLeft, fixture / "left");
-        w->openSideDirectory(kRight, fixture / "right");
+struct Rig : quillfen::test::WindowRig<> {
+    explicit Rig(const TempDir& fixture) : WindowRig(fixture) {
+        openBoth(fixture / "left", fixture / "right");
         w->cmdCompareClick();
-    }
-    int rowOf(int side, const QString& shownName) const {
-        const QAbstractItemModel* m = w->grids[side]->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            if (m->index(r, colName).data().toString() == shownName)
-                return r;
-        return -1;
     }
     // The user clicks the name cell of the row, in the grid of that side.
     bool click(int side, const QString& shownName) {
@@ -78,20 +45,9 @@ struct Rig {
         // A window manager gives the activation back when a dialog closes; offscreen, the
         // test does.
         QApplication::setActiveWindow(w);
-        FileGrid* g = w->grids[side];
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                          g->visualRect(g->model()->index(row, colName)).center());
-        return QApplication::focusWidget() == g;
+        WindowRig::click(side, row, colName);
+        return QApplication::focusWidget() == grid(side);
     }
-    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
-    }
-
-    ScriptedPrompter prompter;
-    FixtureVolumes volumes;
-    UsLocale locale;
-    Forms forms;
-    TfrmMain* w = nullptr;
 };
 
 // Runs `look` once the widget shows; the modal loop that shows it keeps the timer going.
@@ -147,15 +103,11 @@ private slots:
     void progressDialogOnlyForLongWork();
 
 private:
-    std::unique_ptr<quillfen::test::ScopedTimeZone> tz_;
-    std::unique_ptr<TempDir> desktop_;
+    std::unique_ptr<quillfen::test::TestDesktop> desktop_;
 };
 
 void InspectWindowTest::initTestCase() {
-    tz_ = std::make_unique<quillfen::test::ScopedTimeZone>("UTC");
-    desktop_ = std::make_unique<TempDir>();
-    ::setenv("HOME", desktop_->path().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", desktop_->dir("config").c_str(), 1);
+    desktop_ = std::make_unique<quillfen::test::TestDesktop>();
 }
 
 void InspectWindowTest::versionWindowShowsTheRowsFiles() {

@@ -17,6 +17,7 @@
 #include "platform/volumes.h"
 #include "reports/csv_report.h"
 #include "support/temp_dir.h"
+#include "window_rig.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,19 +45,16 @@
 #include <unistd.h>
 
 using namespace quillfen;
+using quillfen::test::FixtureVolumes;
 using quillfen::test::ScriptedPrompter;
 using quillfen::test::TempDir;
+using quillfen::test::UsLocale;
 
 namespace {
 
 class FixedClock final : public Clock {
 public:
     std::int64_t nowSeconds() override { return 898214400; } // 19 June 1998, 00:00 UTC
-};
-
-class UsLocale final : public LocaleSource {
-public:
-    LocaleFormats formats() override { return {",", "M/d/yy", "h:mm AP"}; }
 };
 
 class ScriptedSaveDialog final : public SaveDialog {
@@ -73,24 +71,8 @@ public:
     int shown = 0;
 };
 
-// Volumes of the test's own: "/", the fixture and a removable medium that cannot be read.
-class TestVolumes final : public VolumeSource {
-public:
-    explicit TestVolumes(std::string fixture) : fixture_(std::move(fixture)) {}
-    std::vector<std::string> mountPoints() override { return {"/", fixture_, kBroken}; }
-    std::error_code check(const std::string& mp) override {
-        if (mp == kBroken)
-            return std::make_error_code(std::errc::no_such_device);
-        return {};
-    }
-    std::string volumeOf(const std::string& path) override {
-        return path.compare(0, fixture_.size(), fixture_) == 0 ? fixture_ : "/";
-    }
-    static constexpr const char* kBroken = "/media/usb";
-
-private:
-    std::string fixture_;
-};
+// A removable medium among the test's volumes that cannot be read.
+constexpr const char* kUnreadableVolume = "/media/usb";
 
 // The real directory reading, except that one directory cannot be read.
 class FailingReader final : public DirectoryReader {
@@ -129,31 +111,24 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
+// The main window's own seams beyond the rig's, made before the window.
+struct SaveAndClock {
+    ScriptedSaveDialog save;
+    FixedClock clock;
+};
+
 // One window with its seams, as the start-up makes it.
-struct Rig {
-    explicit Rig(const TempDir& fixture, bool systemLocale = false) : volumes(fixture.path()) {
-        MainServices s;
-        s.prompter = &prompter;
-        s.saveDialog = &save;
-        s.volumes = &volumes;
-        s.clock = &clock;
-        if (!systemLocale)
-            s.locale = &locale; // else the command line's, for comparing with it
-        s.startDirectory = fixture.path();
-        s.helpFile = fixture / "missing-help.html";
-        forms = createForms(s);
-        w = forms.frmMain.get();
-        w->show();
-        QApplication::setActiveWindow(w);
-    }
-    bool active() { return QTest::qWaitForWindowActive(w); }
-    void open(int side, const std::string& dir) { w->openSideDirectory(side, dir); }
-    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
-        QTest::keyClick(target, Qt::Key(key), mods);
-    }
-    QString cell(int side, int row, Column col) const {
-        return w->grids[side]->model()->index(row, col).data().toString();
+struct Rig : SaveAndClock, quillfen::test::WindowRig<> {
+    explicit Rig(const TempDir& fixture, bool systemLocale = false)
+        : WindowRig(fixture, seams(save, clock, systemLocale)) {}
+    // With systemLocale, the command line's formats, for comparing with it.
+    static quillfen::test::RigSeams seams(SaveDialog& save, Clock& clock, bool systemLocale) {
+        quillfen::test::RigSeams s;
+        s.services.saveDialog = &save;
+        s.services.clock = &clock;
+        s.unreadableVolumes = {kUnreadableVolume};
+        s.systemLocale = systemLocale;
+        return s;
     }
     int rows() const { return w->grids[kLeft]->model()->rowCount(); }
     QStringList names(int side) const {
@@ -162,14 +137,6 @@ struct Rig {
             out << cell(side, r, colName);
         return out;
     }
-
-    ScriptedPrompter prompter;
-    ScriptedSaveDialog save;
-    TestVolumes volumes;
-    FixedClock clock;
-    UsLocale locale;
-    Forms forms;
-    TfrmMain* w = nullptr;
 };
 
 } // namespace
@@ -202,19 +169,12 @@ private slots:
     void programComparesItsTwoArguments();
 
 private:
-    std::unique_ptr<quillfen::test::ScopedTimeZone> tz_;
-    std::unique_ptr<TempDir> desktop_;
+    std::unique_ptr<quillfen::test::TestDesktop> desktop_;
 };
 
 void MainWindowTest::initTestCase() {
-    tz_ = std::make_unique<quillfen::test::ScopedTimeZone>("UTC");
     // A desktop of the test's own, before anything asks GIO for applications.
-    desktop_ = std::make_unique<TempDir>();
-    ::chmod(desktop_->path().c_str(), 0700);
-    ::setenv("XDG_RUNTIME_DIR", desktop_->path().c_str(), 1);
-    ::setenv("HOME", desktop_->path().c_str(), 1);
-    ::setenv("XDG_DATA_HOME", desktop_->dir("data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", desktop_->dir("config").c_str(), 1);
+    desktop_ = std::make_unique<quillfen::test::TestDesktop>();
 }
 
 void MainWindowTest::layoutArithmetic() {
@@ -917,7 +877,7 @@ void MainWindowTest::unreadableDirectoryIsReportedAfterTheRun() {
     FailingReader reader;
     reader.failing = left;
     WitnessPrompter prompter;
-    TestVolumes volumes(fixture.path());
+    FixtureVolumes volumes(fixture.path(), {kUnreadableVolume});
     UsLocale locale;
     MainServices s;
     s.prompter = &prompter;

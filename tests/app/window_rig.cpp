@@ -1,0 +1,128 @@
+#include "window_rig.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace quillfen::test {
+
+LocaleFormats UsLocale::formats() {
+    return {",", "M/d/yy", "h:mm AP"};
+}
+
+FixtureVolumes::FixtureVolumes(std::string fixture, std::vector<std::string> unreadable)
+    : fixture_(std::move(fixture)), unreadable_(std::move(unreadable)) {}
+
+std::vector<std::string> FixtureVolumes::mountPoints() {
+    std::vector<std::string> out{"/", fixture_};
+    out.insert(out.end(), unreadable_.begin(), unreadable_.end());
+    return out;
+}
+
+std::error_code FixtureVolumes::check(const std::string& mountPoint) {
+    if (std::find(unreadable_.begin(), unreadable_.end(), mountPoint) != unreadable_.end())
+        return std::make_error_code(std::errc::no_such_device);
+    return {};
+}
+
+std::string FixtureVolumes::volumeOf(const std::string& path) {
+    return path.compare(0, fixture_.size(), fixture_) == 0 ? fixture_ : "/";
+}
+
+TestDesktop::TestDesktop() : tz_("UTC") {
+    const std::string runtime = home_.dir("runtime");
+    ::chmod(runtime.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv("HOME", home_.path().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", home_.dir("data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", home_.dir("config").c_str(), 1);
+}
+
+MainWindowRig::MainWindowRig(const TempDir& fixture, Prompter& prompter, RigSeams seams)
+    : volumes(fixture.path(), std::move(seams.unreadableVolumes)) {
+    MainServices& s = seams.services;
+    s.prompter = &prompter;
+    s.volumes = &volumes;
+    if (!seams.systemLocale)
+        s.locale = &locale;
+    s.startDirectory = fixture.path();
+    s.helpFile = fixture / "missing-help.html";
+    forms = createForms(s);
+    w = forms.frmMain.get();
+    w->show();
+    QApplication::setActiveWindow(w);
+}
+
+void MainWindowRig::open(int side, const std::string& directory) {
+    w->openSideDirectory(side, directory);
+}
+
+void MainWindowRig::openBoth(const std::string& left, const std::string& right) {
+    open(kLeft, left);
+    open(kRight, right);
+}
+
+bool MainWindowRig::active() {
+    return QTest::qWaitForWindowActive(w);
+}
+
+bool MainWindowRig::compare() {
+    if (!active())
+        return false;
+    QTest::keyClick(w, Qt::Key_F5);
+    return w->workspace().compared;
+}
+
+QModelIndex MainWindowRig::index(int side, int row, Column col) const {
+    return grid(side)->model()->index(row, col);
+}
+
+QString MainWindowRig::cell(int side, int row, Column col) const {
+    return index(side, row, col).data().toString();
+}
+
+int MainWindowRig::rowOf(int side, const QString& shownName, Qt::CaseSensitivity cs) const {
+    for (int r = 0; r < grid(side)->model()->rowCount(); ++r)
+        if (cell(side, r, colName).compare(shownName, cs) == 0)
+            return r;
+    return -1;
+}
+
+bool MainWindowRig::marked(int side, int row) const {
+    return index(side, row, colCheck).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+QPoint MainWindowRig::centre(int side, int row, Column col) const {
+    return grid(side)->visualRect(index(side, row, col)).center();
+}
+
+void MainWindowRig::click(int side, int row, Column col, Qt::MouseButton button) {
+    QTest::mouseClick(grid(side)->viewport(), button, {}, centre(side, row, col));
+}
+
+QPoint MainWindowRig::box(int side, int row) const {
+    FileGrid* g = grid(side);
+    QStyleOptionViewItem opt;
+    opt.initFrom(g);
+    opt.rect = g->visualRect(index(side, row, colCheck));
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect r = g->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, g);
+    return opt.rect.contains(r.center()) ? r.center() : QPoint(-1, -1);
+}
+
+void MainWindowRig::clickBox(int side, int row) {
+    QTest::mouseClick(grid(side)->viewport(), Qt::LeftButton, {}, box(side, row));
+}
+
+void MainWindowRig::press(int key, Qt::KeyboardModifiers mods) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    QTest::keyClick(target, Qt::Key(key), mods);
+}
+
+} // namespace quillfen::test

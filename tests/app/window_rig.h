@@ -1,0 +1,109 @@
+// The rig of the window tests: TfrmMain as the start-up makes it over a fixture, with the
+// seams a test scripts, a desktop of the test's own, and a user's clicks and keys on it.
+#pragma once
+
+#include "app/file_grid.h"
+#include "app/main_form.h"
+#include "app/startup.h"
+#include "compare/rows.h"
+#include "support/temp_dir.h"
+
+#include <QModelIndex>
+#include <QPoint>
+#include <QString>
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace quillfen::test {
+
+// The formats of en_US, whatever the machine's locale.
+class UsLocale final : public LocaleSource {
+public:
+    LocaleFormats formats() override;
+};
+
+// "/" and the fixture as mounted volumes, then the `unreadable` ones, whose check fails as
+// a medium that cannot be read does.
+class FixtureVolumes final : public VolumeSource {
+public:
+    explicit FixtureVolumes(std::string fixture, std::vector<std::string> unreadable = {});
+    std::vector<std::string> mountPoints() override;
+    std::error_code check(const std::string& mountPoint) override;
+    std::string volumeOf(const std::string& path) override;
+
+private:
+    std::string fixture_;
+    std::vector<std::string> unreadable_;
+};
+
+// A desktop of the test's own: HOME, XDG_RUNTIME_DIR (0700), XDG_DATA_HOME and
+// XDG_CONFIG_HOME in a temporary directory, so that the trash, the settings and the default
+// applications are the test's; TZ pinned to UTC. Made before GIO or QSettings start.
+class TestDesktop {
+public:
+    TestDesktop();
+    const TempDir& home() const { return home_; }
+
+private:
+    ScopedTimeZone tz_;
+    TempDir home_;
+};
+
+// What a test gives the window beyond the rig's prompter, volumes and locale.
+struct RigSeams {
+    MainServices
+        services; // its prompter, volumes, locale, start directory and help file are the rig's
+    std::vector<std::string> unreadableVolumes;
+    bool systemLocale = false; // the machine's formats, as the command line takes them
+};
+
+// The window, shown and active; the lists are opened by the test.
+class MainWindowRig {
+public:
+    MainWindowRig(const MainWindowRig&) = delete;
+    MainWindowRig& operator=(const MainWindowRig&) = delete;
+
+    void open(int side, const std::string& directory);
+    void openBoth(const std::string& left, const std::string& right);
+    bool active();
+    // F5, as a user presses it once the window is active.
+    bool compare();
+
+    FileGrid* grid(int side) const { return w->grids[side]; }
+    QModelIndex index(int side, int row, Column col) const;
+    QString cell(int side, int row, Column col) const;
+    int rowOf(int side, const QString& shownName, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    bool marked(int side, int row) const;
+
+    QPoint centre(int side, int row, Column col) const;
+    void click(int side, int row, Column col, Qt::MouseButton button = Qt::LeftButton);
+    // Where a user's click on the check box lands: its indicator, as the style places it.
+    QPoint box(int side, int row) const;
+    void clickBox(int side, int row);
+    // A key for the widget with the focus, or the window when none has it.
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+    FixtureVolumes volumes;
+    UsLocale locale;
+    Forms forms;
+    TfrmMain* w = nullptr;
+
+protected:
+    MainWindowRig(const TempDir& fixture, Prompter& prompter, RigSeams seams);
+    ~MainWindowRig() = default;
+};
+
+template <class P> struct PrompterSeam { P prompter; };
+
+// The prompter comes first, so that it is made before the window and outlives it.
+template <class P = ScriptedPrompter>
+class WindowRig : public PrompterSeam<P>, public MainWindowRig {
+public:
+    explicit WindowRig(const TempDir& fixture, RigSeams seams = {})
+        : MainWindowRig(fixture, PrompterSeam<P>::prompter, std::move(seams)) {}
+    using PrompterSeam<P>::prompter;
+};
+
+} // namespace quillfen::test
