@@ -1,8 +1,6 @@
 #include "app/anywhere_form.h"
 
-#include "app/dialog_placement.h"
 #include "app/directory_list.h"
-#include "app/qt_prompter.h"
 #include "app/volume_selector.h"
 #include "compare/paths.h"
 #include "compare/rows.h"
@@ -10,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quillfen {
@@ -21,31 +18,14 @@ QString shown(const std::string& text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFixedSize(75, 25);
-    b->setAutoDefault(false); // Enter belongs to the list, where it opens a directory
-    return b;
-}
-
 } // namespace
 
 TfrmAnywhere::TfrmAnywhere(QWidget* owner, SubdirectoryReader& subdirectories,
                            VolumeSource& volumes, const std::string& startDirectory,
                            Prompter* prompter)
-    : QDialog(owner), volumes_(volumes), prompter_(prompter) {
-    setObjectName("frmAnywhere");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    takeOwnersFont(this, owner);
-    if (prompter_ == nullptr) {
-        ownPrompter_ = std::make_unique<QtPrompter>(this);
-        prompter_ = ownPrompter_.get();
-    }
+    : CommandDialog(owner, "frmAnywhere", "Copy Anywhere"), volumes_(volumes) {
+    setPrompter(prompter);
 
-    setWindowTitle("Copy Anywhere");
     lblHeading = new QLabel("Copy to:", this);
     lblHeading->setObjectName("lblHeading");
     lblHeading->setTextFormat(Qt::PlainText);
@@ -53,23 +33,15 @@ TfrmAnywhere::TfrmAnywhere(QWidget* owner, SubdirectoryReader& subdirectories,
     Dir1->setFixedSize(260, 220);
     Drive1 = new VolumeSelector(kLeft, this);
     Drive1->setFixedWidth(260);
-    cmdOK = button("cmdOK", "&OK", this);
-    cmdCancel = button("cmdCancel", "&Cancel", this);
+    // Enter belongs to the list, where it opens a directory.
+    QHBoxLayout* buttons = makeButtons("&OK", "&Cancel", EnterKey::Neither);
 
     connect(Dir1, &DirectoryList::openRequested, this,
             [this](const std::string& path) { openDirectory(path); });
     connect(Dir1, &DirectoryList::backspacePressed, this,
             [this] { openDirectory(upOneLevel(Dir1->highlighted())); });
     connect(Drive1, &QComboBox::activated, this, [this] { Drive1Change(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancelClick(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addSpacing(8);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch(1);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(14, 10, 14, 12);
     box->setSpacing(6);
@@ -117,7 +89,7 @@ void TfrmAnywhere::Drive1Change() {
         }
     }
     if (!ok) {
-        prompter_->message("Error", "Error reading drive " + chosen, MessageIcon::Stop);
+        prompter().message("Error", "Error reading drive " + chosen, MessageIcon::Stop);
         Drive1->selectMountPoint(noted);
     }
 }
@@ -136,7 +108,7 @@ void TfrmAnywhere::openDirectory(const std::string& directory) {
         Dir1->openDirectory(directory);
         Drive1->selectMountPoint(volumes_.volumeOf(directory));
     } catch (const UserError& e) {
-        prompter_->message("Error", e.what(), MessageIcon::Stop);
+        prompter().message("Error", e.what(), MessageIcon::Stop);
     }
 }
 
@@ -153,11 +125,6 @@ void TfrmAnywhere::listAgain() {
             break;
         }
     }
-}
-
-void TfrmAnywhere::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    centreOnScreen(this);
 }
 
 } // namespace quillfen

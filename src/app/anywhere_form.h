@@ -3,25 +3,22 @@
 // stays where the user left it, and its highlighted entry is the directory chosen.
 #pragma once
 
+#include "app/command_dialog.h"
 #include "fileops/dialogs.h"
 #include "platform/prompter.h"
 #include "platform/subdirectories.h"
 #include "platform/volumes.h"
 
-#include <QDialog>
-
-#include <memory>
 #include <string>
 
 class QLabel;
-class QPushButton;
 
 namespace quillfen {
 
 class DirectoryList;
 class VolumeSelector;
 
-class TfrmAnywhere final : public QDialog {
+class TfrmAnywhere final : public CommandDialog {
     Q_OBJECT
 public:
     // The list starts at `startDirectory`; `prompter` shows the dialog's own messages
@@ -38,24 +35,17 @@ public:
     QLabel* lblHeading;
     DirectoryList* Dir1;
     VolumeSelector* Drive1;
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
 
     void FormActivate();
     void Drive1Change();
-    void cmdOKClick();
-    void cmdCancelClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void cmdOKClick() override;
+    void cmdCancelClick() override;
 
 private:
     void openDirectory(const std::string& directory);
     void listAgain(); // the subdirectories as they are now, the highlight kept
 
     VolumeSource& volumes_;
-    std::unique_ptr<Prompter> ownPrompter_;
-    Prompter* prompter_;
 };
 
 } // namespace quillfen

@@ -1,8 +1,5 @@
 #include "app/rename_form.h"
 
-#include "app/dialog_placement.h"
-#include "app/qt_prompter.h"
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,26 +32,11 @@ QLabel* plainLabel(const char* name, const QString& text, QWidget* parent) {
     return label;
 }
 
-QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFixedSize(75, 25);
-    return b;
-}
-
 } // namespace
 
-TfrmRename::TfrmRename(QWidget* owner, Prompter* prompter) : QDialog(owner), prompter_(prompter) {
-    setObjectName("frmRename");
-    setWindowTitle("Rename File");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    takeOwnersFont(this, owner);
-    if (prompter_ == nullptr) {
-        ownPrompter_ = std::make_unique<QtPrompter>(this);
-        prompter_ = ownPrompter_.get();
-    }
+TfrmRename::TfrmRename(QWidget* owner, Prompter* prompter)
+    : CommandDialog(owner, "frmRename", "Rename File") {
+    setPrompter(prompter);
 
     Label1 = plainLabel("Label1", "Current name:", this);
     lblOldName = plainLabel("lblOldName", QString(), this);
@@ -64,19 +46,8 @@ TfrmRename::TfrmRename(QWidget* owner, Prompter* prompter) : QDialog(owner), pro
     Label2 = plainLabel("Label2", "New name (cannot include directory path):", this);
     txtNewName = new QLineEdit(this);
     txtNewName->setObjectName("txtNewName");
-    cmdOK = button("cmdOK", "OK", this);
-    cmdOK->setDefault(true);
-    cmdCancel = button("cmdCancel", "Cancel", this);
-    cmdCancel->setAutoDefault(false);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancelClick(); });
+    QHBoxLayout* buttons = makeButtons("OK", "Cancel", EnterKey::OK);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addSpacing(8);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch(1);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(14, 12, 14, 12);
     box->setSpacing(4);
@@ -110,7 +81,7 @@ void TfrmRename::FormActivate() {
 void TfrmRename::cmdOKClick() {
     const QByteArray typed = txtNewName->text().toUtf8();
     form_->txtNewName.assign(typed.constData(), std::size_t(typed.size()));
-    if (!form_->cmdOKClick(systemFileRenamer(), *prompter_))
+    if (!form_->cmdOKClick(systemFileRenamer(), prompter()))
         return; // stays open with the text
     txtNewName->clear();
     accept();
@@ -120,11 +91,6 @@ void TfrmRename::cmdCancelClick() {
     form_->cmdCancelClick();
     txtNewName->clear();
     QDialog::reject();
-}
-
-void TfrmRename::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    centreOnScreen(this);
 }
 
 void TfrmRename::keyPressEvent(QKeyEvent* event) {

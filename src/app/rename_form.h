@@ -2,19 +2,15 @@
 // live in the RenameForm it edits; the dialog shows them and passes on OK and Cancel.
 #pragma once
 
+#include "app/command_dialog.h"
 #include "fileops/dialogs.h"
-
-#include <QDialog>
-
-#include <memory>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace quillfen {
 
-class TfrmRename final : public QDialog {
+class TfrmRename final : public CommandDialog {
     Q_OBJECT
 public:
     // `prompter` shows the dialog's own error message; nullptr: message boxes it owns.
@@ -28,22 +24,17 @@ public:
     QLabel* lblOldName;
     QLabel* Label2;
     QLineEdit* txtNewName;
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
 
     void FormActivate();
-    void cmdOKClick();
-    void cmdCancelClick();
+    void cmdOKClick() override;
+    void cmdCancelClick() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Reached only by closing through the frame: the typed text stays for the next rename.
     void reject() override;
 
 private:
-    std::unique_ptr<Prompter> ownPrompter_;
-    Prompter* prompter_;
     RenameForm* form_ = nullptr;
 };
 

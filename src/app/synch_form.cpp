@@ -1,12 +1,9 @@
 #include "app/synch_form.h"
 
-#include "app/dialog_placement.h"
-
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -17,26 +14,9 @@ namespace {
 constexpr const char* kItemTexts[] = {"Missing and newer files", "Missing files only",
                                       "Newer files only "};
 
-QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFixedSize(75, 25);
-    // Neither button answers Enter by itself.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
-
 } // namespace
 
-TfrmSynch::TfrmSynch(QWidget* owner) : QDialog(owner) {
-    setObjectName("frmSynch");
-    setWindowTitle("Synchronize Directories");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    takeOwnersFont(this, owner);
-
+TfrmSynch::TfrmSynch(QWidget* owner) : CommandDialog(owner, "frmSynch", "Synchronize Directories") {
     Label1 = new QLabel("This operation will copy files in both directions.", this);
     Label1->setObjectName("Label1");
     grpFiles = new QGroupBox(" Files to Copy ", this);
@@ -53,17 +33,8 @@ TfrmSynch::TfrmSynch(QWidget* owner) : QDialog(owner) {
     }
     grpFilesItems[0]->setChecked(true);
 
-    cmdOK = button("cmdOK", "OK", this);
-    cmdCancel = button("cmdCancel", "Cancel", this);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancelClick(); });
+    QHBoxLayout* buttons = makeButtons("OK", "Cancel", EnterKey::Neither);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addSpacing(8);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch(1);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(16, 14, 16, 12);
     box->setSpacing(10);
@@ -95,11 +66,6 @@ void TfrmSynch::cmdOKClick() {
 
 void TfrmSynch::cmdCancelClick() {
     reject();
-}
-
-void TfrmSynch::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    centreOnScreen(this);
 }
 
 } // namespace quillfen

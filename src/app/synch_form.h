@@ -2,21 +2,19 @@
 // chosen for the next use.
 #pragma once
 
+#include "app/command_dialog.h"
 #include "fileops/dialogs.h"
-
-#include <QDialog>
 
 #include <array>
 
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
-class QPushButton;
 class QRadioButton;
 
 namespace quillfen {
 
-class TfrmSynch final : public QDialog {
+class TfrmSynch final : public CommandDialog {
     Q_OBJECT
 public:
     explicit TfrmSynch(QWidget* owner);
@@ -30,15 +28,10 @@ public:
     QLabel* Label1;
     QGroupBox* grpFiles;
     std::array<QRadioButton*, 3> grpFilesItems{};
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
 
     void FormActivate();
-    void cmdOKClick();
-    void cmdCancelClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void cmdOKClick() override;
+    void cmdCancelClick() override;
 
 private:
     QButtonGroup* items_;
