@@ -3,6 +3,7 @@
 #include "compare/compare.h"
 #include "compare/paths.h"
 #include "platform/clock.h"
+#include "platform/current_directory.h"
 #include "platform/directory_reader.h"
 #include "platform/file_writer.h"
 #include "platform/locale_source.h"
@@ -11,7 +12,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <unistd.h>
 
 namespace quillfen {
 
@@ -34,16 +34,11 @@ public:
     }
 };
 
-std::string currentDirectory() {
-    std::string buf(4096, '\0');
-    while (::getcwd(buf.data(), buf.size()) == nullptr) {
-        if (errno != ERANGE)
-            throw UserError("Unable to read the current directory\n" +
-                            std::error_code(errno, std::generic_category()).message());
-        buf.resize(buf.size() * 2);
-    }
-    buf.resize(std::char_traits<char>::length(buf.c_str()));
-    return buf;
+std::string currentDirectoryOrThrow() {
+    std::string cwd;
+    if (const std::error_code e = currentDirectory(cwd))
+        throw UserError("Unable to read the current directory\n" + e.message());
+    return cwd;
 }
 
 } // namespace
@@ -115,15 +110,14 @@ int runCsvCommand(const CommandLine& cl) {
         ws.formats = deriveDisplayFormats(systemLocaleSource().formats());
         ws.fileSpec = cl.fileSpec;
         ws.filter = *parseDisplayFilter(cl.filter);
-        const std::string cwd = currentDirectory();
+        const std::string cwd = currentDirectoryOrThrow();
         for (int s : {kLeft, kRight}) {
             const std::string dir = normalizeDirectory(cl.directories[std::size_t(s - 1)], cwd);
             ws.side(s).highlighted = dir;
             ws.side(s).openDirectory = dir;
         }
         StderrPrompter prompter;
-        if (CompareDirectories(ws, systemDirectoryReader(), prompter) !=
-                CompareOutcome::Compared ||
+        if (CompareDirectories(ws, systemDirectoryReader(), prompter) != CompareOutcome::Compared ||
             prompter.shown > 0)
             return 2;
         const std::string today = todayText(systemClock().nowSeconds(), ws.formats);
@@ -131,8 +125,7 @@ int runCsvCommand(const CommandLine& cl) {
         const std::error_code err = cl.csvFile == "-" ? writeStandardOutputFrom(report)
                                                       : writeFileReplacingFrom(cl.csvFile, report);
         if (err) {
-            StderrPrompter::report("Error exporting to file " + cl.csvFile + "\n" +
-                                   err.message());
+            StderrPrompter::report("Error exporting to file " + cl.csvFile + "\n" + err.message());
             return 2;
         }
         return anyRowDiffers(ws.comparison) ? 1 : 0;
@@ -160,6 +153,8 @@ std::string helpText() {
            "differs, 2 on trouble.\n";
 }
 
-std::string versionText() { return "Quillfen 1.1\n"; }
+std::string versionText() {
+    return "Quillfen 1.1\n";
+}
 
 } // namespace quillfen

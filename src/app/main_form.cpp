@@ -18,6 +18,7 @@
 #include "grid/first_letter_search.h"
 #include "grid/scrolling.h"
 #include "platform/browser.h"
+#include "platform/current_directory.h"
 #include "platform/file_writer.h"
 #include "platform/settings_store.h"
 #include "platform/user_error.h"
@@ -42,7 +43,6 @@
 #include <exception>
 #include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillfen {
 
@@ -55,14 +55,6 @@ QString shown(const std::string& text) {
 bool isFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string currentDirectory() {
-    std::string buf(4096, '\0');
-    if (::getcwd(buf.data(), buf.size()) == nullptr)
-        return "/";
-    buf.resize(std::char_traits<char>::length(buf.c_str()));
-    return buf;
 }
 
 // The help file shipped with the program: beside it in the build tree, under share/ once
@@ -159,7 +151,7 @@ void TfrmMain::FormCreate() {
     VolumeSource& volumes = *services_.volumes;
     const std::string start = !services_.startDirectory.empty()
                                   ? services_.startDirectory
-                                  : volumes.volumeOf(currentDirectory());
+                                  : volumes.volumeOf(currentDirectoryOrRoot());
     const std::vector<std::string> mountPoints = volumes.mountPoints();
     for (int s : {kLeft, kRight}) {
         drives[s]->setVolumes(mountPoints);

@@ -9,6 +9,7 @@
 #include "app/version_form.h"
 #include "app/volume_selector.h"
 #include "compare/paths.h"
+#include "platform/current_directory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-#include <unistd.h>
 
 namespace quillfen {
 
@@ -44,14 +44,6 @@ public:
         }
     }
 };
-
-std::string currentDirectory() {
-    std::string buf(4096, '\0');
-    if (::getcwd(buf.data(), buf.size()) == nullptr)
-        return "/";
-    buf.resize(std::char_traits<char>::length(buf.c_str()));
-    return buf;
-}
 
 // For the repaint benchmark: both grids drawn whole, again and again, each time on
 // another top row in the middle of the listing, so that every drawing decides its cells
@@ -93,7 +85,7 @@ Forms createForms(const MainServices& services) {
     owner->frmSynch = forms.frmSynch.get();
     // Its list starts in the directory current when it is created.
     const std::string here =
-        services.startDirectory.empty() ? currentDirectory() : services.startDirectory;
+        services.startDirectory.empty() ? currentDirectoryOrRoot() : services.startDirectory;
     forms.frmAnywhere = std::make_unique<TfrmAnywhere>(owner, *services.subdirectories,
                                                        *services.volumes, here, services.prompter);
     owner->frmAnywhere = forms.frmAnywhere.get();
@@ -103,7 +95,7 @@ Forms createForms(const MainServices& services) {
 int runWindow(int argc, char** argv, const std::vector<std::string>& directories) {
     QElapsedTimer started;
     started.start();
-    const std::string cwd = currentDirectory();
+    const std::string cwd = currentDirectoryOrRoot();
     std::vector<std::string> opened;
     for (const std::string& d : directories)
         opened.push_back(normalizeDirectory(d, cwd));
