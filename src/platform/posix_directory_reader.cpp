@@ -1,12 +1,13 @@
 #include "platform/directory_reader.h"
 
+#include "platform/posix_directory_stream.h"
+
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -19,9 +20,7 @@ namespace quillfen {
 
 namespace {
 
-std::error_code lastError() {
-    return {errno, std::generic_category()};
-}
+using posix::lastError;
 
 EntryKind kindOf(mode_t mode) {
     if (S_ISREG(mode))
@@ -167,15 +166,12 @@ public:
     std::error_code list(const std::string& directory,
                          const std::function<bool(std::string_view)>& wanted,
                          const std::function<void(const DirectoryEntry&)>& found) override {
-        const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return lastError();
-        const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), &::closedir);
-        if (dir == nullptr) {
-            const auto err = lastError();
-            ::close(fd);
+        posix::DirectoryStream dir(directory);
+        if (dir.error())
+            return dir.error();
+        if (const std::error_code err = dir.startReading())
             return err;
-        }
+        const int fd = dir.fd();
         // Two batches: while the helper fetches the facts of one, this thread reads the
         // names of the next, then joins in. Entries are still delivered in readdir order.
         Batch batches[2];
@@ -223,28 +219,17 @@ public:
             reading = reading == &batches[0] ? &batches[1] : &batches[0];
         };
 
-        std::error_code result;
-        for (;;) {
-            errno = 0;
-            const dirent* d = ::readdir(dir.get());
-            if (d == nullptr) {
-                if (errno != 0)
-                    result = lastError();
-                break;
-            }
-            const std::string_view name(d->d_name);
-            if (name == "." || name == "..")
-                continue;
+        const std::error_code result = dir.forEach([&](std::string_view name, unsigned char type) {
             // Directories and special files are never listed: skip them before any stat.
-            if (d->d_type == DT_DIR || d->d_type == DT_FIFO || d->d_type == DT_SOCK ||
-                d->d_type == DT_CHR || d->d_type == DT_BLK)
-                continue;
+            if (type == DT_DIR || type == DT_FIFO || type == DT_SOCK || type == DT_CHR ||
+                type == DT_BLK)
+                return;
             if (!wanted(name))
-                continue;
+                return;
             reading->add(name);
             if (reading->size() == Batch::kSize)
                 readingFull();
-        }
+        });
         finishFetching();
         reading->prepare();
         reading->fetch(fd);

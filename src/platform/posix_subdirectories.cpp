@@ -1,5 +1,7 @@
 #include "platform/subdirectories.h"
 
+#include "platform/posix_directory_stream.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -13,10 +15,6 @@
 namespace quillfen {
 
 namespace {
-
-std::error_code lastError() {
-    return {errno, std::generic_category()};
-}
 
 std::int64_t nanoseconds(const timespec& t) {
     return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -39,9 +37,10 @@ class PosixSubdirectoryReader final : public SubdirectoryReader {
 public:
     std::error_code list(const std::string& directory, std::vector<std::string>& names) override {
         names.clear();
-        const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return lastError();
+        posix::DirectoryStream dir(directory);
+        if (dir.error())
+            return dir.error();
+        const int fd = dir.fd();
         timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);
         struct stat dirStat;
@@ -52,37 +51,20 @@ public:
                 if (l.device == dirStat.st_dev && l.inode == dirStat.st_ino &&
                     l.mtime == nanoseconds(dirStat.st_mtim) && l.listedAt - l.mtime > kRacyMargin) {
                     names = l.names;
-                    ::close(fd);
                     return {};
                 }
         }
-        DIR* dir = ::fdopendir(fd);
-        if (dir == nullptr) {
-            const auto err = lastError();
-            ::close(fd);
+        if (const std::error_code err = dir.startReading())
             return err;
-        }
-        std::error_code result;
-        for (;;) {
-            errno = 0;
-            const dirent* d = ::readdir(dir);
-            if (d == nullptr) {
-                if (errno != 0)
-                    result = lastError();
-                break;
-            }
-            const std::string_view name(d->d_name);
-            if (name == "." || name == "..")
-                continue;
-            bool isDir = d->d_type == DT_DIR;
-            if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+        const std::error_code result = dir.forEach([&](std::string_view name, unsigned char type) {
+            bool isDir = type == DT_DIR;
+            if (type == DT_LNK || type == DT_UNKNOWN) {
                 struct stat st;
-                isDir = ::fstatat(fd, d->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+                isDir = ::fstatat(fd, name.data(), &st, 0) == 0 && S_ISDIR(st.st_mode);
             }
             if (isDir)
                 names.emplace_back(name);
-        }
-        ::closedir(dir);
+        });
         if (!result && known)
             keep({dirStat.st_dev, dirStat.st_ino, nanoseconds(dirStat.st_mtim), nanoseconds(now),
                   names});
