@@ -1,6 +1,6 @@
 // The content check of the current row: verdicts, unreadable files, the listed directory,
 // and the waiting seam the window fills in.
-#include "compare/compare.h"
+#include "compared_dirs.h"
 #include "inspect/content_check.h"
 #include "support/temp_dir.h"
 
@@ -12,37 +12,15 @@
 namespace quillfen {
 namespace {
 
-using test::ScopedTimeZone;
 using test::ScriptedPrompter;
 using test::ShownMessage;
 using test::TempDir;
 
-// Two compared directories, left and right, under one temporary directory.
-struct Fixture {
-    ScopedTimeZone tz{"UTC"};
-    TempDir root;
-    std::string left = root.dir("left");
-    std::string right = root.dir("right");
-    Workspace ws;
-
-    void compare() {
-        ws.side(kLeft).highlighted = left;
-        ws.side(kRight).highlighted = right;
-        ScriptedPrompter quiet;
-        ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), quiet), CompareOutcome::Compared);
-    }
-    // Makes the row holding this name (on either side) current in the active list.
+// The other list has no current row, so that only the active one can give the file.
+struct Fixture : test::ComparedDirs {
     void select(std::string_view name, int active = kLeft) {
-        ws.activeSide = active;
-        ws.otherSide = otherSideOf(active);
-        for (std::size_t r = 0; r < ws.comparison.rows.size(); ++r)
-            for (int s : {kLeft, kRight})
-                if (ws.comparison.nameAt(s, r) == name) {
-                    ws.side(active).currentRow = int(r);
-                    ws.side(otherSideOf(active)).currentRow = -1;
-                    return;
-                }
-        FAIL() << "no row for " << name;
+        ComparedDirs::select(name, active);
+        ws.side(otherSideOf(active)).currentRow = -1;
     }
 };
 

@@ -1,5 +1,5 @@
 // The version window's text for the current row, built from files on disk.
-#include "compare/compare.h"
+#include "compared_dirs.h"
 #include "inspect/testing/pe_builder.h"
 #include "inspect/version_text.h"
 #include "support/temp_dir.h"
@@ -9,8 +9,6 @@
 namespace quillfen {
 namespace {
 
-using test::ScopedTimeZone;
-using test::ScriptedPrompter;
 using test::TempDir;
 
 std::string asString(const testing::Bytes& b) {
@@ -59,31 +57,7 @@ TEST(GetVersionText, GivesEightLinesOrTheNoInformationLine) {
         EXPECT_EQ(GetVersionText(c.path), c.text) << c.path;
 }
 
-struct Fixture {
-    ScopedTimeZone tz{"UTC"};
-    TempDir root;
-    std::string left = root.dir("left");
-    std::string right = root.dir("right");
-    Workspace ws;
-
-    void compare() {
-        ws.side(kLeft).highlighted = left;
-        ws.side(kRight).highlighted = right;
-        ScriptedPrompter quiet;
-        ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), quiet), CompareOutcome::Compared);
-    }
-    void select(std::string_view name, int active = kLeft) {
-        ws.activeSide = active;
-        ws.otherSide = otherSideOf(active);
-        for (std::size_t r = 0; r < ws.comparison.rows.size(); ++r)
-            for (int s : {kLeft, kRight})
-                if (ws.comparison.nameAt(s, r) == name) {
-                    ws.side(active).currentRow = int(r);
-                    return;
-                }
-        FAIL() << "no row for " << name;
-    }
-};
+using Fixture = test::ComparedDirs;
 
 TEST(VersionWindowText, OneSectionPerSideWithANameAndAnEmptyLineBetween) {
     Fixture f;
