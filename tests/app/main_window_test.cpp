@@ -130,6 +130,14 @@ struct Rig : SaveAndClock, quillfen::test::WindowRig<> {
         s.systemLocale = systemLocale;
         return s;
     }
+    // Both lists opened, then F5 once the window is active; false when it never became so.
+    bool openAndCompare(const std::string& left, const std::string& right) {
+        openBoth(left, right);
+        if (!active())
+            return false;
+        press(Qt::Key_F5);
+        return true;
+    }
     int rows() const { return w->grids[kLeft]->model()->rowCount(); }
     QStringList names(int side) const {
         QStringList out;
@@ -392,10 +400,7 @@ void MainWindowTest::sameDirectoryRefusalChangesNothing() {
     fixture.file("left/a.txt", "a");
     fixture.file("right/b.txt", "b");
     Rig rig(fixture);
-    rig.open(kLeft, left);
-    rig.open(kRight, right);
-    QVERIFY(rig.active());
-    rig.press(Qt::Key_F5);
+    QVERIFY(rig.openAndCompare(left, right));
     QCOMPARE(rig.rows(), 2);
 
     // By another name for the same directory: a link.
@@ -424,10 +429,7 @@ void MainWindowTest::filterChangeRereadsBothDirectories() {
     fixture.file("right/b.txt", "bb");
     fixture.file("right/c.txt", "c");
     Rig rig(fixture);
-    rig.open(kLeft, left);
-    rig.open(kRight, right);
-    QVERIFY(rig.active());
-    rig.press(Qt::Key_F5);
+    QVERIFY(rig.openAndCompare(left, right));
     QCOMPARE(rig.names(kLeft), QStringList({"A.txt", "B.txt", "C.txt"}));
 
     // Changed on disk after the comparison: only a new run can see it.
@@ -510,10 +512,7 @@ void MainWindowTest::scrollBarCoversTheRowsShown() {
         fixture.file("right/" + name, i % 200 == 7 ? "yy" : "x");
     }
     Rig rig(fixture);
-    rig.open(kLeft, left);
-    rig.open(kRight, right);
-    QVERIFY(rig.active());
-    rig.press(Qt::Key_F5);
+    QVERIFY(rig.openAndCompare(left, right));
     FileGrid* g1 = rig.w->grdFiles1;
     const int fit = g1->fullyVisibleRows();
     QCOMPARE(fit, g1->viewport()->height() / 20);
@@ -636,10 +635,7 @@ void MainWindowTest::exportWritesTheCommandLinesBytes() {
     fixture.file("left/Report, final.doc", std::string(20480, 'r'), t + 10 * 86400);
     fixture.file("right/Report, final.doc", std::string(18944, 'r'), t);
     Rig rig(fixture, true);
-    rig.open(kLeft, left);
-    rig.open(kRight, right);
-    QVERIFY(rig.active());
-    rig.press(Qt::Key_F5);
+    QVERIFY(rig.openAndCompare(left, right));
 
     const std::string out = fixture / "report.csv";
     rig.save.answers = {out};
@@ -671,10 +667,7 @@ void MainWindowTest::exportFailureAndCancel() {
     fixture.file("left/a.txt", "a");
     const std::string plain = fixture.file("plain", "keep");
     Rig rig(fixture);
-    rig.open(kLeft, left);
-    rig.open(kRight, right);
-    QVERIFY(rig.active());
-    rig.press(Qt::Key_F5);
+    QVERIFY(rig.openAndCompare(left, right));
 
     rig.w->setStatusText("before");
     rig.save.answers = {std::nullopt};
@@ -695,10 +688,7 @@ void MainWindowTest::uncaughtErrorIsShownAndWindowRestored() {
     const std::string gone = fixture.dir("gone");
     fixture.file("left/a.txt", "a");
     Rig rig(fixture);
-    rig.open(kLeft, left);
-    rig.open(kRight, right);
-    QVERIFY(rig.active());
-    rig.press(Qt::Key_F5);
+    QVERIFY(rig.openAndCompare(left, right));
     QCOMPARE(rig.rows(), 1);
 
     rig.open(kLeft, gone);
@@ -732,10 +722,7 @@ void MainWindowTest::namesAreNeverMarkup() {
     fixture.dir("left/Z\xff"
                 "dir");
     Rig rig(fixture);
-    rig.open(kLeft, left);
-    rig.open(kRight, right);
-    QVERIFY(rig.active());
-    rig.press(Qt::Key_F5);
+    QVERIFY(rig.openAndCompare(left, right));
     QCOMPARE(rig.cell(kLeft, 0, colName), QString("<b>bold&amp;.txt"));
     QCOMPARE(rig.cell(kLeft, 1, colName), QString("Bad\uFFFD\uFFFDname.txt"));
     QCOMPARE(rig.w->Dir1->item(rig.w->Dir1->count() - 2)->text(), QString("<i>sub"));
