@@ -14,6 +14,7 @@
 
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace quillfen::test {
@@ -53,8 +54,8 @@ private:
 
 // What a test gives the window beyond the rig's prompter, volumes and locale.
 struct RigSeams {
-    MainServices
-        services; // its prompter, volumes, locale, start directory and help file are the rig's
+    // Its prompter, volumes, locale, start directory and help file are the rig's.
+    MainServices services;
     std::vector<std::string> unreadableVolumes;
     bool systemLocale = false; // the machine's formats, as the command line takes them
 };
@@ -95,9 +96,10 @@ protected:
     ~MainWindowRig() = default;
 };
 
+// The test's prompter, in a base of its own so that it is made before the window.
 template <class P> struct PrompterSeam { P prompter; };
 
-// The prompter comes first, so that it is made before the window and outlives it.
+// The window with a prompter of type P, which outlives it.
 template <class P = ScriptedPrompter>
 class WindowRig : public PrompterSeam<P>, public MainWindowRig {
 public:
