@@ -170,10 +170,10 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::buildMenus() {
-    for (const MenuSpec& spec : mainMenuTable()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(spec.caption));
-        menu->setObjectName(spec.name);
-        for (const MenuEntry& e : spec.items) {
+    for (const MenuDefinition& menuDef : mainMenuTable()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(menuDef.caption));
+        menu->setObjectName(menuDef.name);
+        for (const MenuEntry& e : menuDef.items) {
             if (e.name == nullptr) {
                 menu->addSeparator();
                 continue;
@@ -464,10 +464,11 @@ void TfrmMain::ExporttoCSVFile1Click() {
     const std::optional<std::string> name = dlgSave->execute(this);
     if (!name)
         return;
-    const std::string report =
-        buildCsvReport(ws, todayText(services_.clock->nowSeconds(), ws.formats));
-    setStatusText(writeFileReplacing(*name, report) ? "Error exporting to file"
-                                                    : "Export to " + *name + " completed");
+    // Written in pieces, as the command line writes it: a large report is never held whole.
+    const std::string today = todayText(services_.clock->nowSeconds(), ws.formats);
+    const std::error_code err = writeFileReplacingFrom(
+        *name, [&](const ByteSink& sink) { writeCsvReport(ws, today, sink); });
+    setStatusText(err ? "Error exporting to file" : "Export to " + *name + " completed");
 }
 
 void TfrmMain::Contents1Click() {

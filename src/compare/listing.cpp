@@ -21,13 +21,6 @@ void SideListing::add(const FileFacts& facts) {
     entries_.append(&e, 1);
 }
 
-void SideListing::append(const SideListing& other) {
-    for (std::size_t i = 0; i < other.size(); ++i) {
-        const FileEntry& e = other.entry(i);
-        add({other.name(i), e.size, e.device, e.inode, e.mode, e.dosTime});
-    }
-}
-
 void SideListing::clear() {
     entries_.release();
     names_.release();

@@ -110,7 +110,6 @@ struct FileFacts {
 class SideListing {
 public:
     void add(const FileFacts& facts);
-    void append(const SideListing& other);
     void clear();
     void reserve(std::size_t files, std::size_t nameBytes);
     // Entry i becomes the entry that was at order[i], its name moved along, so that a walk

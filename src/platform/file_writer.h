@@ -11,12 +11,9 @@ namespace quillfen {
 
 std::error_code writeFileReplacing(const std::string& path, std::string_view bytes);
 
-// Standard output, every write checked.
-std::error_code writeStandardOutput(std::string_view bytes);
-
-// The same, for bytes that `produce` hands to its sink piece by piece: the whole never
-// has to be held. After a failed write the sink takes no more, and that failure is the
-// result.
+// The same, and standard output with every write checked, for bytes that `produce` hands
+// to its sink piece by piece: the whole never has to be held. After a failed write the sink
+// takes no more, and that failure is the result.
 using ByteSink = std::function<void(std::string_view)>;
 using ByteProducer = std::function<void(const ByteSink&)>;
 std::error_code writeFileReplacingFrom(const std::string& path, const ByteProducer& produce);

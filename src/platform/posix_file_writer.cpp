@@ -12,7 +12,9 @@ namespace quillfen {
 
 namespace {
 
-std::error_code lastError() { return {errno, std::generic_category()}; }
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
 
 std::error_code writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -41,7 +43,8 @@ std::string resolveTarget(const std::string& path) {
 std::string temporaryName(const std::string& target) {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
     const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string dir =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string suffix;
@@ -131,8 +134,6 @@ std::error_code writeFileReplacingFrom(const std::string& path, const ByteProduc
         ::unlink(temp.c_str());
     return err;
 }
-
-std::error_code writeStandardOutput(std::string_view bytes) { return writeAll(STDOUT_FILENO, bytes); }
 
 std::error_code writeStandardOutputFrom(const ByteProducer& produce) {
     return writeProduced(STDOUT_FILENO, produce);
