@@ -116,17 +116,17 @@ void setItems(benchmark::State& state) {
 
 void BM_ScanMemory(benchmark::State& state) {
     MemoryReader reader(pairOf(std::size_t(state.range(0))).left);
-    const FileSpecMatcher spec("*.*");
+    const FileSpecMatcher matcher("*.*");
     for (auto _ : state)
-        benchmark::DoNotOptimize(ScanDirectory(reader, "/", spec));
+        benchmark::DoNotOptimize(ScanDirectory(reader, "/", matcher));
     setItems(state);
 }
 
 void BM_ScanMemoryTwoItems(benchmark::State& state) {
     MemoryReader reader(pairOf(std::size_t(state.range(0))).left);
-    const FileSpecMatcher spec("*.txt, *.jpg");
+    const FileSpecMatcher matcher("*.txt, *.jpg");
     for (auto _ : state)
-        benchmark::DoNotOptimize(ScanDirectory(reader, "/", spec));
+        benchmark::DoNotOptimize(ScanDirectory(reader, "/", matcher));
     setItems(state);
 }
 
@@ -216,10 +216,10 @@ void BM_CsvPieces(benchmark::State& state) {
 }
 
 void BM_ScanDisk(benchmark::State& state, std::string dir) {
-    const FileSpecMatcher spec("*.*");
+    const FileSpecMatcher matcher("*.*");
     std::size_t files = 0;
     for (auto _ : state) {
-        ScanResult r = ScanDirectory(systemDirectoryReader(), dir, spec);
+        ScanResult r = ScanDirectory(systemDirectoryReader(), dir, matcher);
         files = r.listing.size();
         benchmark::DoNotOptimize(r);
     }

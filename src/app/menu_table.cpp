@@ -6,8 +6,8 @@ namespace {
 constexpr MenuEntry kSeparator{};
 }
 
-const std::vector<MenuSpec>& mainMenuTable() {
-    static const std::vector<MenuSpec> table{
+const std::vector<MenuDefinition>& mainMenuTable() {
+    static const std::vector<MenuDefinition> table{
         {"File1",
          "&File",
          {{"Compare1", "&Compare", "F5"},

@@ -12,13 +12,13 @@ struct MenuEntry {
     const char* shortcut = ""; // QKeySequence's portable text, "" for none
 };
 
-struct MenuSpec {
+struct MenuDefinition {
     const char* name;
     const char* caption;
     std::vector<MenuEntry> items;
 };
 
-const std::vector<MenuSpec>& mainMenuTable();
+const std::vector<MenuDefinition>& mainMenuTable();
 const std::vector<MenuEntry>& popupMenuTable();
 
 } // namespace quillfen

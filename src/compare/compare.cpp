@@ -19,9 +19,9 @@ struct SideRead {
     std::vector<std::uint32_t> order;
 };
 
-SideRead readSide(DirectoryReader& reader, const std::string& dir, const FileSpecMatcher& spec) {
+SideRead readSide(DirectoryReader& reader, const std::string& dir, const FileSpecMatcher& matcher) {
     SideRead r;
-    r.scan = ScanDirectory(reader, dir, spec);
+    r.scan = ScanDirectory(reader, dir, matcher);
     if (r.scan.error)
         r.scan.listing.clear(); // a partial listing would look complete
     // Kept in key order, the listing is read front to back by the pairing, the filter,
@@ -66,20 +66,20 @@ CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompt
         side.listedDirectory = side.openDirectory;
     }
 
-    const FileSpecMatcher spec(ws.fileSpec);
+    const FileSpecMatcher matcher(ws.fileSpec);
     SideRead left, right;
     std::exception_ptr rightFailure;
     {
         // One thread per side: the two directories are often on different disks.
         std::thread other([&] {
             try {
-                right = readSide(reader, ws.side(kRight).listedDirectory, spec);
+                right = readSide(reader, ws.side(kRight).listedDirectory, matcher);
             } catch (...) {
                 rightFailure = std::current_exception();
             }
         });
         try {
-            left = readSide(reader, ws.side(kLeft).listedDirectory, spec);
+            left = readSide(reader, ws.side(kLeft).listedDirectory, matcher);
         } catch (...) {
             other.join();
             throw;

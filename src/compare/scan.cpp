@@ -3,11 +3,11 @@
 namespace quillfen {
 
 ScanResult ScanDirectory(DirectoryReader& reader, const std::string& directory,
-                         const FileSpecMatcher& spec) {
+                         const FileSpecMatcher& matcher) {
     ScanResult result;
     DosTimeConverter toDos;
     result.error = reader.list(
-        directory, [&](std::string_view name) { return spec.matches(name); },
+        directory, [&](std::string_view name) { return matcher.matches(name); },
         [&](const DirectoryEntry& e) {
             if (e.kind != EntryKind::RegularFile && e.kind != EntryKind::Dangling)
                 return;

@@ -17,6 +17,6 @@ struct ScanResult {
 };
 
 ScanResult ScanDirectory(DirectoryReader& reader, const std::string& directory,
-                         const FileSpecMatcher& spec);
+                         const FileSpecMatcher& matcher);
 
 } // namespace quillfen
