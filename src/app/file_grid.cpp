@@ -107,7 +107,19 @@ void FileGrid::setCurrentRow(int row) {
                                           QItemSelectionModel::Rows);
 }
 
+namespace {
+
+// One physical key, the same at its press and its release whatever the modifiers did in
+// between; events made without a scan code (tests' own) are told apart by their key.
+std::uint64_t physicalKey(const QKeyEvent* event) {
+    return event->nativeScanCode() != 0 ? event->nativeScanCode()
+                                        : std::uint64_t(unsigned(event->key())) << 32;
+}
+
+} // namespace
+
 void FileGrid::focusInEvent(QFocusEvent* event) {
+    keys_.clear();
     const bool onHeader = !currentIndex().isValid();
     QTableView::focusInEvent(event);
     // The item view makes its first row current when the focus comes by key; a grid whose
@@ -118,6 +130,7 @@ void FileGrid::focusInEvent(QFocusEvent* event) {
 }
 
 void FileGrid::focusOutEvent(QFocusEvent* event) {
+    keys_.clear();
     hideHint();
     QTableView::focusOutEvent(event);
 }
@@ -152,6 +165,12 @@ void FileGrid::headerPressed(int section, Qt::MouseButton button, QPoint globalP
 
 void FileGrid::keyPressEvent(QKeyEvent* event) {
     hideHint();
+    const QByteArray typed = event->text().toUtf8();
+    keys_.pressed(physicalKey(event),
+                  std::string_view(typed.constData(), std::size_t(typed.size())),
+                  event->modifiers().testFlag(Qt::ControlModifier),
+                  event->modifiers().testFlag(Qt::AltModifier),
+                  event->modifiers().testFlag(Qt::MetaModifier), event->isAutoRepeat());
     const auto chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     if (event->key() == Qt::Key_Space && (event->modifiers() & chords) == 0) {
         event->accept();
@@ -163,7 +182,7 @@ void FileGrid::keyPressEvent(QKeyEvent* event) {
 
 void FileGrid::keyReleaseEvent(QKeyEvent* event) {
     QTableView::keyReleaseEvent(event);
-    emit keyReleased(this, event->text(), event->modifiers(), event->isAutoRepeat());
+    emit keyReleased(this, keys_.released(physicalKey(event), event->isAutoRepeat()).value_or(""));
 }
 
 bool FileGrid::viewportEvent(QEvent* event) {

@@ -1,12 +1,16 @@
 // grdFiles1 and grdFiles2: a table view of one side's comparison rows, 20-pixel rows,
 // whole-row selection, no scroll bars of its own (ScrollBar1 scrolls it). The window
-// decides what a press, Space or a key release does; the grid reports them.
+// decides what a press, Space or a key release does; the grid reports them, with the
+// character a released key typed when it went down.
 #pragma once
+
+#include "grid/first_letter_search.h"
 
 #include <QTableView>
 
 #include <array>
 #include <memory>
+#include <string>
 
 namespace quillfen {
 
@@ -48,8 +52,9 @@ signals:
     // A press of another button, after the grid took the focus; the current row stays.
     void otherButtonPressed(FileGrid* grid, Qt::MouseButton button, QPoint globalPos);
     void spacePressed(FileGrid* grid);
-    void keyReleased(FileGrid* grid, const QString& text, Qt::KeyboardModifiers modifiers,
-                     bool autoRepeat);
+    // A key came up; `searchFor` is the character its press typed here (UTF-8), empty
+    // when that press was a shortcut, a key without a character, or not seen by the grid.
+    void keyReleased(FileGrid* grid, const std::string& searchFor);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -70,6 +75,7 @@ private:
     GridHeader* header_ = nullptr;
     std::unique_ptr<GridHint> hint_; // a window of its own
     QPersistentModelIndex hintCell_;
+    PressedKeys keys_;
 };
 
 } // namespace quillfen

@@ -337,8 +337,8 @@ void TfrmMain::connectControls() {
         connect(grids[s], &FileGrid::spacePressed, this,
                 [this](FileGrid* g) { guarded([=, this] { grdFiles1SpacePressed(g); }); });
         connect(grids[s], &FileGrid::keyReleased, this,
-                [this](FileGrid* g, const QString& text, Qt::KeyboardModifiers mods, bool repeat) {
-                    guarded([=, this] { grdFiles1KeyUp(g, text, mods, repeat); });
+                [this](FileGrid* g, const std::string& searchFor) {
+                    guarded([=, this] { grdFiles1KeyUp(g, searchFor); });
                 });
         // The grid scrolled by itself (keys, wheel): the shared scroll bar follows.
         connect(grids[s], &FileGrid::topRowChanged, ScrollBar1, &QScrollBar::setValue);
@@ -567,22 +567,12 @@ void TfrmMain::grdFiles1SpacePressed(FileGrid* grid) {
         showMarks(ws.activeSide);
 }
 
-void TfrmMain::grdFiles1KeyUp(FileGrid* grid, const QString& text, Qt::KeyboardModifiers modifiers,
-                              bool autoRepeat) {
+// The grid decided at the key's press whether it typed a character to search for.
+void TfrmMain::grdFiles1KeyUp(FileGrid* grid, const std::string& searchFor) {
     const int side = grid->tag();
-    // A held key searches once, when it is let go.
-    if (!autoRepeat) {
-        const QByteArray typed = text.toUtf8();
-        const std::optional<std::string> ch = searchCharacter(
-            std::string_view(typed.constData(), std::size_t(typed.size())),
-            modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::AltModifier),
-            modifiers.testFlag(Qt::MetaModifier));
-        if (ch) {
-            const int row = firstLetterSearch(ws.comparison, side, ws.side(side).currentRow, *ch);
-            if (row != ws.side(side).currentRow)
-                grid->setCurrentRow(row);
-        }
-    }
+    const int row = firstLetterSearch(ws.comparison, side, ws.side(side).currentRow, searchFor);
+    if (row != ws.side(side).currentRow)
+        grid->setCurrentRow(row);
     const ScrollRange range{ScrollBar1->minimum(), ScrollBar1->maximum()};
     ScrollBar1->setValue(thumbPositionForTopRow(range, grid->topRow()));
 }

@@ -104,8 +104,7 @@ public:
     void grdFiles1Enter(FileGrid* grid);
     void grdFiles1ClickCell(FileGrid* grid, int row, int column);
     void grdFiles1MouseDown(FileGrid* grid, Qt::MouseButton button, QPoint globalPos);
-    void grdFiles1KeyUp(FileGrid* grid, const QString& text, Qt::KeyboardModifiers modifiers,
-                        bool autoRepeat);
+    void grdFiles1KeyUp(FileGrid* grid, const std::string& searchFor);
     void grdFiles1SpacePressed(FileGrid* grid);
     void mnuPopupPopup();
     void SelectionClick(SelectionCommand command); // every item of the Selections menu

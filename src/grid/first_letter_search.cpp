@@ -1,5 +1,7 @@
 #include "grid/first_letter_search.h"
 
+#include <algorithm>
+
 namespace quillfen {
 
 namespace {
@@ -73,6 +75,29 @@ int firstLetterSearch(const Comparison& c, int side, int currentRow, std::string
         if (c.hasFile(side, r) && compareWithKeyStart(ch, c.nameAt(side, r)) == 0)
             return int(r);
     return currentRow;
+}
+
+void PressedKeys::pressed(std::uint64_t key, std::string_view typedText, bool ctrl, bool alt,
+                          bool meta, bool autoRepeat) {
+    const auto held =
+        std::find_if(down_.begin(), down_.end(), [key](const Down& d) { return d.key == key; });
+    if (autoRepeat && held != down_.end())
+        return; // the key is still the one that went down first
+    if (held != down_.end())
+        down_.erase(held);
+    down_.push_back({key, searchCharacter(typedText, ctrl, alt, meta)});
+}
+
+std::optional<std::string> PressedKeys::released(std::uint64_t key, bool autoRepeat) {
+    if (autoRepeat)
+        return std::nullopt; // still held: it searches once, when it is let go
+    const auto held =
+        std::find_if(down_.begin(), down_.end(), [key](const Down& d) { return d.key == key; });
+    if (held == down_.end())
+        return std::nullopt;
+    std::optional<std::string> ch = std::move(held->ch);
+    down_.erase(held);
+    return ch;
 }
 
 } // namespace quillfen

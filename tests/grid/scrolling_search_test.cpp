@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace quillfen {
 namespace {
 
@@ -79,6 +82,81 @@ TEST(SearchCharacter, OnlyAPrintableCharacterWithoutCtrlAltOrMeta) {
     for (const auto& c : cases)
         EXPECT_EQ(searchCharacter(c.text, c.ctrl, c.alt, c.meta), c.ch)
             << '"' << c.text << "\" " << c.ctrl << c.alt << c.meta;
+}
+
+// Each sequence is one user's keys in one grid; a release's expected text is what it
+// searches for, "-" where it searches nothing.
+TEST(PressedKeys, TheReleaseSearchesForWhatThePressTyped) {
+    constexpr std::uint64_t kA = 38, kB = 56, kMinus = 20;
+    enum Op { Press, Repeat, Release, RepeatRelease, Clear };
+    struct Key {
+        Op op;
+        std::uint64_t key = 0;
+        const char* text = "";
+        bool ctrl = false, alt = false, meta = false;
+        const char* searches = "-"; // for a release
+    };
+    const struct {
+        const char* what;
+        std::vector<Key> keys;
+    } cases[] = {
+        {"a letter", {{Press, kA, "a"}, {Release, kA, "", false, false, false, "A"}}},
+        // The shortcut took the press; Ctrl was let go before the A.
+        {"Ctrl+A, Ctrl up first", {{Release, kA, "a"}}},
+        {"Ctrl+A, A up first", {{Release, kA, "\x01", true}}},
+        {"a chord no shortcut took",
+         {{Press, kA, "\x01", true}, {Release, kA, "a"}}}, // Ctrl let go before the A
+        {"Alt+B, Alt up first", {{Press, kB, "b", false, true}, {Release, kB, "b"}}},
+        {"Meta+B", {{Press, kB, "b", false, false, true}, {Release, kB, "b"}}},
+        // A menu took the press of its access key; the release came to the grid.
+        {"access key", {{Release, kB, "b"}}},
+        {"Shift+minus, Shift up first",
+         {{Press, kMinus, "_"}, {Release, kMinus, "-", false, false, false, "_"}}},
+        {"a held key searches once",
+         {{Press, kB, "b"},
+          {RepeatRelease, kB, "b"},
+          {Repeat, kB, "b"},
+          {RepeatRelease, kB, "b"},
+          {Repeat, kB, "b"},
+          {Release, kB, "b", false, false, false, "B"}}},
+        {"rolled over",
+         {{Press, kA, "a"},
+          {Press, kB, "b"},
+          {Release, kA, "", false, false, false, "A"},
+          {Release, kB, "", false, false, false, "B"}}},
+        {"pressed before the grid had the focus", {{Press, kA, "a"}, {Clear}, {Release, kA, "a"}}},
+        {"one release per press",
+         {{Press, kA, "a"}, {Release, kA, "", false, false, false, "A"}, {Release, kA, "a"}}},
+        // Its release went elsewhere: the press that follows decides.
+        {"pressed again",
+         {{Press, kA, "\x01", true},
+          {Press, kA, "a"},
+          {Release, kA, "", false, false, false, "A"}}},
+        {"no character", {{Press, kA, ""}, {Release, kA, ""}}},
+        {"Space", {{Press, kA, " "}, {Release, kA, " "}}},
+    };
+    for (const auto& c : cases) {
+        PressedKeys keys;
+        int n = 0;
+        for (const Key& k : c.keys) {
+            switch (k.op) {
+            case Press:
+            case Repeat:
+                keys.pressed(k.key, k.text, k.ctrl, k.alt, k.meta, k.op == Repeat);
+                break;
+            case Release:
+            case RepeatRelease: {
+                const std::optional<std::string> ch = keys.released(k.key, k.op == RepeatRelease);
+                EXPECT_EQ(ch.value_or("-"), k.searches) << c.what << ", key " << n;
+                break;
+            }
+            case Clear:
+                keys.clear();
+                break;
+            }
+            ++n;
+        }
+    }
 }
 
 // Left side in match-key order; row 5 is blank on the left (a right-only file).
