@@ -20,6 +20,19 @@ constexpr int kPathRole = Qt::UserRole;
 constexpr int kLevelRole = Qt::UserRole + 1;
 constexpr int kIndent = 10;
 
+// A dotted frame just inside the current line, in the colour of its text.
+void paintFocusFrame(QPainter* painter, const QStyleOptionViewItem& line) {
+    const bool selected = line.state.testFlag(QStyle::State_Selected);
+    QPen pen(line.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    pen.setStyle(Qt::DotLine);
+    pen.setWidth(1);
+    painter->save();
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(line.rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 // Indents each line by its depth and keeps lines kDirLineHeight tall.
 class IndentDelegate final : public QStyledItemDelegate {
 public:
@@ -28,7 +41,13 @@ public:
                const QModelIndex& index) const override {
         QStyleOptionViewItem o = option;
         o.rect.setLeft(o.rect.left() + index.data(kLevelRole).toInt() * kIndent);
+        // The style draws a focus frame only after a focus change by key, if at all: the
+        // list draws its own, so that a focused list always shows it.
+        const bool focused = o.state.testFlag(QStyle::State_HasFocus);
+        o.state &= ~QStyle::State_HasFocus;
         QStyledItemDelegate::paint(painter, o, index);
+        if (focused)
+            paintFocusFrame(painter, o);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
