@@ -5,6 +5,7 @@
 #include "app/directory_list.h"
 #include "app/file_commands.h"
 #include "app/file_grid.h"
+#include "app/focus_wheel.h"
 #include "app/guards.h"
 #include "app/menu_table.h"
 #include "app/pictures.h"
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -131,6 +133,7 @@ TfrmMain::TfrmMain(const MainServices& services, QWidget* parent)
 
     FormCreate();
     connectControls();
+    setUpFocus();
     client_->installEventFilter(this);
     resize(kDesignClientWidth, kDesignClientHeight + menuBar()->sizeHint().height());
     FormResize();
@@ -345,6 +348,31 @@ void TfrmMain::connectControls() {
         connect(grids[s]->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, s](const QModelIndex& current) { ws.side(s).currentRow = current.row(); });
     }
+}
+
+// The left grid is the active list from the start and first in the tab order; the
+// drop-downs leave the wheel alone until they have the focus; in the File Specifications
+// box the menu's shortcuts (Ctrl+A, Ctrl+U) win over the box's own editing keys.
+void TfrmMain::setUpFocus() {
+    for (QComboBox* box : {cboDisplay, cboFilespec, cboDir1, cboDir2})
+        wheelOnlyWithFocus(box);
+    cboFilespec->installEventFilter(this);
+    QWidget* const order[] = {grdFiles1, grdFiles2, cboDisplay, cboFilespec, Dir1,
+                              Drive1,    cboDir1,   Dir2,       Drive2,      cboDir2};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    grdFiles1->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool TfrmMain::isMenuShortcut(const QKeyEvent* key) const {
+    const QKeySequence typed(
+        QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (const QAction* item : menuBar()->actions())
+        if (const QMenu* menu = item->menu())
+            for (const QAction* a : menu->actions())
+                if (a->isEnabled() && a->shortcuts().contains(typed))
+                    return true;
+    return false;
 }
 
 QAction* TfrmMain::menuItem(const std::string& name) const {
@@ -635,6 +663,12 @@ void TfrmMain::showEvent(QShowEvent* event) {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize)
         FormResize();
+    // Left unclaimed, the override lets the shortcut through to the menu.
+    if (watched == cboFilespec && event->type() == QEvent::ShortcutOverride &&
+        isMenuShortcut(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

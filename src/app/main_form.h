@@ -25,6 +25,7 @@
 class QAction;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QScrollBar;
@@ -159,6 +160,8 @@ private:
     void buildTopStrip(QWidget* client);
     void buildSide(QWidget* client, int side);
     void connectControls();
+    void setUpFocus();
+    bool isMenuShortcut(const QKeyEvent* key) const;
     void applyLayout(const MainLayout& layout);
     void showComparison();
     void updateScrollRange();

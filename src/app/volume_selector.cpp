@@ -1,5 +1,6 @@
 #include "app/volume_selector.h"
 
+#include "app/focus_wheel.h"
 #include "app/pictures.h"
 #include "compare/rows.h"
 
@@ -9,6 +10,7 @@ VolumeSelector::VolumeSelector(int tag, QWidget* parent) : QComboBox(parent), ta
     setObjectName(tag == kLeft ? "Drive1" : "Drive2");
     setEditable(false);
     setIconSize({16, 14});
+    wheelOnlyWithFocus(this);
 }
 
 void VolumeSelector::setVolumes(const std::vector<std::string>& mountPoints) {
