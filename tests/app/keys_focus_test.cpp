@@ -345,6 +345,16 @@ void KeysFocusTest::menuShortcutsWinInTheFileSpecificationsBox() {
     QVERIFY(rig.type({"key", "BackSpace", "key", "shift+Home"}));
     QCOMPARE(box->selectedText(), QString("*.*"));
     QCOMPARE(rig.w->workspace().fileSpec, std::string("*.*"));
+
+    // They work from the window's other controls as well.
+    QWidget* const others[] = {rig.w->Dir1, rig.w->cboDisplay, rig.w->Drive2, rig.w->cboDir1};
+    for (QWidget* control : others) {
+        control->setFocus(Qt::TabFocusReason);
+        const QByteArray name = control->objectName().toUtf8();
+        QVERIFY2(rig.type({"key", "ctrl+u"}) && rig.marks(kLeft) == "..........", name);
+        QVERIFY2(rig.type({"key", "ctrl+a"}) && rig.marks(kLeft) == "xxxxxxxxxx", name);
+        QVERIFY2(QApplication::focusWidget() == control, name);
+    }
 }
 
 void KeysFocusTest::dropDownsTakeTheWheelOnlyWithTheFocus() {
