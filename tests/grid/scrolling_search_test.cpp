@@ -103,7 +103,7 @@ TEST(PressedKeys, TheReleaseSearchesForWhatThePressTyped) {
         {"a letter", {{Press, kA, "a"}, {Release, kA, "", false, false, false, "A"}}},
         // The shortcut took the press; Ctrl was let go before the A.
         {"Ctrl+A, Ctrl up first", {{Release, kA, "a"}}},
-        {"Ctrl+A, A up first", {{Release, kA, "\x01", true}}},
+        {"Ctrl+A, A up first", {{Release, kA}}},
         {"a chord no shortcut took",
          {{Press, kA, "\x01", true}, {Release, kA, "a"}}}, // Ctrl let go before the A
         {"Alt+B, Alt up first", {{Press, kB, "b", false, true}, {Release, kB, "b"}}},
