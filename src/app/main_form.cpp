@@ -9,6 +9,7 @@
 #include "app/guards.h"
 #include "app/menu_table.h"
 #include "app/pictures.h"
+#include "app/preferences_form.h"
 #include "app/qt_prompter.h"
 #include "app/save_dialog.h"
 #include "app/volume_selector.h"
@@ -297,6 +298,7 @@ void TfrmMain::connectControls() {
     };
     setMenuHandler("Compare1", [this] { cmdCompareClick(); });
     setMenuHandler("ExporttoCSVFile1", [this] { ExporttoCSVFile1Click(); });
+    setMenuHandler("Preferences1", [this] { Preferences1Click(); });
     setMenuHandler("Exit1", [this] { Exit1Click(); });
     setMenuHandler("Contents1", [this] { Contents1Click(); });
     setMenuHandler("About1", [this] { About1Click(); });
@@ -515,6 +517,11 @@ void TfrmMain::About1Click() {
         frmAbout->exec();
 }
 
+void TfrmMain::Preferences1Click() {
+    if (frmPreferences != nullptr)
+        frmPreferences->exec();
+}
+
 void TfrmMain::Exit1Click() {
     close();
 }
@@ -621,11 +628,15 @@ void TfrmMain::showMarks(int side) {
 }
 
 void TfrmMain::LoadSettings() {
-    settings_ = quillfen::LoadSettings(userSettingsStore());
-    for (int s : {kLeft, kRight}) {
+    settings_ = quillfen::LoadSettings(*services_.settingsStore);
+    for (int s : {kLeft, kRight})
         grids[s]->setShowGrid(gridLineWidth(settings_) != 0);
+    settingsChanged();
+}
+
+void TfrmMain::settingsChanged() {
+    for (int s : {kLeft, kRight})
         grids[s]->viewport()->update();
-    }
 }
 
 void TfrmMain::setStatusText(const std::string& text) {

@@ -10,6 +10,7 @@
 #include "platform/file_operation.h"
 #include "platform/locale_source.h"
 #include "platform/prompter.h"
+#include "platform/settings_store.h"
 #include "platform/subdirectories.h"
 #include "platform/volumes.h"
 #include "prefs/settings.h"
@@ -43,13 +44,14 @@ struct FileOpsContext;
 class SaveDialog;
 class TfrmAbout;
 class TfrmAnywhere;
+class TfrmPreferences;
 class TfrmRename;
 class TfrmSynch;
 class TfrmVersion;
 class VolumeSelector;
 
 // The services the window works through; tests replace the prompter, the save dialog, the
-// volumes and the clock at these seams.
+// volumes, the clock and the settings store at these seams.
 struct MainServices {
     Prompter* prompter = nullptr;     // nullptr: message boxes owned by the window
     SaveDialog* saveDialog = nullptr; // nullptr: the platform's save dialog
@@ -59,6 +61,7 @@ struct MainServices {
     VolumeSource* volumes = &systemVolumeSource();
     Clock* clock = &systemClock();
     LocaleSource* locale = &systemLocaleSource();
+    SettingsStore* settingsStore = &userSettingsStore();
     std::string helpFile;       // empty: the one shipped beside the program
     std::string startDirectory; // empty: the volume that holds the current directory
 };
@@ -90,6 +93,7 @@ public:
     void About1Click();
     void VersionInfo1Click();
     void CRCCheck1Click();
+    void Preferences1Click();
     void Exit1Click();
     void cboDisplayChange();
     void cboDir1Click() { openRecentDirectory(kLeft); }
@@ -114,6 +118,8 @@ public:
     void LoadSettings();
     Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }
+    // The in-memory settings changed: both grids paint with them at once.
+    void settingsChanged();
     void FormResize();
 
     // Opens a directory in a side's list and records it in the workspace.
@@ -125,6 +131,7 @@ public:
     // The file commands' dialogs, created by the start-up after frmVersion.
     TfrmRename* frmRename = nullptr;
     TfrmSynch* frmSynch = nullptr;
+    TfrmPreferences* frmPreferences = nullptr;
     TfrmAnywhere* frmAnywhere = nullptr;
 
     // Controls, by their names.

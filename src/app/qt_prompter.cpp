@@ -1,5 +1,8 @@
 #include "app/qt_prompter.h"
 
+#include "prefs/settings.h"
+
+#include <QColorDialog>
 #include <QMessageBox>
 
 namespace quillfen {
@@ -33,6 +36,17 @@ Answer QtPrompter::ask(const std::string& caption, const std::string& text) {
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+std::optional<std::uint32_t> QtPrompter::chooseColor(std::uint32_t initial) {
+    const Rgb rgb = toRgb(initial);
+    QColorDialog dialog(QColor(rgb.red, rgb.green, rgb.blue), owner_);
+    dialog.setObjectName("ColorDialog1");
+    dialog.setOption(QColorDialog::ShowAlphaChannel, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QColor c = dialog.selectedColor().toRgb();
+    return fromRgb(c.red(), c.green(), c.blue());
 }
 
 } // namespace quillfen

@@ -13,6 +13,8 @@ public:
     explicit QtPrompter(QWidget* owner) : owner_(owner) {}
     void message(const std::string& caption, const std::string& text, MessageIcon icon) override;
     Answer ask(const std::string& caption, const std::string& text) override;
+    // QColorDialog, solid colours only.
+    std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
 
 private:
     QWidget* owner_;

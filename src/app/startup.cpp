@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/anywhere_form.h"
 #include "app/file_grid.h"
+#include "app/preferences_form.h"
 #include "app/prefetch_reader.h"
 #include "app/rename_form.h"
 #include "app/synch_form.h"
@@ -83,6 +84,9 @@ Forms createForms(const MainServices& services) {
     owner->frmRename = forms.frmRename.get();
     forms.frmSynch = std::make_unique<TfrmSynch>(owner);
     owner->frmSynch = forms.frmSynch.get();
+    forms.frmPreferences =
+        std::make_unique<TfrmPreferences>(*owner, *services.settingsStore, services.prompter);
+    owner->frmPreferences = forms.frmPreferences.get();
     // Its list starts in the directory current when it is created.
     const std::string here =
         services.startDirectory.empty() ? currentDirectoryOrRoot() : services.startDirectory;

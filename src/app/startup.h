@@ -12,6 +12,7 @@ namespace quillfen {
 
 class TfrmAbout;
 class TfrmAnywhere;
+class TfrmPreferences;
 class TfrmRename;
 class TfrmSynch;
 class TfrmVersion;
@@ -22,6 +23,7 @@ struct Forms {
     std::unique_ptr<TfrmVersion> frmVersion;
     std::unique_ptr<TfrmRename> frmRename;
     std::unique_ptr<TfrmSynch> frmSynch;
+    std::unique_ptr<TfrmPreferences> frmPreferences;
     std::unique_ptr<TfrmAnywhere> frmAnywhere;
     Forms();
     Forms(Forms&&) noexcept;

@@ -2,6 +2,8 @@
 // answer with real dialogs, tests with scripted answers.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quillfen {
@@ -17,6 +19,13 @@ public:
                          MessageIcon icon) = 0;
     // A question with Yes and No (caption "Confirm", information icon); only Yes goes on.
     virtual Answer ask(const std::string& caption, const std::string& text) = 0;
+
+    // The colour dialog, opened on `initial` (0x00BBGGRR): the solid colour confirmed in it,
+    // or nothing when it was cancelled. A prompter without one answers as cancelled.
+    virtual std::optional<std::uint32_t> chooseColor(std::uint32_t initial) {
+        (void)initial;
+        return std::nullopt;
+    }
 };
 
 } // namespace quillfen

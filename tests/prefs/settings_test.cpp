@@ -1,39 +1,14 @@
 // Loading and storing the eight settings through a store that holds texts.
+#include "map_store.h"
 #include "platform/user_error.h"
 #include "prefs/settings.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <stdexcept>
-
 namespace quillfen {
 namespace {
 
-// A store whose values are texts, as an edited configuration file can hold them.
-class MapStore : public SettingsStore {
-public:
-    std::optional<std::string> read(const std::string& name) override {
-        reads.push_back(name);
-        if (name == throwOnRead)
-            throw std::runtime_error("unreadable");
-        const auto it = values.find(name);
-        if (it == values.end())
-            return std::nullopt;
-        return it->second;
-    }
-    void write(const std::string& name, std::uint32_t value) override {
-        if (name == failOnWrite)
-            throw UserError(failedToSetDataText(name));
-        writes.push_back(name);
-        values[name] = std::to_string(value);
-    }
-    std::map<std::string, std::string> values;
-    std::vector<std::string> reads;
-    std::vector<std::string> writes;
-    std::string throwOnRead;
-    std::string failOnWrite;
-};
+using test::MapStore;
 
 const std::vector<std::string> kNamesInOrder = {"SizeColorF",    "SizeColorB",  "NewerColorF",
                                                 "NewerColorB",   "OlderColorF", "OlderColorB",
