@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillfen {
@@ -54,6 +56,22 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent) {
     return b;
 }
 
+QLabel* label(const char* name, const char* caption, QWidget* parent) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+// A check box is never narrower than its indicator and caption: this font can run a few
+// pixels wider than the design's, and nothing stands to the right of either box.
+int captionWidth(QCheckBox* box) {
+    const QStyle* style = box->style();
+    return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) +
+           box->fontMetrics().horizontalAdvance(QString(box->text()).remove('&')) + 2;
+}
+
 // The radio items share the group's room below its title, one row each, as a radio group
 // lays them out.
 QRect itemRect(QSize group, int textHeight, int index, int count) {
@@ -93,11 +111,9 @@ TfrmPreferences::TfrmPreferences(TfrmMain& owner, SettingsStore& store, Prompter
         connect(b, &QPushButton::clicked, this,
                 [this, b] { main_.guarded([this, b] { cmdForegroundClick(b); }); });
 
-    Label1 = new QLabel("Samples", GroupBox1);
-    Label1->setObjectName("Label1");
+    Label1 = label("Label1", "Samples", GroupBox1);
     for (std::size_t i = 0; i < samples_.size(); ++i) {
-        auto* panel = new QLabel(kSampleCaptions[i], GroupBox1);
-        panel->setObjectName(kSampleNames[i]);
+        QLabel* panel = label(kSampleNames[i], kSampleCaptions[i], GroupBox1);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setAlignment(Qt::AlignCenter);
         panel->setAutoFillBackground(true);
@@ -109,8 +125,7 @@ TfrmPreferences::TfrmPreferences(TfrmMain& owner, SettingsStore& store, Prompter
     chkGridlines->setObjectName("chkGridlines");
     chkPrintMono = new QCheckBox("&Print in Monochrome Only", this);
     chkPrintMono->setObjectName("chkPrintMono");
-    Label2 = new QLabel("(Differences underlined instead of colored)", this);
-    Label2->setObjectName("Label2");
+    Label2 = label("Label2", "(Differences underlined instead of colored)", this);
 
     cmdOK = button("cmdOK", "&OK", this);
     cmdCancel = button("cmdCancel", "&Cancel", this);
@@ -132,7 +147,10 @@ void TfrmPreferences::layOut() {
             w->adjustSize();
             w->move(px(p.rect.x()), px(p.rect.y()));
         } else {
-            w->setGeometry(px(p.rect.x()), px(p.rect.y()), px(p.rect.width()), px(p.rect.height()));
+            int width = px(p.rect.width());
+            if (auto* box = qobject_cast<QCheckBox*>(w))
+                width = std::max(width, captionWidth(box));
+            w->setGeometry(px(p.rect.x()), px(p.rect.y()), width, px(p.rect.height()));
         }
     }
     const int textHeight = grpColors->fontMetrics().height();
