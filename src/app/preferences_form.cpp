@@ -112,6 +112,8 @@ TfrmPreferences::TfrmPreferences(TfrmMain& owner, SettingsStore& store, Prompter
                 [this, b] { main_.guarded([this, b] { cmdForegroundClick(b); }); });
 
     Label1 = label("Label1", "Samples", GroupBox1);
+    // It stands where this style draws the group's top line: the line runs behind it.
+    Label1->setAutoFillBackground(true);
     for (std::size_t i = 0; i < samples_.size(); ++i) {
         QLabel* panel = label(kSampleNames[i], kSampleCaptions[i], GroupBox1);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
