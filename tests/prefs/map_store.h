@@ -13,6 +13,11 @@
 
 namespace quillfen::test {
 
+// The eight values, in the order they are read and written.
+inline const std::vector<std::string> kNamesInOrder = {
+    "SizeColorF",  "SizeColorB",  "NewerColorF",   "NewerColorB",
+    "OlderColorF", "OlderColorB", "ShowGridLines", "PrintMono"};
+
 class MapStore : public SettingsStore {
 public:
     std::optional<std::string> read(const std::string& name) override {

@@ -10,11 +10,8 @@ namespace quillfen {
 namespace {
 
 using test::ColorPrompter;
+using test::kNamesInOrder;
 using test::MapStore;
-
-const std::vector<std::string> kNamesInOrder = {"SizeColorF",    "SizeColorB",  "NewerColorF",
-                                                "NewerColorB",   "OlderColorF", "OlderColorB",
-                                                "ShowGridLines", "PrintMono"};
 
 TEST(PreferencesColors, AConfirmedColourChangesTheChosenItemsSettingOnly) {
     const struct {

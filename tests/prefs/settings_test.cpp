@@ -8,11 +8,8 @@
 namespace quillfen {
 namespace {
 
+using test::kNamesInOrder;
 using test::MapStore;
-
-const std::vector<std::string> kNamesInOrder = {"SizeColorF",    "SizeColorB",  "NewerColorF",
-                                                "NewerColorB",   "OlderColorF", "OlderColorB",
-                                                "ShowGridLines", "PrintMono"};
 
 TEST(LoadSettings, EmptyStoreGivesTheDefaults) {
     MapStore store;
