@@ -1,5 +1,6 @@
 #include "app/preferences_form.h"
 
+#include "app/grid_painting.h"
 #include "app/main_form.h"
 
 #include <QButtonGroup>
@@ -42,11 +43,6 @@ constexpr Place kPlaces[] = {
 constexpr const char* kItemCaptions[] = {"Different  Size", "Newer", "Older"};
 constexpr const char* kSampleCaptions[] = {"Different Size", "Newer", "Older"};
 constexpr const char* kSampleNames[] = {"pnlSize", "pnlNewer", "pnlOlder"};
-
-QColor drawn(WinColor c) {
-    const Rgb rgb = toRgb(c);
-    return {rgb.red, rgb.green, rgb.blue};
-}
 
 QPushButton* button(const char* name, const char* caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -141,8 +137,9 @@ TfrmPreferences::TfrmPreferences(TfrmMain& owner, SettingsStore& store, Prompter
 // Every control at its design place, scaled to the screen's logical resolution.
 void TfrmPreferences::layOut() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    scale_ = screen != nullptr ? screen->logicalDotsPerInch() / kDesignDpi : 96.0 / kDesignDpi;
-    const auto px = [this](int design) { return int(std::lround(design * scale_)); };
+    const double scale =
+        screen != nullptr ? screen->logicalDotsPerInch() / kDesignDpi : 96.0 / kDesignDpi;
+    const auto px = [scale](int design) { return int(std::lround(design * scale)); };
     for (const Place& p : kPlaces) {
         auto* w = findChild<QWidget*>(p.name);
         if (p.rect.isEmpty()) {
@@ -180,8 +177,8 @@ void TfrmPreferences::showSamples() {
     for (std::size_t i = 0; i < samples_.size(); ++i) {
         const SampleColors c = sampleColors(s, int(i));
         QPalette pal = samples_[i]->palette();
-        pal.setColor(QPalette::Window, drawn(c.background));
-        pal.setColor(QPalette::WindowText, drawn(c.text));
+        pal.setColor(QPalette::Window, qtColor(c.background));
+        pal.setColor(QPalette::WindowText, qtColor(c.text));
         samples_[i]->setPalette(pal);
     }
 }

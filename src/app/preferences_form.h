@@ -37,9 +37,6 @@ public:
     QCheckBox* chkPrintMono;
     QLabel* Label2;
 
-    // The design is at 120 pixels per inch: this many of the screen's logical pixels each.
-    double scale() const { return scale_; }
-
     void UpdateSamples();
     void cmdForegroundClick(QPushButton* button); // both colour buttons
     void cmdOKClick() override;
@@ -57,7 +54,6 @@ private:
     PreferencesForm form_;
     QButtonGroup* items_;
     std::array<QLabel*, 3> samples_{};
-    double scale_ = 1.0;
 };
 
 } // namespace quillfen

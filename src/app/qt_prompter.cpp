@@ -1,6 +1,6 @@
 #include "app/qt_prompter.h"
 
-#include "prefs/settings.h"
+#include "app/grid_painting.h"
 
 #include <QColorDialog>
 #include <QMessageBox>
@@ -39,8 +39,7 @@ Answer QtPrompter::ask(const std::string& caption, const std::string& text) {
 }
 
 std::optional<std::uint32_t> QtPrompter::chooseColor(std::uint32_t initial) {
-    const Rgb rgb = toRgb(initial);
-    QColorDialog dialog(QColor(rgb.red, rgb.green, rgb.blue), owner_);
+    QColorDialog dialog(qtColor(initial), owner_);
     dialog.setObjectName("ColorDialog1");
     dialog.setOption(QColorDialog::ShowAlphaChannel, false);
     if (dialog.exec() != QDialog::Accepted)
