@@ -15,8 +15,7 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
     // A message box with an OK button; a line break in the text is "\n".
-    virtual void message(const std::string& caption, const std::string& text,
-                         MessageIcon icon) = 0;
+    virtual void message(const std::string& caption, const std::string& text, MessageIcon icon) = 0;
     // A question with Yes and No (caption "Confirm", information icon); only Yes goes on.
     virtual Answer ask(const std::string& caption, const std::string& text) = 0;
 
