@@ -464,9 +464,16 @@ void TfrmMain::showComparison() {
     }
     grdFiles1->setFocus();
     grdFiles1Enter(grdFiles1);
-    // The lists show the compared directories, with their subdirectories read again.
-    for (int s : {kLeft, kRight})
-        openSideDirectory(s, ws.side(s).openDirectory);
+    // The lists show the compared directories, with their subdirectories read again. A side
+    // the run could not read fails here for the same reason, which the run reports itself.
+    for (int s : {kLeft, kRight}) {
+        try {
+            openSideDirectory(s, ws.side(s).openDirectory);
+        } catch (const UserError&) {
+            if (!ws.side(s).unreadable)
+                throw;
+        }
+    }
 }
 
 void TfrmMain::fillHistory(QComboBox* combo, const std::vector<std::string>& history) {
@@ -654,10 +661,31 @@ void TfrmMain::FormResize() {
     updateScrollRange();
 }
 
-void TfrmMain::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
+// Placed once, before the window first exists: a place given then is the frame's, so the
+// window manager keeps the title bar where it is put. Later shows (after a hide, or from
+// minimised) leave the window where the user has it.
+void TfrmMain::setVisible(bool visible) {
+    if (visible && !placed_) {
+        placed_ = true;
+        framePending_ = true;
+        placeOnScreen();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+// The frame's size is known only once the window manager has framed the window: the
+// first place counted without it is put right, once.
+void TfrmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (framePending_ && isVisible() && frameGeometry().size() != size()) {
+        framePending_ = false;
+        placeOnScreen();
+    }
+}
+
+void TfrmMain::placeOnScreen() {
     if (const QScreen* s = screen())
-        move(windowPosition(s->geometry(), frameGeometry().size()));
+        move(windowPosition(s->geometry(), s->availableGeometry(), frameGeometry().size()));
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
