@@ -96,7 +96,9 @@ bool GridHeader::viewportEvent(QEvent* event) {
     return QHeaderView::viewportEvent(event);
 }
 
-GridHint::GridHint() : QLabel(nullptr, Qt::ToolTip | Qt::BypassGraphicsProxyWidget) {
+// Frameless on every platform, so that the place given is the hint's own.
+GridHint::GridHint()
+    : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::BypassGraphicsProxyWidget) {
     setObjectName("gridHint");
     setTextFormat(Qt::PlainText);
     setWordWrap(false);

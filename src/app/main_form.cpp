@@ -674,18 +674,22 @@ void TfrmMain::setVisible(bool visible) {
 }
 
 // The frame's size is known only once the window manager has framed the window: the
-// first place counted without it is put right, once.
+// first place, counted without it, is put right then, unless the window has been moved.
 void TfrmMain::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     if (framePending_ && isVisible() && frameGeometry().size() != size()) {
         framePending_ = false;
-        placeOnScreen();
+        if (frameGeometry().topLeft() == placedAt_)
+            placeOnScreen();
     }
 }
 
 void TfrmMain::placeOnScreen() {
-    if (const QScreen* s = screen())
-        move(windowPosition(s->geometry(), s->availableGeometry(), frameGeometry().size()));
+    const QScreen* s = screen();
+    if (s == nullptr)
+        return;
+    placedAt_ = windowPosition(s->geometry(), s->availableGeometry(), frameGeometry().size());
+    move(placedAt_);
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {

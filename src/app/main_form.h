@@ -192,6 +192,7 @@ private:
     std::unique_ptr<FileCommands> fileCommands_;
     bool placed_ = false;       // centred once, at the first show
     bool framePending_ = false; // placed before the window manager told its frame's size
+    QPoint placedAt_;           // where the frame was put
 };
 
 } // namespace quillfen
