@@ -7,6 +7,11 @@ namespace {
 constexpr char16_t kControlPictures = 0x2400;
 constexpr char16_t kDeletePicture = 0x2421;
 
+bool hasNoPicture(char16_t c) {
+    return (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 } // namespace
 
 QString visibleText(std::string_view bytes) {
@@ -17,7 +22,7 @@ QString visibleText(std::string_view bytes) {
             ch = QChar(char16_t(kControlPictures + c));
         else if (c == 0x7F)
             ch = QChar(kDeletePicture);
-        else if (c >= 0x80 && c < 0xA0)
+        else if (hasNoPicture(c))
             ch = QChar::ReplacementCharacter;
     }
     return text;

@@ -296,6 +296,13 @@ void DisplayTest::controlCharactersShowAsPictures() {
         {"Del\x7f.txt", u"Del\u2421.txt"},
         {"Nel\xc2\x85 and \xc2\x9f.txt", u"Nel\uFFFD and \uFFFD.txt"},
         {"Bad\xff.txt", u"Bad\uFFFD.txt"},
+        {"Line\u2028and\u2029paragraph", u"Line\uFFFDand\uFFFDparagraph"},
+        {"Rlo\u202etxt.exe", u"Rlo\uFFFDtxt.exe"},
+        {"\u202a\u202b\u202c\u202d\u2066\u2067\u2068\u2069",
+         u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        // What other scripts need in their words stays: joiners, marks, a soft hyphen.
+        {"\u0645\u06cc\u200c\u062e\u0648\u0627\u0647\u0645 \u200d\u200e\u200f\u00ad",
+         u"\u0645\u06cc\u200c\u062e\u0648\u0627\u0647\u0645 \u200d\u200e\u200f\u00ad"},
         {"Plain \xc3\x9cml\xc3\xa4ut & <b>.txt", u"Plain \u00DCml\u00E4ut & <b>.txt"},
         {"\xc2\xa0No-break", u"\u00A0No-break"},
     };
