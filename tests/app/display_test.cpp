@@ -113,11 +113,6 @@ bool framed(QWidget* w) {
     return QTest::qWaitFor([w] { return w->frameGeometry().size() != w->size(); }, 5000);
 }
 
-bool shownAgain(QWidget* w) {
-    w->show();
-    return QTest::qWaitForWindowExposed(w);
-}
-
 } // namespace
 
 class DisplayTest : public QObject {
@@ -149,40 +144,54 @@ void DisplayTest::windowIsPlacedOnceWithItsFrameOnTheScreen() {
     const QScreen* s = w->screen();
     const QPoint centred =
         windowPosition(s->geometry(), s->availableGeometry(), w->frameGeometry().size());
-    if (QGuiApplication::platformName() == "xcb")
+    if (QGuiApplication::platformName() == "xcb") {
         QTRY_COMPARE(w->frameGeometry().topLeft(), centred);
-    else // the offscreen platform counts its 2-pixel frame twice once a place is the frame's
+        QTest::qWait(300); // the window manager's answer to the place put right
+        QCOMPARE(w->frameGeometry().topLeft(), centred);
+    } else { // the offscreen platform counts its 2-pixel frame twice once a place is the frame's
         QVERIFY((w->frameGeometry().topLeft() - centred).manhattanLength() <= 4);
+    }
     // The title bar is on the screen: on one of 600 pixels the frame's top is its top.
     QVERIFY(w->frameGeometry().top() >= s->availableGeometry().top());
     if (s->geometry().height() <= 600)
         QCOMPARE(w->frameGeometry().top(), s->availableGeometry().top());
     const QRect placed = w->frameGeometry();
 
-    // Hidden and shown, minimised and restored: it stays where it is.
-    const auto staysAt = [w](const QPoint& at) {
+    // Hidden and shown, minimised and restored: it stays where it is. Empty when it did.
+    const auto wanders = [w](const QPoint& at) -> QString {
+        const auto settled = [w, &at](const char* step) -> QString {
+            if (!QTest::qWaitForWindowExposed(w) || !framed(w))
+                return QString("%1: not shown").arg(step);
+            QTest::qWait(200); // a window manager's own placement would come now
+            const QPoint now = w->frameGeometry().topLeft();
+            return now == at ? QString()
+                             : QString("%1: at %2,%3, not %4,%5")
+                                   .arg(step)
+                                   .arg(now.x())
+                                   .arg(now.y())
+                                   .arg(at.x())
+                                   .arg(at.y());
+        };
         w->hide();
-        if (!shownAgain(w))
-            return false;
-        QTest::qWait(200); // a window manager's own placement would come now
-        if (w->frameGeometry().topLeft() != at)
-            return false;
+        w->show();
+        if (QString e = settled("shown again"); !e.isEmpty())
+            return e;
         w->showMinimized();
         if (!QTest::qWaitFor([w] { return w->isMinimized(); }))
-            return false;
+            return "not minimised";
         w->showNormal();
-        if (!QTest::qWaitForWindowExposed(w))
-            return false;
-        QTest::qWait(200);
-        return w->frameGeometry().topLeft() == at;
+        return settled("restored");
     };
-    QVERIFY(staysAt(placed.topLeft()));
+    const QString wanderedFromTheCentre = wanders(placed.topLeft());
+    QVERIFY2(wanderedFromTheCentre.isEmpty(), qPrintable(wanderedFromTheCentre));
     QCOMPARE(w->frameGeometry().size(), placed.size());
 
     // The same where the user has put it, as a drag of the title bar does: the frame goes there.
-    w->windowHandle()->setFramePosition(placed.topLeft() + QPoint(30, 40));
-    QTRY_VERIFY(w->frameGeometry().topLeft() != placed.topLeft());
-    QVERIFY(staysAt(w->frameGeometry().topLeft()));
+    const QPoint moved = placed.topLeft() + QPoint(30, 40);
+    w->windowHandle()->setFramePosition(moved);
+    QTRY_COMPARE(w->frameGeometry().topLeft(), moved);
+    const QString wandered = wanders(moved);
+    QVERIFY2(wandered.isEmpty(), qPrintable(wandered));
 }
 
 void DisplayTest::hintShowsTheWholeNameOnTheScreen() {
