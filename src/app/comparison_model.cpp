@@ -1,5 +1,6 @@
 #include "app/comparison_model.h"
 
+#include "app/display_text.h"
 #include "app/grid_painting.h"
 #include "grid/cell_colors.h"
 
@@ -44,8 +45,9 @@ QVariant ComparisonModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         if (col == colCheck)
             return {};
-        // Names that are not UTF-8 show replacement characters; the bytes stay in the listing.
-        return QString::fromUtf8(cellText(ws_.comparison, side_, row, col, ws_.formats));
+        // Names that are not UTF-8 show replacement characters and control characters show
+        // as pictures; the bytes stay in the listing.
+        return visibleText(cellText(ws_.comparison, side_, row, col, ws_.formats));
     case Qt::CheckStateRole:
         // The check boxes come with the first comparison.
         if (col == colCheck && ws_.compared)

@@ -7,10 +7,12 @@
 #include "grid/active_list.h"
 #include "grid/cell_colors.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -225,9 +227,12 @@ void FileGrid::showHint(int row, int column, const QRect& cellOnScreen) {
         return;
     }
     hintCell_ = row == kHeaderRow ? QModelIndex() : model()->index(row, column);
-    const Point at = hintOrigin(cellOnScreen.left(), cellOnScreen.top() + cellOnScreen.height());
+    const QScreen* onScreen = QGuiApplication::screenAt(cellOnScreen.center());
+    if (onScreen == nullptr)
+        onScreen = screen();
     hint_->setFont(font());
-    hint_->showAt(QString::fromUtf8(hint.data(), qsizetype(hint.size())), QPoint(at.x, at.y));
+    hint_->showFor(QString::fromUtf8(hint.data(), qsizetype(hint.size())), cellOnScreen,
+                   onScreen->availableGeometry());
 }
 
 void FileGrid::hideHint() {

@@ -2,11 +2,15 @@
 
 #include "compare/rows.h"
 #include "grid/active_list.h"
+#include "grid/hint_geometry.h"
 
 #include <QHelpEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillfen {
 
@@ -92,7 +96,9 @@ bool GridHeader::viewportEvent(QEvent* event) {
     return QHeaderView::viewportEvent(event);
 }
 
-GridHint::GridHint() : QLabel(nullptr, Qt::ToolTip | Qt::BypassGraphicsProxyWidget) {
+// Frameless on every platform, so that the place given is the hint's own.
+GridHint::GridHint()
+    : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::BypassGraphicsProxyWidget) {
     setObjectName("gridHint");
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
@@ -108,13 +114,51 @@ GridHint::GridHint() : QLabel(nullptr, Qt::ToolTip | Qt::BypassGraphicsProxyWidg
     connect(&expiry_, &QTimer::timeout, this, &QWidget::hide);
 }
 
-void GridHint::showAt(const QString& text, QPoint globalPos) {
+void GridHint::showFor(const QString& text, const QRect& cell, const QRect& screen) {
     setText(text);
-    adjustSize();
-    move(globalPos);
+    const int chrome = 2 * (frameWidth() + margin());
+    const QSize textSize = layOutText(std::max(1, screen.width() - chrome));
+    resize(textSize + QSize(chrome, chrome));
+    const Point at =
+        hintPlace({cell.left(), cell.top(), cell.width(), cell.height()}, width(), height(),
+                  {screen.left(), screen.top(), screen.width(), screen.height()});
+    move(at.x, at.y);
     show();
     raise();
     expiry_.start();
+}
+
+// The label's own layout neither breaks a long word nor grows a window past two thirds of
+// the screen; a name is often one long word.
+QSize GridHint::layOutText(int widthLimit) {
+    layout_.setText(text());
+    layout_.setFont(font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout_.setTextOption(option);
+    const auto pass = [this](qreal lineWidth) {
+        qreal y = 0, widest = 0;
+        layout_.beginLayout();
+        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+            line.setLineWidth(lineWidth);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout_.endLayout();
+        return QSize(int(std::ceil(widest)), int(std::ceil(y)));
+    };
+    // Again at the width found: a line that is read right to left then lines up with the
+    // hint's edges instead of the screen's.
+    const QSize found = pass(widthLimit);
+    return pass(std::max(1, found.width())).expandedTo(found);
+}
+
+void GridHint::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setPen(palette().color(QPalette::WindowText));
+    layout_.draw(&painter, contentsRect().topLeft() + QPointF(margin(), margin()));
 }
 
 } // namespace quillfen

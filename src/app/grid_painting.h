@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace quillfen {
@@ -49,14 +50,22 @@ private:
     bool markerShown_ = false;
 };
 
-// The name hint: plain text (a name is never markup) on yellow, at a place of the grid's
-// choosing rather than under the mouse pointer.
+// The hint of a name or a size: plain text (a name is never markup) on yellow, at a place
+// of the grid's choosing rather than under the mouse pointer. It shows the whole text,
+// wrapped where it is wider than the screen, and stays on the screen.
 class GridHint final : public QLabel {
 public:
     GridHint();
-    void showAt(const QString& text, QPoint globalPos);
+    // `cell` and `screen` in screen coordinates; `screen` is the area the hint must keep to.
+    void showFor(const QString& text, const QRect& cell, const QRect& screen);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    QSize layOutText(int widthLimit);
+
+    QTextLayout layout_;
     QTimer expiry_;
 };
 

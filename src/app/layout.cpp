@@ -1,5 +1,7 @@
 #include "app/layout.h"
 
+#include <algorithm>
+
 namespace quillfen {
 
 std::array<int, 6> gridColumnWidths(int gridWidth) {
@@ -41,11 +43,12 @@ MainLayout FormResizeLayout(int clientWidth, int clientHeight) {
     return l;
 }
 
-QPoint windowPosition(const QRect& screen, const QSize& frame) {
-    const int left = screen.left() + (screen.width() - frame.width()) / 2;
-    const int top = screen.height() <= 600 ? screen.top()
-                                           : screen.top() + (screen.height() - frame.height()) / 2;
-    return {left, top};
+QPoint windowPosition(const QRect& screen, const QRect& workArea, const QSize& frame) {
+    const int left = workArea.left() + (workArea.width() - frame.width()) / 2;
+    const int top = screen.height() <= 600
+                        ? workArea.top()
+                        : workArea.top() + (workArea.height() - frame.height()) / 2;
+    return {std::max(workArea.left(), left), std::max(workArea.top(), top)};
 }
 
 } // namespace quillfen

@@ -43,8 +43,9 @@ MainLayout FormResizeLayout(int clientWidth, int clientHeight);
 // Column widths of a grid G pixels wide: 5, 31, 18, 16, 20 and 10 hundredths, truncated.
 std::array<int, 6> gridColumnWidths(int gridWidth);
 
-// Where the window's frame goes on a screen: centred, with its top at the screen's top
-// when the screen is 600 pixels tall or less.
-QPoint windowPosition(const QRect& screen, const QSize& frame);
+// Where the window's frame goes on a screen: centred in the work area (the screen less its
+// panels), with its top at the work area's top when the screen is 600 pixels tall or
+// less; never with the title bar or the left edge off the work area.
+QPoint windowPosition(const QRect& screen, const QRect& workArea, const QSize& frame);
 
 } // namespace quillfen

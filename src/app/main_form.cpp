@@ -466,9 +466,16 @@ void TfrmMain::showComparison() {
     }
     grdFiles1->setFocus();
     grdFiles1Enter(grdFiles1);
-    // The lists show the compared directories, with their subdirectories read again.
-    for (int s : {kLeft, kRight})
-        openSideDirectory(s, ws.side(s).openDirectory);
+    // The lists show the compared directories, with their subdirectories read again. A side
+    // the run could not read fails here for the same reason, which the run reports itself.
+    for (int s : {kLeft, kRight}) {
+        try {
+            openSideDirectory(s, ws.side(s).openDirectory);
+        } catch (const UserError&) {
+            if (!ws.side(s).unreadable)
+                throw;
+        }
+    }
 }
 
 void TfrmMain::fillHistory(QComboBox* combo, const std::vector<std::string>& history) {
@@ -665,10 +672,35 @@ void TfrmMain::FormResize() {
     updateScrollRange();
 }
 
-void TfrmMain::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (const QScreen* s = screen())
-        move(windowPosition(s->geometry(), frameGeometry().size()));
+// Placed once, before the window first exists: a place given then is the frame's, so the
+// window manager keeps the title bar where it is put. Later shows (after a hide, or from
+// minimised) leave the window where the user has it.
+void TfrmMain::setVisible(bool visible) {
+    if (visible && !placed_) {
+        placed_ = true;
+        framePending_ = true;
+        placeOnScreen();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+// The frame's size is known only once the window manager has framed the window: the
+// first place, counted without it, is put right then, unless the window has been moved.
+void TfrmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (framePending_ && isVisible() && frameGeometry().size() != size()) {
+        framePending_ = false;
+        if (frameGeometry().topLeft() == placedAt_)
+            placeOnScreen();
+    }
+}
+
+void TfrmMain::placeOnScreen() {
+    const QScreen* s = screen();
+    if (s == nullptr)
+        return;
+    placedAt_ = windowPosition(s->geometry(), s->availableGeometry(), frameGeometry().size());
+    move(placedAt_);
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -157,12 +157,15 @@ public:
     std::array<QComboBox*, 3> dirCombos{};
     std::array<ComparisonModel*, 3> models{};
 
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
+    void placeOnScreen();
     void buildMenus();
     void buildTopStrip(QWidget* client);
     void buildSide(QWidget* client, int side);
@@ -194,6 +197,9 @@ private:
     QWidget* client_ = nullptr;
     std::map<std::string, QAction*> menuItems_;
     std::unique_ptr<FileCommands> fileCommands_;
+    bool placed_ = false;       // centred once, at the first show
+    bool framePending_ = false; // placed before the window manager told its frame's size
+    QPoint placedAt_;           // where the frame was put
 };
 
 } // namespace quillfen

@@ -95,6 +95,8 @@ CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompt
     c.side(kRight) = std::move(right.scan.listing);
     ApplyDisplayFilter(c, ws.filter);
 
+    ws.side(kLeft).unreadable = bool(left.scan.error);
+    ws.side(kRight).unreadable = bool(right.scan.error);
     for (int s : {kLeft, kRight}) {
         ws.ShowSideTotals(s);
         addToHistory(ws.side(s).dirHistory, ws.side(s).openDirectory);

@@ -17,6 +17,7 @@ struct SideState {
     std::string openDirectory = "/"; // the directory list's open directory
     std::string highlighted = "/";   // its highlighted entry
     std::string listedDirectory;     // where the shown listing was read from
+    bool unreadable = false;         // that directory could not be read: its listing is empty
     std::vector<std::string> dirHistory;
     SideTotals totals;
     int currentRow = 0; // data row index; -1 when the header is current

@@ -67,10 +67,10 @@ std::string gridCellText(const Comparison& c, int side, int row, Column col,
     return cellText(c, side, std::size_t(row), col, formats);
 }
 
-std::string gridHint(Column col, std::string_view nameText, int textWidth, int columnWidth) {
-    if (col != colName || textWidth <= columnWidth - kHintMargin)
+std::string gridHint(Column col, std::string_view cellText, int textWidth, int columnWidth) {
+    if ((col != colName && col != colSize) || textWidth <= columnWidth - kHintMargin)
         return {};
-    return std::string(nameText);
+    return std::string(cellText);
 }
 
 } // namespace quillfen

@@ -37,11 +37,12 @@ CellAlignment cellAlignment(int row, Column col);
 std::string gridCellText(const Comparison& c, int side, int row, Column col,
                          const DisplayFormats& formats);
 
-inline constexpr int kHintMargin = 3; // a name this close to the column's width gets a hint
+inline constexpr int kHintMargin = 3; // a text this close to the column's width gets a hint
 inline constexpr int kHintDrop = 6;   // the hint stands this far below the cell's bottom
 
-// The hint of a cell: its whole colName text when that is wider than the column minus
-// the margin (textWidth measured in the grid's font); empty for no hint.
-std::string gridHint(Column col, std::string_view nameText, int textWidth, int columnWidth);
+// The hint of a cell: its whole text when that is wider than the column minus the margin
+// (textWidth measured in the grid's font); empty for no hint. Names and sizes get hints:
+// the columns keep their widths, so a long name or a size of nine digits and more is cut.
+std::string gridHint(Column col, std::string_view cellText, int textWidth, int columnWidth);
 
 } // namespace quillfen

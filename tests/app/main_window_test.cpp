@@ -226,10 +226,24 @@ void MainWindowTest::layoutArithmetic() {
 
 void MainWindowTest::windowPlacement() {
     const QSize frame(800, 567);
-    QCOMPARE(windowPosition(QRect(0, 0, 1024, 768), frame), QPoint(112, 100));
-    QCOMPARE(windowPosition(QRect(0, 0, 800, 600), frame), QPoint(0, 0));
-    QCOMPARE(windowPosition(QRect(0, 0, 1024, 600), frame), QPoint(112, 0));
-    QCOMPARE(windowPosition(QRect(0, 0, 1024, 601), frame), QPoint(112, 17));
+    const struct {
+        QRect screen, workArea;
+        QPoint frameAt;
+    } cases[] = {
+        {{0, 0, 1024, 768}, {0, 0, 1024, 768}, {112, 100}},
+        {{0, 0, 800, 600}, {0, 0, 800, 600}, {0, 0}},
+        {{0, 0, 1024, 600}, {0, 0, 1024, 600}, {112, 0}},
+        {{0, 0, 1024, 601}, {0, 0, 1024, 601}, {112, 17}},
+        // A panel along the top: the title bar goes below it.
+        {{0, 0, 1024, 600}, {0, 24, 1024, 576}, {112, 24}},
+        {{0, 0, 1024, 768}, {0, 24, 1024, 744}, {112, 112}},
+        // A second screen to the right of the first.
+        {{1024, 0, 1024, 768}, {1024, 0, 1024, 768}, {1136, 100}},
+        // A work area smaller than the window keeps its top left corner on the screen.
+        {{0, 0, 640, 610}, {0, 40, 640, 500}, {0, 40}},
+    };
+    for (const auto& c : cases)
+        QCOMPARE(windowPosition(c.screen, c.workArea, frame), c.frameAt);
 }
 
 void MainWindowTest::menuTable() {

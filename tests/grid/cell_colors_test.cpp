@@ -250,7 +250,7 @@ TEST(CellAlignment, TheTable) {
         EXPECT_EQ(cellAlignment(c.row, c.col), c.alignment) << c.row << " " << c.col;
 }
 
-TEST(GridHint, WholeNameOnlyWhenWiderThanTheColumnLessThreePixels) {
+TEST(GridHint, WholeTextOfANameOrSizeOnlyWhenWiderThanTheColumnLessThreePixels) {
     const struct {
         Column col;
         int textWidth;
@@ -260,13 +260,18 @@ TEST(GridHint, WholeNameOnlyWhenWiderThanTheColumnLessThreePixels) {
         {colName, 97, 100, false}, // fits within the margin
         {colName, 98, 100, true},
         {colName, 150, 100, true},
-        {colName, 5, 2, true}, // a column dragged nearly shut     {colSize, 500, 100, false}, //
-                               // only names get hints
+        {colName, 5, 2, true}, // a column dragged nearly shut
+        // Sizes follow the same rule.
+        {colSize, 66, 69, false},
+        {colSize, 67, 69, true},
         {colDate, 500, 100, false},
+        {colTime, 500, 100, false},
+        {colAttr, 500, 10, false},
+        {colCheck, 500, 10, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(gridHint(c.col, "A long name.txt", c.textWidth, c.columnWidth),
-                  c.shown ? "A long name.txt" : "")
+        EXPECT_EQ(gridHint(c.col, "A long text", c.textWidth, c.columnWidth),
+                  c.shown ? "A long text" : "")
             << c.textWidth << " " << c.columnWidth << " " << c.col;
 }
 
