@@ -45,13 +45,6 @@ std::string matchKey(std::string_view name) {
     return key;
 }
 
-std::string displayName(std::string_view name) {
-    std::string shown(name);
-    if (!shown.empty() && shown[0] >= 'a' && shown[0] <= 'z')
-        shown[0] = static_cast<char>(shown[0] - 'a' + 'A');
-    return shown;
-}
-
 std::string attributeLetters(std::string_view name, std::uint32_t mode) {
     std::string letters;
     if ((mode & S_IWUSR) == 0)
@@ -79,7 +72,8 @@ std::string fileCellText(std::string_view name, const FileEntry& e, int side, Co
     case colCheck:
         return {};
     case colName:
-        return displayName(name);
+        // As listed: on a case-sensitive file system a raised letter names another file.
+        return std::string(name);
     case colSize:
         return formatGrouped(e.size, formats.groupSeparator);
     case colDate:

@@ -32,7 +32,9 @@ extern const std::array<const char*, kColumnCount> kColumnHeaders;
 
 inline constexpr int kLeft = 1;
 inline constexpr int kRight = 2;
-inline constexpr int otherSideOf(int side) { return side == kLeft ? kRight : kLeft; }
+inline constexpr int otherSideOf(int side) {
+    return side == kLeft ? kRight : kLeft;
+}
 
 inline constexpr std::int32_t kBlank = -1;
 
@@ -49,7 +51,9 @@ struct Comparison {
 
     const SideListing& side(int s) const { return listing[std::size_t(s - 1)]; }
     SideListing& side(int s) { return listing[std::size_t(s - 1)]; }
-    std::int32_t entryAt(int s, std::size_t row) const { return rows[row].entry[std::size_t(s - 1)]; }
+    std::int32_t entryAt(int s, std::size_t row) const {
+        return rows[row].entry[std::size_t(s - 1)];
+    }
     bool hasFile(int s, std::size_t row) const { return entryAt(s, row) != kBlank; }
     const FileEntry* fileAt(int s, std::size_t row) const;
     std::string_view nameAt(int s, std::size_t row) const; // the true name bytes
@@ -67,7 +71,6 @@ std::string fileCellText(std::string_view name, const FileEntry& e, int side, Co
                          const DisplayFormats& formats);
 
 std::string matchKey(std::string_view name);
-std::string displayName(std::string_view name); // first a..z raised
 std::string attributeLetters(std::string_view name, std::uint32_t mode);
 
 // Byte order of match keys (unsigned), computed without building the keys.

@@ -283,7 +283,7 @@ void FileOpsWindowTest::copyAsksThenCopiesTheMarkedFiles() {
     QVERIFY(rig.compare());
     rig.clickBox(kLeft, "a.txt");
     rig.clickBox(kLeft, "b.txt");
-    QCOMPARE(rig.marked(kLeft), QStringList({"A.txt", "B.txt"}));
+    QCOMPARE(rig.marked(kLeft), QStringList({"a.txt", "b.txt"}));
     QVERIFY(rig.w->cmdCopy->isEnabled() && rig.w->cmdMove->isEnabled() &&
             rig.w->cmdDelete->isEnabled() && rig.w->cmdSynch->isEnabled());
 
@@ -296,7 +296,7 @@ void FileOpsWindowTest::copyAsksThenCopiesTheMarkedFiles() {
              "Are you sure you want to copy 2 files \nfrom " + rig.left + " to " + rig.right + "?");
     QCOMPARE(readFile(rig.right + "/a.txt"), std::string("old a, longer"));
     QCOMPARE(namesIn(rig.right), QStringList({"a.txt"}));
-    QCOMPARE(rig.marked(kLeft), QStringList({"A.txt", "B.txt"}));
+    QCOMPARE(rig.marked(kLeft), QStringList({"a.txt", "b.txt"}));
     QCOMPARE(rig.status(), QString());
 
     // Yes: both files, content, mode and time, and the grids show the directories again.
@@ -310,7 +310,7 @@ void FileOpsWindowTest::copyAsksThenCopiesTheMarkedFiles() {
     QCOMPARE(st.st_mode & 07777, mode_t(0640));
     QCOMPARE(namesIn(rig.right), QStringList({"a.txt", "b.txt"}));
     QCOMPARE(rig.status(), QString("Files copied"));
-    QCOMPARE(rig.names(kRight), QStringList({"A.txt", "B.txt"}));
+    QCOMPARE(rig.names(kRight), QStringList({"a.txt", "b.txt"}));
     QCOMPARE(rig.marked(kLeft), QStringList());
     QCOMPARE(rig.w->pnlStat2->text(), QString(" 2 files; 6 bytes;  Selected: 0 files; 0 bytes"));
     QVERIFY(rig.prompter.messages.empty());
@@ -338,7 +338,7 @@ void FileOpsWindowTest::deleteSendsFilesToTheTrash() {
     const std::string info = readFile(trash + "/info/trash-one #1.txt.trashinfo");
     QVERIFY2(info.find("\nPath=" + rig.left + "/trash-one%20%231.txt\n") != std::string::npos,
              info.c_str());
-    QCOMPARE(rig.names(kLeft), QStringList({"Stays.txt", "Trash-two.txt"}));
+    QCOMPARE(rig.names(kLeft), QStringList({"stays.txt", "trash-two.txt"}));
     QCOMPARE(rig.status(), QString());
 
     // Del in the grid: the current file alone, without a question.
@@ -415,7 +415,7 @@ void FileOpsWindowTest::renameThroughTheDialog() {
     QCOMPARE(namesIn(rig.left), QStringList({"b.txt", "c.txt"}));
     QCOMPARE(readFile(rig.left + "/c.txt"), std::string("a"));
     QCOMPARE(rig.status(), QString("File renamed"));
-    QCOMPARE(rig.names(kLeft), QStringList({"B.txt", "C.txt"}));
+    QCOMPARE(rig.names(kLeft), QStringList({"b.txt", "c.txt"}));
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
     QVERIFY(driver.missed.isEmpty());
 }
@@ -462,7 +462,7 @@ void FileOpsWindowTest::copyAnywhereToAHighlightedSubdirectory() {
     QCOMPARE(readFile(target + "/a.txt"), std::string("a"));
     QCOMPARE(rig.status(), QString("Files copied"));
     // No comparison follows a copy anywhere: the marks stay.
-    QCOMPARE(rig.marked(kLeft), QStringList({"A.txt"}));
+    QCOMPARE(rig.marked(kLeft), QStringList({"a.txt"}));
 
     // Move Anywhere: the same place is still highlighted; Cancel does nothing.
     QString moveCaption;
@@ -522,7 +522,7 @@ void FileOpsWindowTest::synchronizeThroughTheDialog() {
                                                  "\n\n1 files\nFrom " + rig.right + " To " +
                                                  rig.left + "\n\nDo you want to proceed?");
     QCOMPARE(rig.prompter.seen.value(0),
-             QString("A-left.txt|B-right.txt| 4 files; 38 bytes;  Selected: 1 files; 9 bytes| "
+             QString("a-left.txt|b-right.txt| 4 files; 38 bytes;  Selected: 1 files; 9 bytes| "
                      "4 files; 54 bytes;  Selected: 1 files; 10 bytes"));
     QCOMPARE(rig.marked(kLeft) + rig.marked(kRight), QStringList());
     QVERIFY(rig.w->pnlStat1->text().endsWith("Selected: 0 files; 0 bytes"));
@@ -540,7 +540,7 @@ void FileOpsWindowTest::synchronizeThroughTheDialog() {
     QVERIFY(driver.done());
     QVERIFY(keptItem);
     QCOMPARE(rig.prompter.seen.value(1).section('|', 0, 1),
-             QString("A-left.txt,N.txt|B-right.txt,O.txt"));
+             QString("a-left.txt,n.txt|b-right.txt,o.txt"));
     QCOMPARE(readFile(rig.right + "/a-left.txt"), std::string("only left"));
     QCOMPARE(readFile(rig.right + "/n.txt"), std::string("newer left"));
     QCOMPARE(readFile(rig.left + "/b-right.txt"), std::string("only right"));

@@ -587,10 +587,10 @@ void GridWorkTest::nameHint() {
         QApplication::sendEvent(g->viewport(), &e);
         return g->hint();
     };
-    // Rows: "<b>bold..." (right only), "A name far...", "B.txt".
+    // Rows: "<b>bold..." (right only), "a name far...", "b.txt".
     GridHint* hint = hover(kLeft, 1, colName);
     QVERIFY(hint->isVisible());
-    QCOMPARE(hint->text(), QString::fromStdString("A" + longName.substr(1)));
+    QCOMPARE(hint->text(), QString::fromStdString(longName));
     FileGrid* g = rig.grid(kLeft);
     const QRect cell = g->visualRect(rig.index(kLeft, 1, colName));
     QCOMPARE(hint->pos(), g->viewport()->mapToGlobal(QPoint(cell.left(), cell.bottom() + 1 + 6)));

@@ -156,7 +156,7 @@ void InspectWindowTest::versionWindowShowsTheRowsFiles() {
     };
 
     const QString l = QString::fromStdString(left), r = QString::fromStdString(right);
-    const Shown both = versionOf(kLeft, "Tool.exe", true);
+    const Shown both = versionOf(kLeft, "tool.exe", true);
     QCOMPARE(both.title, QString("Version Information"));
     QCOMPARE(both.text, "File: " + l + "/tool.exe\n" + kSampleLines + "\n" + "File: " + r +
                             "/TOOL.EXE\n"
@@ -172,13 +172,13 @@ void InspectWindowTest::versionWindowShowsTheRowsFiles() {
     QCOMPARE(form->txtVersion->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     // One side only, whichever side; the window shows only the new row's text.
-    QCOMPARE(versionOf(kLeft, "Only.dll", false).text, "File: " + l + "/only.dll\n" + kSampleLines);
-    QCOMPARE(versionOf(kRight, "Readme.txt", false).text,
+    QCOMPARE(versionOf(kLeft, "only.dll", false).text, "File: " + l + "/only.dll\n" + kSampleLines);
+    QCOMPARE(versionOf(kRight, "readme.txt", false).text,
              "File: " + r + "/readme.txt\nNo version information available for this file\n");
 
     // While the header row of the active list is current, Ctrl+I does nothing: a click in
     // the left grid leaves the right one on its header, and the focus goes there.
-    QVERIFY(rig.click(kLeft, "Tool.exe"));
+    QVERIFY(rig.click(kLeft, "tool.exe"));
     rig.w->grdFiles2->setFocus(Qt::TabFocusReason);
     QCOMPARE(rig.w->workspace().activeSide, kRight);
     QCOMPARE(rig.w->workspace().side(kRight).currentRow, -1);
@@ -212,16 +212,16 @@ void InspectWindowTest::contentCheckVerdicts() {
         ShownMessage message;
     } cases[] = {
         {kLeft,
-         "Same.txt",
-         {"CRC Result", "Files Same.txt are identical", MessageIcon::Information}},
+         "same.txt",
+         {"CRC Result", "Files same.txt are identical", MessageIcon::Information}},
         {kRight,
          "SAME.TXT",
-         {"CRC Result", "Files Same.txt are identical", MessageIcon::Information}},
+         {"CRC Result", "Files same.txt are identical", MessageIcon::Information}},
         {kLeft,
-         "Changed.bin",
-         {"CRC Result", "Files Changed.bin are different", MessageIcon::Information}},
+         "changed.bin",
+         {"CRC Result", "Files changed.bin are different", MessageIcon::Information}},
         {kRight,
-         "Gone.txt",
+         "gone.txt",
          {"Error", "Unable to read file " + right + "/gone.txt", MessageIcon::Warning}},
     };
     for (const auto& c : cases) {
@@ -237,7 +237,7 @@ void InspectWindowTest::contentCheckVerdicts() {
 
     // A row that the context menu would not offer the check for: one side blank, or sizes
     // that differ. The shortcut follows the same rule, whatever the menu was left at.
-    for (const char* name : {"Only.txt", "Sizes.txt"}) {
+    for (const char* name : {"only.txt", "sizes.txt"}) {
         rig.prompter.messages.clear();
         QVERIFY2(rig.click(kLeft, name), name);
         rig.press(Qt::Key_K, Qt::ControlModifier);
@@ -246,7 +246,7 @@ void InspectWindowTest::contentCheckVerdicts() {
 
     // The header row current in the active list: nothing is read, nothing is said.
     rig.prompter.messages.clear();
-    QVERIFY(rig.click(kLeft, "Same.txt"));
+    QVERIFY(rig.click(kLeft, "same.txt"));
     rig.w->grdFiles2->setFocus(Qt::TabFocusReason);
     QCOMPARE(rig.w->workspace().side(kRight).currentRow, -1);
     rig.press(Qt::Key_K, Qt::ControlModifier);
@@ -261,7 +261,7 @@ void InspectWindowTest::longContentCheckShowsProgressAndCancels() {
     fixture.sparse("left/huge.img", kSize, 0);
     fixture.sparse("right/huge.img", kSize, 0);
     Rig rig(fixture);
-    QVERIFY(rig.click(kLeft, "Huge.img"));
+    QVERIFY(rig.click(kLeft, "huge.img"));
 
     QElapsedTimer clock;
     qint64 shownAfter = -1;
@@ -288,7 +288,7 @@ void InspectWindowTest::longContentCheckShowsProgressAndCancels() {
     QVERIFY(watch.seen());
     QVERIFY(shownAfter >= 450); // about half a second of the wait cursor alone first
     QCOMPARE(caption, QString("Check Content"));
-    QCOMPARE(file, QString("Checking contents of Huge.img"));
+    QCOMPARE(file, QString("Checking contents of huge.img"));
     QVERIFY2(bytes.endsWith(" of 68,719,476,736 bytes"), qPrintable(bytes));
     QVERIFY(modal && busyCursor && barMoved);
     // Cancelled: no verdict, nothing left on screen, the cursor back.

@@ -364,8 +364,8 @@ void MainWindowTest::compareFillsGridsAndTotals() {
 
     rig.press(Qt::Key_F5);
 
-    QCOMPARE(rig.names(kLeft), QStringList({".hid", "A.txt", "B.TXT", "C.txt", ""}));
-    QCOMPARE(rig.names(kRight), QStringList({"", "", "B.txt", "", "D.txt"}));
+    QCOMPARE(rig.names(kLeft), QStringList({".hid", "a.txt", "B.TXT", "c.txt", ""}));
+    QCOMPARE(rig.names(kRight), QStringList({"", "", "b.txt", "", "d.txt"}));
     const QStringList aRow{rig.cell(kLeft, 1, colSize), rig.cell(kLeft, 1, colDate),
                            rig.cell(kLeft, 1, colTime), rig.cell(kLeft, 1, colAttr)};
     QCOMPARE(aRow, QStringList({"1,234", "12/31/98", "9:05:08pm", ""}));
@@ -403,7 +403,7 @@ void MainWindowTest::compareFillsGridsAndTotals() {
     rig.open(kLeft, fixture.path());
     QTest::mouseClick(rig.w->cmdCompare, Qt::LeftButton);
     QCOMPARE(rig.names(kLeft), QStringList({"", ""}));
-    QCOMPARE(rig.names(kRight), QStringList({"B.txt", "D.txt"}));
+    QCOMPARE(rig.names(kRight), QStringList({"b.txt", "d.txt"}));
     QCOMPARE(rig.w->cboDir1->count(), 2);
     QCOMPARE(rig.w->cboDir1->currentText(), QString::fromStdString(fixture.path()));
 }
@@ -427,7 +427,7 @@ void MainWindowTest::sameDirectoryRefusalChangesNothing() {
     QCOMPARE(rig.prompter.messages[0].text,
              std::string("You cannot select the same directory on both sides"));
     QVERIFY(rig.prompter.messages[0].icon == MessageIcon::Warning);
-    QCOMPARE(rig.names(kRight), QStringList({"", "B.txt"}));
+    QCOMPARE(rig.names(kRight), QStringList({"", "b.txt"}));
     QCOMPARE(rig.w->cboDir2->count(), 1);
     QCOMPARE(rig.w->cboDir2->currentText(), QString::fromStdString(right));
     QCOMPARE(rig.w->StatusText->text(), QString("kept"));
@@ -444,7 +444,7 @@ void MainWindowTest::filterChangeRereadsBothDirectories() {
     fixture.file("right/c.txt", "c");
     Rig rig(fixture);
     QVERIFY(rig.openAndCompare(left, right));
-    QCOMPARE(rig.names(kLeft), QStringList({"A.txt", "B.txt", "C.txt"}));
+    QCOMPARE(rig.names(kLeft), QStringList({"a.txt", "b.txt", "c.txt"}));
 
     // Changed on disk after the comparison: only a new run can see it.
     fixture.file("right/a.txt", "a");
@@ -454,8 +454,8 @@ void MainWindowTest::filterChangeRereadsBothDirectories() {
         rig.press(Qt::Key_Down);
     }
     QCOMPARE(rig.w->cboDisplay->currentText(), QString("Different Size"));
-    QCOMPARE(rig.names(kLeft), QStringList({"A.txt", "C.txt"}));
-    QCOMPARE(rig.names(kRight), QStringList({"A.txt", "C.txt"}));
+    QCOMPARE(rig.names(kLeft), QStringList({"a.txt", "c.txt"}));
+    QCOMPARE(rig.names(kRight), QStringList({"a.txt", "c.txt"}));
     QCOMPARE(rig.w->pnlStat2->text(), QString(" 2 files; 3 bytes;  Selected: 0 files; 0 bytes"));
     QCOMPARE(QApplication::focusWidget(), rig.w->grdFiles1);
 
@@ -545,7 +545,7 @@ void MainWindowTest::scrollBarCoversTheRowsShown() {
 
     // A filter that leaves three rows of five hundred: nothing left to scroll.
     rig.w->cboDisplay->setCurrentIndex(3); // "Different Size"
-    QCOMPARE(rig.names(kLeft), QStringList({"F1007", "F1207", "F1407"}));
+    QCOMPARE(rig.names(kLeft), QStringList({"f1007", "f1207", "f1407"}));
     QCOMPARE(rig.w->ScrollBar1->maximum(), 0);
     QCOMPARE(g1->topRow(), 0);
 }
@@ -714,7 +714,7 @@ void MainWindowTest::uncaughtErrorIsShownAndWindowRestored() {
     QVERIFY(rig.prompter.messages[0].icon == MessageIcon::Stop);
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(rig.w->updatesEnabled());
-    QCOMPARE(rig.names(kLeft), QStringList({"A.txt"}));
+    QCOMPARE(rig.names(kLeft), QStringList({"a.txt"}));
 
     // The same for a recent directory that no longer exists; the list stays where it is.
     rig.open(kLeft, right);
@@ -738,7 +738,7 @@ void MainWindowTest::namesAreNeverMarkup() {
     Rig rig(fixture);
     QVERIFY(rig.openAndCompare(left, right));
     QCOMPARE(rig.cell(kLeft, 0, colName), QString("<b>bold&amp;.txt"));
-    QCOMPARE(rig.cell(kLeft, 1, colName), QString("Bad\uFFFD\uFFFDname.txt"));
+    QCOMPARE(rig.cell(kLeft, 1, colName), QString("bad\uFFFD\uFFFDname.txt"));
     QCOMPARE(rig.w->Dir1->item(rig.w->Dir1->count() - 2)->text(), QString("<i>sub"));
     // A directory whose name is not UTF-8 opens by its true bytes.
     QCOMPARE(rig.w->Dir1->item(rig.w->Dir1->count() - 1)->text(), QString("Z\uFFFDdir"));
@@ -864,7 +864,7 @@ void MainWindowTest::millionRowsOpenAtOnce() {
     QCOMPARE(rig.w->grdFiles1->topRow(), 900'000);
     QCOMPARE(rig.w->grdFiles2->topRow(), 900'000);
     rig.w->grdFiles1->viewport()->repaint();
-    QCOMPARE(rig.cell(kLeft, 900'000, colName), QString("F10900000"));
+    QCOMPARE(rig.cell(kLeft, 900'000, colName), QString("f10900000"));
     QCOMPARE(rig.w->grdFiles1->indexAt(QPoint(5, 5)).row(), 900'000);
     qInfo() << "a million rows built, reset, scrolled and drawn in" << timer.elapsed() << "ms";
 }
@@ -908,7 +908,7 @@ void MainWindowTest::unreadableDirectoryIsReportedAfterTheRun() {
     };
     QCOMPARE(w.grids[kLeft]->model()->rowCount(), 2);
     QCOMPARE(name(kLeft, 0) + name(kLeft, 1), QString());
-    QCOMPARE(name(kRight, 0) + "," + name(kRight, 1), QString("A.txt,B.txt"));
+    QCOMPARE(name(kRight, 0) + "," + name(kRight, 1), QString("a.txt,b.txt"));
     QCOMPARE(w.pnlStat1->text(), QString(" 0 files; 0 bytes;  Selected: 0 files; 0 bytes"));
     QCOMPARE(w.cboDir1->currentText(), QString::fromStdString(left));
 }

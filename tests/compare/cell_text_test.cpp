@@ -20,20 +20,29 @@ FileEntry entryAt(std::int64_t mtime, std::uint64_t size = 0, std::uint32_t mode
     return e;
 }
 
-DisplayFormats usFormats() { return deriveDisplayFormats({",", "M/d/yy", "h:mm AP"}); }
+DisplayFormats usFormats() {
+    return deriveDisplayFormats({",", "M/d/yy", "h:mm AP"});
+}
 
-TEST(CellText, NameRaisesOnlyAnAsciiFirstLetter) {
+TEST(CellText, NameIsShownAsListedAndMatchedWithoutCase) {
     const struct {
         const char* name;
-        const char* shown;
+        const char* key;
     } cases[] = {
-        {"readme.txt", "Readme.txt"}, {"Readme.txt", "Readme.txt"}, {"zeta", "Zeta"},
-        {"1abc", "1abc"},             {"_a", "_a"},                 {".profile", ".profile"},
-        {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"}, // é stays é
-        {"\xff\xfe", "\xff\xfe"},                    // not UTF-8: bytes unchanged
+        {"readme.txt", "README.TXT"},
+        {"Readme.txt", "README.TXT"},
+        {"zeta", "ZETA"},
+        {"1abc", "1ABC"},
+        {"_a", "_A"},
+        {".profile", ".PROFILE"},
+        {"\xc3\xa9t\xc3\xa9", "\xc3\xa9T\xc3\xa9"}, // é is no ASCII letter
+        {"\xff\xfe", "\xff\xfe"},                   // not UTF-8: bytes unchanged
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(displayName(c.name), c.shown) << c.name;
+    for (const auto& c : cases) {
+        FileEntry e;
+        EXPECT_EQ(fileCellText(c.name, e, 1, colName, DisplayFormats{}), c.name);
+        EXPECT_EQ(fileCellText(c.name, e, 1, colMatchKey, DisplayFormats{}), c.key);
+    }
 }
 
 TEST(CellText, MatchKeyRaisesAsciiLettersOnly) {
@@ -69,9 +78,15 @@ TEST(CellText, AllTenCellsOfAFile) {
         Column col;
         const char* text;
     } cells[] = {
-        {colCheck, ""},           {colName, "Report.doc"},  {colSize, "1,234,567"},
-        {colDate, "12/31/98"},    {colTime, "9:05:08pm"},   {colAttr, ""},
-        {colDateKey, "19981231210508"}, {colSizeRaw, "1234567"}, {colMatchKey, "REPORT.DOC"},
+        {colCheck, ""},
+        {colName, "report.doc"},
+        {colSize, "1,234,567"},
+        {colDate, "12/31/98"},
+        {colTime, "9:05:08pm"},
+        {colAttr, ""},
+        {colDateKey, "19981231210508"},
+        {colSizeRaw, "1234567"},
+        {colMatchKey, "REPORT.DOC"},
         {colSide, "2"},
     };
     for (const auto& c : cells)
@@ -104,7 +119,7 @@ TEST(CellText, HoursOnTheTwelveHourClock) {
     const struct {
         int hour;
         const char* time;
-    } cases[] = {{0, "12:00:00am"}, {1, "1:00:00am"}, {11, "11:00:00am"},
+    } cases[] = {{0, "12:00:00am"},  {1, "1:00:00am"},  {11, "11:00:00am"},
                  {12, "12:00:00pm"}, {13, "1:00:00pm"}, {23, "11:00:00pm"}};
     for (const auto& c : cases)
         EXPECT_EQ(fileCellText("a", entryAt(localTime(2001, 1, 1, c.hour, 0, 0)), 1, colTime, f),
@@ -130,7 +145,7 @@ TEST(CellText, DosRangeAtBothEnds) {
         const bool na = std::string(c.key) == "N/A";
         EXPECT_EQ(fileCellText("a", e, 1, colDate, f) == "N/A", na);
         EXPECT_EQ(fileCellText("a", e, 1, colTime, f) == "N/A", na);
-        EXPECT_EQ(fileCellText("a", e, 1, colName, f), "A"); // the other cells as usual
+        EXPECT_EQ(fileCellText("a", e, 1, colName, f), "a"); // the other cells as usual
     }
 }
 
@@ -148,8 +163,8 @@ TEST(CellText, AttributeLettersInOrder) {
         std::uint32_t mode;
         const char* letters;
     } cases[] = {
-        {"a", 0100644, ""},   {"a", 0100444, "r"},     {".a", 0100644, "h"},
-        {".a", 0100444, "rh"}, {"a", 0100244, ""},    {"a", 0100044, "r"}, // owner's bit only
+        {"a", 0100644, ""},    {"a", 0100444, "r"}, {".a", 0100644, "h"},
+        {".a", 0100444, "rh"}, {"a", 0100244, ""},  {"a", 0100044, "r"}, // owner's bit only
     };
     for (const auto& c : cases)
         EXPECT_EQ(attributeLetters(c.name, c.mode), c.letters) << c.name << " " << c.mode;
@@ -209,10 +224,10 @@ TEST(DosTime, ConverterAgreesWithLocalTimeAcrossOffsetChanges) {
         const char* tz;
         int year, month, day;
     } cases[] = {
-        {"Europe/Berlin", 2021, 3, 28},      {"Europe/Berlin", 2021, 10, 31},
-        {"America/New_York", 2022, 11, 6},   {"Australia/Lord_Howe", 2023, 4, 2},
-        {"Asia/Kathmandu", 1986, 1, 1},      {"UTC", 1979, 12, 31},
-        {"Pacific/Apia", 2011, 12, 29},      {"America/New_York", 2107, 12, 31},
+        {"Europe/Berlin", 2021, 3, 28},    {"Europe/Berlin", 2021, 10, 31},
+        {"America/New_York", 2022, 11, 6}, {"Australia/Lord_Howe", 2023, 4, 2},
+        {"Asia/Kathmandu", 1986, 1, 1},    {"UTC", 1979, 12, 31},
+        {"Pacific/Apia", 2011, 12, 29},    {"America/New_York", 2107, 12, 31},
     };
     for (const auto& c : cases) {
         test::ScopedTimeZone tz(c.tz);

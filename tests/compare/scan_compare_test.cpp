@@ -146,7 +146,8 @@ TEST(CompareDirectories, ReadsPairsCountsAndRecords) {
     ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter, hooks),
               CompareOutcome::Compared);
     EXPECT_EQ(events, (std::vector<std::string>{"started:Reading directories", "finished"}));
-    EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"A.txt|", "B.TXT|B.txt", "C.txt|", "|D.txt"}));
+    EXPECT_EQ(rowTexts(ws),
+              (std::vector<std::string>{"a.txt|", "B.TXT|b.txt", "c.txt|", "|d.txt"}));
     for (const auto& row : ws.comparison.rows)
         EXPECT_EQ(row.mark, (std::array<bool, 2>{false, false}));
     EXPECT_EQ(ws.fileSpec, "*.*");
@@ -164,7 +165,7 @@ TEST(CompareDirectories, ReadsPairsCountsAndRecords) {
     s.root.file("right/c.txt", "333");
     ws.filter = DisplayFilter::MatchingNames;
     CompareDirectories(ws, systemDirectoryReader(), prompter);
-    EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"B.TXT|B.txt", "C.txt|C.txt"}));
+    EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"B.TXT|b.txt", "c.txt|c.txt"}));
     EXPECT_EQ(ws.side(kLeft).dirHistory.size(), 1u);
 
     // No file matches: one blank row each side, the histories still grow.
@@ -205,7 +206,7 @@ TEST(CompareDirectories, RefusesOneDirectoryOnBothSides) {
         EXPECT_EQ(prompter.messages[0].text, "You cannot select the same directory on both sides");
         EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Warning);
         // The previous comparison and the histories stand.
-        EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"A|"}));
+        EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"a|"}));
         EXPECT_EQ(ws.side(kLeft).dirHistory.size(), 1u);
         EXPECT_EQ(ws.side(kLeft).openDirectory, s.left);
     }
@@ -226,7 +227,7 @@ TEST(CompareDirectories, MissingDirectoryChangesNothing) {
         } catch (const UserError& e) {
             EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
         }
-        EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"A|"}));
+        EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"a|"}));
         EXPECT_EQ(ws.side(kRight).openDirectory, s.right);
         EXPECT_EQ(ws.side(kRight).dirHistory.size(), 1u);
     }
@@ -242,13 +243,14 @@ TEST(CompareDirectories, UnreadableDirectoryShowsNoFilesAndSaysWhy) {
     ScriptedPrompter prompter;
     bool finished = false;
     EXPECT_EQ(CompareDirectories(ws, reader, prompter,
-                                 {{}, [&] {
+                                 {{},
+                                  [&] {
                                       finished = true;
                                       EXPECT_TRUE(prompter.messages.empty());
                                   }}),
               CompareOutcome::Compared);
     EXPECT_TRUE(finished);
-    EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"A|"})); // no partial listing
+    EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"a|"})); // no partial listing
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].caption, "Error");
     EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Warning);
@@ -267,7 +269,7 @@ TEST(CompareDirectories, NamesThatAreNotUtf8AreListedAndPaired) {
     ASSERT_EQ(ws.comparison.rows.size(), 1u);
     EXPECT_EQ(ws.comparison.nameAt(kLeft, 0), "caf\xe9.txt");
     EXPECT_EQ(ws.comparison.nameAt(kRight, 0), "CAF\xe9.TXT");
-    EXPECT_EQ(cellText(ws.comparison, kLeft, 0, colName, ws.formats), "Caf\xe9.txt");
+    EXPECT_EQ(cellText(ws.comparison, kLeft, 0, colName, ws.formats), "caf\xe9.txt");
 }
 
 } // namespace

@@ -222,7 +222,7 @@ TEST_F(BatchDeleteTest, ReadOnlyQuestionsComeInRowOrderBeforeAnythingIsDeleted) 
     ASSERT_EQ(prompter.questions.size(), 4u);
     EXPECT_EQ(prompter.questions[0].text,
               "Are you sure you want to delete 4 files \nfrom " + left.path() + "?");
-    const char* expected[] = {"A.txt", "C.txt", "D.txt"};
+    const char* expected[] = {"a.txt", "c.txt", "d.txt"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(prompter.questions[std::size_t(i) + 1].caption, "Confirm");
         EXPECT_EQ(prompter.questions[std::size_t(i) + 1].text,

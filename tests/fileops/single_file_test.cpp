@@ -111,7 +111,7 @@ TEST_F(SingleFile, DeleteAsksOnlyForAReadOnlyFile) {
     Delete2Click(ws, ctx); // the scripted No
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text,
-              "The file Ro.txt is read-only. \nAre you sure you want to delete it?");
+              "The file ro.txt is read-only. \nAre you sure you want to delete it?");
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_EQ(ws.statusText, "");
     EXPECT_TRUE(exists(left / "ro.txt"));

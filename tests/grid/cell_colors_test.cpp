@@ -281,7 +281,7 @@ TEST(GridHint, TextsOfTheHeaderAndOfFiles) {
     EXPECT_EQ(gridCellText(c, kLeft, kHeaderRow, colName, f), "File Name");
     EXPECT_EQ(gridCellText(c, kRight, kHeaderRow, colSize, f), "Size");
     EXPECT_EQ(gridCellText(c, kLeft, kHeaderRow, colMatchKey, f), "");
-    EXPECT_EQ(gridCellText(c, kLeft, 0, colName, f), "Readme.txt");
+    EXPECT_EQ(gridCellText(c, kLeft, 0, colName, f), "readme.txt"); // as listed
     EXPECT_EQ(gridCellText(c, kRight, 0, colName, f), "");
     EXPECT_EQ(gridHint(colName, gridCellText(c, kLeft, kHeaderRow, colName, f), 60, 50),
               "File Name");

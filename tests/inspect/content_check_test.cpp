@@ -74,11 +74,12 @@ TEST(CRCCheck1Click, TellsIdenticalFromDifferentContent) {
         ContentCheckOutcome outcome;
         const char* text;
     } cases[] = {
-        {"same.txt", kLeft, ContentCheckOutcome::Identical, "Files Same.txt are identical"},
-        {"SAME.TXT", kRight, ContentCheckOutcome::Identical, "Files Same.txt are identical"},
-        {"changed.bin", kLeft, ContentCheckOutcome::Different, "Files Changed.bin are different"},
-        {"changed.bin", kRight, ContentCheckOutcome::Different, "Files Changed.bin are different"},
-        {"empty", kLeft, ContentCheckOutcome::Identical, "Files Empty are identical"},
+        {"same.txt", kLeft, ContentCheckOutcome::Identical, "Files same.txt are identical"},
+        // The left name, as listed, whichever side is active.
+        {"SAME.TXT", kRight, ContentCheckOutcome::Identical, "Files same.txt are identical"},
+        {"changed.bin", kLeft, ContentCheckOutcome::Different, "Files changed.bin are different"},
+        {"changed.bin", kRight, ContentCheckOutcome::Different, "Files changed.bin are different"},
+        {"empty", kLeft, ContentCheckOutcome::Identical, "Files empty are identical"},
         {"\xff\xfe.dat", kLeft, ContentCheckOutcome::Identical, "Files \xff\xfe.dat are identical"},
     };
     for (const auto& c : cases) {
@@ -106,7 +107,7 @@ TEST(CRCCheck1Click, ReadsTheDirectoriesTheListingCameFrom) {
     ScriptedPrompter prompter;
     BlockingWaiter waiter;
     EXPECT_EQ(CRCCheck1Click(f.ws, prompter, waiter), ContentCheckOutcome::Identical);
-    expectMessages(prompter, {verdict("Files A.txt are identical")});
+    expectMessages(prompter, {verdict("Files a.txt are identical")});
 }
 
 TEST(CRCCheck1Click, AFileThatCannotBeReadGivesNoVerdict) {

@@ -96,7 +96,25 @@ TEST(CsvReport, FieldsWithCommasQuotesOrLineBreaksAreQuoted) {
     EXPECT_NE(csv.find("\r\n\"" + l + "\",,,,," + r + ",,,,,Size"), std::string::npos);
     EXPECT_NE(csv.find("\r\n\".q\"\"uote\",2,01/02/00,3:04:06am,h,,,,,,,,\r\n"), std::string::npos)
         << csv;
-    EXPECT_NE(csv.find("\r\n\"A,b.txt\",1,01/02/00,3:04:06am,r,,,,,,,,\r\n"), std::string::npos);
+    EXPECT_NE(csv.find("\r\n\"a,b.txt\",1,01/02/00,3:04:06am,r,,,,,,,,\r\n"), std::string::npos);
+}
+
+TEST(CsvReport, NamesAsListed) {
+    // Two names of one key on the left: both written as they are, never alike.
+    ScopedTimeZone tz("UTC");
+    TempDir a, b;
+    a.file("readme.txt", "1");
+    a.file("Readme.txt", "1");
+    b.file("README.TXT", "1");
+    a.file("\xff-not-utf8", "1");
+    const Workspace ws = compared(a.path(), b.path(), "*");
+    const std::string csv = buildCsvReport(ws, "x");
+    const std::string rows = csv.substr(csv.find("\r\n\r\n") + 4);
+    EXPECT_EQ(rows.substr(0, rows.find("\r\n\r\n")),
+              "Readme.txt,1,01/01/00,12:00:00am,,README.TXT,1,01/01/00,12:00:00am,,,,\r\n"
+              "readme.txt,1,01/01/00,12:00:00am,,,,,,,,,\r\n"
+              "\xff-not-utf8,1,01/01/00,12:00:00am,,,,,,,,,")
+        << csv;
 }
 
 TEST(CsvReport, NotApplicableDatesAndBigTotals) {
@@ -106,7 +124,7 @@ TEST(CsvReport, NotApplicableDatesAndBigTotals) {
     b.sparse("BIG", 3ULL << 30, localTime(2000, 1, 1, 0, 0, 0));
     const Workspace ws = compared(a.path(), b.path(), "*");
     const std::string csv = buildCsvReport(ws, "x");
-    EXPECT_NE(csv.find("\r\nBig,6442450944,N/A,N/A,,BIG,3221225472,01/01/00,12:00:00am,,Y,Y\r\n"),
+    EXPECT_NE(csv.find("\r\nbig,6442450944,N/A,N/A,,BIG,3221225472,01/01/00,12:00:00am,,Y,Y\r\n"),
               std::string::npos)
         << csv;
     EXPECT_NE(csv.find("Bytes:,6442450944,,,,Bytes:,3221225472\r\n"), std::string::npos);
