@@ -36,7 +36,7 @@ const BenchPair& pairOf(std::size_t n) {
 SideListing listingOf(const std::vector<BenchFile>& files) {
     SideListing l;
     for (const BenchFile& f : files)
-        l.add({f.name, f.size, 1, 0, 0100644, toDosDateTime(f.mtime)});
+        l.add({f.name, f.size, 1, 0, 0100644, toDosDateTime(f.mtime), f.mtime});
     return l;
 }
 

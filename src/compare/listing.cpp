@@ -13,6 +13,7 @@ void SideListing::add(const FileFacts& facts) {
     e.size = facts.size;
     e.device = facts.device;
     e.inode = facts.inode;
+    e.mtimeSeconds = facts.mtimeSeconds;
     e.nameOffset = static_cast<std::uint32_t>(names_.size());
     e.nameLength = static_cast<std::uint16_t>(facts.name.size());
     e.mode = static_cast<std::uint16_t>(facts.mode);

@@ -92,6 +92,7 @@ struct FileEntry {
     std::uint64_t size = 0;
     std::uint64_t device = 0; // identity of the file that was listed
     std::uint64_t inode = 0;
+    std::int64_t mtimeSeconds = 0; // orders a date outside the DOS range
     std::uint32_t nameOffset = 0;
     std::uint16_t nameLength = 0;
     std::uint16_t mode = 0; // st_mode bits of the file (of the target for a link)
@@ -105,6 +106,7 @@ struct FileFacts {
     std::uint64_t inode = 0;
     std::uint32_t mode = 0;
     DosDateTime dosTime = kNoDosDate;
+    std::int64_t mtimeSeconds = 0; // the true modification time (st_mtime's tv_sec)
 };
 
 class SideListing {

@@ -13,17 +13,20 @@ constexpr unsigned char upperAscii(unsigned char c) {
     return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 
-// The empty text compares before every key, "N/A" after every 14-digit key.
-int compareDateKeys(const FileEntry* a, const FileEntry* b) {
-    auto rank = [](const FileEntry* e) -> std::uint64_t {
-        if (e == nullptr)
-            return 0;
-        if (e->dosTime == kNoDosDate)
-            return std::uint64_t(1) << 33;
-        return std::uint64_t(e->dosTime) + 1;
-    };
-    const std::uint64_t ra = rank(a), rb = rank(b);
-    return ra < rb ? -1 : ra > rb ? 1 : 0;
+template <class T> int threeWay(T a, T b) {
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// The order of two files' dates: a blank side (the empty key) before every file; two
+// dates in the DOS range by their keys, whose two-second steps the user sees; a date
+// outside it ("N/A") by the true times, in whole seconds. "N/A" has no place among the
+// keys: a copy from 1975 is older than one from 2024, whatever the letters sort as.
+int compareDates(const FileEntry* a, const FileEntry* b) {
+    if (a == nullptr || b == nullptr)
+        return threeWay(a != nullptr, b != nullptr);
+    if (a->dosTime == kNoDosDate || b->dosTime == kNoDosDate)
+        return threeWay(a->mtimeSeconds, b->mtimeSeconds);
+    return threeWay(a->dosTime, b->dosTime); // packed date over time: ordered as the keys
 }
 
 } // namespace
@@ -123,11 +126,11 @@ bool differentSizeRaw(const Comparison& c, std::size_t row) {
 }
 
 bool differentDateKey(const Comparison& c, std::size_t row) {
-    return compareDateKeys(c.fileAt(kLeft, row), c.fileAt(kRight, row)) != 0;
+    return compareDates(c.fileAt(kLeft, row), c.fileAt(kRight, row)) != 0;
 }
 
 bool dateKeyGreater(const Comparison& c, std::size_t row, int a, int b) {
-    return compareDateKeys(c.fileAt(a, row), c.fileAt(b, row)) > 0;
+    return compareDates(c.fileAt(a, row), c.fileAt(b, row)) > 0;
 }
 
 RowMarks rowMarks(const Comparison& c, std::size_t row) {

@@ -76,11 +76,13 @@ std::string attributeLetters(std::string_view name, std::uint32_t mode);
 // Byte order of match keys (unsigned), computed without building the keys.
 int compareMatchKeys(std::string_view a, std::string_view b);
 
-// The row tests, each equal to the comparison of the cell texts it names.
+// The row tests, each equal to the comparison of the cell texts it names, except that a
+// date outside the DOS range ("N/A") is ordered by the file's true time in whole seconds:
+// against a date in the range and against another "N/A".
 bool sameMatchKey(const Comparison& c, std::size_t row);     // colMatchKey texts equal
 bool differentSizeRaw(const Comparison& c, std::size_t row); // colSizeRaw texts differ
-bool differentDateKey(const Comparison& c, std::size_t row); // colDateKey texts differ
-// colDateKey of side a greater than that of side b ("N/A" after every real key).
+bool differentDateKey(const Comparison& c, std::size_t row); // the dates differ
+// Side a's date later than side b's; a blank side's empty key before every date.
 bool dateKeyGreater(const Comparison& c, std::size_t row, int a, int b);
 
 // The marks the reports use: defined only on rows whose match keys are equal.

@@ -11,7 +11,8 @@ ScanResult ScanDirectory(DirectoryReader& reader, const std::string& directory,
         [&](const DirectoryEntry& e) {
             if (e.kind != EntryKind::RegularFile && e.kind != EntryKind::Dangling)
                 return;
-            result.listing.add({e.name, e.size, e.device, e.inode, e.mode, toDos(e.mtimeSeconds)});
+            result.listing.add(
+                {e.name, e.size, e.device, e.inode, e.mode, toDos(e.mtimeSeconds), e.mtimeSeconds});
         });
     return result;
 }

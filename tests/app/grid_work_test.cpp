@@ -33,8 +33,8 @@ namespace {
 
 // Rows of the difference fixture, in the order the comparison gives them.
 enum Row {
-    rAncient,   // left before 1980 ("N/A"), right a real date
-    rBothNA,    // "N/A" on both sides
+    rAncient,   // left before 1980 ("N/A"), right a real date: older by its true time
+    rBothNA,    // "N/A" on both sides, the same true time
     rEqual,     // same size, same time
     rLeftOnly,  // blank on the right
     rNewer,     // left newer, date and time differ
@@ -175,7 +175,7 @@ void GridWorkTest::differenceColoursAndAlignment() {
         std::optional<QColor> left, right;
     };
     const Case cases[] = {
-        {rAncient, colDate, kRed, kBlue}, {rAncient, colTime, kRed, kBlue},
+        {rAncient, colDate, kBlue, kRed}, {rAncient, colTime, kBlue, kRed},
         {rNewer, colDate, kRed, kBlue},   {rNewer, colTime, kRed, kBlue},
         {rOlder, colDate, kBlue, kRed},   {rOlder, colTime, kBlue, kRed},
         {rSize, colSize, kGreen, kGreen}, {rTimeOnly, colTime, kBlue, kRed},
@@ -452,12 +452,14 @@ void GridWorkTest::selectionCommandsByTheirShortcuts() {
 
     // The commands without a key, from the menu, on whichever grid is active.
     rig.w->menuItem("SelectNewer1")->trigger();
-    QCOMPARE(marks(kLeft), QString("x...x...."));
+    QCOMPARE(marks(kLeft), QString("....x...."));
     rig.click(kRight, rEqual, colName);
     rig.w->menuItem("SelectOlder1")->trigger();
-    QCOMPARE(marks(kRight), QString("x...x...."));
-    QCOMPARE(rig.panel(kRight), QString(" 8 files; 104 bytes;  Selected: 2 files; 6 bytes"));
-    QCOMPARE(marks(kLeft), QString("x...x...."));
+    QCOMPARE(marks(kRight), QString("....x...."));
+    QCOMPARE(rig.panel(kRight), QString(" 8 files; 104 bytes;  Selected: 1 files; 5 bytes"));
+    QCOMPARE(marks(kLeft), QString("....x...."));
+    rig.w->menuItem("SelectNewer1")->trigger(); // the right copy of 2020 beside 1975
+    QCOMPARE(marks(kRight), QString("x....x..x"));
     rig.w->menuItem("SelectDifferent1")->trigger();
     QCOMPARE(marks(kRight), QString("......x.."));
     rig.w->menuItem("SelectDifferentDateTime1")->trigger();

@@ -3,6 +3,7 @@
 #include "compare/history.h"
 #include "compare/pairing.h"
 #include "compare/totals.h"
+#include "support/listed_file.h"
 
 #include <gtest/gtest.h>
 
@@ -13,25 +14,41 @@ struct Spec {
     const char* name;
     std::uint64_t size;
     DosDateTime time;
+    std::int64_t outOfRange = 0; // the true time of an "N/A"
 };
 
 const DosDateTime kOld = packDos({2001, 1, 1, 10, 0, 0});
 const DosDateTime kNew = packDos({2001, 1, 1, 10, 0, 2});
+const std::int64_t k1975 = test::utcSeconds(1975, 6, 1);
+const std::int64_t k2110 = test::utcSeconds(2110, 6, 1);
 
 // Fixture rows: same, bigger on the left, newer left, newer right, left-only, right-only,
-// "N/A" left against a real date, "N/A" on both sides.
+// and "N/A" by true times: 1975 on the left against 2001, 1975 against the same second,
+// 2110 on the left against 2001, 1975 on the left against 1960.
 Comparison fixture() {
-    const std::vector<Spec> left = {{"same", 10, kOld},  {"size", 11, kOld}, {"lnew", 10, kNew},
-                                    {"rnew", 10, kOld},  {"lonly", 5, kOld}, {"na1", 10, kNoDosDate},
-                                    {"na2", 10, kNoDosDate}};
-    const std::vector<Spec> right = {{"SAME", 10, kOld}, {"size", 10, kOld},  {"lnew", 10, kOld},
-                                     {"rnew", 10, kNew}, {"ronly", 7, kOld},  {"na1", 10, kNew},
-                                     {"na2", 10, kNoDosDate}};
+    const std::vector<Spec> left = {{"same", 10, kOld},
+                                    {"size", 11, kOld},
+                                    {"lnew", 10, kNew},
+                                    {"rnew", 10, kOld},
+                                    {"lonly", 5, kOld},
+                                    {"na1", 10, kNoDosDate, k1975},
+                                    {"na2", 10, kNoDosDate, k1975},
+                                    {"na3", 10, kNoDosDate, k2110},
+                                    {"na4", 10, kNoDosDate, k1975}};
+    const std::vector<Spec> right = {{"SAME", 10, kOld},
+                                     {"size", 10, kOld},
+                                     {"lnew", 10, kOld},
+                                     {"rnew", 10, kNew},
+                                     {"ronly", 7, kOld},
+                                     {"na1", 10, kNew},
+                                     {"na2", 10, kNoDosDate, k1975},
+                                     {"na3", 10, kOld},
+                                     {"na4", 10, kNoDosDate, test::utcSeconds(1960, 1, 1)}};
     Comparison c;
     for (const auto& s : left)
-        c.side(kLeft).add({s.name, s.size, 0, 0, 0100644, s.time});
+        c.side(kLeft).add(test::listedFile(s.name, s.size, s.time, s.outOfRange));
     for (const auto& s : right)
-        c.side(kRight).add({s.name, s.size, 0, 0, 0100644, s.time});
+        c.side(kRight).add(test::listedFile(s.name, s.size, s.time, s.outOfRange));
     c.rows = pairSides(c.side(kLeft), sortByMatchKey(c.side(kLeft)), c.side(kRight),
                        sortByMatchKey(c.side(kRight)));
     return c;
@@ -55,13 +72,15 @@ TEST(DisplayFilter, EachEntryKeepsItsRows) {
         DisplayFilter filter;
         Keys kept;
     } cases[] = {
-        {DisplayFilter::AllFiles, {"LNEW", "LONLY", "NA1", "NA2", "RNEW", "RONLY", "SAME", "SIZE"}},
-        {DisplayFilter::MatchingNames, {"LNEW", "NA1", "NA2", "RNEW", "SAME", "SIZE"}},
+        {DisplayFilter::AllFiles,
+         {"LNEW", "LONLY", "NA1", "NA2", "NA3", "NA4", "RNEW", "RONLY", "SAME", "SIZE"}},
+        {DisplayFilter::MatchingNames,
+         {"LNEW", "NA1", "NA2", "NA3", "NA4", "RNEW", "SAME", "SIZE"}},
         {DisplayFilter::DifferentNames, {"LONLY", "RONLY"}},
         {DisplayFilter::DifferentSize, {"SIZE"}},
-        {DisplayFilter::DifferentDateTime, {"LNEW", "NA1", "RNEW"}},
-        {DisplayFilter::LeftNewer, {"LNEW", "NA1"}}, // "N/A" ranks after every date
-        {DisplayFilter::RightNewer, {"RNEW"}},
+        {DisplayFilter::DifferentDateTime, {"LNEW", "NA1", "NA3", "NA4", "RNEW"}},
+        {DisplayFilter::LeftNewer, {"LNEW", "NA3", "NA4"}},
+        {DisplayFilter::RightNewer, {"NA1", "RNEW"}}, // 1975 is older than 2001
     };
     for (const auto& c : cases)
         EXPECT_EQ(keysAfter(c.filter), c.kept) << filterText(c.filter);
@@ -100,19 +119,21 @@ TEST(SideTotals, CountFilesAndMarkedFilesWithTheirBytes) {
             c.setMark(kLeft, r, true);
     }
     const SideTotals t = countSide(c, kLeft);
-    EXPECT_EQ(t.fileCount, 7u);
-    EXPECT_EQ(t.totalBytes, 66u);
+    EXPECT_EQ(t.fileCount, 9u);
+    EXPECT_EQ(t.totalBytes, 86u);
     EXPECT_EQ(t.selCount, 1u);
     EXPECT_EQ(t.selBytes, 11u);
 }
 
 TEST(SideTotals, PanelText) {
     SideTotals t{12, 1234567, 2, 4096};
-    EXPECT_EQ(totalsPanelText(t, ","), " 12 files; 1,234,567 bytes;  Selected: 2 files; 4,096 bytes");
+    EXPECT_EQ(totalsPanelText(t, ","),
+              " 12 files; 1,234,567 bytes;  Selected: 2 files; 4,096 bytes");
     EXPECT_EQ(totalsPanelText(SideTotals{}, "."), " 0 files; 0 bytes;  Selected: 0 files; 0 bytes");
     // Byte sums are exact past 2^53.
     t.totalBytes = 9007199254740993ULL;
-    EXPECT_EQ(totalsPanelText(t, ""), " 12 files; 9007199254740993 bytes;  Selected: 2 files; 4096 bytes");
+    EXPECT_EQ(totalsPanelText(t, ""),
+              " 12 files; 9007199254740993 bytes;  Selected: 2 files; 4096 bytes");
 }
 
 TEST(History, NewestFirstAtMostTenWithoutRepeats) {

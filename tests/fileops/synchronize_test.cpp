@@ -9,7 +9,9 @@ using Names = std::vector<std::string>;
 
 constexpr std::int64_t kOlder = 1500000000;
 constexpr std::int64_t kNewer = 1600000000;
-constexpr std::int64_t kBefore1980 = 100000000; // shows "N/A"
+// Dates outside the DOS range show "N/A" and go by their true times.
+constexpr std::int64_t kBefore1980 = 100000000;
+constexpr std::int64_t kAfter2107 = 4500000000;
 
 class Synchronize : public FileOpsTest {
 protected:
@@ -18,12 +20,14 @@ protected:
         left.file("b.txt", "b newer on the left", kNewer);
         left.file("d.txt", "d older on the left", kOlder);
         left.file("e.txt", "e same time", kOlder);
-        left.file("n.txt", "n N/A on the left", kBefore1980);
+        left.file("f.txt", "f N/A after 2107 on the left", kAfter2107);
+        left.file("n.txt", "n N/A before 1980 on the left", kBefore1980);
         right.file("b.txt", "b older on the right", kOlder);
         right.file("c-right.txt", "only right", kOlder);
         right.file("d.txt", "d newer on the right", kNewer);
         right.file("e.txt", "e same time, other size", kOlder);
-        right.file("n.txt", "n older on the right", kOlder);
+        right.file("f.txt", "f N/A before 1980 on the right", kBefore1980);
+        right.file("n.txt", "n newer on the right", kOlder);
         compare();
     }
     std::string question(int countFirst, const std::string& first, int countSecond,
@@ -41,9 +45,9 @@ TEST_F(Synchronize, EachItemMarksItsTestsOnEitherActiveSide) {
         Names rightMarks;
     };
     const Case cases[] = {
-        {kMissingAndNewer, {"a-left.txt", "b.txt", "n.txt"}, {"c-right.txt", "d.txt"}},
+        {kMissingAndNewer, {"a-left.txt", "b.txt", "f.txt"}, {"c-right.txt", "d.txt", "n.txt"}},
         {kMissingOnly, {"a-left.txt"}, {"c-right.txt"}},
-        {kNewerOnly, {"b.txt", "n.txt"}, {"d.txt"}},
+        {kNewerOnly, {"b.txt", "f.txt"}, {"d.txt", "n.txt"}},
     };
     for (int active : {kLeft, kRight}) {
         for (const Case& c : cases) {
@@ -65,8 +69,8 @@ TEST_F(Synchronize, TheQuestionNamesTheActiveSideFirst) {
     SynchronizeDirs(ws, ctx, dialogs);
     ASSERT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(prompter.questions[0].caption, "Confirm");
-    EXPECT_EQ(prompter.questions[0].text, question(3, left.path(), 2, right.path()));
-    EXPECT_EQ(prompter.questions[1].text, question(2, right.path(), 3, left.path()));
+    EXPECT_EQ(prompter.questions[0].text, question(3, left.path(), 3, right.path()));
+    EXPECT_EQ(prompter.questions[1].text, question(3, right.path(), 3, left.path()));
 }
 
 TEST_F(Synchronize, NoClearsEveryMarkAndCopiesNothing) {
@@ -102,9 +106,10 @@ TEST_F(Synchronize, YesCopiesBothWaysActiveSideFirstAndComparesAgain) {
         return out;
     };
     EXPECT_EQ(paths(engine.requests[0]),
-              (Names{left / "a-left.txt", left / "b.txt", left / "n.txt"}));
+              (Names{left / "a-left.txt", left / "b.txt", left / "f.txt"}));
     EXPECT_EQ(engine.requests[0].destination, right.path());
-    EXPECT_EQ(paths(engine.requests[1]), (Names{right / "c-right.txt", right / "d.txt"}));
+    EXPECT_EQ(paths(engine.requests[1]),
+              (Names{right / "c-right.txt", right / "d.txt", right / "n.txt"}));
     EXPECT_EQ(engine.requests[1].destination, left.path());
     for (const FileOpRequest& r : engine.requests) {
         EXPECT_EQ(r.operation, FO_COPY);
@@ -112,14 +117,16 @@ TEST_F(Synchronize, YesCopiesBothWaysActiveSideFirstAndComparesAgain) {
     }
     EXPECT_EQ(readAll(right / "a-left.txt"), "only left");
     EXPECT_EQ(readAll(right / "b.txt"), "b newer on the left");
-    EXPECT_EQ(readAll(right / "n.txt"), "n N/A on the left");
+    // The copy from 1973 never goes over the one from 2017.
+    EXPECT_EQ(readAll(left / "n.txt"), "n newer on the right");
+    EXPECT_EQ(readAll(right / "f.txt"), "f N/A after 2107 on the left");
     EXPECT_EQ(readAll(left / "c-right.txt"), "only right");
     EXPECT_EQ(readAll(left / "d.txt"), "d newer on the right");
     EXPECT_EQ(readAll(left / "e.txt"), "e same time");
     EXPECT_EQ(readAll(right / "e.txt"), "e same time, other size");
     EXPECT_EQ(ws.statusText, "Synchronization complete");
     EXPECT_EQ(markedNames(kLeft), Names{});
-    EXPECT_EQ(ws.side(kLeft).totals.fileCount, 6u);
+    EXPECT_EQ(ws.side(kLeft).totals.fileCount, 7u);
 }
 
 TEST_F(Synchronize, AFailedCopyIsReportedInTheStatusBar) {
@@ -144,7 +151,7 @@ TEST_F(Synchronize, NothingToCopyAsksWithNoughtsAndStillCompares) {
     EXPECT_EQ(prompter.questions[0].text, question(0, left.path(), 0, right.path()));
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_EQ(ws.statusText, "Synchronization complete");
-    EXPECT_EQ(ws.side(kRight).totals.fileCount, 4u) << "compared again, still filtered";
+    EXPECT_EQ(ws.side(kRight).totals.fileCount, 5u) << "compared again, still filtered";
 }
 
 TEST_F(Synchronize, TheListedDirectoriesAreUsedNotTheOnesOpenedSince) {
@@ -154,7 +161,7 @@ TEST_F(Synchronize, TheListedDirectoriesAreUsedNotTheOnesOpenedSince) {
     dialogs.synch = {true, kNewerOnly};
     prompter.answers = {Answer::Yes};
     SynchronizeDirs(ws, ctx, dialogs);
-    EXPECT_EQ(prompter.questions[0].text, question(2, left.path(), 1, right.path()));
+    EXPECT_EQ(prompter.questions[0].text, question(2, left.path(), 2, right.path()));
     EXPECT_EQ(readAll(elsewhere / "b.txt"), "newer than anything, never seen");
     EXPECT_EQ(readAll(right / "b.txt"), "b newer on the left");
 }

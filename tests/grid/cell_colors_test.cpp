@@ -35,6 +35,8 @@ DosDateTime at(int y, int mo, int d, int h, int mi, int s) {
 }
 
 const DosDateTime kBase = at(2001, 3, 4, 10, 20, 30);
+const std::int64_t k1975 = test::utcSeconds(1975, 6, 1);
+const std::int64_t k2110 = test::utcSeconds(2110, 6, 1);
 
 TEST(CellColor, EachKindOfRow) {
     // The colours of Size, Date and Time on the left and on the right of one row.
@@ -117,16 +119,24 @@ TEST(CellColor, EachKindOfRow) {
          kPlain,
          kPlain,
          kOlder},
-        {"N/A against a date",
-         {FileSpec{"a", 5, kNoDosDate}, FileSpec{"a", 5, kBase}},
+        {"N/A of 1975 against a date: older by its true time",
+         {FileSpec{"a", 5, kNoDosDate, k1975}, FileSpec{"a", 5, kBase}},
+         kPlain,
+         kOlder,
+         kOlder,
+         kPlain,
+         kNewer,
+         kNewer},
+        {"N/A of 2110 against a date: newer",
+         {FileSpec{"a", 5, kNoDosDate, k2110}, FileSpec{"a", 5, kBase}},
          kPlain,
          kNewer,
          kNewer,
          kPlain,
          kOlder,
          kOlder},
-        {"N/A against N/A",
-         {FileSpec{"a", 5, kNoDosDate}, FileSpec{"a", 9, kNoDosDate}},
+        {"N/A against N/A: shown alike, so not coloured whatever their true times",
+         {FileSpec{"a", 5, kNoDosDate, k1975}, FileSpec{"a", 9, kNoDosDate, k2110}},
          kSize,
          kPlain,
          kPlain,
@@ -191,44 +201,57 @@ CellColors colourFromTexts(const Comparison& c, int side, Column col, const Disp
                                                            : CellColors{};
     if (col != colDate && col != colTime)
         return {};
+    // The keys in their text order; "N/A" on either side by the true times.
     const std::string mine = text(side, colDateKey), theirs = text(other, colDateKey);
+    const std::int64_t mySeconds = c.fileAt(side, 0)->mtimeSeconds;
+    const std::int64_t theirSeconds = c.fileAt(other, 0)->mtimeSeconds;
+    const bool na = mine == "N/A" || theirs == "N/A";
+    const bool later = na ? mySeconds > theirSeconds : mine > theirs;
+    const bool earlier = na ? mySeconds < theirSeconds : mine < theirs;
     const bool shownDiffers = text(side, col) != text(other, col);
-    if (mine > theirs && shownDiffers)
+    if (later && shownDiffers)
         return {s.NewerColorF, s.NewerColorB};
-    if (mine < theirs && shownDiffers)
+    if (earlier && shownDiffers)
         return {s.OlderColorF, s.OlderColorB};
     return {};
 }
 
 TEST(CellColor, AgreesWithTheShownTextsInEveryDateOrder) {
-    const DosDateTime times[] = {
-        kNoDosDate,
-        at(1980, 1, 1, 0, 0, 0),
-        at(1980, 1, 1, 12, 0, 0),
-        at(1980, 1, 2, 0, 0, 0),
-        at(1999, 12, 31, 23, 59, 58),
-        at(2000, 1, 1, 0, 0, 0),
-        at(2001, 3, 4, 10, 20, 30),
-        at(2001, 4, 3, 10, 20, 30), // day and month swapped
-        at(2003, 1, 4, 10, 20, 30),
-        at(2080, 1, 1, 0, 0, 0), // the shown year of 1980
-        at(2107, 12, 31, 23, 59, 58),
+    const struct {
+        DosDateTime dos;
+        std::int64_t outOfRange = 0;
+    } times[] = {
+        {kNoDosDate, k1975},
+        {kNoDosDate, k1975 + 1},
+        {kNoDosDate, k2110},
+        {at(1980, 1, 1, 0, 0, 0)},
+        {at(1980, 1, 1, 12, 0, 0)},
+        {at(1980, 1, 2, 0, 0, 0)},
+        {at(1999, 12, 31, 23, 59, 58)},
+        {at(2000, 1, 1, 0, 0, 0)},
+        {at(2001, 3, 4, 10, 20, 30)},
+        {at(2001, 4, 3, 10, 20, 30)}, // day and month swapped
+        {at(2003, 1, 4, 10, 20, 30)},
+        {at(2080, 1, 1, 0, 0, 0)}, // the shown year of 1980
+        {at(2107, 12, 31, 23, 59, 58)},
     };
     const std::uint64_t sizes[] = {0, 1000, 1001};
     const char* dateOrders[] = {"M/d/yy", "dd.MM.yy", "yyyy-MM-dd"};
     for (const char* order : dateOrders) {
         const DisplayFormats f = deriveDisplayFormats({",", order, "HH:mm"});
-        for (DosDateTime lt : times)
-            for (DosDateTime rt : times)
+        for (const auto& lt : times)
+            for (const auto& rt : times)
                 for (std::uint64_t ls : sizes)
                     for (std::uint64_t rs : {std::uint64_t(0), std::uint64_t(1001)}) {
                         const Comparison c =
-                            comparisonOf({{FileSpec{"a", ls, lt}, FileSpec{"a", rs, rt}}});
+                            comparisonOf({{FileSpec{"a", ls, lt.dos, lt.outOfRange},
+                                           FileSpec{"a", rs, rt.dos, rt.outOfRange}}});
                         for (int side : {kLeft, kRight})
                             for (Column col : {colCheck, colName, colSize, colDate, colTime})
                                 ASSERT_EQ(cellColor(c, side, 0, col, kColours),
                                           colourFromTexts(c, side, col, f, kColours))
-                                    << order << " " << lt << " " << rt << " " << side << " " << col;
+                                    << order << " " << lt.dos << "/" << lt.outOfRange << " "
+                                    << rt.dos << "/" << rt.outOfRange << " " << side << " " << col;
                     }
     }
 }

@@ -1,10 +1,12 @@
 // Comparisons built row by row for the grid tests: each row names the file of either
-// side (or none) with its size and DOS time.
+// side (or none) with its size and DOS time, and the true time of a date outside the
+// DOS range.
 #pragma once
 
 #include "compare/pairing.h"
 #include "compare/rows.h"
 #include "compare/workspace.h"
+#include "support/listed_file.h"
 
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@ struct FileSpec {
     std::string name;
     std::uint64_t size = 10;
     DosDateTime time = packDos({2001, 1, 1, 10, 0, 0});
+    std::int64_t outOfRange = 0; // the true time when `time` is kNoDosDate ("N/A")
 };
 
 struct RowSpec {
@@ -35,7 +38,7 @@ inline Comparison comparisonOf(const std::vector<RowSpec>& rows) {
             if (!f)
                 continue;
             row.entry[std::size_t(s - 1)] = std::int32_t(c.side(s).size());
-            c.side(s).add({f->name, f->size, 0, 0, 0100644, f->time});
+            c.side(s).add(listedFile(f->name, f->size, f->time, f->outOfRange));
         }
         c.rows.push_back(row);
     }

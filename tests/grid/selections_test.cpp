@@ -20,6 +20,9 @@ using Keys = std::set<std::string>;
 
 const DosDateTime kOld = packDos({2001, 1, 1, 10, 0, 0});
 const DosDateTime kNew = packDos({2001, 1, 1, 10, 0, 2}); // same date, two seconds later
+// Dates outside the DOS range ("N/A") by their true times.
+const std::int64_t k1975 = test::utcSeconds(1975, 6, 1);
+const std::int64_t k2110 = test::utcSeconds(2110, 6, 1);
 
 // One row of each kind, in match-key order.
 Workspace fixture() {
@@ -29,8 +32,9 @@ Workspace fixture() {
         {FileSpec{"case.txt", 10, kOld}, FileSpec{"CASE.TXT", 10, kOld}},
         {FileSpec{"lnewer", 10, kNew}, FileSpec{"lnewer", 10, kOld}},
         {FileSpec{"lonly", 3, kOld}, std::nullopt},
-        {FileSpec{"na_both", 10, kNoDosDate}, FileSpec{"na_both", 10, kNoDosDate}},
-        {FileSpec{"na_left", 10, kNoDosDate}, FileSpec{"na_left", 10, kOld}},
+        {FileSpec{"na_both", 10, kNoDosDate, k1975}, FileSpec{"na_both", 10, kNoDosDate, k1975}},
+        {FileSpec{"na_late", 10, kNoDosDate, k2110}, FileSpec{"na_late", 10, kNoDosDate, k1975}},
+        {FileSpec{"na_left", 10, kNoDosDate, k1975}, FileSpec{"na_left", 10, kOld}},
         {FileSpec{"rnewer", 10, kOld}, FileSpec{"rnewer", 10, kNew}},
         {std::nullopt, FileSpec{"ronly", 4, kOld}},
     });
@@ -49,11 +53,12 @@ void mark(Workspace& ws, int side, const Keys& keys) {
         ws.comparison.setMark(side, r, keys.count(rowKey(ws.comparison, r)) > 0);
 }
 
-const Keys kLeftFiles = {"BIGGER", "BOTH",    "CASE.TXT", "LNEWER",
-                         "LONLY",  "NA_BOTH", "NA_LEFT",  "RNEWER"};
-const Keys kRightFiles = {"BIGGER",  "BOTH",    "CASE.TXT", "LNEWER",
-                          "NA_BOTH", "NA_LEFT", "RNEWER",   "RONLY"};
-const Keys kPaired = {"BIGGER", "BOTH", "CASE.TXT", "LNEWER", "NA_BOTH", "NA_LEFT", "RNEWER"};
+const Keys kLeftFiles = {"BIGGER",  "BOTH",    "CASE.TXT", "LNEWER", "LONLY",
+                         "NA_BOTH", "NA_LATE", "NA_LEFT",  "RNEWER"};
+const Keys kRightFiles = {"BIGGER",  "BOTH",    "CASE.TXT", "LNEWER", "NA_BOTH",
+                          "NA_LATE", "NA_LEFT", "RNEWER",   "RONLY"};
+const Keys kPaired = {"BIGGER",  "BOTH",    "CASE.TXT", "LNEWER",
+                      "NA_BOTH", "NA_LATE", "NA_LEFT",  "RNEWER"};
 
 Keys without(Keys all, const Keys& gone) {
     for (const auto& k : gone)
@@ -79,10 +84,10 @@ TEST(RunSelection, EveryCommandFromEitherSide) {
         {SelectionCommand::SelectDifferent, {"LONLY"}, {"RONLY"}},
         {SelectionCommand::SelectDifferentSize, {"BIGGER"}, {"BIGGER"}},
         {SelectionCommand::SelectDifferentDateTime,
-         {"LNEWER", "NA_LEFT", "RNEWER"},
-         {"LNEWER", "NA_LEFT", "RNEWER"}},
-        {SelectionCommand::SelectNewer, {"LNEWER", "NA_LEFT"}, {"RNEWER"}},
-        {SelectionCommand::SelectOlder, {"RNEWER"}, {"LNEWER", "NA_LEFT"}},
+         {"LNEWER", "NA_LATE", "NA_LEFT", "RNEWER"},
+         {"LNEWER", "NA_LATE", "NA_LEFT", "RNEWER"}},
+        {SelectionCommand::SelectNewer, {"LNEWER", "NA_LATE"}, {"NA_LEFT", "RNEWER"}},
+        {SelectionCommand::SelectOlder, {"NA_LEFT", "RNEWER"}, {"LNEWER", "NA_LATE"}},
     };
     for (const auto& c : cases) {
         for (int side : {kLeft, kRight}) {
@@ -111,8 +116,8 @@ TEST(RunSelection, SelectAllThenReverseLeavesBlankRowsAlone) {
     EXPECT_EQ(markedKeys(ws, kLeft), Keys{});
     RunSelection(ws, SelectionCommand::ReverseSelection);
     EXPECT_EQ(markedKeys(ws, kLeft), kLeftFiles); // the blank row facing RONLY stays clear
-    EXPECT_EQ(ws.side(kLeft).totals.selCount, 8u);
-    EXPECT_EQ(ws.side(kLeft).totals.selBytes, 6u * 10 + 11 + 3);
+    EXPECT_EQ(ws.side(kLeft).totals.selCount, 9u);
+    EXPECT_EQ(ws.side(kLeft).totals.selBytes, 7u * 10 + 11 + 3);
 }
 
 TEST(RunSelection, NewerOnOneSideThenOlderOnTheOther) {
@@ -121,8 +126,8 @@ TEST(RunSelection, NewerOnOneSideThenOlderOnTheOther) {
     EXPECT_EQ(markedKeys(ws, kRight), Keys{});
     enterGrid(ws, kRight);
     RunSelection(ws, SelectionCommand::SelectOlder);
-    EXPECT_EQ(markedKeys(ws, kLeft), (Keys{"LNEWER", "NA_LEFT"}));
-    EXPECT_EQ(markedKeys(ws, kRight), (Keys{"LNEWER", "NA_LEFT"}));
+    EXPECT_EQ(markedKeys(ws, kLeft), (Keys{"LNEWER", "NA_LATE"}));
+    EXPECT_EQ(markedKeys(ws, kRight), (Keys{"LNEWER", "NA_LATE"}));
 }
 
 TEST(RunSelection, EmptyListingAndNoComparisonYet) {
@@ -154,8 +159,8 @@ TEST(SelectionsMenu, CaptionsAndShortcuts) {
         EXPECT_STREQ(kSelectionsMenu[i].shortcut, "") << i;
 }
 
-// Through the real comparison: a file dated before 1980 has the key "N/A" and counts
-// as newer than its dated partner; two-second steps make 21:05:08 and 21:05:09 equal.
+// Through the real comparison: a file dated before 1980 shows "N/A" and is older than its
+// partner of 2004 by its true time; two-second steps make 21:05:08 and 21:05:09 equal.
 TEST(RunSelection, AfterAComparisonOfRealDirectories) {
     test::ScopedTimeZone tz("UTC");
     test::TempDir left, right;
@@ -174,6 +179,8 @@ TEST(RunSelection, AfterAComparisonOfRealDirectories) {
     ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter), CompareOutcome::Compared);
 
     RunSelection(ws, SelectionCommand::SelectNewer);
+    EXPECT_EQ(markedKeys(ws, kLeft), Keys{});
+    RunSelection(ws, SelectionCommand::SelectOlder);
     EXPECT_EQ(markedKeys(ws, kLeft), Keys{"ANCIENT.TXT"});
     RunSelection(ws, SelectionCommand::SelectDifferentDateTime);
     EXPECT_EQ(markedKeys(ws, kLeft), Keys{"ANCIENT.TXT"});
@@ -182,7 +189,7 @@ TEST(RunSelection, AfterAComparisonOfRealDirectories) {
     EXPECT_EQ(ws.side(kLeft).totals.selBytes, 3u);
 
     enterGrid(ws, kRight);
-    RunSelection(ws, SelectionCommand::SelectOlder);
+    RunSelection(ws, SelectionCommand::SelectNewer);
     EXPECT_EQ(markedKeys(ws, kRight), Keys{"ANCIENT.TXT"});
     RunSelection(ws, SelectionCommand::SelectDifferent);
     EXPECT_EQ(markedKeys(ws, kRight), Keys{"NEW.TXT"});

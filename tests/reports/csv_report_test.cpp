@@ -117,14 +117,39 @@ TEST(CsvReport, NamesAsListed) {
         << csv;
 }
 
-TEST(CsvReport, NotApplicableDatesAndBigTotals) {
+// "N/A" dates are ordered by the files' true times: the Newer marks and "differs".
+TEST(CsvReport, NotApplicableDatesByTheirTrueTimesAndBigTotals) {
     ScopedTimeZone tz("UTC");
+    const std::int64_t k1975 = localTime(1975, 1, 1, 0, 0, 0);
+    const std::int64_t k2000 = localTime(2000, 1, 1, 0, 0, 0);
+    const struct {
+        std::int64_t left, right;
+        const char* line; // the row, both names "f"
+        bool differs;
+    } cases[] = {
+        {k1975, k2000, "f,1,N/A,N/A,,f,1,01/01/00,12:00:00am,,,,Y", true},
+        {localTime(2110, 1, 1, 0, 0, 0), k2000, "f,1,N/A,N/A,,f,1,01/01/00,12:00:00am,,,Y", true},
+        {k1975, localTime(1960, 1, 1, 0, 0, 0), "f,1,N/A,N/A,,f,1,N/A,N/A,,,Y", true},
+        {k1975, k1975 + 1, "f,1,N/A,N/A,,f,1,N/A,N/A,,,,Y", true}, // whole seconds
+        {k1975, k1975, "f,1,N/A,N/A,,f,1,N/A,N/A,,,,", false},
+    };
+    for (const auto& c : cases) {
+        TempDir a, b;
+        a.file("f", "x", c.left);
+        b.file("f", "y", c.right);
+        const Workspace ws = compared(a.path(), b.path(), "*");
+        const std::string csv = buildCsvReport(ws, "x");
+        EXPECT_NE(csv.find("\r\n\r\n" + std::string(c.line) + "\r\n\r\n"), std::string::npos)
+            << csv;
+        EXPECT_EQ(anyRowDiffers(ws.comparison), c.differs) << c.line;
+    }
+
     TempDir a, b;
-    a.sparse("big", 6ULL << 30, localTime(1975, 1, 1, 0, 0, 0)); // before 1980: "N/A"
-    b.sparse("BIG", 3ULL << 30, localTime(2000, 1, 1, 0, 0, 0));
+    a.sparse("big", 6ULL << 30, k1975);
+    b.sparse("BIG", 3ULL << 30, k2000);
     const Workspace ws = compared(a.path(), b.path(), "*");
     const std::string csv = buildCsvReport(ws, "x");
-    EXPECT_NE(csv.find("\r\nbig,6442450944,N/A,N/A,,BIG,3221225472,01/01/00,12:00:00am,,Y,Y\r\n"),
+    EXPECT_NE(csv.find("\r\nbig,6442450944,N/A,N/A,,BIG,3221225472,01/01/00,12:00:00am,,Y,,Y\r\n"),
               std::string::npos)
         << csv;
     EXPECT_NE(csv.find("Bytes:,6442450944,,,,Bytes:,3221225472\r\n"), std::string::npos);
