@@ -2,30 +2,85 @@
 
 #include <array>
 #include <cstdio>
+#include <string_view>
 
 namespace quillfen {
 
 namespace {
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The code points of Unicode's general category Cf (format characters, Unicode 15): marks
+// as invisible as the right-to-left mark that Arabic locales put beside their separators.
+constexpr struct {
+    char32_t first, last;
+} kFormatCharacters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool isFormatCharacter(char32_t cp) {
+    for (const auto& r : kFormatCharacters)
+        if (cp >= r.first && cp <= r.last)
+            return true;
+    return false;
+}
+
+// The length of the UTF-8 sequence at `i` and its code point; a byte that starts no
+// well-formed sequence stands alone (length 1, no code point).
+std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const std::size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+    if (len == 0 || i + len > text.size()) {
+        cp = 0xFFFFFFFF;
+        return 1;
+    }
+    cp = len == 1 ? c : c & (0x7F >> len);
+    for (std::size_t k = 1; k < len; ++k) {
+        const unsigned char cont = static_cast<unsigned char>(text[i + k]);
+        if ((cont & 0xC0) != 0x80) {
+            cp = 0xFFFFFFFF;
+            return 1;
+        }
+        cp = (cp << 6) | (cont & 0x3F);
+    }
+    return len;
+}
+
+// The pattern without its format characters, which are invisible and never separate.
+std::string withoutFormatCharacters(std::string_view pattern) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size();) {
+        char32_t cp;
+        const std::size_t len = decodeUtf8(pattern, i, cp);
+        if (!isFormatCharacter(cp))
+            out.append(pattern.substr(i, len));
+        i += len;
+    }
+    return out;
+}
 
 // The first character of a Qt date or time pattern that is not a letter, a blank or a
 // quote; a character here may be several UTF-8 bytes.
-std::string firstSeparator(const std::string& pattern, const char* fallback) {
+std::string firstSeparator(std::string_view pattern, const char* fallback) {
     for (std::size_t i = 0; i < pattern.size();) {
-        const unsigned char c = static_cast<unsigned char>(pattern[i]);
-        std::size_t len = 1;
-        if (c >= 0xC0)
-            len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        if (c < 0x80) {
-            if (!isAsciiLetter(char(c)) && c != ' ' && c != '\'' && c != '"')
-                return std::string(1, char(c));
-        } else {
-            const std::string ch = pattern.substr(i, len);
+        char32_t cp;
+        const std::size_t len = decodeUtf8(pattern, i, cp);
+        if (cp < 0x80) {
+            const char c = char(cp);
+            if (!isAsciiLetter(c) && c != ' ' && c != '\'' && c != '"')
+                return std::string(1, c);
+        } else if (cp != 0xA0 && cp != 0x202F) {
             // A no-break space counts as a blank; letters of other scripts do not occur
             // in Qt's pattern letters, so anything else non-ASCII is a separator.
-            if (ch != "\u00A0" && ch != "\u202F")
-                return ch;
+            return std::string(pattern.substr(i, len));
         }
         i += len;
     }
@@ -48,9 +103,11 @@ std::string twoDigits(int v) {
 DisplayFormats deriveDisplayFormats(const LocaleFormats& locale) {
     DisplayFormats f;
     f.groupSeparator = locale.groupSeparator;
-    f.dateSeparator = firstSeparator(locale.shortDateFormat, "/");
-    f.timeSeparator = firstSeparator(locale.shortTimeFormat, ":");
-    const char first = locale.shortDateFormat.empty() ? '\0' : locale.shortDateFormat[0];
+    const std::string date = withoutFormatCharacters(locale.shortDateFormat);
+    const std::string time = withoutFormatCharacters(locale.shortTimeFormat);
+    f.dateSeparator = firstSeparator(date, "/");
+    f.timeSeparator = firstSeparator(time, ":");
+    const char first = date.empty() ? '\0' : date[0];
     switch (first >= 'a' && first <= 'z' ? char(first - 'a' + 'A') : first) {
     case 'M':
         f.dateFormatText = "mm/dd/yy";

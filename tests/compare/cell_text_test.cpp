@@ -101,10 +101,11 @@ TEST(CellText, DatesAndTimesInThreeLocales) {
         const char* date;
         const char* time;
     } cases[] = {
-        {{",", "M/d/yy", "h:mm AP"}, "03/07/04", "12:09:02am"},       // en_US
-        {{".", "dd.MM.yy", "HH:mm"}, "07.03.04", "12:09:02am"},       // de_DE
-        {{",", "yyyy/MM/dd", "H.mm"}, "04/03/07", "12.09.02am"},      // year first, "." times
-        {{",", "d MMM yyyy", "HH:mm:ss"}, "07/03/04", "12:09:02am"},  // C: no separator in it
+        {{",", "M/d/yy", "h:mm AP"}, "03/07/04", "12:09:02am"},      // en_US
+        {{".", "dd.MM.yy", "HH:mm"}, "07.03.04", "12:09:02am"},      // de_DE
+        {{",", "yyyy/MM/dd", "H.mm"}, "04/03/07", "12.09.02am"},     // year first, "." times
+        {{",", "d MMM yyyy", "HH:mm:ss"}, "07/03/04", "12:09:02am"}, // C: no separator in it
+        {{"\u066c", "d\u200f/M\u200f/yyyy", "h:mm AP"}, "07/03/04", "12:09:02am"}, // ar_EG, ar_SA
     };
     for (const auto& c : cases) {
         const DisplayFormats f = deriveDisplayFormats(c.locale);
@@ -201,6 +202,13 @@ TEST(Formats, DateOrderAndSeparatorsFromTheLocale) {
         {"d MMM yyyy", "HH:mm:ss", "dd/mm/yy", "/", ":"},
         {"yyyy-MM-dd", "H.mm", "yy/mm/dd", "-", "."},
         {"'day' d", "HH mm", "yy/mm/dd", "/", ":"}, // none of M, D, Y first
+        // Arabic locales mark their separators right to left: the marks are invisible.
+        {"d\u200f/M\u200f/yyyy", "h:mm AP", "dd/mm/yy", "/", ":"},    // ar_EG, ar_SA
+        {"\u200fd\u200f.M", "h\u061c:mm", "dd/mm/yy", ".", ":"},      // a mark first
+        {"\u200e\u200fyyyy", "\u2066HH\u2069", "yy/mm/dd", "/", ":"}, // nothing but marks
+        {"d\u00a0MMM\u00a0yyyy", "H\u202fh", "dd/mm/yy", "/", ":"},   // no-break spaces
+        {"dd\u060cMM", "HH\u066bmm", "dd/mm/yy", "\u060c", "\u066b"}, // visible Arabic signs
+        {"dd\xffMM", "HH\x80mm", "dd/mm/yy", "\xff", "\x80"},         // bytes that are no UTF-8
     };
     for (const auto& c : cases) {
         const DisplayFormats f = deriveDisplayFormats({",", c.date, c.time});
