@@ -38,22 +38,24 @@ void fill(DirectoryEntry& e, const struct stat& st) {
     e.inode = st.st_ino;
 }
 
-// False when the name is gone since readdir saw it.
-bool statEntry(int dirFd, const char* name, DirectoryEntry& e) {
+// 0 when the facts are in `e`; ENOENT when the name is gone since readdir saw it; any
+// other errno when the directory's entries cannot be looked at (a directory that may be
+// read but not searched): then the listing is not complete.
+int statEntry(int dirFd, const char* name, DirectoryEntry& e) {
     struct stat st;
     // No automount: a name that names an automount point is a directory either way.
     if (::fstatat(dirFd, name, &st, AT_NO_AUTOMOUNT) == 0) {
         e.kind = kindOf(st.st_mode);
         fill(e, st);
-        return true;
+        return 0;
     }
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) == 0) {
         // A link whose target cannot be reached is listed with its own facts.
         e.kind = S_ISLNK(st.st_mode) ? EntryKind::Dangling : kindOf(st.st_mode);
         fill(e, st);
-        return true;
+        return 0;
     }
-    return false;
+    return errno != 0 ? errno : EIO;
 }
 
 // Names read from the directory, waiting for their facts. The facts of a batch are
@@ -64,7 +66,7 @@ struct Batch {
     std::string names; // each name followed by its NUL
     std::vector<std::uint32_t> offsets;
     std::vector<DirectoryEntry> entries;
-    std::vector<char> present;
+    std::vector<int> failure; // statEntry's result for each name
     std::atomic<std::size_t> next{0};
 
     Batch() {
@@ -85,11 +87,11 @@ struct Batch {
     const char* nameAt(std::size_t i) const { return names.data() + offsets[i]; }
     void prepare() {
         entries.assign(size(), DirectoryEntry{});
-        present.assign(size(), 0);
+        failure.assign(size(), 0);
     }
     void fetch(int dirFd) {
         for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < size();)
-            present[i] = statEntry(dirFd, nameAt(i), entries[i]);
+            failure[i] = statEntry(dirFd, nameAt(i), entries[i]);
     }
 };
 
@@ -179,11 +181,16 @@ public:
         Batch* fetching = nullptr;         // started on the helper, not yet delivered
         std::optional<FetchHelper> helper; // after the batches and `dir`: it stops first
         bool helperFailed = false;
+        std::error_code statFailure; // the first entry that could not be looked at
 
         auto deliver = [&](Batch& batch) {
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                if (!batch.present[i])
+            for (std::size_t i = 0; i < batch.size() && !statFailure; ++i) {
+                if (batch.failure[i] == ENOENT)
                     continue; // removed since readdir saw it
+                if (batch.failure[i] != 0) {
+                    statFailure = {batch.failure[i], std::generic_category()};
+                    break;
+                }
                 DirectoryEntry& e = batch.entries[i];
                 e.name = std::string_view(batch.nameAt(i));
                 found(e);
@@ -224,8 +231,8 @@ public:
             if (type == DT_DIR || type == DT_FIFO || type == DT_SOCK || type == DT_CHR ||
                 type == DT_BLK)
                 return;
-            if (!wanted(name))
-                return;
+            if (statFailure || !wanted(name))
+                return; // after a failure nothing more is needed than the end of the names
             reading->add(name);
             if (reading->size() == Batch::kSize)
                 readingFull();
@@ -234,7 +241,7 @@ public:
         reading->prepare();
         reading->fetch(fd);
         deliver(*reading);
-        return result;
+        return statFailure ? statFailure : result;
     }
 
     std::error_code identify(const std::string& directory, FileIdentity& out) override {

@@ -1,10 +1,12 @@
 // The command line end to end: the real program on fixtures, its report and exit status.
+#include "support/child_process.h"
 #include "support/worked_example.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,9 +22,11 @@ struct RunResult {
     std::string out, err;
 };
 
-// Runs the program with a pinned locale and time zone.
+constexpr int kCannotBecomeOtherUser = 97;
+
+// Runs the program with a pinned locale and time zone, as another user if asked.
 RunResult quillfen(const std::vector<std::string>& args, const std::string& lang = "en_US.UTF-8",
-                   const std::string& cwd = "/") {
+                   const std::string& cwd = "/", bool asOtherUser = false) {
     TempDir io;
     const std::string outPath = io / "out", errPath = io / "err";
     const pid_t pid = ::fork();
@@ -33,6 +37,8 @@ RunResult quillfen(const std::vector<std::string>& args, const std::string& lang
         ::dup2(err, 2);
         if (::chdir(cwd.c_str()) != 0)
             ::_exit(99);
+        if (asOtherUser && !test::becomeOtherUser().empty())
+            ::_exit(kCannotBecomeOtherUser);
         std::vector<std::string> env = {"LANG=" + lang, "LC_ALL=" + lang, "TZ=America/New_York",
                                         "PATH=/usr/bin:/bin"};
         if (const char* asan = std::getenv("ASAN_OPTIONS"))
@@ -158,6 +164,21 @@ TEST(CommandLine, TroubleGivesOneLineAndStatusTwo) {
     }
 }
 
+// Another user may read the directory's names but not look at its files (mode 444):
+// trouble, not an empty directory.
+TEST(CommandLine, ADirectoryReadableButNotSearchableIsTrouble) {
+    Example ex;
+    ASSERT_EQ(::chmod(ex.root.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(ex.right.c_str(), 0444), 0);
+    const RunResult r = quillfen({"--csv", "-", ex.left, ex.right}, "en_US.UTF-8", "/", true);
+    if (r.status == kCannotBecomeOtherUser)
+        GTEST_SKIP() << "cannot become another user";
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err, "quillfen: Unable to read directory " + ex.right + ": " +
+                         std::make_error_code(std::errc::permission_denied).message() + "\n");
+    EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
 TEST(CommandLine, LocaleFormatsTheDates) {
     Example ex;
     const RunResult r =
@@ -168,6 +189,14 @@ TEST(CommandLine, LocaleFormatsTheDates) {
     const RunResult gb =
         quillfen({"--csv", "-", "--spec", "Data.dat", ex.left, ex.right}, "en_GB.UTF-8");
     EXPECT_NE(gb.out.find("\r\nData.dat,4096,01/06/98,"), std::string::npos) << gb.out;
+    // Arabic patterns mark their separators right to left; the marks are not separators.
+    for (const char* lang : {"ar_EG.UTF-8", "ar_SA.UTF-8"}) {
+        const RunResult ar =
+            quillfen({"--csv", "-", "--spec", "Data.dat", ex.left, ex.right}, lang);
+        EXPECT_NE(ar.out.find("\r\nData.dat,4096,01/06/98,9:00:00am,,Data.dat,4096,02/06/98,"),
+                  std::string::npos)
+            << lang << ": " << ar.out;
+    }
 }
 
 TEST(CommandLine, HelpAndVersion) {

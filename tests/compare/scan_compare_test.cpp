@@ -2,11 +2,13 @@
 #include "compare/compare.h"
 #include "compare/scan.h"
 #include "platform/user_error.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillfen {
 namespace {
@@ -257,6 +259,67 @@ TEST(CompareDirectories, UnreadableDirectoryShowsNoFilesAndSaysWhy) {
     EXPECT_EQ(prompter.messages[0].text, "Unable to read directory " + s.right + "\n" +
                                              std::make_error_code(std::errc::io_error).message());
     EXPECT_EQ(ws.side(kRight).dirHistory, (std::vector<std::string>{s.right}));
+}
+
+// A directory another user may read but not search (mode 444): its names can be read,
+// their facts cannot. That is no empty directory: the side is empty and the message
+// says why. Large enough, the facts are fetched on a second thread too.
+TEST(CompareDirectories, ADirectoryReadableButNotSearchableIsReportedUnreadable) {
+    for (const int files : {1, 2500}) {
+        Sides s;
+        s.root.file("left/a.txt", "1");
+        for (int i = 0; i < files; ++i)
+            s.root.file("right/" + std::to_string(i) + ".txt", "1");
+        ASSERT_EQ(::chmod(s.root.path().c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(s.right.c_str(), 0444), 0);
+        const std::string failure = test::inChild([&]() -> std::string {
+            if (std::string why = test::becomeOtherUser(); !why.empty())
+                return why;
+            Workspace ws = workspaceOn(s.left, s.right);
+            ScriptedPrompter prompter;
+            if (CompareDirectories(ws, systemDirectoryReader(), prompter) !=
+                CompareOutcome::Compared)
+                return "not compared";
+            const std::string want = "Unable to read directory " + s.right + "\n" +
+                                     std::make_error_code(std::errc::permission_denied).message();
+            if (prompter.messages.size() != 1 || prompter.messages[0].text != want)
+                return "messages: " + std::to_string(prompter.messages.size()) + " " +
+                       (prompter.messages.empty() ? "" : prompter.messages[0].text);
+            if (rowTexts(ws) != std::vector<std::string>{"a.txt|"})
+                return "rows: " + std::to_string(rowTexts(ws).size());
+            if (ws.side(kRight).totals.fileCount != 0)
+                return "right side not empty";
+            return {};
+        });
+        if (failure.rfind("SKIP:", 0) == 0)
+            GTEST_SKIP() << failure;
+        EXPECT_EQ(failure, "") << files << " files";
+    }
+}
+
+// A link whose target the user may not reach is no unreadable directory: it is listed
+// with its own facts.
+TEST(ScanDirectory, ALinkIntoADirectoryTheUserMayNotSearchIsListed) {
+    TempDir d;
+    d.dir("closed");
+    d.file("closed/secret", "s");
+    d.file("plain", "p");
+    d.link("into-closed", "closed/secret");
+    ASSERT_EQ(::chmod(d.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((d / "closed").c_str(), 0700), 0);
+    const std::string failure = test::inChild([&]() -> std::string {
+        if (std::string why = test::becomeOtherUser(); !why.empty())
+            return why;
+        const ScanResult r = ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*"));
+        if (r.error)
+            return "error: " + r.error.message();
+        if (namesOf(r.listing) != std::vector<std::string>{"into-closed", "plain"})
+            return "names: " + std::to_string(r.listing.size());
+        return {};
+    });
+    if (failure.rfind("SKIP:", 0) == 0)
+        GTEST_SKIP() << failure;
+    EXPECT_EQ(failure, "");
 }
 
 TEST(CompareDirectories, NamesThatAreNotUtf8AreListedAndPaired) {

@@ -2,16 +2,14 @@
 // a forked child so that the test process itself is never limited.
 #pragma once
 
+#include "support/child_process.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace quillfen::test {
-
-// Runs `body` in a forked child and returns what it returned: empty for success, else
-// what went wrong. A text starting with "SKIP:" means the fault could not be set up.
-std::string inChild(const std::function<std::string()>& body);
 
 // In the child: writes past `bytes` fail with EFBIG (SIGXFSZ ignored).
 bool limitFileSize(std::uint64_t bytes);
