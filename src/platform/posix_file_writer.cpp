@@ -29,28 +29,69 @@ std::error_code writeAll(int fd, std::string_view bytes) {
     return {};
 }
 
-// A link names the file the user means: write where it points.
-std::string resolveTarget(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+// A link names the file the user means: follow the chain to the name it ends at, which
+// need not exist yet (a dangling link is written at its target, as a shell would).
+std::error_code resolveLinks(const std::string& path, std::string& out) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            out = p;
+            return {};
+        }
         char buf[PATH_MAX];
-        if (::realpath(path.c_str(), buf) != nullptr)
-            return buf;
+        const ssize_t n = ::readlink(p.c_str(), buf, sizeof buf);
+        if (n < 0)
+            return lastError();
+        if (std::size_t(n) == sizeof buf)
+            return std::make_error_code(std::errc::filename_too_long);
+        const std::string link(buf, std::size_t(n));
+        const std::size_t slash = p.rfind('/');
+        p = (!link.empty() && link.front() == '/') || slash == std::string::npos
+                ? link
+                : p.substr(0, slash + 1) + link;
     }
-    return path;
+    return std::make_error_code(std::errc::too_many_symbolic_link_levels);
 }
 
-std::string temporaryName(const std::string& target) {
+// The directory of the final name, held open so that every later step acts in the
+// directory that was checked, and the name within it.
+class TargetDirectory {
+public:
+    explicit TargetDirectory(const std::string& target) {
+        const std::size_t slash = target.rfind('/');
+        const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+        name_ = slash == std::string::npos ? target : target.substr(slash + 1);
+        fd_ = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0)
+            error_ = lastError();
+    }
+    ~TargetDirectory() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TargetDirectory(const TargetDirectory&) = delete;
+    TargetDirectory& operator=(const TargetDirectory&) = delete;
+
+    std::error_code error() const { return error_; }
+    int fd() const { return fd_; }
+    const char* name() const { return name_.c_str(); }
+    const std::string& nameText() const { return name_; }
+
+private:
+    int fd_ = -1;
+    std::string name_;
+    std::error_code error_;
+};
+
+std::string temporaryName(const std::string& base) {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
-    const std::size_t slash = target.rfind('/');
-    const std::string dir =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string suffix;
     for (int i = 0; i < 8; ++i)
         suffix += kDigits[rng() % 36];
-    return dir + "." + base + ".qf-" + suffix;
+    // Within NAME_MAX however long the final name is.
+    return "." + base.substr(0, 200) + ".qf-" + suffix;
 }
 
 mode_t processUmask() {
@@ -73,11 +114,26 @@ std::error_code writeProduced(int fd, const ByteProducer& produce) {
     return err;
 }
 
-std::error_code writeInPlace(const std::string& target, const ByteProducer& produce) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+// Into the existing file itself: for a device or a pipe, which is never renamed over, and
+// for a file the user may write in a directory that takes no temporary file. `listed` is
+// the regular file that was checked; a file found in its place instead is not touched.
+std::error_code writeInPlace(int dirFd, const char* name, int flags, const ByteProducer& produce,
+                             const struct stat* listed) {
+    const int fd = ::openat(dirFd, name, O_WRONLY | O_NOCTTY | O_CLOEXEC | flags);
     if (fd < 0)
         return lastError();
-    std::error_code err = writeProduced(fd, produce);
+    std::error_code err;
+    if (listed != nullptr) {
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            err = lastError();
+        else if (st.st_dev != listed->st_dev || st.st_ino != listed->st_ino)
+            err = std::make_error_code(std::errc::operation_canceled);
+        else if (::ftruncate(fd, 0) != 0)
+            err = lastError();
+    }
+    if (!err)
+        err = writeProduced(fd, produce);
     if (::close(fd) != 0 && !err)
         err = lastError();
     return err;
@@ -92,25 +148,53 @@ std::error_code writeFileReplacing(const std::string& path, std::string_view byt
 std::error_code writeFileReplacingFrom(const std::string& path, const ByteProducer& produce) {
     if (path.empty())
         return std::make_error_code(std::errc::no_such_file_or_directory);
-    const std::string target = resolveTarget(path);
-    mode_t mode = 0666;
     struct stat st;
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists) {
+    if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             return std::make_error_code(std::errc::is_a_directory);
         // A device or a pipe (/dev/null, /dev/stdout) is written to, never renamed over.
         if (!S_ISREG(st.st_mode))
-            return writeInPlace(target, produce);
-        mode = st.st_mode & 07777;
+            return writeInPlace(AT_FDCWD, path.c_str(), 0, produce, nullptr);
     }
+    std::string target;
+    if (const std::error_code err = resolveLinks(path, target))
+        return err;
+    const TargetDirectory dir(target);
+    if (dir.error())
+        return dir.error();
+    if (dir.nameText().empty())
+        return std::make_error_code(std::errc::no_such_file_or_directory);
+
+    bool exists = false;
+    mode_t mode = 0666;
+    if (::fstatat(dir.fd(), dir.name(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        exists = true;
+        if (S_ISDIR(st.st_mode))
+            return std::make_error_code(std::errc::is_a_directory);
+        // Anything else put there since the name was looked at is not written: a link
+        // could lead anywhere.
+        if (!S_ISREG(st.st_mode))
+            return std::make_error_code(std::errc::operation_canceled);
+        // A file the user may not write is not replaced, even where the directory would
+        // let a rename put another file in its place.
+        if (::faccessat(dir.fd(), dir.name(), W_OK, AT_EACCESS) != 0)
+            return lastError();
+        mode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return lastError();
+    }
+
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = temporaryName(target);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
+        temp = temporaryName(dir.nameText());
+        fd = ::openat(dir.fd(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            // No temporary file here, but the file itself may be written.
+            if (exists && (errno == EACCES || errno == EPERM))
+                return writeInPlace(dir.fd(), dir.name(), O_NOFOLLOW, produce, &st);
             return lastError();
+        }
     }
     if (fd < 0)
         return lastError();
@@ -119,8 +203,14 @@ std::error_code writeFileReplacingFrom(const std::string& path, const ByteProduc
         err = writeProduced(fd, produce);
     } catch (...) {
         ::close(fd);
-        ::unlink(temp.c_str());
+        ::unlinkat(dir.fd(), temp.c_str(), 0);
         throw;
+    }
+    // The replacement keeps the owner and group where the user may give them (root may);
+    // before the mode, which a change of owner would clear of its set-id bits.
+    if (!err && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+        ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Not allowed: the report is the user's own file from now on.
     }
     if (!err && ::fchmod(fd, exists ? mode : mode & ~processUmask()) != 0)
         err = lastError();
@@ -128,10 +218,10 @@ std::error_code writeFileReplacingFrom(const std::string& path, const ByteProduc
         err = lastError();
     if (::close(fd) != 0 && !err)
         err = lastError();
-    if (!err && ::rename(temp.c_str(), target.c_str()) != 0)
+    if (!err && ::renameat(dir.fd(), temp.c_str(), dir.fd(), dir.name()) != 0)
         err = lastError();
     if (err)
-        ::unlink(temp.c_str());
+        ::unlinkat(dir.fd(), temp.c_str(), 0);
     return err;
 }
 

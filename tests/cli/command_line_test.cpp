@@ -179,6 +179,26 @@ TEST(CommandLine, ADirectoryReadableButNotSearchableIsTrouble) {
     EXPECT_TRUE(r.out.empty()) << r.out;
 }
 
+// The report does not replace a file the user may not write, though the directory would
+// let a rename put it in its place.
+TEST(CommandLine, AReportOverAFileTheUserMayNotWriteIsTrouble) {
+    Example ex;
+    ASSERT_EQ(::chmod(ex.root.path().c_str(), 0755), 0);
+    const std::string out = ex.root.dir("out");
+    const std::string report = ex.root.file("out/report.csv", "keep", 1000000000, 0444);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(out.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+        ASSERT_EQ(::chown(report.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+    }
+    const RunResult r = quillfen({"--csv", report, ex.left, ex.right}, "en_US.UTF-8", "/", true);
+    if (r.status == kCannotBecomeOtherUser)
+        GTEST_SKIP() << "cannot become another user";
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err, "quillfen: Error exporting to file " + report + ": " +
+                         std::make_error_code(std::errc::permission_denied).message() + "\n");
+    EXPECT_EQ(test::readFile(report), "keep");
+}
+
 TEST(CommandLine, LocaleFormatsTheDates) {
     Example ex;
     const RunResult r =

@@ -2,6 +2,7 @@
 #include "compare/compare.h"
 #include "platform/file_writer.h"
 #include "reports/csv_report.h"
+#include "support/child_process.h"
 #include "support/worked_example.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,121 @@ TEST(FileWriter, FailuresLeaveTheOldFileIntact) {
     EXPECT_EQ(dirNames(d.path()), (std::vector<std::string>{"plain", "report.csv"}));
 }
 
+struct FileState {
+    std::string content;
+    ino_t inode = 0;
+    uid_t owner = 0;
+    bool isLink = false;
+};
+
+FileState stateOf(const std::string& path) {
+    FileState f;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) {
+        f.isLink = S_ISLNK(st.st_mode);
+        f.inode = st.st_ino;
+        f.owner = st.st_uid;
+    }
+    f.content = test::readFile(path);
+    return f;
+}
+
+// What another user may and may not replace, seen from that user: a rename could put a
+// new file in place of any of these, since the directory is the user's own; only those
+// the user may write are replaced, a link is written at its target, and where the
+// directory takes no temporary file a writable file is written in place.
+TEST(FileWriter, AsAnotherUserOnlyWhatThatUserMayWrite) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give files to another user";
+    TempDir d;
+    ASSERT_EQ(::chmod(d.path().c_str(), 0755), 0);
+    const std::string mine = d.dir("mine");     // the other user's directory
+    const std::string closed = d.dir("closed"); // root's, not writable by the other user
+    ASSERT_EQ(::chown(mine.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+    const auto owned = [&](const std::string& name, unsigned mode, bool byOther) {
+        const std::string p = d.file(name, "precious " + name, 1000000000, mode);
+        if (byOther) {
+            EXPECT_EQ(::chown(p.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+        }
+        return p;
+    };
+    const struct {
+        std::string path; // written
+        std::string file; // where the bytes land, or stay
+        bool written;     // the report replaced the file's content
+        bool sameInode;   // the file is the one that was there
+        std::errc error;  // when not written
+    } cases[] = {
+        {owned("mine/read-only.csv", 0444, true), d / "mine/read-only.csv", false, true,
+         std::errc::permission_denied},
+        {owned("mine/roots.csv", 0644, false), d / "mine/roots.csv", false, true,
+         std::errc::permission_denied},
+        {owned("mine/writable.csv", 0644, true), d / "mine/writable.csv", true, false, {}},
+        {d.link("mine/link.csv", "target.csv"), d / "mine/target.csv", true, false, {}},
+        {d.link("mine/dangling.csv", "created.csv"), d / "mine/created.csv", true, false, {}},
+        {d.link("mine/to-roots.csv", "roots.csv"), d / "mine/roots.csv", false, true,
+         std::errc::permission_denied},
+        {owned("closed/in-place.csv", 0644, true), d / "closed/in-place.csv", true, true, {}},
+        {owned("closed/not-mine.csv", 0644, false), d / "closed/not-mine.csv", false, true,
+         std::errc::permission_denied},
+        {d / "closed/new.csv", d / "closed/new.csv", false, true, std::errc::permission_denied},
+    };
+    owned("mine/target.csv", 0644, true);
+    ASSERT_EQ(::lchown((d / "mine/link.csv").c_str(), test::kOtherUser, test::kOtherGroup), 0);
+    std::vector<FileState> before;
+    for (const auto& c : cases)
+        before.push_back(stateOf(c.file));
+
+    const std::string failure = test::inChild([&]() -> std::string {
+        if (std::string why = test::becomeOtherUser(); !why.empty())
+            return why;
+        std::string wrong;
+        for (const auto& c : cases) {
+            const std::error_code err = writeFileReplacing(c.path, "the report");
+            const std::error_code want =
+                c.written ? std::error_code() : std::make_error_code(c.error);
+            if (err != want)
+                wrong += c.path + ": " + err.message() + "\n";
+        }
+        return wrong;
+    });
+    if (failure.rfind("SKIP:", 0) == 0)
+        GTEST_SKIP() << failure;
+    EXPECT_EQ(failure, "");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.path);
+        const FileState now = stateOf(c.file);
+        EXPECT_EQ(now.content, c.written ? "the report" : before[i].content);
+        if (c.sameInode) {
+            EXPECT_EQ(now.inode, before[i].inode);
+        }
+        EXPECT_EQ(now.owner, c.written ? test::kOtherUser : before[i].owner);
+        EXPECT_FALSE(now.isLink);
+    }
+    EXPECT_TRUE(stateOf(d / "mine/link.csv").isLink);
+    EXPECT_TRUE(stateOf(d / "mine/dangling.csv").isLink);
+    // No temporary file is left anywhere.
+    EXPECT_EQ(dirNames(closed), (std::vector<std::string>{"in-place.csv", "not-mine.csv"}));
+    EXPECT_EQ(dirNames(mine).size(), 8u);
+}
+
+// Root may write anything, and a replacement keeps the file's owner and group.
+TEST(FileWriter, AReplacementKeepsTheOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file to another user";
+    TempDir d;
+    const std::string p = d.file("theirs.csv", "old", 0, 0640);
+    ASSERT_EQ(::chown(p.c_str(), test::kOtherUser, test::kOtherGroup), 0);
+    ASSERT_FALSE(writeFileReplacing(p, "new"));
+    struct stat st;
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(test::readFile(p), "new");
+    EXPECT_EQ(st.st_uid, test::kOtherUser);
+    EXPECT_EQ(st.st_gid, test::kOtherGroup);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 TEST(FileWriter, DevicesAreWrittenInPlace) {
     ASSERT_FALSE(writeFileReplacing("/dev/null", "discarded"));
     struct stat st;
@@ -263,6 +379,18 @@ TEST(FileWriter, AProducerThatThrowsLeavesTheOldFile) {
                  std::runtime_error);
     EXPECT_EQ(test::readFile(p), "precious");
     EXPECT_EQ(dirNames(d.path()), (std::vector<std::string>{"report.csv"}));
+}
+
+// /dev/stdout and /dev/fd/N are links to the open pipe itself, which no path names.
+TEST(FileWriter, APipeNamedThroughItsDescriptorIsWrittenTo) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_FALSE(writeFileReplacing("/dev/fd/" + std::to_string(fds[1]), "into the pipe"));
+    ::close(fds[1]);
+    char buf[64];
+    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    ::close(fds[0]);
+    EXPECT_EQ(std::string(buf, std::size_t(n > 0 ? n : 0)), "into the pipe");
 }
 
 TEST(FileWriter, AFifoStaysAFifo) {
