@@ -3,24 +3,11 @@
 #pragma once
 
 #include "compare/listing.h"
+#include "support/temp_dir.h"
 
-#include <ctime>
 #include <string_view>
 
 namespace quillfen::test {
-
-// Seconds since the epoch of a UTC calendar time (any year).
-inline std::int64_t utcSeconds(int year, int month, int day, int hour = 0, int minute = 0,
-                               int second = 0) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    return static_cast<std::int64_t>(::timegm(&tm));
-}
 
 // `outOfRange` is the true time of a file whose DOS time is kNoDosDate.
 inline FileFacts listedFile(std::string_view name, std::uint64_t size, DosDateTime time,

@@ -87,7 +87,9 @@ std::string TempDir::fifo(const std::string& name) const {
     return p;
 }
 
-std::int64_t localTime(int year, int month, int day, int hour, int minute, int second) {
+namespace {
+
+std::tm calendarTime(int year, int month, int day, int hour, int minute, int second) {
     std::tm tm{};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;
@@ -96,7 +98,19 @@ std::int64_t localTime(int year, int month, int day, int hour, int minute, int s
     tm.tm_min = minute;
     tm.tm_sec = second;
     tm.tm_isdst = -1;
+    return tm;
+}
+
+} // namespace
+
+std::int64_t localTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm tm = calendarTime(year, month, day, hour, minute, second);
     return static_cast<std::int64_t>(std::mktime(&tm));
+}
+
+std::int64_t utcSeconds(int year, int month, int day, int hour, int minute, int second) {
+    std::tm tm = calendarTime(year, month, day, hour, minute, second);
+    return static_cast<std::int64_t>(::timegm(&tm));
 }
 
 ScopedTimeZone::ScopedTimeZone(const char* tz) {

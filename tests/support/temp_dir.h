@@ -35,6 +35,8 @@ private:
 
 // Seconds since the epoch of a local time under the TZ in force.
 std::int64_t localTime(int year, int month, int day, int hour, int minute, int second);
+// Seconds since the epoch of a UTC calendar time (any year).
+std::int64_t utcSeconds(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 // Pins TZ for the life of the object.
 class ScopedTimeZone {
