@@ -70,6 +70,7 @@ public:
             for (const SourceFile& s : request.sources) {
                 op.startFile(s.path);
                 if (s.path == heldFile) {
+                    reachedHeld = true;
                     QElapsedTimer held;
                     held.start();
                     while (!op.cancelRequested() && held.elapsed() < 20000)
@@ -98,6 +99,7 @@ public:
     }
 
     std::string heldFile;
+    std::atomic<bool> reachedHeld{false};
     std::atomic<bool> cancelledInside{false};
 
 private:
@@ -582,6 +584,8 @@ void FileOpsWindowTest::cancelInTheProgressDialogKeepsTheDestination() {
     driver.whenShown("dlgProgress", [&](QWidget* dialog) {
         auto* progress = static_cast<ProgressDialog*>(dialog);
         caption = progress->windowTitle();
+        // On a loaded machine the dialog can come up while the first file is still copying.
+        QTRY_VERIFY_WITH_TIMEOUT(engine.reachedHeld, 20000);
         progress->refresh();
         fileLine = progress->lblFile->text();
         bytesLine = progress->lblBytes->text();
