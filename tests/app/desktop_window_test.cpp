@@ -1,9 +1,10 @@
-// The window as a screen reader meets it: the accessible tree of every control, the marks
-// as checkable cells, differences told in words, the context menu from the keyboard.
+// The window as the desktop meets it: a screen reader's tree of every control, the marks as
+// checkable cells, differences told in words, the context menu from the keyboard; the icon
+// theme's pictures; the icon and the name a task bar matches with the desktop entry.
+#include "app/anywhere_form.h"
 #include "app/comparison_model.h"
 #include "app/directory_list.h"
 #include "app/file_grid.h"
-#include "app/anywhere_form.h"
 #include "app/main_form.h"
 #include "app/rename_form.h"
 #include "app/startup.h"
@@ -14,12 +15,16 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 using namespace quillfen;
@@ -83,7 +88,7 @@ QAccessibleInterface* cell(FileGrid* grid, int row, Column col) {
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+class DesktopWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void everyControlIsNamedForWhatItIs();
@@ -91,9 +96,11 @@ private slots:
     void marksAreCheckableCellsWithTheirState();
     void differencesShownByColourAreToldInWords();
     void theContextMenuOpensFromTheKeyboardAtTheCurrentRow();
+    void picturesComeFromTheIconThemeWhereItHasThem();
+    void theTaskBarFindsTheIconAndTheEntry();
 };
 
-void AccessibilityTest::everyControlIsNamedForWhatItIs() {
+void DesktopWindowTest::everyControlIsNamedForWhatItIs() {
     Fixture fixture;
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
@@ -154,7 +161,7 @@ void AccessibilityTest::everyControlIsNamedForWhatItIs() {
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
 }
 
-void AccessibilityTest::theGridsOfferTheShownColumnsOnly() {
+void DesktopWindowTest::theGridsOfferTheShownColumnsOnly() {
     Fixture fixture;
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
@@ -178,7 +185,7 @@ void AccessibilityTest::theGridsOfferTheShownColumnsOnly() {
              rig.cell(kLeft, rNewer, colSize));
 }
 
-void AccessibilityTest::marksAreCheckableCellsWithTheirState() {
+void DesktopWindowTest::marksAreCheckableCellsWithTheirState() {
     Fixture fixture;
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
@@ -203,7 +210,7 @@ void AccessibilityTest::marksAreCheckableCellsWithTheirState() {
     QVERIFY(!cell(left, rNewer, colName)->state().checkable);
 }
 
-void AccessibilityTest::differencesShownByColourAreToldInWords() {
+void DesktopWindowTest::differencesShownByColourAreToldInWords() {
     Fixture fixture;
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
@@ -233,7 +240,7 @@ void AccessibilityTest::differencesShownByColourAreToldInWords() {
     }
 }
 
-void AccessibilityTest::theContextMenuOpensFromTheKeyboardAtTheCurrentRow() {
+void DesktopWindowTest::theContextMenuOpensFromTheKeyboardAtTheCurrentRow() {
     Fixture fixture;
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
@@ -268,5 +275,71 @@ void AccessibilityTest::theContextMenuOpensFromTheKeyboardAtTheCurrentRow() {
     QVERIFY(!menu->isVisible());
 }
 
-QTEST_MAIN(AccessibilityTest)
-#include "accessibility_test.moc"
+void DesktopWindowTest::picturesComeFromTheIconThemeWhereItHasThem() {
+    // A theme of the test's own with three of the names: the others fall back to ours.
+    TempDir themes;
+    themes.dir("quillfen-test");
+    themes.dir("quillfen-test/32x32");
+    themes.file("quillfen-test/index.theme", "[Icon Theme]\nName=Quillfen test\n"
+                                             "Directories=32x32\n\n[32x32]\nSize=32\nType=Fixed\n");
+    QImage square(32, 32, QImage::Format_ARGB32);
+    square.fill(Qt::magenta);
+    for (const char* name : {"edit-copy", "go-up", "folder"})
+        QVERIFY(
+            square.save(QString::fromStdString(themes / "quillfen-test/32x32/") + name + ".png"));
+    const QStringList oldPaths = QIcon::themeSearchPaths();
+    const QString oldTheme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({QString::fromStdString(themes.path())});
+    QIcon::setThemeName("quillfen-test");
+    struct Restore {
+        QStringList paths;
+        QString theme;
+        ~Restore() {
+            QIcon::setThemeSearchPaths(paths);
+            QIcon::setThemeName(theme);
+        }
+    } restore{oldPaths, oldTheme};
+
+    Fixture fixture;
+    Rig rig(fixture.dir);
+    TfrmMain& w = *rig.w;
+    const auto fromTheme = [](const QIcon& icon, int size) {
+        const QImage image = icon.pixmap(size).toImage();
+        return image.width() == size && image.pixelColor(size / 2, size / 2) == QColor(Qt::magenta);
+    };
+    // At the buttons' own sizes, whatever sizes the theme has.
+    QVERIFY(fromTheme(w.cmdCopy->icon(), 32));
+    QVERIFY(fromTheme(w.btnUpLevel1->icon(), 16));
+    // A subdirectory's line in the list.
+    QListWidgetItem* sub = w.Dir1->findItems("sub", Qt::MatchExactly).value(0);
+    QVERIFY(sub != nullptr);
+    QVERIFY(fromTheme(sub->icon(), 16));
+    // Names the theme lacks, and Synch, which has no freedesktop.org name, are drawn.
+    for (QToolButton* b : {w.cmdCompare, w.cmdMove, w.cmdDelete, w.cmdSynch, w.cmdPrint}) {
+        QVERIFY2(!fromTheme(b->icon(), 32), qPrintable(b->objectName()));
+        QVERIFY2(!b->icon().pixmap(32).isNull(), qPrintable(b->objectName()));
+    }
+}
+
+void DesktopWindowTest::theTaskBarFindsTheIconAndTheEntry() {
+    setDesktopIdentity();
+    QCOMPARE(QGuiApplication::desktopFileName(), QString("org.velmora.Quillfen"));
+    QCOMPARE(QApplication::applicationName(), QString("Quillfen"));
+    QList<int> sizes;
+    for (const QSize& s : QApplication::windowIcon().availableSizes()) {
+        QCOMPARE(s.width(), s.height());
+        sizes << s.width();
+    }
+    std::sort(sizes.begin(), sizes.end());
+    QCOMPARE(sizes, QList<int>({16, 22, 24, 32, 48, 64, 128, 256}));
+    // The drawing, not an empty square: the tile's blue at the middle of its top edge.
+    const QColor top = QApplication::windowIcon().pixmap(128).toImage().pixelColor(64, 8);
+    QVERIFY2(top.blue() > 150 && top.red() < 120, qPrintable(top.name()));
+
+    Fixture fixture;
+    Rig rig(fixture.dir);
+    QCOMPARE(rig.w->windowIcon().availableSizes(), QApplication::windowIcon().availableSizes());
+}
+
+QTEST_MAIN(DesktopWindowTest)
+#include "desktop_window_test.moc"
