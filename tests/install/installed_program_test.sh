@@ -31,7 +31,8 @@ in_display() {
     local wanted
     wanted=$(sed -n 's/^StartupWMClass=//p' "$stage/usr/share/applications/$id.desktop")
     [[ $class == *"\"$wanted\""* ]] || fail "window class $class, the entry names $wanted"
-    xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "the window has no icon"
+    xprop -id "$wid" _NET_WM_ICON >"$work/icon.txt"
+    grep -q 'Icon (48 x 48)' "$work/icon.txt" || fail "the window has no icon"
 
     xdotool windowfocus --sync "$wid"
     sleep 0.5
