@@ -1,13 +1,17 @@
 // The window as the desktop meets it: a screen reader's tree of every control, the marks as
 // checkable cells, differences told in words, the context menu from the keyboard; the icon
 // theme's pictures; the icon and the name a task bar matches with the desktop entry.
+#include "app/about_box.h"
 #include "app/anywhere_form.h"
 #include "app/comparison_model.h"
 #include "app/directory_list.h"
 #include "app/file_grid.h"
 #include "app/main_form.h"
+#include "app/preferences_form.h"
 #include "app/rename_form.h"
 #include "app/startup.h"
+#include "app/synch_form.h"
+#include "app/version_form.h"
 #include "app/volume_selector.h"
 #include "support/temp_dir.h"
 #include "window_rig.h"
@@ -145,19 +149,32 @@ void DesktopWindowTest::everyControlIsNamedForWhatItIs() {
     QCOMPARE(accessible(w.cboDir1)->text(QAccessible::Value),
              QString::fromStdString(fixture.dir / "left"));
 
-    // Whatever a screen reader can reach and act on has a name.
-    const QList<QAccessible::Role> controls{QAccessible::Table,     QAccessible::List,
-                                            QAccessible::ComboBox,  QAccessible::Button,
-                                            QAccessible::ScrollBar, QAccessible::CheckBox,
-                                            QAccessible::MenuItem,  QAccessible::EditableText};
+    // Whatever a screen reader can reach and act on has a name, in the window and in each
+    // dialog the start-up made, shown as its command shows it.
+    const QList<QAccessible::Role> controls{
+        QAccessible::Table,    QAccessible::List,         QAccessible::ComboBox,
+        QAccessible::Button,   QAccessible::ScrollBar,    QAccessible::CheckBox,
+        QAccessible::MenuItem, QAccessible::EditableText, QAccessible::RadioButton};
     QStringList unnamed;
-    walk(accessible(&w), [&](QAccessibleInterface* a) {
-        if (controls.contains(a->role()) && !a->state().invisible &&
-            a->text(QAccessible::Name).isEmpty())
-            unnamed << QString("%1 (%2)")
-                           .arg(a->object() ? a->object()->objectName() : "?")
-                           .arg(int(a->role()));
-    });
+    const auto walkShown = [&](QWidget* window) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        walk(accessible(window), [&](QAccessibleInterface* a) {
+            if (controls.contains(a->role()) && !a->state().invisible &&
+                a->text(QAccessible::Name).isEmpty())
+                unnamed << QString("%1: %2 (%3)")
+                               .arg(window->objectName(),
+                                    a->object() ? a->object()->objectName() : "?")
+                               .arg(int(a->role()));
+        });
+    };
+    walkShown(&w);
+    for (QWidget* dialog : std::initializer_list<QWidget*>{
+             w.frmAbout, w.frmVersion, w.frmRename, w.frmSynch, w.frmPreferences, w.frmAnywhere}) {
+        QVERIFY(dialog != nullptr);
+        walkShown(dialog);
+        dialog->hide();
+    }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
 }
 
