@@ -33,6 +33,8 @@ TfrmAnywhere::TfrmAnywhere(QWidget* owner, SubdirectoryReader& subdirectories,
     Dir1->setFixedSize(260, 220);
     Drive1 = new VolumeSelector(kLeft, this);
     Drive1->setFixedWidth(260);
+    Dir1->setAccessibleName("Directories");
+    Drive1->setAccessibleName("Volume");
     // Enter belongs to the list, where it opens a directory.
     QHBoxLayout* buttons = makeButtons("&OK", "&Cancel", EnterKey::Neither);
 

@@ -135,22 +135,38 @@ int runCsvCommand(const CommandLine& cl) {
     }
 }
 
+// The manual page's synopsis, options and exit statuses are made from this text at build
+// time: keep its "Usage:", "Options:" and "Exit status" blocks in their shape.
 std::string helpText() {
-    return "Usage:\n"
-           "  quillfen                     open the window\n"
-           "  quillfen LEFT RIGHT          open the window and compare LEFT with RIGHT\n"
-           "  quillfen --csv FILE [--spec SPECS] [--filter FILTER] LEFT RIGHT\n"
-           "                               compare without a window and write the CSV\n"
-           "                               report to FILE, or to standard output for -\n"
-           "  quillfen --help | --version\n"
+    return "Usage: quillfen [LEFT RIGHT]\n"
+           "       quillfen --csv FILE [--spec SPECS] [--filter FILTER] LEFT RIGHT\n"
+           "       quillfen --help | --version\n"
            "\n"
-           "SPECS    comma-separated wildcard patterns, \"*.*\" when not given\n"
-           "FILTER   one of: All Files, Matching File Names, Different File Names,\n"
-           "         Different Size, Different Date/Time, Left Side Newer,\n"
-           "         Right Side Newer; or its number 0 to 6\n"
+           "Compares the files of two directories side by side. Without arguments the\n"
+           "window opens; with LEFT and RIGHT it opens on both and compares them at once.\n"
            "\n"
-           "Exit status with --csv: 0 when no written row differs, 1 when some row\n"
-           "differs, 2 on trouble.\n";
+           "Options:\n"
+           "  --csv FILE       compare without a window and write the CSV report to FILE,\n"
+           "                   or to standard output for -\n"
+           "  --spec SPECS     comma-separated wildcard patterns of the files to compare,\n"
+           "                   \"*.*\" when not given; needs --csv\n"
+           "  --filter FILTER  the rows to write: one of All Files, Matching File Names,\n"
+           "                   Different File Names, Different Size, Different Date/Time,\n"
+           "                   Left Side Newer, Right Side Newer; or its number 0 to 6;\n"
+           "                   needs --csv\n"
+           "  -h, --help       show this help and exit\n"
+           "  --version        show the version and exit\n"
+           "  --               take every later argument as a directory\n"
+           "\n"
+           "The window also takes Qt's standard options, such as -style NAME,\n"
+           "-platform NAME and -reverse.\n"
+           "\n"
+           "Exit status with --csv:\n"
+           "  0  no written row differs\n"
+           "  1  some row differs: a file on one side only, another size or another date\n"
+           "     and time\n"
+           "  2  trouble: bad arguments, an unreadable directory or a failed write, with a\n"
+           "     message on standard error\n";
 }
 
 std::string versionText() {

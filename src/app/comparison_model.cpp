@@ -33,7 +33,7 @@ int ComparisonModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ComparisonModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : kShownColumns;
 }
 
 QVariant ComparisonModel::data(const QModelIndex& index, int role) const {
@@ -53,6 +53,18 @@ QVariant ComparisonModel::data(const QModelIndex& index, int role) const {
         if (col == colCheck && ws_.compared)
             return ws_.comparison.marked(side_, row) ? Qt::Checked : Qt::Unchecked;
         return {};
+    case Qt::AccessibleTextRole:
+        // A check box is named after the file it marks.
+        if (col == colCheck)
+            return QString::fromUtf8(cellText(ws_.comparison, side_, row, colName, ws_.formats));
+        return {};
+    case Qt::AccessibleDescriptionRole: {
+        // What the colours say, for those who cannot see them.
+        const std::string_view d =
+            differenceText(cellDifference(ws_.comparison, side_, index.row(), col));
+        return d.empty() ? QVariant()
+                         : QVariant(QString::fromLatin1(d.data(), qsizetype(d.size())));
+    }
     case Qt::TextAlignmentRole:
         return qtAlignment(cellAlignment(index.row(), col));
     // Decided anew at every paint, from both sides' entries.
@@ -81,6 +93,10 @@ QVariant ComparisonModel::headerData(int section, Qt::Orientation orientation, i
 Qt::ItemFlags ComparisonModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    // A mark is a check box to screen readers too; the window's click and Space set it.
+    if (index.column() == colCheck && ws_.compared &&
+        ws_.comparison.hasFile(side_, std::size_t(index.row())))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 

@@ -9,6 +9,10 @@
 
 namespace quillfen {
 
+// The columns the grids show, colCheck to colAttr. The machine-readable ones after them stay
+// in the listing, out of the view and of what screen readers are offered.
+inline constexpr int kShownColumns = colAttr + 1;
+
 class ComparisonModel final : public QAbstractTableModel {
 public:
     ComparisonModel(const Workspace& ws, int side, QObject* parent = nullptr)

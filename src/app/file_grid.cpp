@@ -66,8 +66,6 @@ FileGrid::~FileGrid() = default;
 void FileGrid::setComparisonModel(ComparisonModel* model) {
     model_ = model;
     setModel(model);
-    for (int c = colDateKey; c < kColumnCount; ++c)
-        setColumnHidden(c, true);
 }
 
 int FileGrid::topRow() const {

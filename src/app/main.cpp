@@ -1,14 +1,15 @@
 // Quillfen: the window, or the command line when asked for a report.
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "app/toolkit_options.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
     using namespace quillfen;
-    std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    const auto cl = parseCommandLine(args, error);
+    const auto split = splitToolkitOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    const auto cl = split ? parseCommandLine(split->program, error) : std::nullopt;
     if (!cl) {
         std::cerr << "quillfen: " << error << " (see quillfen --help)\n";
         return 2;
@@ -25,7 +26,12 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Window:
         break;
     }
-    // Qt takes its own options (-platform, -display) out of argv; ours are parsed above.
-    int qtArgc = 1;
-    return runWindow(qtArgc, argv, cl->directories);
+    // Qt sees its own options only: ours are read above, and a directory named like one of
+    // Qt's after "--" must stay a directory.
+    std::vector<char*> qtArgv{argv[0]};
+    for (const std::string& a : split->toolkit)
+        qtArgv.push_back(const_cast<char*>(a.c_str()));
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtArgv.size()) - 1;
+    return runWindow(qtArgc, qtArgv.data(), cl->directories);
 }

@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "app/about_box.h"
+#include "app/accessible_combo_box.h"
 #include "app/comparison_model.h"
 #include "app/directory_list.h"
 #include "app/file_commands.h"
@@ -87,6 +88,7 @@ TfrmMain::TfrmMain(const MainServices& services, QWidget* parent)
     : QMainWindow(parent), services_(services) {
     setObjectName("frmMain");
     setWindowTitle("Quillfen");
+    installAccessibleComboBoxes();
     if (services_.prompter != nullptr) {
         prompter_ = services_.prompter;
     } else {
@@ -119,6 +121,7 @@ TfrmMain::TfrmMain(const MainServices& services, QWidget* parent)
     ScrollBar1->setRange(0, 0);
     ScrollBar1->setSingleStep(kScrollSingleStep);
     ScrollBar1->setPageStep(kScrollPageStep);
+    ScrollBar1->setAccessibleName("Scroll both lists");
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
@@ -241,6 +244,7 @@ void TfrmMain::buildTopStrip(QWidget* client) {
         cboDisplay->addItem(QString::fromUtf8(text));
     cboDisplay->setMaxVisibleItems(int(kFilterCount));
     cboDisplay->setGeometry(TopStrip::cboDisplay);
+    cboDisplay->setAccessibleName("Display filter");
 
     grpFilespec = new QGroupBox("  File Specifications  ", client);
     grpFilespec->setObjectName("grpFilespec");
@@ -252,6 +256,8 @@ void TfrmMain::buildTopStrip(QWidget* client) {
     cboFilespec->setMaxVisibleItems(int(kHistoryLimit));
     cboFilespec->setEditText(QString::fromStdString(ws.fileSpec));
     cboFilespec->setGeometry(TopStrip::cboFilespec);
+    cboFilespec->setAccessibleName("File specifications");
+    cboFilespec->lineEdit()->setAccessibleName("File specifications");
 
     auto* line = new QFrame(client);
     line->setObjectName("Bevel1");
@@ -281,6 +287,22 @@ void TfrmMain::buildSide(QWidget* client, int side) {
     for (QAction* a : mnuPopup->actions())
         if (!a->isSeparator())
             grid->addAction(a);
+    // The keyboard's way to the context menu, at the current row.
+    auto* menuKey = new QAction(grid);
+    menuKey->setObjectName(left ? "mnuPopupKey1" : "mnuPopupKey2");
+    menuKey->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+    menuKey->setShortcutContext(Qt::WidgetShortcut);
+    grid->addAction(menuKey);
+    connect(menuKey, &QAction::triggered, this,
+            [this, grid] { guarded([this, grid] { grdFiles1MenuKey(grid); }); });
+    // Named for what they are, not for the directory or volume they show now.
+    const QString sideName = left ? "Left" : "Right";
+    dir->setAccessibleName(sideName + " directories");
+    up->setAccessibleName("Up one level");
+    up->setAccessibleDescription("Opens the parent of the " + sideName.toLower() + " directory");
+    drive->setAccessibleName(sideName + " volume");
+    recent->setAccessibleName(sideName + " recent directories");
+    grid->setAccessibleName(sideName + " files");
     auto* panel = statPanel(client, left ? "pnlStat1" : "pnlStat2");
     if (left) {
         Dir1 = dir, btnUpLevel1 = up, Drive1 = drive, cboDir1 = recent, grdFiles1 = grid;
@@ -602,6 +624,15 @@ void TfrmMain::grdFiles1MouseDown(FileGrid* grid, Qt::MouseButton button, QPoint
                                                      : MouseButton::Middle;
     if (popupOpens(ws, grid->tag(), b))
         mnuPopup->popup(globalPos);
+}
+
+void TfrmMain::grdFiles1MenuKey(FileGrid* grid) {
+    if (!popupOpens(ws, grid->tag(), MouseButton::Right))
+        return;
+    const QModelIndex cell = grid->model()->index(ws.side(grid->tag()).currentRow, colName);
+    const QRect shown = grid->visualRect(cell).intersected(grid->viewport()->rect());
+    const QPoint at = shown.isEmpty() ? QPoint(0, 0) : shown.bottomLeft();
+    mnuPopup->popup(grid->viewport()->mapToGlobal(at));
 }
 
 void TfrmMain::grdFiles1SpacePressed(FileGrid* grid) {

@@ -109,6 +109,7 @@ public:
     void grdFiles1Enter(FileGrid* grid);
     void grdFiles1ClickCell(FileGrid* grid, int row, int column);
     void grdFiles1MouseDown(FileGrid* grid, Qt::MouseButton button, QPoint globalPos);
+    void grdFiles1MenuKey(FileGrid* grid); // the Menu key or Shift+F10
     void grdFiles1KeyUp(FileGrid* grid, const std::string& searchFor);
     void grdFiles1SpacePressed(FileGrid* grid);
     void mnuPopupPopup();

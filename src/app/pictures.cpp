@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include <functional>
+#include <optional>
 
 namespace quillfen {
 
@@ -89,9 +90,7 @@ void folder(QPainter& p, QRectF r, bool open) {
     }
 }
 
-} // namespace
-
-QIcon comparePicture() {
+QIcon drawnComparePicture() {
     return draw(32, [](QPainter& p) {
         page(p, {2.5, 3.5, 12, 16});
         page(p, {17.5, 3.5, 12, 16});
@@ -101,7 +100,7 @@ QIcon comparePicture() {
     });
 }
 
-QIcon copyPicture() {
+QIcon drawnCopyPicture() {
     return draw(32, [](QPainter& p) {
         page(p, {2.5, 2.5, 13, 17});
         page(p, {16.5, 12.5, 13, 17});
@@ -109,7 +108,7 @@ QIcon copyPicture() {
     });
 }
 
-QIcon movePicture() {
+QIcon drawnMovePicture() {
     return draw(32, [](QPainter& p) {
         p.setPen(QPen(QColor(140, 140, 140), 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
@@ -119,7 +118,7 @@ QIcon movePicture() {
     });
 }
 
-QIcon deletePicture() {
+QIcon drawnDeletePicture() {
     return draw(32, [](QPainter& p) {
         // A waste bin.
         p.setPen(QPen(kInk, 1));
@@ -137,7 +136,7 @@ QIcon deletePicture() {
     });
 }
 
-QIcon synchPicture() {
+QIcon drawnSynchPicture() {
     return draw(32, [](QPainter& p) {
         const QRectF ring(5, 5, 22, 22);
         p.setBrush(Qt::NoBrush);
@@ -153,7 +152,7 @@ QIcon synchPicture() {
     });
 }
 
-QIcon printPicture() {
+QIcon drawnPrintPicture() {
     return draw(32, [](QPainter& p) {
         page(p, {9.5, 2.5, 13, 12});
         p.setPen(QPen(kInk, 1));
@@ -169,7 +168,7 @@ QIcon printPicture() {
     });
 }
 
-QIcon upLevelPicture() {
+QIcon drawnUpLevelPicture() {
     return draw(16, [](QPainter& p) {
         folder(p, {0.5, 4.5, 13, 10}, false);
         p.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::FlatCap));
@@ -185,15 +184,15 @@ QIcon upLevelPicture() {
     });
 }
 
-QIcon openFolderPicture() {
+QIcon drawnOpenFolderPicture() {
     return draw(16, [](QPainter& p) { folder(p, {0.5, 1.5, 14, 11}, true); });
 }
 
-QIcon closedFolderPicture() {
+QIcon drawnClosedFolderPicture() {
     return draw(16, [](QPainter& p) { folder(p, {0.5, 1.5, 14, 11}, false); });
 }
 
-QIcon drivePicture() {
+QIcon drawnDrivePicture() {
     return draw(16, [](QPainter& p) {
         p.setPen(QPen(kInk, 1));
         p.setBrush(QColor(200, 205, 210));
@@ -202,6 +201,72 @@ QIcon drivePicture() {
         p.setPen(Qt::NoPen);
         p.drawRect(QRectF(11, 9, 3, 2));
     });
+}
+
+// The desktop's icon where its theme has one of this freedesktop.org name, else our own,
+// drawn only then. A theme has its own sizes (Adwaita's actions come in 24 and 48): the
+// nearest larger one is scaled to ours, so that every button lays out its caption alike.
+QIcon themed(const QString& name, QIcon (*drawn)(), int size) {
+    if (!QIcon::hasThemeIcon(name))
+        return drawn();
+    const QIcon theme = QIcon::fromTheme(name);
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        const int want = int(size * ratio);
+        std::optional<QSize> larger;
+        for (const QSize& s : theme.availableSizes())
+            if (s.width() >= want && (!larger || s.width() < larger->width()))
+                larger = s;
+        QPixmap pm = theme.pixmap(larger.value_or(QSize(want, want)));
+        if (pm.isNull())
+            return drawn();
+        pm = pm.scaled(want, want, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        pm.setDevicePixelRatio(ratio);
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+} // namespace
+
+QIcon comparePicture() {
+    return themed(QStringLiteral("view-refresh"), drawnComparePicture, 32);
+}
+
+QIcon copyPicture() {
+    return themed(QStringLiteral("edit-copy"), drawnCopyPicture, 32);
+}
+
+QIcon movePicture() {
+    return themed(QStringLiteral("edit-cut"), drawnMovePicture, 32);
+}
+
+QIcon deletePicture() {
+    return themed(QStringLiteral("edit-delete"), drawnDeletePicture, 32);
+}
+
+QIcon synchPicture() {
+    return drawnSynchPicture(); // the theme names no picture for it
+}
+
+QIcon printPicture() {
+    return themed(QStringLiteral("document-print"), drawnPrintPicture, 32);
+}
+
+QIcon upLevelPicture() {
+    return themed(QStringLiteral("go-up"), drawnUpLevelPicture, 16);
+}
+
+QIcon openFolderPicture() {
+    return themed(QStringLiteral("folder-open"), drawnOpenFolderPicture, 16);
+}
+
+QIcon closedFolderPicture() {
+    return themed(QStringLiteral("folder"), drawnClosedFolderPicture, 16);
+}
+
+QIcon drivePicture() {
+    return themed(QStringLiteral("drive-harddisk"), drawnDrivePicture, 16);
 }
 
 } // namespace quillfen

@@ -1,5 +1,7 @@
 // The pictures of the toolbar, the up-one-level buttons, the directory lists and the
-// volume selectors, drawn once so that they are sharp and need no files.
+// volume selectors: the desktop's icon theme's where it has them (view-refresh, edit-copy,
+// edit-cut, edit-delete, document-print, go-up, folder, folder-open, drive-harddisk), else
+// our own, drawn so that they are sharp and need no files.
 #pragma once
 
 #include <QIcon>

@@ -46,6 +46,7 @@ TfrmRename::TfrmRename(QWidget* owner, Prompter* prompter)
     Label2 = plainLabel("Label2", "New name (cannot include directory path):", this);
     txtNewName = new QLineEdit(this);
     txtNewName->setObjectName("txtNewName");
+    txtNewName->setAccessibleName("New name");
     QHBoxLayout* buttons = makeButtons("OK", "Cancel", EnterKey::OK);
 
     auto* box = new QVBoxLayout(this);

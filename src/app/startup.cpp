@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScrollBar>
@@ -96,6 +97,16 @@ Forms createForms(const MainServices& services) {
     return forms;
 }
 
+void setDesktopIdentity() {
+    QApplication::setApplicationName("Quillfen");
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILLFEN_APP_ID));
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(
+            QStringLiteral(":/icons/hicolor/%1x%1/apps/" QUILLFEN_APP_ID ".png").arg(size));
+    QApplication::setWindowIcon(icon);
+}
+
 int runWindow(int argc, char** argv, const std::vector<std::string>& directories) {
     QElapsedTimer started;
     started.start();
@@ -115,7 +126,7 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& directories
             (void)systemSubdirectoryReader().list(dir, names);
         });
     Application app(argc, argv);
-    QApplication::setApplicationName("Quillfen");
+    setDesktopIdentity();
     Forms forms = createForms(services);
     TfrmMain& frmMain = *forms.frmMain;
 

@@ -33,6 +33,10 @@ struct Forms {
 
 Forms createForms(const MainServices& services = {});
 
+// The application's name, its desktop entry's name (task bars match the window with the
+// entry by it) and the window icon, drawn in every size from the application icon.
+void setDesktopIdentity();
+
 // The window program; with two directories, both lists open on them and they are compared
 // at once.
 int runWindow(int argc, char** argv, const std::vector<std::string>& directories);

@@ -34,6 +34,7 @@ TfrmVersion::TfrmVersion(QWidget* parent) : QDialog(parent) {
 
     txtVersion = new QPlainTextEdit(this);
     txtVersion->setObjectName("txtVersion");
+    txtVersion->setAccessibleName("Version information");
     txtVersion->setReadOnly(true);
     // No scroll bars; the wheel and the arrow keys still reach text below the edge.
     txtVersion->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

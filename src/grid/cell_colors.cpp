@@ -19,36 +19,62 @@ bool sameShownText(const FileEntry& a, const FileEntry& b, Column col) {
 
 } // namespace
 
-CellColors cellColor(const Comparison& c, int side, int row, Column col, const Settings& s) {
-    if (col == colCheck)
-        return {std::nullopt, kSilver};
+CellDifference cellDifference(const Comparison& c, int side, int row, Column col) {
     // The header's titles are the same on both sides and its keys are empty.
     if (row < 0 || std::size_t(row) >= c.rows.size())
-        return {};
+        return CellDifference::None;
     const std::size_t r = std::size_t(row);
     const int other = otherSideOf(side);
     const FileEntry* mine = c.fileAt(side, r);
     const FileEntry* theirs = c.fileAt(other, r);
     if (mine == nullptr || theirs == nullptr)
-        return {};
+        return CellDifference::None;
     switch (col) {
     case colSize:
         // Grouped texts are equal exactly when the byte counts are.
-        if (mine->size != theirs->size)
-            return {s.SizeColorF, s.SizeColorB};
-        return {};
+        return mine->size != theirs->size ? CellDifference::SizeDiffers : CellDifference::None;
     case colDate:
     case colTime:
         if (sameShownText(*mine, *theirs, col))
-            return {};
+            return CellDifference::None;
         if (dateKeyGreater(c, r, side, other))
-            return {s.NewerColorF, s.NewerColorB};
+            return CellDifference::Newer;
         if (dateKeyGreater(c, r, other, side))
-            return {s.OlderColorF, s.OlderColorB};
-        return {};
+            return CellDifference::Older;
+        return CellDifference::None;
     default:
-        return {};
+        return CellDifference::None;
     }
+}
+
+std::string_view differenceText(CellDifference d) {
+    switch (d) {
+    case CellDifference::SizeDiffers:
+        return "size differs";
+    case CellDifference::Newer:
+        return "newer";
+    case CellDifference::Older:
+        return "older";
+    case CellDifference::None:
+        break;
+    }
+    return {};
+}
+
+CellColors cellColor(const Comparison& c, int side, int row, Column col, const Settings& s) {
+    if (col == colCheck)
+        return {std::nullopt, kSilver};
+    switch (cellDifference(c, side, row, col)) {
+    case CellDifference::SizeDiffers:
+        return {s.SizeColorF, s.SizeColorB};
+    case CellDifference::Newer:
+        return {s.NewerColorF, s.NewerColorB};
+    case CellDifference::Older:
+        return {s.OlderColorF, s.OlderColorB};
+    case CellDifference::None:
+        break;
+    }
+    return {};
 }
 
 CellAlignment cellAlignment(int row, Column col) {

@@ -25,8 +25,17 @@ struct CellColors {
     bool operator==(const CellColors&) const = default;
 };
 
-// The colours of one cell of `side`. Reads the entries of both sides and compares them
-// as their shown texts would compare, without building the texts.
+// What the colours of a cell of `side` tell of the other side's copy of its file. Reads the
+// entries of both sides and compares them as their shown texts would compare, without
+// building the texts.
+enum class CellDifference { None, SizeDiffers, Newer, Older };
+CellDifference cellDifference(const Comparison& c, int side, int row, Column col);
+
+// The same in words, for those who cannot see the colours: "size differs", "newer",
+// "older"; empty for none.
+std::string_view differenceText(CellDifference d);
+
+// The colours of one cell of `side`.
 CellColors cellColor(const Comparison& c, int side, int row, Column col, const Settings& s);
 
 enum class CellAlignment { Left, Right, Center };

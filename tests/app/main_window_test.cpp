@@ -388,11 +388,10 @@ void MainWindowTest::compareFillsGridsAndTotals() {
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(rig.w->updatesEnabled());
 
-    // The view: ten columns, the machine-readable ones hidden, 20-pixel rows.
+    // The view: the six shown columns (the machine-readable ones stay in the listing),
+    // 20-pixel rows.
     FileGrid* g = rig.w->grdFiles1;
-    QCOMPARE(g->model()->columnCount(), 10);
-    for (int c = colDateKey; c < kColumnCount; ++c)
-        QVERIFY(g->isColumnHidden(c));
+    QCOMPARE(g->model()->columnCount(), 6);
     QCOMPARE(g->rowHeight(2), 20);
     QCOMPARE(g->model()->headerData(colName, Qt::Horizontal).toString(), QString("File Name"));
     QCOMPARE(g->model()->headerData(colAttr, Qt::Horizontal).toString(), QString("Attr"));

@@ -1,5 +1,8 @@
 #include "window_rig.h"
 
+#include "app/comparison_model.h"
+#include "grid/cell_colors.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QStyle>
@@ -84,6 +87,11 @@ QModelIndex MainWindowRig::index(int side, int row, Column col) const {
 }
 
 QString MainWindowRig::cell(int side, int row, Column col) const {
+    // The machine-readable columns are not the view's: they are read as the logic makes them.
+    if (col >= kShownColumns) {
+        const Workspace& ws = w->workspace();
+        return QString::fromStdString(gridCellText(ws.comparison, side, row, col, ws.formats));
+    }
     return index(side, row, col).data().toString();
 }
 

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Reads back the Debian package that scripts/package made: its control fields, the
+# dependencies found from the program, every file under /usr, a release program; then
+# installs it into a private root with dpkg and removes it, which must leave nothing.
+#   debian_package_test.sh PACKAGE_DIR VERSION INSTALLED_FILES
+# Exits 77 (skipped) when there is no package to read.
+set -euo pipefail
+dir=$1 version=$2 expected=$3
+deb=$dir/quillfen_${version}_$(dpkg --print-architecture).deb
+if [[ ! -f $deb ]]; then
+    echo "no package at $deb: bash scripts/package makes it"
+    exit 77
+fi
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillfen-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[[ $(field Package) == quillfen ]] || fail "package name $(field Package)"
+[[ $(field Version) == "$version" ]] || fail "version $(field Version)"
+[[ -n $(field Maintainer) ]] || fail "no maintainer"
+description=$(field Description)
+[[ $description == "compare the files of two directories side by side"* ]] ||
+    fail "description: $description"
+[[ $(wc -l <<<"$description") -ge 2 ]] || fail "the description has no long part"
+
+# The dependencies come from the program's libraries, and it is not the sanitizer build.
+depends=$(field Depends)
+depends_names=$(sed 's/, /\n/g' <<<"$depends" | awk '{print $1}')
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libglib2.0-0 libisal2; do
+    grep -qxF "$lib" <<<"$depends_names" || fail "Depends lacks $lib: $depends"
+done
+! grep -qE 'libasan|libubsan' <<<"$depends" || fail "a sanitizer build was packaged: $depends"
+
+# Every installed file, under /usr, and nothing else.
+diff -u <(sed 's|^|./usr/|' "$expected" | sort) \
+    <(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sort) ||
+    fail "the package's files differ from $expected"
+dpkg-deb --extract "$deb" "$work/extracted"
+[[ $(file -b "$work/extracted/usr/bin/quillfen") == *", stripped"* ]] ||
+    fail "the program is not stripped: $(file -b "$work/extracted/usr/bin/quillfen")"
+
+# dpkg -i, then dpkg -r, in a root and a package database of the test's own.
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+: >"$root/var/lib/dpkg/status"
+: >"$root/var/lib/dpkg/available"
+dpkg=(dpkg --root="$root" --force-not-root --force-depends --log=/dev/null)
+"${dpkg[@]}" --install "$deb" >"$work/dpkg.out" 2>&1 || fail "dpkg -i: $(cat "$work/dpkg.out")"
+[[ -x $root/usr/bin/quillfen ]] || fail "dpkg -i installed no /usr/bin/quillfen"
+[[ -f $root/usr/share/applications/org.velmora.Quillfen.desktop ]] ||
+    fail "dpkg -i installed no desktop entry"
+"${dpkg[@]}" --remove quillfen >"$work/dpkg.out" 2>&1 || fail "dpkg -r: $(cat "$work/dpkg.out")"
+left=$(cd "$root" && find . -mindepth 1 -path ./var -prune -o -print)
+[[ -z $left ]] || fail "dpkg -r left behind: $left"
+echo "debian_package: all checks passed"
