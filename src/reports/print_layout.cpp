@@ -1,0 +1,264 @@
+#include "reports/print_layout.h"
+
+#include "grid/cell_colors.h"
+#include "reports/csv_report.h"
+
+#include <cmath>
+#include <ctime>
+#include <exception>
+#include <vector>
+
+namespace quillfen {
+
+namespace {
+
+constexpr const char* kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+
+// Where the cells of a printed row stand, in inches, as the screen shows them.
+enum class Edge { Left, Right };
+struct PrintColumn {
+    Column col;
+    double left;  // on the left side
+    double right; // on the right side
+    Edge placement;
+};
+constexpr PrintColumn kPrintColumns[] = {
+    {colName, 0.1, 4.04, Edge::Left},  {colSize, 2.35, 6.3, Edge::Right},
+    {colDate, 2.43, 6.38, Edge::Left}, {colTime, 3.62, 7.57, Edge::Right},
+    {colAttr, 3.88, 7.9, Edge::Right},
+};
+constexpr double kNameWidth = 1.55;
+constexpr double kSideRule = 3.96;
+constexpr double kRuleLeft = 0.1, kRuleRight = 7.9;
+constexpr double kTotalsRoom = 0.3; // less than this above pageBottom: totals on a new page
+
+int roundToUnit(double v) {
+    return int(std::lround(v));
+}
+
+bool continuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+PageMetrics pageMetrics(const PrintDevice& device, TextMeasurer& measurer) {
+    PageMetrics m;
+    m.dotsPerInchX = device.dotsPerInchX;
+    m.dotsPerInchY = device.dotsPerInchY;
+    m.pageBottom =
+        device.physicalHeight - device.physicalOffsetY - roundToUnit(0.5 * device.dotsPerInchY);
+    m.lineHeight = roundToUnit(1.4 * measurer.textHeight("M", false));
+    return m;
+}
+
+PrintHeading printHeading(const Workspace& ws, std::string dateTime) {
+    return {ws.fileSpec, std::string(filterText(ws.filter)), std::move(dateTime),
+            ws.side(kLeft).listedDirectory, ws.side(kRight).listedDirectory};
+}
+
+PrintLayout::PrintLayout(const Workspace& ws, const Settings& settings, bool printInColor,
+                         PrintHeading heading, const PageMetrics& metrics, TextMeasurer& measurer)
+    : ws_(ws), settings_(settings), printInColor_(printInColor), heading_(std::move(heading)),
+      m_(metrics), measurer_(measurer) {
+    for (std::string* t : {&heading_.fileSpec, &heading_.filter, &heading_.dateTime,
+                           &heading_.leftDirectory, &heading_.rightDirectory})
+        *t = printableText(*t);
+}
+
+int PrintLayout::inchesX(double inches) const {
+    return roundToUnit(inches * m_.dotsPerInchX);
+}
+
+int PrintLayout::inchesY(double inches) const {
+    return roundToUnit(inches * m_.dotsPerInchY);
+}
+
+void PrintLayout::text(PrintPage& page, int x, int y, std::string s, const PrintTextStyle& style) {
+    // An empty cell draws nothing, opaque or not.
+    if (!s.empty())
+        page.steps.emplace_back(PrintText{x, y, std::move(s), style});
+}
+
+bool PrintLayout::nextPage(PrintPage& page) {
+    if (phase_ == Phase::Done)
+        return false;
+    page.steps.clear();
+    PrintPageHeader(page);
+    page.number = pageNumber_;
+    const Comparison& c = ws_.comparison;
+    bool rowsHere = false;
+    while (phase_ == Phase::Rows && nextRow_ < c.rows.size()) {
+        printRow(page, nextRow_++);
+        rowsHere = true;
+        printY_ += m_.lineHeight;
+        if (printY_ >= m_.pageBottom) {
+            if (nextRow_ == c.rows.size())
+                phase_ = Phase::Totals;
+            return true; // the rest, or the totals alone, at the next page's first row
+        }
+    }
+    if (rowsHere) {
+        // Compared before rounding the room, so that a fraction of a unit still counts.
+        if (printY_ >= m_.pageBottom - kTotalsRoom * m_.dotsPerInchY) {
+            phase_ = Phase::Totals;
+            return true;
+        }
+        printY_ += m_.lineHeight; // one empty line before the totals
+    }
+    printTotals(page);
+    phase_ = Phase::Done;
+    return true;
+}
+
+void PrintLayout::PrintPageHeader(PrintPage& page) {
+    ++pageNumber_;
+    printY_ = inchesY(0.3);
+    PrintTextStyle bold;
+    bold.bold = true;
+    text(page, inchesX(0.1), printY_,
+         "File Specs: " + heading_.fileSpec + "     Filter: " + heading_.filter, bold);
+    text(page, inchesX(6), printY_, heading_.dateTime, bold);
+    text(page, inchesX(7.3), printY_, "Page " + std::to_string(pageNumber_), bold);
+    printY_ += roundToUnit(1.5 * m_.lineHeight);
+    text(page, inchesX(0.1), printY_, heading_.leftDirectory, {});
+    text(page, inchesX(4.04), printY_, heading_.rightDirectory, {});
+    printY_ += roundToUnit(1.5 * m_.lineHeight);
+    const int sideRule = inchesX(kSideRule);
+    page.steps.emplace_back(
+        PrintLine{sideRule, printY_ - 2 * m_.lineHeight, sideRule, m_.pageBottom});
+    const int underDirectories = printY_ - roundToUnit(0.5 * m_.lineHeight);
+    page.steps.emplace_back(
+        PrintLine{inchesX(kRuleLeft), underDirectories, inchesX(kRuleRight), underDirectories});
+}
+
+void PrintLayout::printRow(PrintPage& page, std::size_t row) {
+    const Comparison& c = ws_.comparison;
+    for (const int side : {kLeft, kRight}) {
+        if (!c.hasFile(side, row))
+            continue; // nothing on the side without a file
+        for (const PrintColumn& pc : kPrintColumns) {
+            // Names as listed, whatever their bytes.
+            std::string s = pc.col == colName ? cutToWidth(printableText(c.nameAt(side, row)),
+                                                           inchesX(kNameWidth), measurer_)
+                                              : cellText(c, side, row, pc.col, ws_.formats);
+            // The screen's difference rules: a coloured cell there is a styled cell here.
+            const CellColors colors = cellColor(c, side, int(row), pc.col, settings_);
+            PrintTextStyle style;
+            if (colors.foreground) {
+                if (printInColor_) {
+                    style.text = *colors.foreground;
+                    style.background = colors.background.value_or(kPrintWhite);
+                } else {
+                    style.underline = true;
+                }
+            }
+            int x = inchesX(side == kLeft ? pc.left : pc.right);
+            if (pc.placement == Edge::Right)
+                x -= measurer_.textWidth(s, false);
+            text(page, x, printY_, std::move(s), style);
+        }
+    }
+}
+
+void PrintLayout::printTotals(PrintPage& page) {
+    text(page, inchesX(0.1), printY_, printedTotals(ws_.panelText(kLeft)), {});
+    text(page, inchesX(4.04), printY_, printedTotals(ws_.panelText(kRight)), {});
+}
+
+void printListingPages(const Workspace& ws, const Settings& settings, bool printInColor,
+                       const std::string& dateTime, PrintSurface& surface,
+                       const std::function<void(const std::string&)>& status) {
+    try {
+        PrintLayout layout(ws, settings, printInColor, printHeading(ws, dateTime),
+                           pageMetrics(surface.device(), surface), surface);
+        PrintPage page;
+        while (!layout.done()) {
+            status("Printing page " + std::to_string(layout.pageNumber() + 1));
+            layout.nextPage(page);
+            surface.drawPage(page);
+        }
+        status("");
+        surface.finish();
+    } catch (...) {
+        status("");
+        throw;
+    }
+}
+
+std::string printDateTimeText(std::int64_t nowSeconds, const DisplayFormats& formats) {
+    const std::time_t t = static_cast<std::time_t>(nowSeconds);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    const int h12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
+    const std::string minutes = {char('0' + tm.tm_min / 10), char('0' + tm.tm_min % 10)};
+    return todayText(nowSeconds, formats) + "  " + std::to_string(h12) + formats.timeSeparator +
+           minutes + (tm.tm_hour < 12 ? "am" : "pm");
+}
+
+std::string printedTotals(std::string_view panelText) {
+    const std::size_t cut = panelText.find(";  Sel");
+    return cut == std::string_view::npos ? std::string() : std::string(panelText.substr(0, cut));
+}
+
+std::string cutToWidth(const std::string& text, int maxWidth, TextMeasurer& measurer) {
+    if (measurer.textWidth(text, false) <= maxWidth)
+        return text;
+    // Where each character ends; a prefix is never wider than a longer one, so the longest
+    // that fits is found by halving rather than by removing one character at a time.
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 1; i <= text.size(); ++i)
+        if (i == text.size() || !continuationByte(text[i]))
+            ends.push_back(i);
+    std::size_t lo = 0, hi = ends.size() - 1; // characters kept: lo fits, hi + 1 does not
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi + 1) / 2;
+        if (measurer.textWidth(std::string_view(text).substr(0, ends[mid - 1]), false) <= maxWidth)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo == 0 ? std::string() : text.substr(0, ends[lo - 1]);
+}
+
+std::string printableText(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            out += char(c);
+            ++i;
+            continue;
+        }
+        // The length of a well-formed sequence and the range of its second byte, which
+        // excludes overlong forms, surrogates and code points above U+10FFFF.
+        std::size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF)
+            len = 2;
+        else if (c >= 0xE0 && c <= 0xEF)
+            len = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        else if (c >= 0xF0 && c <= 0xF4)
+            len = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        std::size_t j = i + 1;
+        bool ok = len != 0;
+        for (std::size_t k = 1; ok && k < len; ++k, ++j) {
+            const unsigned char d = j < bytes.size() ? static_cast<unsigned char>(bytes[j]) : 0;
+            ok = j < bytes.size() && d >= (k == 1 ? lo : 0x80) && d <= (k == 1 ? hi : 0xBF);
+            if (!ok)
+                break;
+        }
+        if (ok) {
+            out.append(bytes.substr(i, len));
+            i += len;
+        } else {
+            out += kReplacement; // the maximal ill-formed part, as one character
+            i = j;
+        }
+    }
+    return out;
+}
+
+} // namespace quillfen

@@ -1,0 +1,411 @@
+// The printed listing's layout: where each text and rule stands, how differences are
+// styled, and where pages break, measured with a font of fixed widths at 100 dots per inch.
+#include "grid/grid_fixture.h"
+#include "reports/print_layout.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace quillfen {
+namespace {
+
+using test::FileSpec;
+using test::RowSpec;
+using test::workspaceOf;
+
+// Every character 10 units wide (12 in bold), every line 20 high: rows stand 28 apart.
+class FixedMeasurer : public TextMeasurer {
+public:
+    int textWidth(std::string_view text, bool bold) override {
+        int chars = 0;
+        for (const char c : text)
+            chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return chars * (bold ? 12 : 10);
+    }
+    int textHeight(std::string_view, bool) override { return 20; }
+};
+
+constexpr int kDpi = 100;
+constexpr int kFirstRow = 114; // 30 + 42 + 42
+constexpr int kLine = 28;
+
+PageMetrics metricsWithBottom(int pageBottom, int dpiY = kDpi) {
+    return {kDpi, dpiY, pageBottom, kLine};
+}
+
+std::vector<PrintPage> allPages(const Workspace& ws, const PageMetrics& m, bool color = true,
+                                const Settings& s = {}) {
+    FixedMeasurer measurer;
+    PrintLayout layout(ws, s, color, printHeading(ws, "06/19/98  3:45pm"), m, measurer);
+    std::vector<PrintPage> pages;
+    PrintPage page;
+    while (layout.nextPage(page))
+        pages.push_back(page);
+    EXPECT_FALSE(layout.nextPage(page));
+    return pages;
+}
+
+std::vector<PrintText> textsOf(const PrintPage& page) {
+    std::vector<PrintText> texts;
+    for (const PrintStep& s : page.steps)
+        if (const auto* t = std::get_if<PrintText>(&s))
+            texts.push_back(*t);
+    return texts;
+}
+
+std::vector<PrintLine> linesOf(const PrintPage& page) {
+    std::vector<PrintLine> lines;
+    for (const PrintStep& s : page.steps)
+        if (const auto* l = std::get_if<PrintLine>(&s))
+            lines.push_back(*l);
+    return lines;
+}
+
+// The texts of the page that stand at height y.
+std::vector<PrintText> textsAt(const PrintPage& page, int y) {
+    std::vector<PrintText> row;
+    for (const PrintText& t : textsOf(page))
+        if (t.y == y)
+            row.push_back(t);
+    return row;
+}
+
+const PrintText* find(const std::vector<PrintText>& texts, const std::string& text) {
+    const auto it = std::find_if(texts.begin(), texts.end(),
+                                 [&](const PrintText& t) { return t.text == text; });
+    return it == texts.end() ? nullptr : &*it;
+}
+
+DosDateTime at(int y, int mo, int d, int h, int mi, int s) {
+    return packDos({y, mo, d, h, mi, s});
+}
+
+std::vector<RowSpec> equalRows(int n) {
+    std::vector<RowSpec> rows;
+    for (int i = 0; i < n; ++i) {
+        const FileSpec f{"f" + std::to_string(100 + i) + ".txt", 10, at(2001, 1, 1, 10, 0, 0)};
+        rows.push_back({f, f});
+    }
+    return rows;
+}
+
+TEST(PrintLayout, CellsStandAtTheirColumnsAndRightEdges) {
+    const FileSpec l{"Report.doc", 20480, at(1998, 6, 18, 16, 2, 10)};
+    const FileSpec r{"Report.doc", 1234567, at(1998, 6, 10, 11, 30, 0)};
+    Workspace ws = workspaceOf({{l, r}});
+    const std::vector<PrintText> row =
+        textsAt(allPages(ws, metricsWithBottom(1000)).at(0), kFirstRow);
+    // Right edges stand at the column less the text's width (10 units a character).
+    const std::pair<std::string, int> expected[] = {
+        {"Report.doc", 10},  {"20,480", 235 - 60},    {"06/18/98", 243}, {"4:02:10pm", 362 - 90},
+        {"Report.doc", 404}, {"1,234,567", 630 - 90}, {"06/10/98", 638}, {"11:30:00am", 757 - 100},
+    };
+    ASSERT_EQ(row.size(), std::size(expected)); // no attribute letters on a plain file
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        EXPECT_EQ(row[i].text, expected[i].first) << i;
+        EXPECT_EQ(row[i].x, expected[i].second) << expected[i].first;
+    }
+}
+
+TEST(PrintLayout, AttributesStandWithTheirRightEdgeAtTheColumn) {
+    Comparison c = test::comparisonOf({{FileSpec{".profile"}, FileSpec{".profile"}}});
+    Workspace ws;
+    ws.comparison = std::move(c);
+    const auto row = textsAt(allPages(ws, metricsWithBottom(1000)).at(0), kFirstRow);
+    ASSERT_NE(find(row, "h"), nullptr);
+    std::vector<int> xs;
+    for (const PrintText& t : row)
+        if (t.text == "h")
+            xs.push_back(t.x);
+    EXPECT_EQ(xs, (std::vector<int>{388 - 10, 790 - 10}));
+}
+
+TEST(PrintLayout, HeadingBlockAndRules) {
+    Workspace ws = workspaceOf({{FileSpec{"a.txt"}, FileSpec{"a.txt"}}});
+    ws.fileSpec = "*.txt,*.doc";
+    ws.filter = DisplayFilter::DifferentSize;
+    ws.side(kLeft).listedDirectory = "/data/work";
+    ws.side(kRight).listedDirectory = "/backup/work";
+    const PrintPage page = allPages(ws, metricsWithBottom(900)).at(0);
+    const std::vector<PrintText> texts = textsOf(page);
+    PrintTextStyle bold;
+    bold.bold = true;
+    const PrintText expected[] = {
+        {10, 30, "File Specs: *.txt,*.doc     Filter: Different Size", bold},
+        {600, 30, "06/19/98  3:45pm", bold},
+        {730, 30, "Page 1", bold},
+        {10, 72, "/data/work", {}},
+        {404, 72, "/backup/work", {}},
+    };
+    ASSERT_GE(texts.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(texts[i], expected[i]) << i;
+    const std::vector<PrintLine> lines = linesOf(page);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (PrintLine{396, kFirstRow - 2 * kLine, 396, 900}));
+    EXPECT_EQ(lines[1], (PrintLine{10, kFirstRow - 14, 790, kFirstRow - 14}));
+}
+
+TEST(PrintLayout, NamesAreCutToTheirWidthWithoutMark) {
+    struct Case {
+        std::string name, printed;
+    };
+    const std::string e = "\xC3\xA9"; // é: one character of two bytes
+    std::string fifteenE, twentyE;
+    for (int i = 0; i < 15; ++i)
+        fifteenE += e;
+    twentyE = fifteenE + e + e + e + e + e;
+    const Case cases[] = {
+        {"exactly15chars!", "exactly15chars!"}, // 150 units: fits in 155
+        {"sixteen_chars_ab", "sixteen_chars_a"},
+        {std::string(200, 'x'), std::string(15, 'x')},
+        {twentyE, fifteenE},          // cut by characters, never inside one
+        {"readme.txt", "readme.txt"}, // as listed: no raised first letter
+        {"bad\xFF\xFEname.txt", "bad\xEF\xBF\xBD\xEF\xBF\xBDname.txt"},
+    };
+    for (const Case& c : cases) {
+        Workspace ws = workspaceOf({{FileSpec{c.name}, std::nullopt}});
+        const auto row = textsAt(allPages(ws, metricsWithBottom(1000)).at(0), kFirstRow);
+        ASSERT_FALSE(row.empty()) << c.name;
+        EXPECT_EQ(row[0].text, c.printed) << c.name;
+        EXPECT_EQ(row[0].x, 10);
+    }
+}
+
+TEST(PrintLayout, DifferencesStyledInColourOrUnderlined) {
+    Settings s;
+    s.SizeColorF = 0x000001, s.SizeColorB = 0x000002;
+    s.NewerColorF = 0x000003, s.NewerColorB = 0x000004;
+    s.OlderColorF = 0x000005, s.OlderColorB = 0x000006;
+    const PrintTextStyle plain{}, size{false, false, 1, 2}, newer{false, false, 3, 4},
+        older{false, false, 5, 6}, under{false, true};
+    const DosDateTime base = at(2001, 1, 1, 10, 0, 0);
+    struct Case {
+        const char* what;
+        FileSpec left, right;
+        // Styles of size, date and time, left then right, in colour.
+        PrintTextStyle color[6];
+    };
+    const Case cases[] = {
+        {"equal", {"a", 10, base}, {"a", 10, base}, {plain, plain, plain, plain, plain, plain}},
+        {"size differs",
+         {"a", 10, base},
+         {"a", 11, base},
+         {size, plain, plain, size, plain, plain}},
+        {"left newer, time only",
+         {"a", 10, at(2001, 1, 1, 11, 0, 0)},
+         {"a", 10, base},
+         {plain, plain, newer, plain, plain, older}},
+        {"left newer, date only",
+         {"a", 10, at(2001, 1, 2, 10, 0, 0)},
+         {"a", 10, base},
+         {plain, newer, plain, plain, older, plain}},
+        {"right newer and larger, date and time",
+         {"a", 10, base},
+         {"a", 99, at(2002, 3, 4, 5, 6, 8)},
+         {size, older, older, size, newer, newer}},
+    };
+    const Column styled[] = {colSize, colDate, colTime};
+    for (const Case& c : cases) {
+        Workspace ws = workspaceOf({{c.left, c.right}});
+        for (const bool color : {true, false}) {
+            const auto row =
+                textsAt(allPages(ws, metricsWithBottom(1000), color, s).at(0), kFirstRow);
+            // Per side: name, size, date, time (no attributes here).
+            ASSERT_EQ(row.size(), 8u) << c.what;
+            for (int side = 0; side < 2; ++side) {
+                EXPECT_EQ(row[std::size_t(side * 4)].style, plain) << c.what << " name";
+                for (int k = 0; k < 3; ++k) {
+                    const PrintTextStyle& want = c.color[side * 3 + k];
+                    const PrintTextStyle expected = color ? want : (want == plain ? plain : under);
+                    EXPECT_EQ(row[std::size_t(side * 4 + 1 + k)].style, expected)
+                        << c.what << (color ? " colour" : " mono") << " side " << side << " column "
+                        << styled[k];
+                }
+            }
+        }
+    }
+}
+
+TEST(PrintLayout, OneSidedRowPrintsItsCellsPlainOnItsSideOnly) {
+    const FileSpec f{"only.txt", 5000, at(2001, 1, 1, 10, 0, 0)};
+    for (const bool left : {true, false}) {
+        Workspace ws = left ? workspaceOf({{f, std::nullopt}}) : workspaceOf({{std::nullopt, f}});
+        const auto row = textsAt(allPages(ws, metricsWithBottom(1000)).at(0), kFirstRow);
+        ASSERT_EQ(row.size(), 4u);
+        for (const PrintText& t : row) {
+            EXPECT_EQ(t.style, PrintTextStyle{});
+            EXPECT_EQ(t.x < 396, left) << t.text;
+        }
+    }
+}
+
+struct PaginationCase {
+    const char* what;
+    int rows;
+    int pageBottom;
+    int dpiY;
+    int pages;
+    int totalsPage;  // from 0
+    int totalsY;     // where the totals stand
+    int rowsOnFirst; // rows printed on the first page
+};
+
+TEST(PrintLayout, PagesBreakWhereRowsReachTheBottom) {
+    // Three rows at 114, 142 and 170 leave printY at 198.
+    const PaginationCase cases[] = {
+        {"advance reaches pageBottom: totals alone on the next page at its first row", 3, 198, kDpi,
+         2, 1, kFirstRow, 3},
+        {"less than 0.3 in left: totals on a new page", 3, 199, kDpi, 2, 1, kFirstRow, 3},
+        {"exactly 0.3 in left: totals on a new page", 3, 228, kDpi, 2, 1, kFirstRow, 3},
+        {"more than 0.3 in left: one empty line, then the totals", 3, 229, kDpi, 1, 0, 226, 3},
+        // At 95 dpi the heading starts at 29 and printY ends at 197; 0.3 in is 28.5 units,
+        // so 29 units left is room enough, though 28.5 rounds to 29.
+        {"0.3 in compared before rounding", 3, 226, 95, 1, 0, 225, 3},
+        {"rows go on at the next page", 4, 198, kDpi, 2, 1, kFirstRow + 2 * kLine, 3},
+        {"empty listing: heading, one empty row, totals", 0, 1000, kDpi, 1, 0,
+         kFirstRow + 2 * kLine, 0},
+    };
+    for (const PaginationCase& c : cases) {
+        Workspace ws = workspaceOf(equalRows(c.rows));
+        const std::vector<PrintPage> pages = allPages(ws, metricsWithBottom(c.pageBottom, c.dpiY));
+        ASSERT_EQ(int(pages.size()), c.pages) << c.what;
+        const auto totals = textsAt(pages[std::size_t(c.totalsPage)], c.totalsY);
+        const std::string count =
+            " " + std::to_string(c.rows) + " files; " + std::to_string(c.rows * 10) + " bytes";
+        ASSERT_EQ(totals.size(), 2u) << c.what;
+        EXPECT_EQ(totals[0], (PrintText{10, c.totalsY, count, {}})) << c.what;
+        EXPECT_EQ(totals[1], (PrintText{404, c.totalsY, count, {}})) << c.what;
+        int rowsFirst = 0;
+        for (const PrintText& t : textsOf(pages[0]))
+            rowsFirst += t.x == 10 && t.text.rfind("f1", 0) == 0;
+        EXPECT_EQ(rowsFirst, c.rowsOnFirst) << c.what;
+        const int headingY = c.dpiY == kDpi ? 30 : 29;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            EXPECT_EQ(pages[p].number, int(p + 1));
+            const auto heading = textsAt(pages[p], headingY);
+            ASSERT_EQ(heading.size(), 3u) << c.what;
+            EXPECT_EQ(heading[2].text, "Page " + std::to_string(p + 1));
+            // The rule between the sides reaches pageBottom on every page, the last too.
+            EXPECT_EQ(linesOf(pages[p]).at(0).y2, c.pageBottom) << c.what;
+        }
+    }
+}
+
+TEST(PrintLayout, LastRowOfAPageMayStartJustAbovePageBottom) {
+    Workspace ws = workspaceOf(equalRows(4));
+    // The third row starts at 170, one unit above pageBottom: it is printed there.
+    const std::vector<PrintPage> pages = allPages(ws, metricsWithBottom(171));
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(textsAt(pages[0], 170).at(0).text, "f102.txt");
+    EXPECT_EQ(textsAt(pages[1], kFirstRow).at(0).text, "f103.txt");
+}
+
+TEST(PrintLayout, PageMetricsFromTheDevice) {
+    FixedMeasurer m;
+    // Letter at 600 dpi with a quarter-inch top margin: 11 in - 0.25 in - 0.5 in.
+    const PageMetrics pm = pageMetrics({600, 600, 6600, 150}, m);
+    EXPECT_EQ(pm.pageBottom, 6600 - 150 - 300);
+    EXPECT_EQ(pm.lineHeight, 28);
+    EXPECT_EQ(pm.dotsPerInchX, 600);
+}
+
+TEST(PrintLayout, DateAndTimeOfTheHeading) {
+    test::ScopedTimeZone tz("UTC");
+    DisplayFormats us;
+    DisplayFormats de;
+    de.dateFormatText = "dd/mm/yy";
+    de.dateSeparator = ".";
+    de.timeSeparator = ".";
+    struct Case {
+        std::int64_t when;
+        const DisplayFormats* f;
+        const char* text;
+    };
+    const std::int64_t june19 = 898214400; // 19 June 1998 00:00 UTC
+    const Case cases[] = {
+        {june19 + 15 * 3600 + 45 * 60, &us, "06/19/98  3:45pm"},
+        {june19 + 5 * 60, &us, "06/19/98  12:05am"},
+        {june19 + 12 * 3600, &us, "06/19/98  12:00pm"},
+        {june19 + 9 * 3600 + 7 * 60, &de, "19.06.98  9.07am"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(printDateTimeText(c.when, *c.f), c.text);
+}
+
+TEST(PrintLayout, TotalsCutBeforeTheSelection) {
+    EXPECT_EQ(printedTotals(" 4 files; 26,322 bytes;  Selected: 1 files; 512 bytes"),
+              " 4 files; 26,322 bytes");
+    EXPECT_EQ(printedTotals(" 4 files; 26,322 bytes"), "");
+}
+
+TEST(PrintLayout, PrintableTextReplacesIllFormedSequences) {
+    const char* r = "\xEF\xBF\xBD";
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"plain.txt", "plain.txt"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},         // U+1F600
+        {"a\x80z", std::string("a") + r + "z"},           // stray continuation
+        {"\xC0\xAF", std::string(r) + r},                 // overlong
+        {"\xED\xA0\x80", std::string(r) + r + r},         // surrogate
+        {"\xE2\x82", r},                                  // cut short at the end
+        {"\xE2\x82z", std::string(r) + "z"},              // cut short before a letter
+        {"\xF4\x90\x80\x80", std::string(r) + r + r + r}, // above U+10FFFF
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(printableText(c.in), c.out) << c.in;
+}
+
+// A surface that records what it was given, and fails on request.
+class RecordingSurface final : public PrintSurface {
+public:
+    int textWidth(std::string_view t, bool b) override { return m.textWidth(t, b); }
+    int textHeight(std::string_view t, bool b) override { return m.textHeight(t, b); }
+    PrintDevice device() override { return {kDpi, kDpi, 300, 0}; }
+    void drawPage(const PrintPage& page) override {
+        if (failOnPage == page.number)
+            throw std::runtime_error("paper jam");
+        pages.push_back(page.number);
+        log.push_back("page " + std::to_string(page.number));
+    }
+    void finish() override { log.push_back("finish"); }
+    FixedMeasurer m;
+    int failOnPage = 0;
+    std::vector<int> pages;
+    std::vector<std::string> log;
+};
+
+TEST(PrintListing, StatusNamesEachPageAndIsEmptyAfterwards) {
+    Workspace ws = workspaceOf(equalRows(12)); // pageBottom 250: five rows a page
+    RecordingSurface surface;
+    std::vector<std::string> statuses;
+    printListingPages(ws, {}, true, "now", surface, [&](const std::string& s) {
+        statuses.push_back(s);
+        surface.log.push_back("status " + s);
+    });
+    EXPECT_EQ(surface.log, (std::vector<std::string>{
+                               "status Printing page 1", "page 1", "status Printing page 2",
+                               "page 2", "status Printing page 3", "page 3", "status ", "finish"}));
+}
+
+TEST(PrintListing, FailureEndsThePrintAndClearsTheStatus) {
+    Workspace ws = workspaceOf(equalRows(12));
+    RecordingSurface surface;
+    surface.failOnPage = 2;
+    std::string status = "before";
+    EXPECT_THROW(
+        printListingPages(ws, {}, true, "now", surface, [&](const std::string& s) { status = s; }),
+        std::runtime_error);
+    EXPECT_EQ(status, "");
+    EXPECT_EQ(surface.pages, (std::vector<int>{1}));
+    EXPECT_EQ(std::count(surface.log.begin(), surface.log.end(), "finish"), 0);
+}
+
+} // namespace
+} // namespace quillfen
