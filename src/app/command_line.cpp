@@ -27,11 +27,7 @@ public:
     Answer ask(const std::string&, const std::string&) override { return Answer::No; }
     int shown = 0;
 
-    static void report(std::string text) {
-        for (std::size_t p; (p = text.find('\n')) != std::string::npos;)
-            text.replace(p, 1, ": ");
-        std::cerr << "quillfen: " << text << '\n';
-    }
+    static void report(const std::string& text) { reportError(text); }
 };
 
 std::string currentDirectoryOrThrow() {
@@ -43,10 +39,17 @@ std::string currentDirectoryOrThrow() {
 
 } // namespace
 
+void reportError(const std::string& message) {
+    std::string text = message;
+    for (std::size_t p; (p = text.find('\n')) != std::string::npos;)
+        text.replace(p, 1, ": ");
+    std::cerr << "quillfen: " << text << '\n';
+}
+
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
     CommandLine cl;
-    bool csv = false, optionsDone = false;
+    bool csv = false, pdf = false, optionsDone = false;
     auto needValue = [&](std::size_t& i, const std::string& name) -> std::optional<std::string> {
         if (i + 1 >= args.size()) {
             error = "option " + name + " needs a value";
@@ -66,13 +69,18 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (a == "--version") {
             cl.mode = CommandLine::Mode::Version;
             return cl;
-        } else if (a == "--csv" || a == "--spec" || a == "--filter") {
+        } else if (a == "--mono") {
+            cl.mono = true;
+        } else if (a == "--csv" || a == "--pdf" || a == "--spec" || a == "--filter") {
             const auto v = needValue(i, a);
             if (!v)
                 return std::nullopt;
             if (a == "--csv") {
                 csv = true;
                 cl.csvFile = *v;
+            } else if (a == "--pdf") {
+                pdf = true;
+                cl.pdfFile = *v;
             } else if (a == "--spec") {
                 cl.fileSpec = *v;
             } else {
@@ -88,37 +96,51 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
-    if (!csv && (cl.fileSpec != "*.*" || cl.filter != "All Files")) {
-        error = "--spec and --filter need --csv";
+    if (csv && pdf) {
+        error = "give --csv or --pdf, not both";
         return std::nullopt;
     }
-    if (csv && cl.directories.size() != 2) {
-        error = "--csv needs two directories, LEFT and RIGHT";
+    if (!csv && !pdf && (cl.fileSpec != "*.*" || cl.filter != "All Files")) {
+        error = "--spec and --filter need --csv or --pdf";
+        return std::nullopt;
+    }
+    if (!pdf && cl.mono) {
+        error = "--mono needs --pdf";
+        return std::nullopt;
+    }
+    if ((csv || pdf) && cl.directories.size() != 2) {
+        error = std::string(csv ? "--csv" : "--pdf") + " needs two directories, LEFT and RIGHT";
         return std::nullopt;
     }
     if (!cl.directories.empty() && cl.directories.size() != 2) {
         error = "give two directories, LEFT and RIGHT, or none";
         return std::nullopt;
     }
-    cl.mode = csv ? CommandLine::Mode::Csv : CommandLine::Mode::Window;
+    cl.mode = csv   ? CommandLine::Mode::Csv
+              : pdf ? CommandLine::Mode::Pdf
+                    : CommandLine::Mode::Window;
     return cl;
+}
+
+bool compareForReport(const CommandLine& cl, Workspace& ws) {
+    ws.formats = deriveDisplayFormats(systemLocaleSource().formats());
+    ws.fileSpec = cl.fileSpec;
+    ws.filter = *parseDisplayFilter(cl.filter);
+    const std::string cwd = currentDirectoryOrThrow();
+    for (int s : {kLeft, kRight}) {
+        const std::string dir = normalizeDirectory(cl.directories[std::size_t(s - 1)], cwd);
+        ws.side(s).highlighted = dir;
+        ws.side(s).openDirectory = dir;
+    }
+    StderrPrompter prompter;
+    return CompareDirectories(ws, systemDirectoryReader(), prompter) == CompareOutcome::Compared &&
+           prompter.shown == 0;
 }
 
 int runCsvCommand(const CommandLine& cl) {
     try {
         Workspace ws;
-        ws.formats = deriveDisplayFormats(systemLocaleSource().formats());
-        ws.fileSpec = cl.fileSpec;
-        ws.filter = *parseDisplayFilter(cl.filter);
-        const std::string cwd = currentDirectoryOrThrow();
-        for (int s : {kLeft, kRight}) {
-            const std::string dir = normalizeDirectory(cl.directories[std::size_t(s - 1)], cwd);
-            ws.side(s).highlighted = dir;
-            ws.side(s).openDirectory = dir;
-        }
-        StderrPrompter prompter;
-        if (CompareDirectories(ws, systemDirectoryReader(), prompter) != CompareOutcome::Compared ||
-            prompter.shown > 0)
+        if (!compareForReport(cl, ws))
             return 2;
         const std::string today = todayText(systemClock().nowSeconds(), ws.formats);
         const ByteProducer report = [&](const ByteSink& sink) { writeCsvReport(ws, today, sink); };
@@ -140,6 +162,7 @@ int runCsvCommand(const CommandLine& cl) {
 std::string helpText() {
     return "Usage: quillfen [LEFT RIGHT]\n"
            "       quillfen --csv FILE [--spec SPECS] [--filter FILTER] LEFT RIGHT\n"
+           "       quillfen --pdf FILE [--spec SPECS] [--filter FILTER] [--mono] LEFT RIGHT\n"
            "       quillfen --help | --version\n"
            "\n"
            "Compares the files of two directories side by side. Without arguments the\n"
@@ -148,12 +171,17 @@ std::string helpText() {
            "Options:\n"
            "  --csv FILE       compare without a window and write the CSV report to FILE,\n"
            "                   or to standard output for -\n"
+           "  --pdf FILE       compare without a window and write the pages that Print\n"
+           "                   prints to the PDF file FILE, or to standard output for -;\n"
+           "                   differences in colour, as on a colour printer\n"
+           "  --mono           with --pdf: differences underlined, not coloured, as when\n"
+           "                   the preferences ask for monochrome printing\n"
            "  --spec SPECS     comma-separated wildcard patterns of the files to compare,\n"
-           "                   \"*.*\" when not given; needs --csv\n"
+           "                   \"*.*\" when not given; needs --csv or --pdf\n"
            "  --filter FILTER  the rows to write: one of All Files, Matching File Names,\n"
            "                   Different File Names, Different Size, Different Date/Time,\n"
            "                   Left Side Newer, Right Side Newer; or its number 0 to 6;\n"
-           "                   needs --csv\n"
+           "                   needs --csv or --pdf\n"
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
            "  --               take every later argument as a directory\n"
@@ -161,7 +189,7 @@ std::string helpText() {
            "The window also takes Qt's standard options, such as -style NAME,\n"
            "-platform NAME and -reverse.\n"
            "\n"
-           "Exit status with --csv:\n"
+           "Exit status with --csv and --pdf:\n"
            "  0  no written row differs\n"
            "  1  some row differs: a file on one side only, another size or another date\n"
            "     and time\n"

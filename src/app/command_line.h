@@ -1,4 +1,5 @@
-// The command line without a window: compare two directories and write the CSV report.
+// The command line without a window: compare two directories and write the CSV report or
+// the printed listing as PDF.
 #pragma once
 
 #include <optional>
@@ -8,8 +9,10 @@
 namespace quillfen {
 
 struct CommandLine {
-    enum class Mode { Window, Csv, Help, Version } mode = Mode::Window;
+    enum class Mode { Window, Csv, Pdf, Help, Version } mode = Mode::Window;
     std::string csvFile; // "-" for standard output
+    std::string pdfFile; // "-" for standard output
+    bool mono = false;   // --mono: differences underlined, not coloured
     std::string fileSpec = "*.*";
     std::string filter = "All Files";
     std::vector<std::string> directories; // none or two
@@ -21,6 +24,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
 
 // Exit status: 0 nothing differs, 1 some row differs, 2 trouble (message on stderr).
 int runCsvCommand(const CommandLine& cl);
+int runPdfCommand(const CommandLine& cl); // in pdf_command.cpp
+
+struct Workspace;
+// Compares LEFT and RIGHT as the window would; false when the comparison failed, its
+// messages already on standard error.
+bool compareForReport(const CommandLine& cl, Workspace& ws);
+// A message of the command line on standard error, on one line.
+void reportError(const std::string& text);
 
 std::string helpText();
 std::string versionText();

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
         return 0;
     case CommandLine::Mode::Csv:
         return runCsvCommand(*cl);
+    case CommandLine::Mode::Pdf:
+        return runPdfCommand(*cl);
     case CommandLine::Mode::Window:
         break;
     }

@@ -11,6 +11,7 @@
 #include "app/menu_table.h"
 #include "app/pictures.h"
 #include "app/preferences_form.h"
+#include "app/print_setup_dialog.h"
 #include "app/qt_prompter.h"
 #include "app/save_dialog.h"
 #include "app/volume_selector.h"
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -100,6 +102,12 @@ TfrmMain::TfrmMain(const MainServices& services, QWidget* parent)
     } else {
         ownSaveDialog_ = std::make_unique<QtSaveDialog>();
         dlgSave = ownSaveDialog_.get();
+    }
+    if (services_.printSetupDialog != nullptr) {
+        dlgPrintSetup = services_.printSetupDialog;
+    } else {
+        ownPrintSetupDialog_ = std::make_unique<QtPrintSetupDialog>();
+        dlgPrintSetup = ownPrintSetupDialog_.get();
     }
 
     // A metric-compatible stand-in for the narrow sans-serif the layout was drawn for, so
@@ -320,6 +328,7 @@ void TfrmMain::connectControls() {
     };
     setMenuHandler("Compare1", [this] { cmdCompareClick(); });
     setMenuHandler("ExporttoCSVFile1", [this] { ExporttoCSVFile1Click(); });
+    setMenuHandler("Print1", [this] { Print1Click(); });
     setMenuHandler("Preferences1", [this] { Preferences1Click(); });
     setMenuHandler("Exit1", [this] { Exit1Click(); });
     setMenuHandler("Contents1", [this] { Contents1Click(); });

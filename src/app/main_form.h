@@ -29,6 +29,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QScrollBar;
 class QStatusBar;
 class QToolButton;
@@ -41,6 +42,7 @@ class DirectoryList;
 class FileGrid;
 struct FileCommands;
 struct FileOpsContext;
+class PrintSetupDialog;
 class SaveDialog;
 class TfrmAbout;
 class TfrmAnywhere;
@@ -55,6 +57,7 @@ class VolumeSelector;
 struct MainServices {
     Prompter* prompter = nullptr;     // nullptr: message boxes owned by the window
     SaveDialog* saveDialog = nullptr; // nullptr: the platform's save dialog
+    PrintSetupDialog* printSetupDialog = nullptr; // nullptr: the platform's print dialog
     DirectoryReader* reader = &systemDirectoryReader();
     FileOperationEngine* fileOperations = &systemFileOperations();
     SubdirectoryReader* subdirectories = &systemSubdirectoryReader();
@@ -89,6 +92,8 @@ public:
     void cmdCompareClick();
     void CompareDirectories();
     void ExporttoCSVFile1Click();
+    void Print1Click(); // Print1 and cmdPrint
+    void PrintListing();
     void Contents1Click();
     void About1Click();
     void VersionInfo1Click();
@@ -194,6 +199,9 @@ private:
     std::unique_ptr<SaveDialog> ownSaveDialog_;
     Prompter* prompter_ = nullptr;
     SaveDialog* dlgSave = nullptr;
+    std::unique_ptr<PrintSetupDialog> ownPrintSetupDialog_;
+    PrintSetupDialog* dlgPrintSetup = nullptr;
+    std::unique_ptr<QPrinter> printer_; // the printer the print dialog last set up
     std::string helpFile_;
     QWidget* client_ = nullptr;
     std::map<std::string, QAction*> menuItems_;
