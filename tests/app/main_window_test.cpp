@@ -320,7 +320,7 @@ void MainWindowTest::menuTable() {
         if (rig.w->menuItem(i.name)->isEnabled())
             enabled << i.name;
     for (const char* name :
-         {"Compare1", "ExporttoCSVFile1", "Exit1", "Contents1", "About1", "SelectAll1",
+         {"Compare1", "Print1", "ExporttoCSVFile1", "Exit1", "Contents1", "About1", "SelectAll1",
           "UnselectAll1", "ReverseSelection1", "SelectMatching1", "SelectDifferent1",
           "SelectDifferentSize1", "SelectDifferentDateTime1", "SelectNewer1", "SelectOlder1"})
         QVERIFY2(enabled.contains(name), name);
@@ -335,7 +335,7 @@ void MainWindowTest::menuTable() {
         QVERIFY(!button->icon().isNull());
     }
     QVERIFY(rig.w->cmdCompare->isEnabled());
-    QVERIFY(rig.w->cmdCopy->isEnabled() && !rig.w->cmdPrint->isEnabled());
+    QVERIFY(rig.w->cmdCopy->isEnabled() && rig.w->cmdPrint->isEnabled());
     QCOMPARE(rig.w->btnUpLevel1->toolTip(), QString("Up One Level"));
     QCOMPARE(rig.w->btnUpLevel2->toolTip(), QString("Up One Level"));
     QCOMPARE(rig.w->grpDisplay->title(), QString("  Display Filter  "));
