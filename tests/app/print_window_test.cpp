@@ -1,0 +1,229 @@
+// Print from the window: Ctrl+P and the Print button through a scripted print dialog at
+// its seam, printing through Qt's real printer to PDF, read back with poppler.
+#include "app/main_form.h"
+#include "app/print_setup_dialog.h"
+#include "support/pdf_pages.h"
+#include "support/temp_dir.h"
+#include "window_rig.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPrinter>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace quillfen;
+using quillfen::test::TempDir;
+
+namespace {
+
+class FixedClock final : public Clock {
+public:
+    std::int64_t nowSeconds() override { return 898214400 + 15 * 3600 + 45 * 60; } // 3:45pm UTC
+};
+
+// Answers as a user would: Cancel, or OK with a PDF file or a print queue chosen.
+struct PrintAnswer {
+    bool ok = false;
+    std::string pdfFile; // the PDF printer's output file
+    std::string queue;   // or a print queue
+};
+
+class ScriptedPrintSetupDialog final : public PrintSetupDialog {
+public:
+    bool execute(QWidget*, QPrinter& printer) override {
+        ++shown;
+        offeredFile.push_back(printer.outputFileName().toStdString());
+        if (answers.empty())
+            return false;
+        const PrintAnswer a = answers.front();
+        answers.erase(answers.begin());
+        if (!a.ok)
+            return false;
+        if (!a.queue.empty()) {
+            printer.setOutputFormat(QPrinter::NativeFormat);
+            printer.setPrinterName(QString::fromStdString(a.queue));
+        } else {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(a.pdfFile));
+        }
+        return true;
+    }
+    std::vector<PrintAnswer> answers;
+    std::vector<std::string> offeredFile; // what the printer held when the dialog opened
+    int shown = 0;
+};
+
+// Every text the status bar showed while it was painted.
+class StatusWatcher final : public QObject {
+public:
+    explicit StatusWatcher(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == label_ && e->type() == QEvent::Paint)
+            if (shown.isEmpty() || shown.back() != label_->text())
+                shown << label_->text();
+        return false;
+    }
+    QStringList shown;
+
+private:
+    QLabel* label_;
+};
+
+struct PrintSeams {
+    ScriptedPrintSetupDialog dialog;
+    FixedClock clock;
+};
+
+struct Rig : PrintSeams, quillfen::test::WindowRig<> {
+    explicit Rig(const TempDir& fixture) : WindowRig(fixture, seams(dialog, clock)) {}
+    static quillfen::test::RigSeams seams(PrintSetupDialog& d, Clock& c) {
+        quillfen::test::RigSeams s;
+        s.services.printSetupDialog = &d;
+        s.services.clock = &c;
+        return s;
+    }
+};
+
+// Left: a.txt newer and larger than its right copy; b.txt the same on both sides.
+struct Fixture {
+    TempDir dir;
+    std::string left = dir.dir("left"), right = dir.dir("right");
+    Fixture() {
+        dir.file("left/a.txt", "longer", 978343200); // 1 Jan 2001 10:00 UTC
+        dir.file("right/a.txt", "short", 946720800); // 1 Jan 2000 10:00 UTC
+        dir.file("left/b.txt", "same", 946720800);
+        dir.file("right/b.txt", "same", 946720800);
+    }
+};
+
+const test::PdfWord* wordOnRowOf(const test::PdfPage& p, const std::string& row,
+                                 const std::string& text) {
+    const test::PdfWord* r = p.find(row);
+    if (r == nullptr)
+        return nullptr;
+    for (const test::PdfWord& w : p.words)
+        if (w.text == text && std::abs(w.yMin - r->yMin) < 0.03)
+            return &w;
+    return nullptr;
+}
+
+} // namespace
+
+class PrintWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { desktop_ = std::make_unique<quillfen::test::TestDesktop>(); }
+    void cancelPrintsNothingAndLeavesTheStatusBar();
+    void okPrintsTheListingNamingEachPage();
+    void monochromeSettingUnderlines();
+    void failureIsShownInTheErrorBox();
+
+private:
+    std::unique_ptr<quillfen::test::TestDesktop> desktop_;
+};
+
+void PrintWindowTest::cancelPrintsNothingAndLeavesTheStatusBar() {
+    Fixture fx;
+    Rig rig(fx.dir);
+    rig.openBoth(fx.left, fx.right);
+    QVERIFY(rig.compare());
+    rig.w->setStatusText("Export to x.csv completed");
+    rig.dialog.answers = {PrintAnswer{false, fx.dir / "never.pdf", ""}};
+    rig.press(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(rig.dialog.shown, 1);
+    QCOMPARE(rig.w->StatusText->text(), QString("Export to x.csv completed"));
+    QVERIFY(rig.prompter.messages.empty());
+    QVERIFY(!QFile::exists(QString::fromStdString(fx.dir / "never.pdf")));
+}
+
+void PrintWindowTest::okPrintsTheListingNamingEachPage() {
+    Fixture fx;
+    Rig rig(fx.dir);
+    rig.openBoth(fx.left, fx.right);
+    QVERIFY(rig.compare());
+    const std::string out = fx.dir / "listing.pdf";
+    rig.dialog.answers = {PrintAnswer{true, out, ""}};
+    StatusWatcher status(rig.w->StatusText);
+    rig.press(Qt::Key_P, Qt::ControlModifier);
+    QVERIFY2(rig.prompter.messages.empty(),
+             rig.prompter.messages.empty() ? "" : rig.prompter.messages[0].text.c_str());
+    QCOMPARE(rig.dialog.shown, 1);
+    QVERIFY(status.shown.contains("Printing page 1"));
+    QCOMPARE(rig.w->StatusText->text(), QString());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+
+    const std::vector<test::PdfPage> pages = test::pdfPages(out);
+    QCOMPARE(pages.size(), std::size_t(1));
+    const test::PdfPage& p = pages[0];
+    QVERIFY(p.find("Page") != nullptr);
+    QCOMPARE(p.lineOf(*p.find("Page")), std::string("Page 1"));
+    QCOMPARE(p.lineOf(*p.find("File")),
+             std::string("File Specs: *.* Filter: All Files 06/19/98 3:45pm Page 1"));
+    QVERIFY(p.find(fx.left) != nullptr && p.find(fx.right) != nullptr);
+    QCOMPARE(p.lineOf(*p.find("b.txt")),
+             std::string("b.txt 4 01/01/00 10:00:00am b.txt 4 01/01/00 10:00:00am"));
+    // The PDF printer prints colour: the newer date in red.
+    const test::PageImage image(out, 1, 150);
+    test::Rgb8 mean;
+    const test::PdfWord* newer = wordOnRowOf(p, "a.txt", "01/01/01");
+    QVERIFY(newer != nullptr);
+    QVERIFY(image.colouredPixels(*newer, &mean) > 20);
+    QVERIFY(mean.r > 150 && mean.g < 100 && mean.b < 100);
+
+    // The Print button does the same; the dialog opens on the printer chosen last time.
+    QFile::remove(QString::fromStdString(out));
+    rig.dialog.answers = {PrintAnswer{true, out, ""}};
+    QTest::mouseClick(rig.w->cmdPrint, Qt::LeftButton);
+    QCOMPARE(rig.dialog.shown, 2);
+    QCOMPARE(rig.dialog.offeredFile.back(), out);
+    QCOMPARE(test::pdfPages(out).size(), std::size_t(1));
+}
+
+void PrintWindowTest::monochromeSettingUnderlines() {
+    Fixture fx;
+    Rig rig(fx.dir);
+    rig.openBoth(fx.left, fx.right);
+    QVERIFY(rig.compare());
+    rig.w->settings().PrintMono = true;
+    const std::string out = fx.dir / "mono.pdf";
+    rig.dialog.answers = {PrintAnswer{true, out, ""}};
+    rig.w->menuItem("Print1")->trigger();
+    const std::vector<test::PdfPage> pages = test::pdfPages(out);
+    QCOMPARE(pages.size(), std::size_t(1));
+    const test::PageImage image(out, 1, 150);
+    const test::PdfWord* newer = wordOnRowOf(pages[0], "a.txt", "01/01/01");
+    const test::PdfWord* size = wordOnRowOf(pages[0], "a.txt", "6");
+    const test::PdfWord* same = wordOnRowOf(pages[0], "b.txt", "01/01/00");
+    QVERIFY(newer && size && same);
+    QCOMPARE(image.colouredPixels(*newer), 0);
+    QVERIFY(image.underlined(*newer));
+    QVERIFY(image.underlined(*size));
+    QVERIFY(!image.underlined(*same));
+}
+
+void PrintWindowTest::failureIsShownInTheErrorBox() {
+    Fixture fx;
+    Rig rig(fx.dir);
+    rig.openBoth(fx.left, fx.right);
+    QVERIFY(rig.compare());
+    const std::string blocker = fx.dir.file("blocker", "x");
+    rig.dialog.answers = {PrintAnswer{true, blocker + "/listing.pdf", ""}};
+    rig.press(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    const test::ShownMessage& m = rig.prompter.messages[0];
+    QCOMPARE(m.caption, std::string("Error"));
+    QCOMPARE(m.icon, MessageIcon::Stop);
+    QCOMPARE(m.text, "Unable to start printing on " + blocker + "/listing.pdf");
+    QCOMPARE(rig.w->StatusText->text(), QString());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+QTEST_MAIN(PrintWindowTest)
+#include "print_window_test.moc"
