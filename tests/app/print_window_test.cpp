@@ -1,7 +1,10 @@
 // Print from the window: Ctrl+P and the Print button through a scripted print dialog at
-// its seam, printing through Qt's real printer to PDF, read back with poppler.
+// its seam, printing through Qt's real printer to PDF and to the queues of a CUPS
+// scheduler of the test's own, read back with poppler.
 #include "app/main_form.h"
 #include "app/print_setup_dialog.h"
+#include "platform/print_system.h"
+#include "private_cups.h"
 #include "support/pdf_pages.h"
 #include "support/temp_dir.h"
 #include "window_rig.h"
@@ -119,15 +122,33 @@ class PrintWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { desktop_ = std::make_unique<quillfen::test::TestDesktop>(); }
+    void initTestCase();
     void cancelPrintsNothingAndLeavesTheStatusBar();
     void okPrintsTheListingNamingEachPage();
     void monochromeSettingUnderlines();
     void failureIsShownInTheErrorBox();
+    void printerIsColorAsksTheQueue();
+    void queuesReceiveColourOrUnderlines();
+    void queueRefusingJobsIsAnError();
+    void schedulerGoneAnswersMonochrome(); // last: it stops the scheduler
 
 private:
+    bool cupsRuns();
     std::unique_ptr<quillfen::test::TestDesktop> desktop_;
+    std::unique_ptr<quillfen::test::PrivateCups> cups_;
 };
+
+void PrintWindowTest::initTestCase() {
+    desktop_ = std::make_unique<quillfen::test::TestDesktop>();
+    // Before anything asks CUPS: it takes CUPS_SERVER once.
+    cups_ = std::make_unique<quillfen::test::PrivateCups>();
+    if (!cups_->failure().empty())
+        qWarning("Printing to CUPS queues is not tested: %s", cups_->failure().c_str());
+}
+
+bool PrintWindowTest::cupsRuns() {
+    return cups_ && cups_->failure().empty();
+}
 
 void PrintWindowTest::cancelPrintsNothingAndLeavesTheStatusBar() {
     Fixture fx;
@@ -223,6 +244,97 @@ void PrintWindowTest::failureIsShownInTheErrorBox() {
     QCOMPARE(m.text, "Unable to start printing on " + blocker + "/listing.pdf");
     QCOMPARE(rig.w->StatusText->text(), QString());
     QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void PrintWindowTest::printerIsColorAsksTheQueue() {
+    if (!cupsRuns())
+        QSKIP(("no CUPS scheduler of the test's own: " + cups_->failure()).c_str());
+    using test::PrivateCups;
+    QVERIFY(PrinterIsColor(PrivateCups::kColorQueue));
+    QVERIFY(!PrinterIsColor(PrivateCups::kMonoQueue));
+    QVERIFY(!PrinterIsColor(""));
+    QVERIFY(!PrinterIsColor("no-such-queue"));
+}
+
+void PrintWindowTest::queuesReceiveColourOrUnderlines() {
+    if (!cupsRuns())
+        QSKIP(("no CUPS scheduler of the test's own: " + cups_->failure()).c_str());
+    using test::PrivateCups;
+    struct Case {
+        const char* queue;
+        bool printMono;
+        bool colour; // what the queue receives: colours, or underlines
+    };
+    const Case cases[] = {
+        {PrivateCups::kColorQueue, false, true},
+        {PrivateCups::kMonoQueue, false, false},
+        {PrivateCups::kColorQueue, true, false}, // the setting wins over the printer
+    };
+    for (const Case& c : cases) {
+        Fixture fx;
+        Rig rig(fx.dir);
+        rig.openBoth(fx.left, fx.right);
+        QVERIFY(rig.compare());
+        rig.w->settings().PrintMono = c.printMono;
+        const std::string out = cups_->output(c.queue);
+        ::unlink(out.c_str());
+        rig.dialog.answers = {PrintAnswer{true, "", c.queue}};
+        rig.press(Qt::Key_P, Qt::ControlModifier);
+        QVERIFY2(rig.prompter.messages.empty(),
+                 rig.prompter.messages.empty() ? "" : rig.prompter.messages[0].text.c_str());
+        QCOMPARE(rig.w->StatusText->text(), QString());
+        QVERIFY2(cups_->waitIdle(60), c.queue);
+        const std::vector<test::PdfPage> pages = test::pdfPages(out);
+        QCOMPARE(pages.size(), std::size_t(1));
+        QVERIFY(pages[0].find("Page") != nullptr);
+        const test::PageImage image(out, 1, 150);
+        const test::PdfWord* newer = wordOnRowOf(pages[0], "a.txt", "01/01/01");
+        const test::PdfWord* older = wordOnRowOf(pages[0], "a.txt", "01/01/00");
+        const test::PdfWord* same = wordOnRowOf(pages[0], "b.txt", "01/01/00");
+        QVERIFY(newer && older && same);
+        test::Rgb8 mean;
+        if (c.colour) {
+            QVERIFY(image.colouredPixels(*newer, &mean) > 20);
+            QVERIFY(mean.r > 150 && mean.g < 100 && mean.b < 100);
+            QVERIFY(image.colouredPixels(*older, &mean) > 20);
+            QVERIFY(mean.b > 150 && mean.r < 100 && mean.g < 100);
+            QVERIFY(!image.underlined(*newer));
+        } else {
+            QCOMPARE(image.colouredPixels(*newer), 0);
+            QCOMPARE(image.colouredPixels(*older), 0);
+            QVERIFY(image.underlined(*newer));
+            QVERIFY(image.underlined(*older));
+        }
+        QVERIFY(!image.underlined(*same));
+        QCOMPARE(image.colouredPixels(*same), 0);
+    }
+}
+
+void PrintWindowTest::queueRefusingJobsIsAnError() {
+    if (!cupsRuns())
+        QSKIP(("no CUPS scheduler of the test's own: " + cups_->failure()).c_str());
+    using test::PrivateCups;
+    QVERIFY(cups_->admin({"/usr/sbin/cupsreject", PrivateCups::kMonoQueue}));
+    Fixture fx;
+    Rig rig(fx.dir);
+    rig.openBoth(fx.left, fx.right);
+    QVERIFY(rig.compare());
+    rig.dialog.answers = {PrintAnswer{true, "", PrivateCups::kMonoQueue}};
+    rig.press(Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(cups_->admin({"/usr/sbin/cupsaccept", PrivateCups::kMonoQueue}));
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    const test::ShownMessage& m = rig.prompter.messages[0];
+    QCOMPARE(m.caption, std::string("Error"));
+    const std::string head = std::string("Printing on ") + PrivateCups::kMonoQueue + " failed\n";
+    QVERIFY2(m.text.rfind(head, 0) == 0 && m.text.size() > head.size(), m.text.c_str());
+    QCOMPARE(rig.w->StatusText->text(), QString());
+}
+
+void PrintWindowTest::schedulerGoneAnswersMonochrome() {
+    if (!cupsRuns())
+        QSKIP(("no CUPS scheduler of the test's own: " + cups_->failure()).c_str());
+    cups_->stop();
+    QVERIFY(!PrinterIsColor(test::PrivateCups::kColorQueue));
 }
 
 QTEST_MAIN(PrintWindowTest)
