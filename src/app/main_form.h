@@ -55,8 +55,8 @@ class VolumeSelector;
 // The services the window works through; tests replace the prompter, the save dialog, the
 // volumes, the clock and the settings store at these seams.
 struct MainServices {
-    Prompter* prompter = nullptr;     // nullptr: message boxes owned by the window
-    SaveDialog* saveDialog = nullptr; // nullptr: the platform's save dialog
+    Prompter* prompter = nullptr;                 // nullptr: message boxes owned by the window
+    SaveDialog* saveDialog = nullptr;             // nullptr: the platform's save dialog
     PrintSetupDialog* printSetupDialog = nullptr; // nullptr: the platform's print dialog
     DirectoryReader* reader = &systemDirectoryReader();
     FileOperationEngine* fileOperations = &systemFileOperations();

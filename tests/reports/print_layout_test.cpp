@@ -48,20 +48,21 @@ std::vector<PrintPage> allPages(const Workspace& ws, const PageMetrics& m, bool 
     return pages;
 }
 
-std::vector<PrintText> textsOf(const PrintPage& page) {
-    std::vector<PrintText> texts;
+// The steps of one kind, in the order they are drawn.
+template <class Step> std::vector<Step> stepsOf(const PrintPage& page) {
+    std::vector<Step> steps;
     for (const PrintStep& s : page.steps)
-        if (const auto* t = std::get_if<PrintText>(&s))
-            texts.push_back(*t);
-    return texts;
+        if (const auto* t = std::get_if<Step>(&s))
+            steps.push_back(*t);
+    return steps;
+}
+
+std::vector<PrintText> textsOf(const PrintPage& page) {
+    return stepsOf<PrintText>(page);
 }
 
 std::vector<PrintLine> linesOf(const PrintPage& page) {
-    std::vector<PrintLine> lines;
-    for (const PrintStep& s : page.steps)
-        if (const auto* l = std::get_if<PrintLine>(&s))
-            lines.push_back(*l);
-    return lines;
+    return stepsOf<PrintLine>(page);
 }
 
 // The texts of the page that stand at height y.
