@@ -104,17 +104,29 @@ private:
     void drawText(const PrintText& t) {
         const QString s = utf8(t.text);
         const QFontMetrics& fm = metrics(t.style.bold);
-        painter_.setFont(fonts_[std::size_t((t.style.bold ? 1 : 0) | (t.style.underline ? 2 : 0))]);
+        // Most cells are plain: the painter's state changes only when a cell's style does.
+        const int font = (t.style.bold ? 1 : 0) | (t.style.underline ? 2 : 0);
+        if (font != font_) {
+            painter_.setFont(fonts_[std::size_t(font)]);
+            font_ = font;
+        }
         // Opaque: the text's cell is filled with its background first.
         painter_.fillRect(QRect(t.x, t.y, fm.horizontalAdvance(s), fm.height()),
                           toQColor(t.style.background));
-        painter_.setPen(QPen(toQColor(t.style.text), 1, Qt::SolidLine));
+        setPen(t.style.text);
         painter_.drawText(QPoint(t.x, t.y + fm.ascent()), s);
     }
 
     void drawLine(const PrintLine& l) {
-        painter_.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+        setPen(kPrintBlack);
         painter_.drawLine(l.x1, l.y1, l.x2, l.y2);
+    }
+
+    void setPen(std::uint32_t color) {
+        if (color != pen_) {
+            painter_.setPen(QPen(toQColor(color), 1, Qt::SolidLine));
+            pen_ = color;
+        }
     }
 
     void failIfPrinterFailed() {
@@ -127,6 +139,8 @@ private:
     std::array<QFont, 4> fonts_; // regular, bold, each plain and underlined
     std::array<std::optional<QFontMetrics>, 2> metrics_;
     int pages_ = 0;
+    int font_ = 0;                    // the index in fonts_ the painter holds
+    std::uint32_t pen_ = kPrintBlack; // the colour of its pen
 };
 
 } // namespace
