@@ -78,7 +78,7 @@ int runPdfCommand(const CommandLine& cl) {
             throw UserError("Unable to make a temporary file\n" +
                             scratch.errorString().toStdString());
         scratch.close();
-        {
+        try {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(scratch.fileName());
@@ -86,6 +86,9 @@ int runPdfCommand(const CommandLine& cl) {
             printer.setDocName(QStringLiteral("Quillfen"));
             const std::unique_ptr<PrintSurface> surface = openPrintSurface(printer);
             printListingPages(ws, settings, printInColor, now, *surface, [](const std::string&) {});
+        } catch (const UserError& e) {
+            reportError("Error writing to file " + cl.pdfFile + "\n" + e.what());
+            return 2;
         }
         QFile printed(scratch.fileName());
         const ByteProducer copy = [&](const ByteSink& sink) { copyFile(printed, sink); };

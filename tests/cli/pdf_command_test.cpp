@@ -270,6 +270,29 @@ TEST(PdfCommand, FailureLeavesNoPartialFileAndKeepsAnExistingOne) {
     EXPECT_EQ(entries, 0);
 }
 
+TEST(PdfCommand, WritesThatFailOnTheWayAreNoticed) {
+    // Past 64 KiB every write fails (EFBIG, SIGXFSZ ignored): the PDF writer does not say
+    // so, the listing's trailer does.
+    TempDir root;
+    const std::string left = root.dir("left"), right = root.dir("right");
+    for (int i = 0; i < 1500; ++i)
+        root.file("left/file-with-a-name-of-some-length-" + std::to_string(i) + ".txt", "x");
+    Pdf pdf;
+    pdf.home.file("listing.pdf", "the old listing");
+    const std::string tmp = pdf.home.dir("tmp");
+    const ProgramRun r = test::runProgram(
+        "/bin/sh",
+        {"-c", "trap '' XFSZ; ulimit -f 128; exec \"$0\" \"$@\"", QUILLFEN_BINARY, "--pdf",
+         pdf.path, left, right},
+        {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=" + pdf.home.path(), "TMPDIR=" + tmp});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("quillfen: Error writing to file " + pdf.path), std::string::npos)
+        << r.err;
+    EXPECT_EQ(test::readFile(pdf.path), "the old listing");
+    for (const auto& e : std::filesystem::directory_iterator(tmp)) // Qt may make its runtime dir
+        EXPECT_NE(e.path().filename().string().rfind("quillfen-", 0), 0u) << e.path();
+}
+
 TEST(PdfCommand, ArgumentsThatMakeNoSense) {
     test::WorkedExample ex;
     const std::vector<std::string> cases[] = {
