@@ -1,5 +1,6 @@
 #include "reports/print_layout.h"
 
+#include "compare/visible_text.h"
 #include "grid/cell_colors.h"
 #include "reports/csv_report.h"
 
@@ -11,8 +12,6 @@
 namespace quillfen {
 
 namespace {
-
-constexpr const char* kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
 // Where the cells of a printed row stand, in inches, as the screen shows them.
 enum class Edge { Left, Right };
@@ -63,7 +62,7 @@ PrintLayout::PrintLayout(const Workspace& ws, const Settings& settings, bool pri
       m_(metrics), measurer_(measurer) {
     for (std::string* t : {&heading_.fileSpec, &heading_.filter, &heading_.dateTime,
                            &heading_.leftDirectory, &heading_.rightDirectory})
-        *t = printableText(*t);
+        *t = visibleUtf8(*t);
 }
 
 int PrintLayout::inchesX(double inches) const {
@@ -138,8 +137,8 @@ void PrintLayout::printRow(PrintPage& page, std::size_t row) {
         if (!c.hasFile(side, row))
             continue; // nothing on the side without a file
         for (const PrintColumn& pc : kPrintColumns) {
-            // Names as listed, whatever their bytes.
-            std::string s = pc.col == colName ? cutToWidth(printableText(c.nameAt(side, row)),
+            // Names as listed and as the grids show them, whatever their bytes.
+            std::string s = pc.col == colName ? cutToWidth(visibleUtf8(c.nameAt(side, row)),
                                                            inchesX(kNameWidth), measurer_)
                                               : cellText(c, side, row, pc.col, ws_.formats);
             // The screen's difference rules: a coloured cell there is a styled cell here.
@@ -219,46 +218,6 @@ std::string cutToWidth(const std::string& text, int maxWidth, TextMeasurer& meas
             hi = mid - 1;
     }
     return lo == 0 ? std::string() : text.substr(0, ends[lo - 1]);
-}
-
-std::string printableText(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
-            out += char(c);
-            ++i;
-            continue;
-        }
-        // The length of a well-formed sequence and the range of its second byte, which
-        // excludes overlong forms, surrogates and code points above U+10FFFF.
-        std::size_t len = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF)
-            len = 2;
-        else if (c >= 0xE0 && c <= 0xEF)
-            len = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
-        else if (c >= 0xF0 && c <= 0xF4)
-            len = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
-        std::size_t j = i + 1;
-        bool ok = len != 0;
-        for (std::size_t k = 1; ok && k < len; ++k, ++j) {
-            const unsigned char d = j < bytes.size() ? static_cast<unsigned char>(bytes[j]) : 0;
-            ok = j < bytes.size() && d >= (k == 1 ? lo : 0x80) && d <= (k == 1 ? hi : 0xBF);
-            if (!ok)
-                break;
-        }
-        if (ok) {
-            out.append(bytes.substr(i, len));
-            i += len;
-        } else {
-            out += kReplacement; // the maximal ill-formed part, as one character
-            i = j;
-        }
-    }
-    return out;
 }
 
 } // namespace quillfen

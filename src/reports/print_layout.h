@@ -87,7 +87,4 @@ std::string printedTotals(std::string_view panelText);
 // `text` with its last characters removed until it is at most `maxWidth` wide.
 std::string cutToWidth(const std::string& text, int maxWidth, TextMeasurer& measurer);
 
-// Bytes as UTF-8 text: each ill-formed sequence becomes U+FFFD, so that any name prints.
-std::string printableText(std::string_view bytes);
-
 } // namespace quillfen

@@ -166,6 +166,9 @@ TEST(PrintLayout, NamesAreCutToTheirWidthWithoutMark) {
         {twentyE, fifteenE},          // cut by characters, never inside one
         {"readme.txt", "readme.txt"}, // as listed: no raised first letter
         {"bad\xFF\xFEname.txt", "bad\xEF\xBF\xBD\xEF\xBF\xBDname.txt"},
+        // Shown as in the grids: a line feed as its picture, an override as U+FFFD.
+        {"two\nlines", "two\xE2\x90\x8Alines"},
+        {"a\xE2\x80\xAEtxt.exe", "a\xEF\xBF\xBDtxt.exe"},
     };
     for (const Case& c : cases) {
         Workspace ws = workspaceOf({{FileSpec{c.name}, std::nullopt}});
@@ -341,26 +344,6 @@ TEST(PrintLayout, TotalsCutBeforeTheSelection) {
     EXPECT_EQ(printedTotals(" 4 files; 26,322 bytes;  Selected: 1 files; 512 bytes"),
               " 4 files; 26,322 bytes");
     EXPECT_EQ(printedTotals(" 4 files; 26,322 bytes"), "");
-}
-
-TEST(PrintLayout, PrintableTextReplacesIllFormedSequences) {
-    const char* r = "\xEF\xBF\xBD";
-    struct Case {
-        std::string in, out;
-    };
-    const Case cases[] = {
-        {"plain.txt", "plain.txt"},
-        {"caf\xC3\xA9", "caf\xC3\xA9"},
-        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},         // U+1F600
-        {"a\x80z", std::string("a") + r + "z"},           // stray continuation
-        {"\xC0\xAF", std::string(r) + r},                 // overlong
-        {"\xED\xA0\x80", std::string(r) + r + r},         // surrogate
-        {"\xE2\x82", r},                                  // cut short at the end
-        {"\xE2\x82z", std::string(r) + "z"},              // cut short before a letter
-        {"\xF4\x90\x80\x80", std::string(r) + r + r + r}, // above U+10FFFF
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(printableText(c.in), c.out) << c.in;
 }
 
 // A surface that records what it was given, and fails on request.
