@@ -11,24 +11,6 @@ bool hasNoPicture(char32_t c) {
            (c >= 0x2066 && c <= 0x2069);
 }
 
-void append(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 // The character at bytes[i], or U+FFFD for the longest ill-formed part there; `i` moves
 // past what was read.
 char32_t decode(std::string_view bytes, std::size_t& i) {
@@ -61,19 +43,37 @@ char32_t decode(std::string_view bytes, std::size_t& i) {
 
 } // namespace
 
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
 std::string visibleUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
         const char32_t c = decode(bytes, i);
         if (c < 0x20)
-            append(out, 0x2400 + c);
+            appendUtf8(out, 0x2400 + c);
         else if (c == 0x7F)
-            append(out, 0x2421);
+            appendUtf8(out, 0x2421);
         else if (hasNoPicture(c))
-            append(out, kReplacement);
+            appendUtf8(out, kReplacement);
         else
-            append(out, c);
+            appendUtf8(out, c);
     }
     return out;
 }

@@ -16,4 +16,7 @@ namespace quillfen {
 // would make "a<RLO>txt.exe" read "aexe.txt").
 std::string visibleUtf8(std::string_view bytes);
 
+// One code point (at most U+10FFFF) appended in UTF-8.
+void appendUtf8(std::string& out, char32_t c);
+
 } // namespace quillfen

@@ -1,5 +1,7 @@
 #include "inspect/version_reader.h"
 
+#include "compare/visible_text.h"
+
 #include <cstring>
 
 namespace quillfen {
@@ -216,24 +218,6 @@ std::optional<VersionNode> child(std::span<const std::uint8_t> block, const Vers
         pos = align4(c->end);
     }
     return std::nullopt;
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
 }
 
 // UTF-16LE units from `start` up to a zero unit or `end`; a lone surrogate becomes U+FFFD.
