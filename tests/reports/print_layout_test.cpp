@@ -235,11 +235,12 @@ TEST(PrintLayout, DifferencesStyledInColourOrUnderlined) {
 }
 
 TEST(PrintLayout, OneSidedRowPrintsItsCellsPlainOnItsSideOnly) {
-    const FileSpec f{"only.txt", 5000, at(2001, 1, 1, 10, 0, 0)};
+    const FileSpec f{".only.txt", 5000, at(2001, 1, 1, 10, 0, 0)}; // hidden: attribute "h"
     for (const bool left : {true, false}) {
         Workspace ws = left ? workspaceOf({{f, std::nullopt}}) : workspaceOf({{std::nullopt, f}});
         const auto row = textsAt(allPages(ws, metricsWithBottom(1000)).at(0), kFirstRow);
-        ASSERT_EQ(row.size(), 4u);
+        ASSERT_EQ(row.size(), 5u);
+        EXPECT_EQ(row[4].text, "h");
         for (const PrintText& t : row) {
             EXPECT_EQ(t.style, PrintTextStyle{});
             EXPECT_EQ(t.x < 396, left) << t.text;
