@@ -15,6 +15,7 @@ struct PrefetchingReader::Pending {
     std::vector<std::pair<std::size_t, std::size_t>> names; // offset, length
     std::string arena;
     std::error_code error;
+    std::optional<FileIdentity> identity;
 
     void wait() {
         if (thread.joinable())
@@ -31,14 +32,15 @@ PrefetchingReader::PrefetchingReader(DirectoryReader& inner,
         Pending* raw = p.get();
         try {
             p->thread = std::thread([raw, this] {
-                raw->error = inner_.list(
+                raw->error = inner_.listIdentified(
                     raw->directory, [](std::string_view) { return true; },
                     [raw](const DirectoryEntry& e) {
                         const std::lock_guard<std::mutex> lock(raw->mutex);
                         raw->names.emplace_back(raw->arena.size(), e.name.size());
                         raw->arena.append(e.name);
                         raw->entries.push_back(e);
-                    });
+                    },
+                    raw->identity);
             });
         } catch (const std::system_error&) {
             continue; // no thread to be had: that directory is read when asked for
@@ -55,6 +57,13 @@ PrefetchingReader::~PrefetchingReader() {
 std::error_code PrefetchingReader::list(const std::string& directory,
                                         const std::function<bool(std::string_view)>& wanted,
                                         const std::function<void(const DirectoryEntry&)>& found) {
+    std::optional<FileIdentity> read;
+    return listIdentified(directory, wanted, found, read);
+}
+
+std::error_code PrefetchingReader::listIdentified(
+    const std::string& directory, const std::function<bool(std::string_view)>& wanted,
+    const std::function<void(const DirectoryEntry&)>& found, std::optional<FileIdentity>& read) {
     for (auto& p : pending_) {
         if (p->served || p->directory != directory)
             continue;
@@ -67,13 +76,14 @@ std::error_code PrefetchingReader::list(const std::string& directory,
                 found(e);
         }
         const std::error_code error = p->error;
+        read = p->identity;
         // Served once: the memory goes now, later requests read afresh.
         p->entries = {};
         p->names = {};
         p->arena = {};
         return error;
     }
-    return inner_.list(directory, wanted, found);
+    return inner_.listIdentified(directory, wanted, found, read);
 }
 
 std::error_code PrefetchingReader::identify(const std::string& directory, FileIdentity& out) {

@@ -21,6 +21,10 @@ public:
                          const std::function<bool(std::string_view)>& wanted,
                          const std::function<void(const DirectoryEntry&)>& found) override;
     std::error_code identify(const std::string& directory, FileIdentity& out) override;
+    std::error_code listIdentified(const std::string& directory,
+                                   const std::function<bool(std::string_view)>& wanted,
+                                   const std::function<void(const DirectoryEntry&)>& found,
+                                   std::optional<FileIdentity>& read) override;
 
 private:
     struct Pending;

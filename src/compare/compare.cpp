@@ -89,6 +89,8 @@ CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompt
     if (rightFailure)
         std::rethrow_exception(rightFailure);
 
+    ws.side(kLeft).listedIdentity = left.scan.directory;
+    ws.side(kRight).listedIdentity = right.scan.directory;
     Comparison& c = ws.comparison;
     c.rows = pairSides(left.scan.listing, left.order, right.scan.listing, right.order);
     c.side(kLeft) = std::move(left.scan.listing);

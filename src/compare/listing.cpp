@@ -18,6 +18,7 @@ void SideListing::add(const FileFacts& facts) {
     e.nameLength = static_cast<std::uint16_t>(facts.name.size());
     e.mode = static_cast<std::uint16_t>(facts.mode);
     e.dosTime = facts.dosTime;
+    e.mtimeNanoseconds = facts.mtimeNanoseconds;
     names_.append(facts.name.data(), facts.name.size());
     entries_.append(&e, 1);
 }

@@ -92,11 +92,13 @@ struct FileEntry {
     std::uint64_t size = 0;
     std::uint64_t device = 0; // identity of the file that was listed
     std::uint64_t inode = 0;
-    std::int64_t mtimeSeconds = 0; // orders a date outside the DOS range
+    std::int64_t mtimeSeconds = 0; // orders a date outside the DOS range; a file saved anew
+                                   // since the listing differs in it or in its nanoseconds
     std::uint32_t nameOffset = 0;
     std::uint16_t nameLength = 0;
     std::uint16_t mode = 0; // st_mode bits of the file (of the target for a link)
     DosDateTime dosTime = kNoDosDate;
+    std::uint32_t mtimeNanoseconds = 0;
 };
 
 struct FileFacts {
@@ -107,6 +109,7 @@ struct FileFacts {
     std::uint32_t mode = 0;
     DosDateTime dosTime = kNoDosDate;
     std::int64_t mtimeSeconds = 0; // the true modification time (st_mtime's tv_sec)
+    std::uint32_t mtimeNanoseconds = 0;
 };
 
 class SideListing {

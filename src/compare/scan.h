@@ -6,6 +6,7 @@
 #include "compare/listing.h"
 #include "platform/directory_reader.h"
 
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -13,7 +14,8 @@ namespace quillfen {
 
 struct ScanResult {
     SideListing listing;
-    std::error_code error; // why the directory could not be read (fully)
+    std::error_code error;                 // why the directory could not be read (fully)
+    std::optional<FileIdentity> directory; // the directory the listing was read from
 };
 
 ScanResult ScanDirectory(DirectoryReader& reader, const std::string& directory,

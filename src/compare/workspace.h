@@ -7,7 +7,10 @@
 #include "compare/rows.h"
 #include "compare/totals.h"
 
+#include "platform/directory_reader.h"
+
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,9 @@ struct SideState {
     std::string highlighted = "/";   // its highlighted entry
     std::string listedDirectory;     // where the shown listing was read from
     bool unreadable = false;         // that directory could not be read: its listing is empty
+    // That directory's identity when it was read: the file operations write into it only
+    // while it is still the same directory.
+    std::optional<FileIdentity> listedIdentity;
     std::vector<std::string> dirHistory;
     SideTotals totals;
     int currentRow = 0; // data row index; -1 when the header is current

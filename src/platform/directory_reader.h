@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -16,6 +17,7 @@ struct DirectoryEntry {
     EntryKind kind = EntryKind::RegularFile;
     std::uint64_t size = 0;
     std::int64_t mtimeSeconds = 0;
+    std::uint32_t mtimeNanoseconds = 0;
     std::uint32_t mode = 0;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -41,6 +43,20 @@ public:
     // The identity of the directory a path names (links followed); fails when the path
     // names no directory.
     virtual std::error_code identify(const std::string& directory, FileIdentity& out) = 0;
+
+    // As list(), and the identity of the directory that was read. A real reader takes it
+    // from the descriptor it read through, so that a directory swapped meanwhile cannot
+    // lend its identity to another's listing; `read` stays empty when it is not known.
+    virtual std::error_code listIdentified(const std::string& directory,
+                                           const std::function<bool(std::string_view)>& wanted,
+                                           const std::function<void(const DirectoryEntry&)>& found,
+                                           std::optional<FileIdentity>& read) {
+        read.reset();
+        FileIdentity id;
+        if (!identify(directory, id))
+            read = id;
+        return list(directory, wanted, found);
+    }
 };
 
 // The real file system.

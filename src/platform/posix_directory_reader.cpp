@@ -33,6 +33,7 @@ EntryKind kindOf(mode_t mode) {
 void fill(DirectoryEntry& e, const struct stat& st) {
     e.size = static_cast<std::uint64_t>(st.st_size);
     e.mtimeSeconds = st.st_mtim.tv_sec;
+    e.mtimeNanoseconds = static_cast<std::uint32_t>(st.st_mtim.tv_nsec);
     e.mode = st.st_mode;
     e.device = st.st_dev;
     e.inode = st.st_ino;
@@ -168,9 +169,22 @@ public:
     std::error_code list(const std::string& directory,
                          const std::function<bool(std::string_view)>& wanted,
                          const std::function<void(const DirectoryEntry&)>& found) override {
+        std::optional<FileIdentity> read;
+        return listIdentified(directory, wanted, found, read);
+    }
+
+    std::error_code listIdentified(const std::string& directory,
+                                   const std::function<bool(std::string_view)>& wanted,
+                                   const std::function<void(const DirectoryEntry&)>& found,
+                                   std::optional<FileIdentity>& read) override {
+        read.reset();
         posix::DirectoryStream dir(directory);
         if (dir.error())
             return dir.error();
+        struct stat self;
+        if (::fstat(dir.fd(), &self) == 0)
+            read = FileIdentity{static_cast<std::uint64_t>(self.st_dev),
+                                static_cast<std::uint64_t>(self.st_ino)};
         if (const std::error_code err = dir.startReading())
             return err;
         const int fd = dir.fd();
