@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,32 @@ inline constexpr unsigned FOF_NOCONFIRMATION = 0x0010;
 inline constexpr unsigned FOF_WANTMAPPINGHANDLE = 0x0020;
 inline constexpr unsigned FOF_ALLOWUNDO = 0x0040;
 
+// A file as a listing saw it: the one that may be replaced is that one and no other.
+struct ListedFile {
+    FileIdentity identity;
+    std::uint64_t size = 0;
+    std::int64_t mtimeSeconds = 0;
+    std::uint32_t mtimeNanoseconds = 0;
+};
+
+// What the destination directory held under a file's target name when it was listed.
+enum class ListedTarget {
+    Unchecked, // not listed (a directory chosen later): a file found there is replaced
+    Absent,    // no file: one that appeared since is never replaced
+    Listed,    // this file: it is replaced only while it is still the same
+};
+
 struct SourceFile {
     std::string path; // full path, bytes
     // The file that was listed under this path: the engine acts only on that file.
     bool checkIdentity = false;
     FileIdentity listed;
     std::uint64_t listedSize = 0; // for the progress total only
+    // Copy and move: the name in the destination directory, when it is not the source's
+    // own (a partner of another letter case is replaced under its own name).
+    std::string targetName;
+    ListedTarget target = ListedTarget::Unchecked;
+    ListedFile targetListed; // for ListedTarget::Listed
 };
 
 struct FileOpRequest {
@@ -39,6 +60,10 @@ struct FileOpRequest {
     std::string destination; // the directory for copy and move, the new path for rename
     int operation = 0;
     unsigned flags = 0;
+    // Copy and move write into the destination directory only while it is this one
+    // (nothing, when it could not be told: then nothing is written).
+    bool checkDestination = false;
+    std::optional<FileIdentity> destinationIdentity{};
 };
 
 struct FileFailure {
@@ -120,7 +145,9 @@ public:
 };
 
 // Copy with a temporary file renamed into place, move by rename or copy-then-remove,
-// delete to the freedesktop.org trash.
+// delete to the freedesktop.org trash. A replacement is made durable (its own flush)
+// before its rename; the flushes of several files overlap, and only a bounded number of
+// temporary files exists at any moment.
 FileOperationEngine& systemFileOperations();
 
 } // namespace quillfen

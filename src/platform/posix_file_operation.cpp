@@ -1,5 +1,8 @@
 #include "platform/file_operation.h"
 
+#include "platform/posix_commit_queue.h"
+#include "platform/posix_copy_data.h"
+#include "platform/posix_rename.h"
 #include "platform/rename_file.h"
 #include "platform/trash.h"
 
@@ -7,94 +10,35 @@
 #include <cerrno>
 #include <exception>
 #include <fcntl.h>
-#include <linux/fs.h>
+#include <memory>
 #include <optional>
 #include <random>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace quillfen {
-
-RunningOperation::RunningOperation(int operation, std::uint64_t bytesTotal, std::size_t filesTotal)
-    : operation_(operation), bytesTotal_(bytesTotal), filesTotal_(filesTotal) {}
-
-ProgressSnapshot RunningOperation::snapshot() const {
-    ProgressSnapshot s;
-    {
-        std::lock_guard lock(mutex_);
-        s.currentFile = currentFile_;
-    }
-    s.bytesDone = bytesDone_;
-    s.bytesTotal = std::max(bytesTotal_, s.bytesDone);
-    s.filesDone = filesDone_;
-    s.filesTotal = filesTotal_;
-    return s;
-}
-
-bool RunningOperation::finished() const {
-    std::lock_guard lock(mutex_);
-    return finished_;
-}
-
-bool RunningOperation::waitFinished(std::chrono::milliseconds timeout) const {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [this] { return finished_; });
-}
-
-void RunningOperation::waitFinished() const {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return finished_; });
-}
-
-void RunningOperation::setOnFinished(std::function<void()> wake) {
-    std::lock_guard lock(mutex_);
-    if (finished_) {
-        if (wake)
-            wake();
-        return;
-    }
-    wake_ = std::move(wake);
-}
-
-void RunningOperation::startFile(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    currentFile_ = path;
-}
-
-void RunningOperation::finish() {
-    {
-        std::lock_guard lock(mutex_);
-        finished_ = true;
-        if (wake_)
-            wake_();
-        wake_ = nullptr;
-    }
-    changed_.notify_all();
-}
 
 namespace {
 
 constexpr const char* kNotListedText = "The file has changed since it was listed";
+constexpr const char* kDirectoryChangedText = "The directory has changed since it was listed";
+constexpr const char* kChangedWhileCopiedText = "The file changed while it was copied";
 constexpr const char* kSameFileText = "The source and the destination are the same file";
-constexpr const char* kShrunkText = "The file became shorter while it was copied";
 constexpr const char* kNotRegularText = "Not a regular file";
 constexpr const char* kNoNameText = "No file name";
+constexpr const char* kKeptText = "Copied, but the original was kept: ";
 
-constexpr std::size_t kChunk = std::size_t(8) << 20;      // between two looks at Cancel
-constexpr std::size_t kBufferSize = std::size_t(1) << 20; // the read/write fallback
-// Replacing copies wait for one flush of the destination file system; these bound how
-// much waits (and what a Cancel still has to flush).
-constexpr std::uint64_t kPendingBytes = std::uint64_t(256) << 20;
-constexpr std::size_t kPendingFiles = 2000;
-
-constexpr int kShrunk = -2;
-constexpr int kNoUnnamed = -3;
+// Flushes overlap on this many threads; more than the files in flight would idle.
+constexpr std::size_t kCommitThreads = 16;
+// A replacing copy this large starts writing itself out as it goes, so that its flush
+// is short.
+constexpr std::uint64_t kWriteBehindFrom = std::uint64_t(16) << 20;
 
 std::string reasonOf(int err) {
-    if (err == kShrunk)
-        return kShrunkText;
+    if (err == posix::kSourceShrunk)
+        return kChangedWhileCopiedText;
     return std::generic_category().message(err);
 }
 
@@ -105,14 +49,16 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
     }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd& operator=(Fd&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
     int get() const { return fd_; }
     // Closes now, reporting the error that a deferred write may surface only here.
     int close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0 ? 0 : errno;
     }
 
 private:
@@ -127,9 +73,33 @@ bool isListed(const struct stat& st, const FileIdentity& id) {
     return std::uint64_t(st.st_dev) == id.device && std::uint64_t(st.st_ino) == id.inode;
 }
 
+bool matchesListed(const struct stat& st, const ListedFile& f) {
+    return isListed(st, f.identity) && std::uint64_t(st.st_size) == f.size &&
+           st.st_mtim.tv_sec == f.mtimeSeconds &&
+           std::uint32_t(st.st_mtim.tv_nsec) == f.mtimeNanoseconds;
+}
+
+// Any write, truncation or change of times moves the change time.
+bool unchangedSince(const struct stat& before, const struct stat& now) {
+    return sameFile(before, now) && before.st_size == now.st_size &&
+           before.st_mtim.tv_sec == now.st_mtim.tv_sec &&
+           before.st_mtim.tv_nsec == now.st_mtim.tv_nsec &&
+           before.st_ctim.tv_sec == now.st_ctim.tv_sec &&
+           before.st_ctim.tv_nsec == now.st_ctim.tv_nsec;
+}
+
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 std::string baseName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string joined(const std::string& directory, const std::string& name) {
+    return !directory.empty() && directory.back() == '/' ? directory + name
+                                                         : directory + "/" + name;
 }
 
 std::string temporaryName() {
@@ -141,18 +111,40 @@ std::string temporaryName() {
     return name + ".tmp";
 }
 
-// One copying thread's own: its buffer and what it learnt of the file systems.
+// One copying thread's own: what it learnt of the file systems.
 struct Worker {
-    std::vector<char> buffer;
-    bool useCopyFileRange = true;
-    bool tryClone = true;
+    posix::CopyWorker copy;
     bool useUnnamed = true;
+};
+
+// A copy on its way into place: written, then (for a replacement or a move) flushed,
+// checked against what was listed and renamed over its target.
+struct Written {
+    const SourceFile* source = nullptr;
+    std::string target; // its name in the destination directory
+    std::string temp;   // its temporary name there; empty while it has none
+    Fd out;
+    Fd in;              // a move's source, looked at again before it goes
+    struct stat before; // the source as its copy began
+    struct stat entry;  // a move's source entry (the link itself, for a link)
+    bool removeSource = false;
+    bool durable = false; // it replaces a file, or its source goes: flushed first
+    bool alone = false;   // in flight with nothing else (after a full disk)
+    std::uint64_t size = 0;
+};
+
+// What the destination holds under a target name now, against what was listed.
+struct TargetState {
+    std::string refusal; // why nothing may be written there; empty when it may
+    bool exists = false; // a file is there, to be replaced
 };
 
 class Batch {
 public:
     Batch(const FileOpRequest& request, RunningOperation& op, FileOpResult& result)
-        : request_(request), op_(op), result_(result), reasons_(request.sources.size()) {}
+        : request_(request), op_(op), result_(result), failures_(request.sources.size()),
+          inFlight_([this] { return op_.cancelRequested() || cancelled_; }),
+          commits_(kCommitThreads) {}
 
     void run() {
         switch (request_.operation) {
@@ -171,35 +163,39 @@ public:
             renameOne();
             break;
         }
-        for (std::size_t i = 0; i < reasons_.size(); ++i)
-            if (reasons_[i])
-                result_.failures.push_back({request_.sources[i].path, *reasons_[i]});
+        for (std::optional<FileFailure>& f : failures_)
+            if (f)
+                result_.failures.push_back(std::move(*f));
         result_.cancelled = cancelled_;
         if (failure_)
             std::rethrow_exception(failure_);
     }
 
 private:
-    struct Pending {
-        const SourceFile* source;
-        std::string temp;
-        std::string name;
-        bool removeSource;
-        struct stat sourceEntry; // the source's own directory entry, as first seen
-    };
-
     bool stopped() {
         if (op_.cancelRequested())
             cancelled_ = true;
         return cancelled_;
     }
 
-    // Each source is handled by one thread, which alone writes its reason.
-    void fail(const SourceFile& s, const std::string& reason) {
-        reasons_[std::size_t(&s - request_.sources.data())] = reason;
+    // Each source is handled by one thread at a time, which alone writes its failure.
+    void fail(const SourceFile& s, const std::string& reason) { failAt(s, s.path, reason); }
+    // A failure that lies with the destination's file names that file.
+    void failAt(const SourceFile& s, const std::string& shown, const std::string& reason) {
+        failures_[std::size_t(&s - request_.sources.data())] = FileFailure{shown, reason};
         op_.fileDone();
     }
+    void failTarget(const SourceFile& s, const std::string& target, const std::string& reason) {
+        failAt(s, reason == kSameFileText ? s.path : joined(request_.destination, target), reason);
+    }
     void done() { op_.fileDone(); }
+
+    void noteFailure() {
+        std::lock_guard lock(failureMutex_);
+        if (!failure_)
+            failure_ = std::current_exception();
+        cancelled_ = true;
+    }
 
     // Empty when the path still names the file that was listed: its target, or the link
     // itself when the listing could not reach the target.
@@ -214,30 +210,92 @@ private:
         return kNotListedText;
     }
 
+    std::string targetOf(const SourceFile& s) const {
+        const std::string name = s.targetName.empty() ? baseName(s.path) : s.targetName;
+        return isPlainName(name) && isPlainName(baseName(s.path)) ? name : std::string();
+    }
+
+    // `sourceEntry` is the source's own entry (a move renames it), `source` the file its
+    // data come from; either may be null.
+    TargetState lookAtTarget(const SourceFile& s, const std::string& target,
+                             const struct stat* sourceEntry, const struct stat* source) {
+        struct stat entry;
+        if (::fstatat(destFd_, target.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                return {}; // a listed file gone since: nothing is replaced
+            return {reasonOf(errno), false};
+        }
+        struct stat followed;
+        const bool reachable = ::fstatat(destFd_, target.c_str(), &followed, 0) == 0;
+        // rename() between two names of one file does nothing and reports success.
+        if ((sourceEntry != nullptr && sameFile(entry, *sourceEntry)) ||
+            (reachable && source != nullptr && sameFile(followed, *source)))
+            return {kSameFileText, true};
+        if (S_ISDIR(entry.st_mode))
+            return {reasonOf(EISDIR), true};
+        switch (s.target) {
+        case ListedTarget::Unchecked:
+            return {{}, true};
+        case ListedTarget::Absent:
+            return {kNotListedText, true};
+        case ListedTarget::Listed:
+            if (matchesListed(entry, s.targetListed) ||
+                (reachable && matchesListed(followed, s.targetListed)))
+                return {{}, true};
+            return {kNotListedText, true};
+        }
+        return {kNotListedText, true};
+    }
+
+    // --- copy and move ---
+
     void copyOrMoveAll(bool move) {
-        destFd_ = ::open(request_.destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (destFd_ < 0) {
-            const std::string why =
-                "The destination directory cannot be opened: " + reasonOf(errno);
-            for (const SourceFile& s : request_.sources)
-                fail(s, why);
+        if (!openDestination())
             return;
-        }
-        if (move) {
-            Worker worker;
-            for (const SourceFile& s : request_.sources) {
-                if (stopped())
-                    break;
-                op_.startFile(s.path);
-                moveOne(s, worker);
+        try {
+            if (move) {
+                Worker worker;
+                for (const SourceFile& s : request_.sources) {
+                    if (stopped())
+                        break;
+                    op_.startFile(s.path);
+                    moveOne(s, worker);
+                }
+            } else {
+                copyAll();
             }
-        } else {
-            copyAll();
+        } catch (...) {
+            noteFailure();
         }
-        // What finished before a Cancel is kept: it is complete, it only waits for its flush.
-        flushPending();
+        // What was copied before a Cancel is complete: it is still flushed and put in place.
+        try {
+            commits_.finish();
+        } catch (...) {
+            noteFailure();
+        }
         ::close(destFd_);
         destFd_ = -1;
+    }
+
+    bool openDestination() {
+        destFd_ = ::open(request_.destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        std::string why;
+        if (destFd_ < 0) {
+            why = "The destination directory cannot be opened: " + reasonOf(errno);
+        } else if (request_.checkDestination) {
+            struct stat st;
+            if (!request_.destinationIdentity || ::fstat(destFd_, &st) != 0 ||
+                !isListed(st, *request_.destinationIdentity))
+                why = kDirectoryChangedText;
+        }
+        if (why.empty())
+            return true;
+        for (const SourceFile& s : request_.sources)
+            fail(s, why);
+        if (destFd_ >= 0)
+            ::close(destFd_);
+        destFd_ = -1;
+        return false;
     }
 
     // Small files cost system calls more than bytes: a second thread hides their latency
@@ -258,334 +316,276 @@ private:
                     if (i >= n)
                         break;
                     op_.startFile(request_.sources[i].path);
-                    copyOne(request_.sources[i], false, worker);
+                    copyOne(request_.sources[i], nullptr, worker);
                 }
             } catch (...) {
-                std::lock_guard lock(pendingMutex_);
-                if (!failure_)
-                    failure_ = std::current_exception();
-                cancelled_ = true;
+                noteFailure();
             }
         };
         std::vector<std::thread> helpers;
-        for (std::size_t t = 1; t < threads; ++t)
-            helpers.emplace_back(work);
+        for (std::size_t t = 1; t < threads; ++t) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // fewer threads, the same work
+            }
+        }
         work();
         for (std::thread& t : helpers)
             t.join();
     }
 
     void moveOne(const SourceFile& s, Worker& worker) {
-        const std::string name = baseName(s.path);
-        if (name.empty() || name == "." || name == "..")
+        const std::string target = targetOf(s);
+        if (target.empty())
             return fail(s, kNoNameText);
         struct stat entry;
         if (const std::string why = listedMismatch(s, entry); !why.empty())
             return fail(s, why);
-        struct stat dest;
-        if (::fstatat(destFd_, name.c_str(), &dest, AT_SYMLINK_NOFOLLOW) == 0) {
-            struct stat sourceTarget, destTarget;
-            // rename() between two names of one file does nothing and reports success.
-            if (sameFile(dest, entry) || (::stat(s.path.c_str(), &sourceTarget) == 0 &&
-                                          ::fstatat(destFd_, name.c_str(), &destTarget, 0) == 0 &&
-                                          sameFile(sourceTarget, destTarget)))
-                return fail(s, kSameFileText);
-            if (S_ISDIR(dest.st_mode))
-                return fail(s, reasonOf(EISDIR));
-        }
-        if (::renameat(AT_FDCWD, s.path.c_str(), destFd_, name.c_str()) == 0)
+        struct stat source;
+        const bool reachable = ::stat(s.path.c_str(), &source) == 0;
+        const TargetState t = lookAtTarget(s, target, &entry, reachable ? &source : nullptr);
+        if (!t.refusal.empty())
+            return failTarget(s, target, t.refusal);
+        const int err =
+            t.exists
+                ? (::renameat(AT_FDCWD, s.path.c_str(), destFd_, target.c_str()) == 0 ? 0 : errno)
+                : posix::renameNoReplace(AT_FDCWD, s.path.c_str(), destFd_, target.c_str());
+        if (err == 0)
             return done();
-        if (errno != EXDEV)
-            return fail(s, reasonOf(errno));
-        copyOne(s, true, worker);
+        if (err == EEXIST)
+            return failTarget(s, target, kNotListedText);
+        if (err != EXDEV)
+            return fail(s, reasonOf(err));
+        copyOne(s, &entry, worker);
     }
 
-    void copyOne(const SourceFile& s, bool removeSource, Worker& worker) {
-        const std::string name = baseName(s.path);
-        if (name.empty() || name == "." || name == "..")
+    // `moveEntry`: the source's entry, for a move whose source goes once the copy is in
+    // place; null for a copy.
+    void copyOne(const SourceFile& s, const struct stat* moveEntry, Worker& worker) {
+        const std::string target = targetOf(s);
+        if (target.empty())
             return fail(s, kNoNameText);
-        // The source's own entry is looked at again before it is removed.
-        struct stat entry {};
-        if (removeSource && ::lstat(s.path.c_str(), &entry) != 0)
-            return fail(s, reasonOf(errno));
         // Non-blocking, so that a FIFO put in the file's place cannot hang the open.
         Fd in(::open(s.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
         if (in.get() < 0)
             return fail(s, reasonOf(errno));
-        struct stat st;
-        if (::fstat(in.get(), &st) != 0)
+        struct stat before;
+        if (::fstat(in.get(), &before) != 0)
             return fail(s, reasonOf(errno));
-        if (s.checkIdentity && !isListed(st, s.listed))
+        if (s.checkIdentity && !isListed(before, s.listed))
             return fail(s, kNotListedText);
-        if (!S_ISREG(st.st_mode))
+        if (!S_ISREG(before.st_mode))
             return fail(s, kNotRegularText);
+        // Looked at before the copy, so that a refusal costs no copying; and again at the
+        // moment of the replacement.
+        const TargetState t = lookAtTarget(s, target, moveEntry, &before);
+        if (!t.refusal.empty())
+            return failTarget(s, target, t.refusal);
 
-        struct stat dest;
-        bool replacing = ::fstatat(destFd_, name.c_str(), &dest, AT_SYMLINK_NOFOLLOW) == 0;
-        if (replacing) {
-            struct stat destTarget;
-            if (::fstatat(destFd_, name.c_str(), &destTarget, 0) == 0) {
-                if (sameFile(destTarget, st))
-                    return fail(s, kSameFileText);
-                if (S_ISDIR(destTarget.st_mode) && !S_ISLNK(dest.st_mode))
-                    return fail(s, reasonOf(EISDIR));
-            }
-        }
-
-        // A new file is written unnamed and linked under its name once complete: no
-        // half-written file can ever be seen under the name, not even after a crash.
-        if (!replacing && !removeSource && worker.useUnnamed) {
-            const int err = copyUnnamed(in.get(), st, name, worker);
-            if (err == 0)
-                return done();
-            if (err == ECANCELED) {
-                cancelled_ = true;
-                return;
-            }
-            if (err == EEXIST)
-                replacing = true; // the name appeared meanwhile: replace it as any other
-            else if (err != kNoUnnamed)
-                return fail(s, reasonOf(err));
-        }
-
-        std::string temp;
-        int tempFd = -1;
-        for (int attempt = 0; attempt < 100 && tempFd < 0; ++attempt) {
-            temp = temporaryName();
-            tempFd = ::openat(destFd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (tempFd < 0 && errno != EEXIST)
+        auto w = std::make_unique<Written>();
+        w->source = &s;
+        w->target = target;
+        w->before = before;
+        w->removeSource = moveEntry != nullptr;
+        if (w->removeSource)
+            w->entry = *moveEntry;
+        w->durable = t.exists || w->removeSource;
+        w->size = std::uint64_t(before.st_size);
+        for (int attempt = 0;; ++attempt) {
+            w->alone = attempt > 0;
+            if (!(w->alone ? inFlight_.acquireAlone(w->size) : inFlight_.acquire(w->size)))
                 break;
-        }
-        if (tempFd < 0)
-            return fail(s, reasonOf(errno));
-        Fd out(tempFd);
-
-        // Looking for holes costs two calls a file; a file with all its blocks has none.
-        const bool mayHaveHoles = std::uint64_t(st.st_blocks) * 512 < std::uint64_t(st.st_size);
-        int err = copyData(in.get(), out.get(), std::uint64_t(st.st_size), mayHaveHoles, worker);
-        if (err == 0 && ::fchmod(out.get(), st.st_mode & 0777) != 0)
-            err = errno;
-        const timespec times[2] = {st.st_atim, st.st_mtim};
-        if (err == 0 && ::futimens(out.get(), times) != 0)
-            err = errno;
-        const int closeErr = out.close();
-        if (err == 0)
-            err = closeErr;
-        if (err != 0) {
-            ::unlinkat(destFd_, temp.c_str(), 0);
-            if (err == ECANCELED) {
-                cancelled_ = true;
-                return;
+            const int err = write(*w, in.get(), worker);
+            if (err == 0) {
+                if (w->removeSource)
+                    w->in = std::move(in);
+                return place(std::move(w));
             }
+            discard(*w);
+            // Others' temporaries may hold the space this one needs: once more, alone.
+            if ((err == ENOSPC || err == EDQUOT) && attempt == 0 && request_.sources.size() > 1)
+                continue;
+            if (err == ECANCELED)
+                break;
             return fail(s, reasonOf(err));
         }
-
-        // A new file needs no flush: nothing is lost if it does not survive a crash. One that
-        // replaces a file, or whose source goes, must be on disk before the rename.
-        if (!replacing && !removeSource) {
-            if (::renameat(destFd_, temp.c_str(), destFd_, name.c_str()) != 0) {
-                const int e = errno;
-                ::unlinkat(destFd_, temp.c_str(), 0);
-                return fail(s, reasonOf(e));
-            }
-            return done();
-        }
-        bool full;
-        {
-            std::lock_guard lock(pendingMutex_);
-            pending_.push_back({&s, temp, name, removeSource, entry});
-            pendingBytes_ += std::uint64_t(st.st_size);
-            full = pendingBytes_ >= kPendingBytes || pending_.size() >= kPendingFiles;
-        }
-        if (full)
-            flushPending();
+        cancelled_ = true;
     }
 
-    // 0 once linked under `name`; kNoUnnamed when this file system cannot do it (then
-    // nothing was made); EEXIST when the name exists; else the error, nothing left behind.
-    int copyUnnamed(int in, const struct stat& st, const std::string& name, Worker& worker) {
-        const int fd = ::openat(destFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT) {
+    // Writes the whole copy, with the source's mode and times, into an unnamed file or a
+    // temporary one. 0, or the error; the caller discards what is left.
+    int write(Written& w, int in, Worker& worker) {
+        int fd = -1;
+        // A new file is written unnamed and linked under its name once complete: no
+        // half-written file can ever be seen under the name, not even after a crash.
+        if (!w.durable && worker.useUnnamed) {
+            fd = ::openat(destFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd < 0) {
+                if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+                    return errno;
                 worker.useUnnamed = false;
-                return kNoUnnamed;
             }
-            return errno;
         }
-        Fd out(fd);
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            const std::string temp = temporaryName();
+            fd = ::openat(destFd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0)
+                w.temp = temp;
+            else if (errno != EEXIST)
+                break;
+        }
+        if (fd < 0)
+            return errno;
+        w.out = Fd(fd);
+        const struct stat& st = w.before;
+        // Looking for holes costs two calls a file; a file with all its blocks has none.
         const bool mayHaveHoles = std::uint64_t(st.st_blocks) * 512 < std::uint64_t(st.st_size);
-        if (const int err = copyData(in, fd, std::uint64_t(st.st_size), mayHaveHoles, worker))
+        posix::CopyHooks hooks;
+        hooks.cancelled = [this] { return op_.cancelRequested(); };
+        hooks.copied = [this](std::uint64_t n) { op_.addBytes(n); };
+        hooks.writeBehind = w.durable && w.size >= kWriteBehindFrom;
+        if (const int err = posix::copyFileData(in, fd, w.size, mayHaveHoles, worker.copy, hooks))
             return err;
         if (::fchmod(fd, st.st_mode & 0777) != 0)
             return errno;
         const timespec times[2] = {st.st_atim, st.st_mtim};
         if (::futimens(fd, times) != 0)
             return errno;
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        if (::linkat(AT_FDCWD, self.c_str(), destFd_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST)
-                return EEXIST;
-            // Without /proc, naming the file by its descriptor needs a capability.
-            if (::linkat(fd, "", destFd_, name.c_str(), AT_EMPTY_PATH) != 0) {
-                if (errno == EEXIST)
-                    return EEXIST;
-                worker.useUnnamed = false;
-                return kNoUnnamed;
+        // The copy is the source only if nothing wrote to the source meanwhile.
+        struct stat now;
+        if (::fstat(in, &now) != 0)
+            return errno;
+        if (!unchangedSince(st, now))
+            return posix::kSourceShrunk;
+        return 0;
+    }
+
+    void discard(Written& w) {
+        w.out.close();
+        if (!w.temp.empty())
+            ::unlinkat(destFd_, w.temp.c_str(), 0);
+        w.temp.clear();
+        if (w.alone)
+            inFlight_.releaseAlone(w.size);
+        else
+            inFlight_.release(w.size);
+    }
+
+    // A new file goes under its name at once; a replacement or a move waits for its
+    // flush on a committing thread (or here, when it is the only file).
+    void place(std::unique_ptr<Written> w) {
+        if (!w->durable) {
+            const int err = linkNew(*w);
+            if (err == 0) {
+                discard(*w);
+                return done();
             }
+            if (err != EEXIST || w->source->target != ListedTarget::Unchecked) {
+                discard(*w);
+                if (err == EEXIST)
+                    return failTarget(*w->source, w->target, kNotListedText);
+                return fail(*w->source, reasonOf(err));
+            }
+            w->durable = true; // a file appeared under the name: replaced as any other
         }
-        if (const int err = out.close()) {
-            ::unlinkat(destFd_, name.c_str(), 0); // the name this call made, just now
+        if (request_.sources.size() == 1 || w->alone)
+            return commit(*w);
+        Written* raw = w.release();
+        commits_.push([this, raw] {
+            std::unique_ptr<Written> owned(raw);
+            commit(*owned);
+        });
+    }
+
+    // Links a new file under its target, never replacing: EEXIST when the name is taken.
+    int linkNew(Written& w) {
+        if (!w.temp.empty()) {
+            if (const int err = w.out.close())
+                return err;
+            const int err =
+                posix::renameNoReplace(destFd_, w.temp.c_str(), destFd_, w.target.c_str());
+            if (err == 0)
+                w.temp.clear();
+            return err;
+        }
+        if (const int err = linkUnnamed(w, w.target))
+            return err;
+        if (const int err = w.out.close()) {
+            ::unlinkat(destFd_, w.target.c_str(), 0); // the name this call made, just now
             return err;
         }
         return 0;
     }
 
-    void flushPending() {
-        std::lock_guard flushing(flushMutex_);
-        std::vector<Pending> batch;
-        {
-            // Everything taken here was closed before the flush below starts.
-            std::lock_guard lock(pendingMutex_);
-            batch.swap(pending_);
-            pendingBytes_ = 0;
-        }
-        if (batch.empty())
-            return;
-        const int syncErr = ::syncfs(destFd_) == 0 ? 0 : errno;
-        std::vector<const Pending*> renamed;
-        for (const Pending& p : batch) {
-            if (syncErr == 0 && ::renameat(destFd_, p.temp.c_str(), destFd_, p.name.c_str()) == 0) {
-                if (p.removeSource)
-                    renamed.push_back(&p);
-                else
-                    done();
-                continue;
-            }
-            const int e = syncErr != 0 ? syncErr : errno;
-            ::unlinkat(destFd_, p.temp.c_str(), 0);
-            fail(*p.source, reasonOf(e));
-        }
-        if (!renamed.empty()) {
-            // The new names must be durable too before a source goes.
-            const int dirErr = ::fsync(destFd_) == 0 ? 0 : errno;
-            for (const Pending* p : renamed)
-                removeSource(*p, dirErr);
-        }
+    int linkUnnamed(Written& w, const std::string& name) {
+        const std::string self = "/proc/self/fd/" + std::to_string(w.out.get());
+        if (::linkat(AT_FDCWD, self.c_str(), destFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno == EEXIST)
+            return EEXIST;
+        // Without /proc, naming the file by its descriptor needs a capability.
+        if (::linkat(w.out.get(), "", destFd_, name.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        return errno;
     }
 
-    void removeSource(const Pending& p, int dirErr) {
-        const SourceFile& s = *p.source;
-        if (dirErr != 0)
-            return fail(s, "Copied, but the original was kept: " + reasonOf(dirErr));
+    // The copy's own flush, then, if the target is still what was listed, its rename;
+    // for a move the new name's flush and the source's removal.
+    void commit(Written& w) {
+        struct Release {
+            Batch& batch;
+            Written& w;
+            ~Release() { batch.discard(w); }
+        } release{*this, w};
+        const SourceFile& s = *w.source;
+        if (w.out.get() < 0) // a new file's temporary, closed before a name appeared
+            w.out = Fd(::openat(destFd_, w.temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        int err = w.out.get() >= 0 && ::fdatasync(w.out.get()) == 0 ? 0 : errno;
+        if (err == 0 && w.temp.empty()) {
+            const std::string temp = temporaryName();
+            err = linkUnnamed(w, temp);
+            if (err == 0)
+                w.temp = temp;
+        }
+        if (err == 0)
+            err = w.out.close();
+        if (err != 0)
+            return fail(s, reasonOf(err));
+        const TargetState t =
+            lookAtTarget(s, w.target, w.removeSource ? &w.entry : nullptr, &w.before);
+        if (!t.refusal.empty())
+            return failTarget(s, w.target, t.refusal);
+        err =
+            t.exists
+                ? (::renameat(destFd_, w.temp.c_str(), destFd_, w.target.c_str()) == 0 ? 0 : errno)
+                : posix::renameNoReplace(destFd_, w.temp.c_str(), destFd_, w.target.c_str());
+        if (err == EEXIST)
+            return failTarget(s, w.target, kNotListedText);
+        if (err != 0)
+            return fail(s, reasonOf(err));
+        w.temp.clear();
+        if (w.removeSource)
+            return removeSource(w);
+        done();
+    }
+
+    void removeSource(const Written& w) {
+        const SourceFile& s = *w.source;
+        // The new name must be durable too before the source goes.
+        if (::fsync(destFd_) != 0)
+            return fail(s, kKeptText + reasonOf(errno));
         struct stat now;
-        if (::lstat(s.path.c_str(), &now) != 0 || !sameFile(now, p.sourceEntry))
-            return fail(s, std::string("Copied, but the original was kept: ") + kNotListedText);
+        if (::fstat(w.in.get(), &now) != 0 || !unchangedSince(w.before, now))
+            return fail(s, std::string(kKeptText) + kChangedWhileCopiedText);
+        if (::lstat(s.path.c_str(), &now) != 0 || !sameFile(now, w.entry))
+            return fail(s, std::string(kKeptText) + kNotListedText);
         if (::unlink(s.path.c_str()) != 0)
             return fail(s, "Copied, but the original could not be removed: " + reasonOf(errno));
         done();
     }
 
-    // 0, an errno value, ECANCELED or kShrunk. Holes stay holes.
-    int copyData(int in, int out, std::uint64_t size, bool mayHaveHoles, Worker& w) {
-        if (size == 0)
-            return 0;
-        if (op_.cancelRequested())
-            return ECANCELED;
-        if (w.tryClone) {
-            if (::ioctl(out, FICLONE, in) == 0) {
-                op_.addBytes(size);
-                return 0;
-            }
-            // These say the file systems cannot share data; this thread stops asking.
-            if (errno == EOPNOTSUPP || errno == ENOTTY || errno == EXDEV || errno == EINVAL ||
-                errno == ENOSYS)
-                w.tryClone = false;
-        }
-        if (!mayHaveHoles)
-            return copyRange(in, out, 0, size, w);
-        std::uint64_t pos = 0;
-        while (pos < size) {
-            if (op_.cancelRequested())
-                return ECANCELED;
-            off_t data = ::lseek(in, off_t(pos), SEEK_DATA);
-            if (data < 0) {
-                if (errno == ENXIO)
-                    break; // only a hole is left
-                data = off_t(pos);
-            }
-            if (std::uint64_t(data) >= size)
-                break;
-            off_t end = ::lseek(in, data, SEEK_HOLE);
-            if (end < 0 || std::uint64_t(end) > size || end <= data)
-                end = off_t(size);
-            op_.addBytes(std::uint64_t(data) - pos);
-            if (const int err = copyRange(in, out, std::uint64_t(data), std::uint64_t(end), w))
-                return err;
-            pos = std::uint64_t(end);
-        }
-        if (pos >= size)
-            return 0;
-        op_.addBytes(size - pos); // a hole at the end: the size alone makes it
-        return ::ftruncate(out, off_t(size)) == 0 ? 0 : errno;
-    }
-
-    int copyRange(int in, int out, std::uint64_t from, std::uint64_t end, Worker& w) {
-        while (from < end) {
-            if (op_.cancelRequested())
-                return ECANCELED;
-            const std::size_t chunk = std::size_t(std::min<std::uint64_t>(end - from, kChunk));
-            if (w.useCopyFileRange) {
-                loff_t inOff = loff_t(from), outOff = loff_t(from);
-                const ssize_t n = ::copy_file_range(in, &inOff, out, &outOff, chunk, 0);
-                if (n > 0) {
-                    from += std::uint64_t(n);
-                    op_.addBytes(std::uint64_t(n));
-                    continue;
-                }
-                if (n == 0)
-                    return kShrunk;
-                if (errno == EINTR)
-                    continue;
-                if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
-                    errno != EBADF && errno != ETXTBSY)
-                    return errno;
-                w.useCopyFileRange = false; // the file systems cannot do it: plain reads
-            }
-            if (w.buffer.empty())
-                w.buffer.resize(kBufferSize);
-            const ssize_t n =
-                ::pread(in, w.buffer.data(), std::min(chunk, w.buffer.size()), off_t(from));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            if (n == 0)
-                return kShrunk;
-            if (const int err = writeAll(out, w.buffer.data(), std::size_t(n), from))
-                return err;
-            from += std::uint64_t(n);
-            op_.addBytes(std::uint64_t(n));
-        }
-        return 0;
-    }
-
-    static int writeAll(int fd, const char* data, std::size_t n, std::uint64_t at) {
-        while (n > 0) {
-            const ssize_t w = ::pwrite(fd, data, n, off_t(at));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            if (w == 0)
-                return EIO;
-            data += w;
-            n -= std::size_t(w);
-            at += std::uint64_t(w);
-        }
-        return 0;
-    }
+    // --- delete and rename ---
 
     void trash(const SourceFile& s) {
         op_.startFile(s.path);
@@ -618,14 +618,13 @@ private:
     const FileOpRequest& request_;
     RunningOperation& op_;
     FileOpResult& result_;
-    std::vector<std::optional<std::string>> reasons_;
+    std::vector<std::optional<FileFailure>> failures_;
     std::atomic<bool> cancelled_{false};
+    std::mutex failureMutex_;
     std::exception_ptr failure_;
     int destFd_ = -1;
-    std::mutex pendingMutex_;
-    std::vector<Pending> pending_;
-    std::uint64_t pendingBytes_ = 0;
-    std::mutex flushMutex_;
+    posix::InFlight inFlight_;
+    posix::CommitQueue commits_; // last: its threads end before the rest goes
 };
 
 class PosixFileOperations final : public FileOperationEngine {
