@@ -4,6 +4,7 @@
 #include "app/volume_selector.h"
 #include "compare/paths.h"
 #include "compare/rows.h"
+#include "platform/directory_reader.h"
 #include "platform/user_error.h"
 
 #include <QHBoxLayout>
@@ -72,7 +73,7 @@ AnywhereChoice TfrmAnywhere::execute(const std::string& caption, const std::stri
     listAgain();
     Dir1->setFocus();
     exec();
-    return {okPressed, Dir1->highlighted()};
+    return {okPressed, Dir1->highlighted(), okPressed ? chosenIdentity_ : std::nullopt};
 }
 
 void TfrmAnywhere::FormActivate() {
@@ -98,6 +99,11 @@ void TfrmAnywhere::Drive1Change() {
 
 void TfrmAnywhere::cmdOKClick() {
     okPressed = true;
+    // The directory the user chose is this one: a directory put in its place later is not.
+    FileIdentity id;
+    chosenIdentity_.reset();
+    if (!systemDirectoryReader().identify(Dir1->highlighted(), id))
+        chosenIdentity_ = id;
     accept();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/subdirectories.h"
 #include "platform/volumes.h"
 
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -46,6 +47,7 @@ private:
     void listAgain(); // the subdirectories as they are now, the highlight kept
 
     VolumeSource& volumes_;
+    std::optional<FileIdentity> chosenIdentity_;
 };
 
 } // namespace quillfen

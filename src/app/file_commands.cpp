@@ -58,10 +58,10 @@ void TfrmMain::connectFileCommands() {
     FileOpDialogs* dialogs = &fileCommands_->dialogs;
     // Actions, with their toolbar twins cmdCopy, cmdMove, cmdDelete and cmdSynch.
     on("Copy1", [](Workspace& ws, FileOpsContext& ctx) {
-        BatchCopy(ws, ctx, sideDirectory(ws, ws.otherSide), true);
+        BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide), true);
     });
     on("Move1", [](Workspace& ws, FileOpsContext& ctx) {
-        BatchMove(ws, ctx, sideDirectory(ws, ws.otherSide));
+        BatchMove(ws, ctx, sideTarget(ws, ws.otherSide));
     });
     on("Delete1", [](Workspace& ws, FileOpsContext& ctx) { BatchDelete(ws, ctx); });
     on("CopyAnywhere1",

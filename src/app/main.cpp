@@ -3,10 +3,15 @@
 #include "app/startup.h"
 #include "app/toolkit_options.h"
 
+#include <csignal>
 #include <iostream>
 
 int main(int argc, char** argv) {
     using namespace quillfen;
+    // A write past the file size limit, or into a closed pipe (--csv - | head), must fail
+    // with EFBIG or EPIPE and be reported, not end the program with a half-written file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     std::string error;
     const auto split = splitToolkitOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     const auto cl = split ? parseCommandLine(split->program, error) : std::nullopt;

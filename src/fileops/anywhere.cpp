@@ -4,16 +4,29 @@
 
 namespace quillfen {
 
+namespace {
+
+// The chosen directory, which may be the other side's: then its listed files are the
+// partners that are replaced, each under its own name.
+TargetDirectory chosenTarget(const Workspace& ws, const AnywhereChoice& choice) {
+    TargetDirectory t{choice.directory, true, choice.identity, 0};
+    if (choice.identity && choice.identity == ws.side(ws.otherSide).listedIdentity)
+        t.listedSide = ws.otherSide;
+    return t;
+}
+
+} // namespace
+
 void CopyAnywhere1Click(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs) {
     const AnywhereChoice choice = dialogs.showAnywhere("Copy Anywhere", "Copy to:");
     if (choice.okPressed)
-        BatchCopy(ws, ctx, choice.directory, false);
+        BatchCopy(ws, ctx, chosenTarget(ws, choice), false);
 }
 
 void MoveAnywhere1Click(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs) {
     const AnywhereChoice choice = dialogs.showAnywhere("Move Anywhere", "Move to:");
     if (choice.okPressed)
-        BatchMove(ws, ctx, choice.directory);
+        BatchMove(ws, ctx, chosenTarget(ws, choice));
 }
 
 } // namespace quillfen

@@ -28,19 +28,20 @@ bool anyMarked(Workspace& ws, FileOpsContext& ctx) {
     return false;
 }
 
-void transfer(Workspace& ws, FileOpsContext& ctx, const std::string& destination, bool refreshAfter,
-              const Transfer& t) {
+void transfer(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination,
+              bool refreshAfter, const Transfer& t) {
     if (!anyMarked(ws, ctx))
         return;
     const int a = ws.activeSide;
     const std::string question = std::string("Are you sure you want to ") + t.verb + " " +
                                  std::to_string(markedCount(ws, a)) + " files \nfrom " +
-                                 sideDirectory(ws, a) + " to " + destination + "?";
+                                 sideDirectory(ws, a) + " to " + destination.path + "?";
     if (ctx.prompter.ask("Confirm", question) != Answer::Yes)
         return;
     BusyCursor busy(ctx);
     setStatus(ws, ctx, t.statusDuring);
-    const bool ok = ShellFileOp(ctx, markedFiles(ws, a), destination, t.operation, kCopyMoveFlags);
+    const bool ok =
+        ShellFileOp(ctx, markedFiles(ws, a, destination), destination, t.operation, kCopyMoveFlags);
     if (!ok) {
         ctx.prompter.message("Error", t.failure, MessageIcon::Warning);
         return;
@@ -61,12 +62,12 @@ std::string readOnlyQuestion(const Workspace& ws, int side, std::size_t row) {
            " is read-only. \nAre you sure you want to delete it?";
 }
 
-void BatchCopy(Workspace& ws, FileOpsContext& ctx, const std::string& destination,
+void BatchCopy(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination,
                bool refreshAfter) {
     transfer(ws, ctx, destination, refreshAfter, kCopy);
 }
 
-void BatchMove(Workspace& ws, FileOpsContext& ctx, const std::string& destination) {
+void BatchMove(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination) {
     transfer(ws, ctx, destination, true, kMove);
 }
 
@@ -92,7 +93,7 @@ void BatchDelete(Workspace& ws, FileOpsContext& ctx) {
         list.push_back(sourceFileAt(ws, a, row));
     }
     if (!list.empty())
-        ShellFileOp(ctx, list, std::string(), FO_DELETE, kDeleteFlags);
+        ShellFileOp(ctx, list, {}, FO_DELETE, kDeleteFlags);
     CompareDirectories(ws, ctx.reader, ctx.prompter, ctx.compareHooks);
 }
 

@@ -10,11 +10,11 @@ namespace quillfen {
 
 inline constexpr const char* kNoFilesSelectedText = "No files are selected in the active list";
 
-// Copy1Click, cmdCopyClick: BatchCopy(ws, ctx, sideDirectory(ws, ws.otherSide), true).
-void BatchCopy(Workspace& ws, FileOpsContext& ctx, const std::string& destination,
+// Copy1Click, cmdCopyClick: BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide), true).
+void BatchCopy(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination,
                bool refreshAfter);
-// Move1Click, cmdMoveClick: BatchMove(ws, ctx, sideDirectory(ws, ws.otherSide)).
-void BatchMove(Workspace& ws, FileOpsContext& ctx, const std::string& destination);
+// Move1Click, cmdMoveClick: BatchMove(ws, ctx, sideTarget(ws, ws.otherSide)).
+void BatchMove(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination);
 // Delete1Click, cmdDeleteClick.
 void BatchDelete(Workspace& ws, FileOpsContext& ctx);
 

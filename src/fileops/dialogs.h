@@ -3,9 +3,11 @@
 // FileOpDialogs with the real forms, tests with scripted answers.
 #pragma once
 
+#include "platform/directory_reader.h"
 #include "platform/prompter.h"
 #include "platform/rename_file.h"
 
+#include <optional>
 #include <string>
 
 namespace quillfen {
@@ -33,6 +35,8 @@ bool isAcceptableNewName(const std::string& name);
 struct AnywhereChoice {
     bool okPressed = false;
     std::string directory; // the full path of the highlighted entry of Dir1
+    // Its identity when OK was pressed: the files go there only while it is the same.
+    std::optional<FileIdentity> identity{};
 };
 
 struct SynchChoice {

@@ -35,15 +35,26 @@ std::string failureMessage(int operation, const std::vector<FileFailure>& failur
 }
 
 bool ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>& sources,
-                 const std::string& destination, int operation, unsigned flags) {
+                 const TargetDirectory& destination, int operation, unsigned flags,
+                 bool* cancelled) {
+    if (cancelled != nullptr)
+        *cancelled = false;
     if (operation < FO_MOVE || operation > FO_RENAME || sources.empty())
         return false;
-    FileOpRequest request{sources, destination, operation, flags & ~FOF_WANTMAPPINGHANDLE};
+    FileOpRequest request{sources, destination.path, operation, flags & ~FOF_WANTMAPPINGHANDLE};
+    request.checkDestination = destination.check;
+    request.destinationIdentity = destination.identity;
     const FileOpResult result = ctx.engine.perform(request, ctx.progress);
     if (!result.failures.empty())
         ctx.prompter.message("Error", failureMessage(operation, result.failures),
                              MessageIcon::Warning);
+    if (cancelled != nullptr)
+        *cancelled = result.cancelled;
     return result.ok;
+}
+
+TargetDirectory sideTarget(const Workspace& ws, int side) {
+    return {sideDirectory(ws, side), true, ws.side(side).listedIdentity, side};
 }
 
 std::string sideDirectory(const Workspace& ws, int side) {
@@ -51,23 +62,39 @@ std::string sideDirectory(const Workspace& ws, int side) {
     return s.listedDirectory.empty() ? s.openDirectory : s.listedDirectory;
 }
 
-SourceFile sourceFileAt(const Workspace& ws, int side, std::size_t row) {
+SourceFile sourceFileAt(const Workspace& ws, int side, std::size_t row,
+                        const TargetDirectory& destination) {
     SourceFile f;
-    f.path = joinPath(sideDirectory(ws, side), ws.comparison.nameAt(side, row));
-    if (const FileEntry* e = ws.comparison.fileAt(side, row)) {
+    const Comparison& c = ws.comparison;
+    f.path = joinPath(sideDirectory(ws, side), c.nameAt(side, row));
+    if (const FileEntry* e = c.fileAt(side, row)) {
         f.checkIdentity = true;
         f.listed = {e->device, e->inode};
         f.listedSize = e->size;
     }
+    const int to = destination.listedSide;
+    if (to == 0 || to == side)
+        return f;
+    if (const FileEntry* partner = c.fileAt(to, row)) {
+        f.targetName = std::string(c.nameAt(to, row));
+        f.target = ListedTarget::Listed;
+        f.targetListed = {{partner->device, partner->inode},
+                          partner->size,
+                          partner->mtimeSeconds,
+                          partner->mtimeNanoseconds};
+    } else {
+        f.target = ListedTarget::Absent;
+    }
     return f;
 }
 
-std::vector<SourceFile> markedFiles(const Workspace& ws, int side) {
+std::vector<SourceFile> markedFiles(const Workspace& ws, int side,
+                                    const TargetDirectory& destination) {
     std::vector<SourceFile> files;
     const Comparison& c = ws.comparison;
     for (std::size_t row = 0; row < c.rows.size(); ++row)
         if (c.marked(side, row) && c.hasFile(side, row))
-            files.push_back(sourceFileAt(ws, side, row));
+            files.push_back(sourceFileAt(ws, side, row, destination));
     return files;
 }
 

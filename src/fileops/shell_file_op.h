@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,25 @@ struct FileOpsContext {
     std::function<void()> statusChanged; // the status text changed before a long step
 };
 
+// Where a copy or move goes: a directory, the identity it must still have when the files
+// are written into it (its listing's, or its own when the user chose it), and the side
+// whose listing it is, whose files are the ones that may be replaced.
+struct TargetDirectory {
+    std::string path;
+    bool check = false;
+    std::optional<FileIdentity> identity{};
+    int listedSide = 0; // 0: no listing of it is shown
+};
+
+// A side's directory as its listing saw it.
+TargetDirectory sideTarget(const Workspace& ws, int side);
+
 // True when every file was processed. An operation outside 1..4 or an empty list is false
 // at once. Files that failed are listed, each with its reason, in one "Error" message.
+// `cancelled`, when given, tells whether the user cancelled.
 bool ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>& sources,
-                 const std::string& destination, int operation, unsigned flags);
+                 const TargetDirectory& destination, int operation, unsigned flags,
+                 bool* cancelled = nullptr);
 
 // The text of that message; empty when nothing failed.
 std::string failureMessage(int operation, const std::vector<FileFailure>& failures);
@@ -43,11 +59,15 @@ std::string failureMessage(int operation, const std::vector<FileFailure>& failur
 // questions name it.
 std::string sideDirectory(const Workspace& ws, int side);
 
-// The listed file of a row, with the identity it had when it was listed.
-SourceFile sourceFileAt(const Workspace& ws, int side, std::size_t row);
+// The listed file of a row, with the identity it had when it was listed; going to
+// `destination`, it replaces the row's partner there, under the partner's own name, and
+// only while that is the file that was listed.
+SourceFile sourceFileAt(const Workspace& ws, int side, std::size_t row,
+                        const TargetDirectory& destination = {});
 
 // The marked files of a side in row order (blank rows never count).
-std::vector<SourceFile> markedFiles(const Workspace& ws, int side);
+std::vector<SourceFile> markedFiles(const Workspace& ws, int side,
+                                    const TargetDirectory& destination = {});
 
 void setStatus(Workspace& ws, FileOpsContext& ctx, const std::string& text);
 

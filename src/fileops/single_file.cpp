@@ -14,8 +14,10 @@ void transferCurrent(Workspace& ws, FileOpsContext& ctx, int operation, const ch
         return;
     setStatus(ws, ctx, std::string());
     BusyCursor busy(ctx);
-    const bool ok = ShellFileOp(ctx, {sourceFileAt(ws, ws.activeSide, std::size_t(row))},
-                                sideDirectory(ws, ws.otherSide), operation, kCopyMoveFlags);
+    const TargetDirectory destination = sideTarget(ws, ws.otherSide);
+    const bool ok =
+        ShellFileOp(ctx, {sourceFileAt(ws, ws.activeSide, std::size_t(row), destination)},
+                    destination, operation, kCopyMoveFlags);
     if (!ok) {
         ctx.prompter.message("Error", failure, MessageIcon::Warning);
         return;
@@ -63,8 +65,7 @@ void Delete2Click(Workspace& ws, FileOpsContext& ctx) {
         ctx.prompter.ask("Confirm", readOnlyQuestion(ws, a, std::size_t(row))) != Answer::Yes)
         return;
     BusyCursor busy(ctx);
-    if (!ShellFileOp(ctx, {sourceFileAt(ws, a, std::size_t(row))}, std::string(), FO_DELETE,
-                     kDeleteFlags)) {
+    if (!ShellFileOp(ctx, {sourceFileAt(ws, a, std::size_t(row))}, {}, FO_DELETE, kDeleteFlags)) {
         ctx.prompter.message("Error", "Unable to delete file", MessageIcon::Warning);
         return;
     }

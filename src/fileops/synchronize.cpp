@@ -95,13 +95,15 @@ void SynchronizeDirs(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs)
         BusyCursor busy(ctx);
         setStatus(ws, ctx, "Copying files");
         // Both lists first, so that the first copy is not copied back by the second.
-        const std::vector<SourceFile> fromR = markedFiles(ws, r);
-        const std::vector<SourceFile> fromS = markedFiles(ws, s);
-        const std::string dirR = sideDirectory(ws, r), dirS = sideDirectory(ws, s);
+        const TargetDirectory toS = sideTarget(ws, s), toR = sideTarget(ws, r);
+        const std::vector<SourceFile> fromR = markedFiles(ws, r, toS);
+        const std::vector<SourceFile> fromS = markedFiles(ws, s, toR);
+        bool cancelled = false;
         if (!fromR.empty())
-            ok = ShellFileOp(ctx, fromR, dirS, FO_COPY, kCopyMoveFlags) && ok;
-        if (!fromS.empty())
-            ok = ShellFileOp(ctx, fromS, dirR, FO_COPY, kCopyMoveFlags) && ok;
+            ok = ShellFileOp(ctx, fromR, toS, FO_COPY, kCopyMoveFlags, &cancelled);
+        // One Cancel ends the whole synchronisation.
+        if (!fromS.empty() && !cancelled)
+            ok = ShellFileOp(ctx, fromS, toR, FO_COPY, kCopyMoveFlags) && ok;
     }
     CompareDirectories(ws, ctx.reader, ctx.prompter, ctx.compareHooks);
     setStatus(ws, ctx, ok ? kSynchronizedText : kSynchronizeFailedText);

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(Anywhere, TheDialogComesFirstAndCancelDoesNothing) {
     mark(kLeft, "a.txt");
-    dialogs.anywhere = {false, chosen};
+    dialogs.anywhere = {false, chosen, identityOf(chosen)};
     CopyAnywhere1Click(ws, ctx, dialogs);
     MoveAnywhere1Click(ws, ctx, dialogs);
     EXPECT_EQ(dialogs.anywhereShown, (Names{"Copy Anywhere|Copy to:", "Move Anywhere|Move to:"}));
@@ -31,7 +31,7 @@ TEST_F(Anywhere, TheDialogComesFirstAndCancelDoesNothing) {
 }
 
 TEST_F(Anywhere, WithNoMarkTheWarningFollowsTheOk) {
-    dialogs.anywhere = {true, chosen};
+    dialogs.anywhere = {true, chosen, identityOf(chosen)};
     CopyAnywhere1Click(ws, ctx, dialogs);
     ASSERT_EQ(dialogs.anywhereShown.size(), 1u);
     ASSERT_EQ(prompter.messages.size(), 1u);
@@ -41,7 +41,7 @@ TEST_F(Anywhere, WithNoMarkTheWarningFollowsTheOk) {
 TEST_F(Anywhere, ACopyGoesIntoTheHighlightedDirectoryAndLeavesTheGridsAsTheyWere) {
     mark(kLeft, "a.txt");
     mark(kLeft, "b.txt");
-    dialogs.anywhere = {true, chosen};
+    dialogs.anywhere = {true, chosen, identityOf(chosen)};
     prompter.answers = {Answer::Yes};
     ws.side(kLeft).currentRow = 1;
     CopyAnywhere1Click(ws, ctx, dialogs);
@@ -56,7 +56,7 @@ TEST_F(Anywhere, ACopyGoesIntoTheHighlightedDirectoryAndLeavesTheGridsAsTheyWere
 
 TEST_F(Anywhere, AMoveComparesAgain) {
     mark(kLeft, "a.txt");
-    dialogs.anywhere = {true, chosen};
+    dialogs.anywhere = {true, chosen, identityOf(chosen)};
     prompter.answers = {Answer::Yes};
     MoveAnywhere1Click(ws, ctx, dialogs);
     EXPECT_EQ(prompter.questions[0].text, "Are you sure you want to move 1 files \nfrom " +

@@ -27,8 +27,8 @@ TEST_F(Batch, WithNoMarkOnlyTheWarningShows) {
     ws.comparison.setMark(kLeft, rowOf(kRight, "r.txt"), true); // a blank row never counts
     ws.ShowSideTotals(kLeft);
     ws.statusText = "before";
-    BatchCopy(ws, ctx, right.path(), true);
-    BatchMove(ws, ctx, right.path());
+    BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
+    BatchMove(ws, ctx, sideTarget(ws, kRight));
     BatchDelete(ws, ctx);
     ASSERT_EQ(prompter.messages.size(), 3u);
     for (const ShownMessage& m : prompter.messages) {
@@ -46,8 +46,8 @@ TEST_F(Batch, ADeclinedQuestionChangesNothing) {
     mark(kLeft, "b.txt");
     ws.comparison.setMark(kLeft, rowOf(kRight, "r.txt"), true); // marked blank row
     ws.statusText = "before";
-    BatchCopy(ws, ctx, right.path(), true);
-    BatchMove(ws, ctx, right.path());
+    BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
+    BatchMove(ws, ctx, sideTarget(ws, kRight));
     BatchDelete(ws, ctx);
     ASSERT_EQ(prompter.questions.size(), 3u);
     EXPECT_EQ(prompter.questions[0].caption, "Confirm");
@@ -66,7 +66,7 @@ TEST_F(Batch, CopyReplacesWithoutAQuestionAndComparesAgain) {
     mark(kLeft, "a.txt");
     mark(kLeft, "c.txt");
     prompter.answers = {Answer::Yes};
-    BatchCopy(ws, ctx, right.path(), true);
+    BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
     ASSERT_EQ(engine.requests.size(), 1u);
     const FileOpRequest& r = engine.requests[0];
     EXPECT_EQ(r.operation, FO_COPY);
@@ -88,7 +88,7 @@ TEST_F(Batch, AFailedCopyShowsBothMessagesAndKeepsTheGridsAndMarks) {
     mark(kLeft, "b.txt");
     prompter.answers = {Answer::Yes};
     engine.failAll = "No space left on device";
-    BatchCopy(ws, ctx, right.path(), true);
+    BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[0].caption, "Error");
     EXPECT_EQ(prompter.messages[0].text,
@@ -105,7 +105,7 @@ TEST_F(Batch, ARealFailureLeavesTheDestinationIntact) {
     mark(kLeft, "a.txt");
     prompter.answers = {Answer::Yes};
     const std::string notDir = right.file("plain");
-    BatchCopy(ws, ctx, notDir + "/sub", true);
+    BatchCopy(ws, ctx, {notDir + "/sub"}, true);
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_NE(prompter.messages[0].text.find("Not a directory"), std::string::npos);
     EXPECT_EQ(prompter.messages[1].text, "Error copying files");
@@ -116,7 +116,7 @@ TEST_F(Batch, MoveTakesTheFilesAwayAndComparesAgain) {
     mark(kLeft, "a.txt");
     mark(kLeft, "b.txt");
     prompter.answers = {Answer::Yes};
-    BatchMove(ws, ctx, right.path());
+    BatchMove(ws, ctx, sideTarget(ws, kRight));
     ASSERT_EQ(engine.requests.size(), 1u);
     EXPECT_EQ(engine.requests[0].operation, FO_MOVE);
     EXPECT_EQ(engine.requests[0].flags, 0x14u);
@@ -130,7 +130,7 @@ TEST_F(Batch, AFailedMoveKeepsTheSources) {
     mark(kLeft, "a.txt");
     prompter.answers = {Answer::Yes};
     engine.failAll = "Input/output error";
-    BatchMove(ws, ctx, right.path());
+    BatchMove(ws, ctx, sideTarget(ws, kRight));
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[1].text, "Error moving files");
     EXPECT_EQ(ws.statusText, "Moving files");
@@ -143,7 +143,7 @@ TEST_F(Batch, TheOtherSideCanBeTheActiveList) {
     ws.otherSide = kLeft;
     mark(kRight, "r.txt");
     prompter.answers = {Answer::Yes};
-    BatchCopy(ws, ctx, sideDirectory(ws, ws.otherSide), true);
+    BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide), true);
     EXPECT_EQ(prompter.questions[0].text, question("copy", 1, right.path(), left.path()));
     EXPECT_EQ(readAll(left / "r.txt"), "right only");
 }
@@ -153,7 +153,7 @@ TEST_F(Batch, OnlyTheRowsTheFilterLeftTakePart) {
     compare();
     markAll(kLeft); // b.txt and c.txt: a.txt is on both sides and hidden
     prompter.answers = {Answer::Yes};
-    BatchCopy(ws, ctx, right.path(), true);
+    BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
     EXPECT_EQ(prompter.questions[0].text, question("copy", 2, left.path(), right.path()));
     EXPECT_EQ(readAll(right / "a.txt"), "right a, older and longer");
     EXPECT_EQ(readAll(right / "b.txt"), "left b");
@@ -167,7 +167,7 @@ TEST_F(Batch, TheListedDirectoryIsUsedAndNamedNotTheOneOpenedSince) {
     ws.side(kLeft).highlighted = elsewhere.path();
     ws.side(kRight).openDirectory = elsewhere.path();
     prompter.answers = {Answer::Yes};
-    BatchCopy(ws, ctx, sideDirectory(ws, ws.otherSide), false);
+    BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide), false);
     EXPECT_EQ(prompter.questions[0].text, question("copy", 1, left.path(), right.path()));
     EXPECT_EQ(readAll(right / "a.txt"), "left a");
     EXPECT_EQ(readAll(elsewhere / "a.txt"), "a file the user has not seen");
@@ -178,7 +178,7 @@ TEST_F(Batch, AListedFileReplacedSinceIsNotCopied) {
     ASSERT_EQ(::rename((left / "a.txt").c_str(), (left / "kept").c_str()), 0);
     left.file("a.txt", "not the file that was listed");
     prompter.answers = {Answer::Yes};
-    BatchCopy(ws, ctx, right.path(), true);
+    BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
     EXPECT_EQ(readAll(right / "a.txt"), "right a, older and longer");
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_NE(prompter.messages[0].text.find("changed since it was listed"), std::string::npos);
@@ -191,7 +191,7 @@ TEST_F(Batch, NamesThatAreNotUtf8AreCopiedAndDeletedByTheirBytes) {
     mark(kLeft, "caf\xe9.txt");
     mark(kLeft, "\xff\xfe");
     prompter.answers = {Answer::Yes, Answer::Yes};
-    BatchCopy(ws, ctx, right.path(), true);
+    BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
     EXPECT_EQ(readAll(right / "caf\xe9.txt"), "latin-1 name");
     EXPECT_EQ(readAll(right / "\xff\xfe"), "no text at all");
     mark(kRight, "caf\xe9.txt");

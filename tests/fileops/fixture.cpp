@@ -91,4 +91,11 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+std::optional<FileIdentity> identityOf(const std::string& directory) {
+    FileIdentity id;
+    if (systemDirectoryReader().identify(directory, id))
+        return std::nullopt;
+    return id;
+}
+
 } // namespace quillfen::test

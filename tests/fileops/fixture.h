@@ -80,5 +80,7 @@ protected:
 };
 
 bool exists(const std::string& path);
+// The identity of a directory now, as a listing or the Anywhere dialog records it.
+std::optional<FileIdentity> identityOf(const std::string& directory);
 
 } // namespace quillfen::test

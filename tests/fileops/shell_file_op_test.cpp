@@ -18,15 +18,15 @@ SourceFile unlisted(const std::string& path) {
 TEST_F(ShellFileOpTest, AnOperationOutsideTheRangeOrAnEmptyListIsFalseWithoutACall) {
     const std::string a = left.file("a.txt", "a");
     for (int op : {0, 5, 42})
-        EXPECT_FALSE(ShellFileOp(ctx, {unlisted(a)}, right.path(), op, kCopyMoveFlags)) << op;
-    EXPECT_FALSE(ShellFileOp(ctx, {}, right.path(), FO_COPY, kCopyMoveFlags));
+        EXPECT_FALSE(ShellFileOp(ctx, {unlisted(a)}, {right.path()}, op, kCopyMoveFlags)) << op;
+    EXPECT_FALSE(ShellFileOp(ctx, {}, {right.path()}, FO_COPY, kCopyMoveFlags));
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(ShellFileOpTest, TheMappingHandleFlagIsNeverPassed) {
     const std::string a = left.file("a.txt", "a");
-    EXPECT_TRUE(ShellFileOp(ctx, {unlisted(a)}, right.path(), FO_COPY, 0x34));
+    EXPECT_TRUE(ShellFileOp(ctx, {unlisted(a)}, {right.path()}, FO_COPY, 0x34));
     ASSERT_EQ(engine.requests.size(), 1u);
     EXPECT_EQ(engine.requests[0].flags, 0x14u);
 }
@@ -35,7 +35,7 @@ TEST_F(ShellFileOpTest, EachFailureIsListedWithItsReasonInOneMessage) {
     const std::string a = left.file("a.txt", "a");
     const std::string b = left.file("b.txt", "b");
     ASSERT_FALSE(ShellFileOp(ctx, {unlisted(left / "missing"), unlisted(a), unlisted(b)},
-                             right.path(), FO_COPY, kCopyMoveFlags));
+                             {right.path()}, FO_COPY, kCopyMoveFlags));
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].caption, "Error");
     EXPECT_EQ(prompter.messages[0].text, "These files could not be copied:\n" + left / "missing" +
