@@ -3,10 +3,15 @@
 #include "fault_injection.h"
 #include "support/temp_dir.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quillfen {
@@ -29,6 +34,22 @@ SourceFile listed(const std::string& path) {
         s.listedSize = std::uint64_t(st.st_size);
     }
     return s;
+}
+
+// The file a listing saw under this path, as the destination's partner.
+ListedFile listedTarget(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return {{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)},
+            std::uint64_t(st.st_size),
+            st.st_mtim.tv_sec,
+            std::uint32_t(st.st_mtim.tv_nsec)};
+}
+
+FileIdentity identityOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
 }
 
 FileOpResult run(int operation, const std::vector<std::string>& paths,
@@ -596,6 +617,355 @@ TEST(FileOperation, RenameOperationNeverReplaces) {
     EXPECT_EQ(readAll(b), "b");
     EXPECT_TRUE(run(FO_RENAME, {a}, dir / "c.txt").ok);
     EXPECT_EQ(namesIn(dir.path()), (Names{"b.txt", "c.txt"}));
+}
+
+// --- what the user saw is what is acted on ---
+
+FileOpRequest copyRequest(const std::vector<SourceFile>& sources, const std::string& destination,
+                          int operation = FO_COPY) {
+    FileOpRequest request;
+    request.sources = sources;
+    request.destination = destination;
+    request.operation = operation;
+    request.flags = 0x14;
+    request.checkDestination = true;
+    request.destinationIdentity = identityOf(destination);
+    return request;
+}
+
+SourceFile onto(const std::string& source, const std::string& partner) {
+    SourceFile s = listed(source);
+    s.target = ListedTarget::Listed;
+    s.targetName = partner.substr(partner.rfind('/') + 1);
+    s.targetListed = listedTarget(partner);
+    return s;
+}
+
+SourceFile intoNothing(const std::string& source) {
+    SourceFile s = listed(source);
+    s.target = ListedTarget::Absent;
+    return s;
+}
+
+TEST(FileOperation, ADestinationDirectorySwappedForALinkAfterTheListingIsNotWrittenThrough) {
+    for (int op : {FO_COPY, FO_MOVE}) {
+        TempDir base;
+        const std::string left = base.dir("L"), right = base.dir("R");
+        const std::string elsewhere = base.dir("Elsewhere");
+        const std::string a = base.file("L/a.txt", "the left copy");
+        base.file("R/a.txt", "the right copy");
+        base.file("Elsewhere/a.txt", "a file the user never saw");
+        const FileOpRequest request = copyRequest({onto(a, right + "/a.txt")}, right, op);
+        ASSERT_EQ(::rename(right.c_str(), (base / "R.orig").c_str()), 0);
+        ASSERT_EQ(::symlink(elsewhere.c_str(), right.c_str()), 0);
+
+        const FileOpResult r = systemFileOperations().perform(request, nullptr);
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(r.failures.size(), 1u) << op;
+        EXPECT_EQ(r.failures[0].reason, "The directory has changed since it was listed");
+        EXPECT_EQ(readAll(elsewhere + "/a.txt"), "a file the user never saw") << op;
+        EXPECT_EQ(readAll(base / "R.orig/a.txt"), "the right copy") << op;
+        EXPECT_EQ(readAll(a), "the left copy") << op;
+        EXPECT_EQ(namesIn(elsewhere), Names{"a.txt"}) << op;
+    }
+}
+
+TEST(FileOperation, ADestinationWhoseIdentityIsUnknownIsNotWritten) {
+    TempDir src, dst;
+    const std::string a = src.file("a.txt", "a");
+    FileOpRequest request = copyRequest({listed(a)}, dst.path());
+    request.destinationIdentity.reset();
+    const FileOpResult r = systemFileOperations().perform(request, nullptr);
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_EQ(r.failures[0].reason, "The directory has changed since it was listed");
+    EXPECT_EQ(namesIn(dst.path()), Names{});
+}
+
+// Each way the destination's file can differ from the listing by the time of the copy.
+TEST(FileOperation, ADestinationSavedAnewSinceTheListingIsKeptAndTheRestIsCopied) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir& dst, const std::string& path)> change;
+        bool listed; // a file was listed under the name
+        bool copied;
+        const char* kept; // the destination's content afterwards, when not copied
+    };
+    const Case cases[] = {
+        {"saved in place, same size",
+         [](const TempDir&, const std::string& p) {
+             const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+             ASSERT_EQ(::pwrite(fd, "EDITED", 6, 0), 6);
+             ::close(fd);
+         },
+         true, false, "EDITEDght's version"},
+        {"saved by a rename over it",
+         [](const TempDir& dst, const std::string& p) {
+             const std::string tmp = dst.file("editor.tmp", "the user's newest edit");
+             ASSERT_EQ(::rename(tmp.c_str(), p.c_str()), 0);
+         },
+         true, false, "the user's newest edit"},
+        {"only its time set",
+         [](const TempDir&, const std::string& p) {
+             const timespec t[2] = {{1700000000, 0}, {1700000000, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), t, 0), 0);
+         },
+         true, false, "the right's version"},
+        {"made where none was listed",
+         [](const TempDir& dst, const std::string&) { dst.file("doc.txt", "made since"); }, false,
+         false, "made since"},
+        {"removed since", [](const TempDir&, const std::string& p) { ::unlink(p.c_str()); }, true,
+         true, nullptr},
+        {"untouched", [](const TempDir&, const std::string&) {}, true, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        TempDir src, dst;
+        const std::string doc = src.file("doc.txt", "the left's older copy", 1500000000);
+        const std::string other = src.file("other.txt", "other");
+        SourceFile s = intoNothing(doc);
+        if (c.listed) {
+            dst.file("doc.txt", "the right's version", 1600000000);
+            s = onto(doc, dst / "doc.txt");
+        }
+        const FileOpRequest request = copyRequest({s, intoNothing(other)}, dst.path());
+        c.change(dst, dst / "doc.txt");
+
+        const FileOpResult r = systemFileOperations().perform(request, nullptr);
+        EXPECT_EQ(readAll(dst / "other.txt"), "other") << c.name;
+        if (c.copied) {
+            EXPECT_TRUE(r.ok) << c.name << ": " << reasons(r);
+            EXPECT_EQ(readAll(dst / "doc.txt"), "the left's older copy") << c.name;
+            continue;
+        }
+        ASSERT_EQ(r.failures.size(), 1u) << c.name;
+        EXPECT_EQ(r.failures[0].path, dst / "doc.txt") << "names the destination's file";
+        EXPECT_EQ(r.failures[0].reason, "The file has changed since it was listed");
+        EXPECT_EQ(readAll(dst / "doc.txt"), c.kept) << c.name;
+        EXPECT_EQ(readAll(doc), "the left's older copy");
+    }
+}
+
+// Acts once, from the watching thread, while the copy is inside the named file.
+class ActInside : public OperationProgress {
+public:
+    ActInside(std::string file, std::function<void()> act)
+        : file_(std::move(file)), act_(std::move(act)) {}
+    void watch(RunningOperation& op) override {
+        while (!op.finished()) {
+            const ProgressSnapshot s = op.snapshot();
+            if (!acted && s.currentFile == file_ && s.bytesDone > 0) {
+                act_();
+                acted = true;
+                bytesWhenActed = s.bytesDone;
+            }
+        }
+    }
+    bool acted = false;
+    std::uint64_t bytesWhenActed = 0;
+
+private:
+    std::string file_;
+    std::function<void()> act_;
+};
+
+void append(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(::write(fd, text.data(), text.size()), ssize_t(text.size()));
+    ASSERT_EQ(::close(fd), 0);
+}
+
+TEST(FileOperation, ADestinationSavedWhileTheCopyRunsIsKept) {
+    const std::size_t size = std::size_t(128) << 20;
+    for (bool byRename : {false, true}) {
+        TempDir src, dst;
+        const std::string big = src.file("big.bin", bytes(size, 'B'));
+        dst.file("big.bin", "the right's version");
+        const std::string target = dst / "big.bin";
+        const FileOpRequest request = copyRequest({onto(big, target)}, dst.path());
+        ActInside progress(big, [&] {
+            if (byRename) {
+                const std::string tmp = dst.file("editor.tmp", "saved during the copy");
+                ::rename(tmp.c_str(), target.c_str());
+            } else {
+                append(target, ", saved during the copy");
+            }
+        });
+        const FileOpResult r = systemFileOperations().perform(request, &progress);
+        ASSERT_TRUE(progress.acted);
+        if (progress.bytesWhenActed >= size)
+            GTEST_SKIP() << "the copy ended before the save";
+        ASSERT_EQ(r.failures.size(), 1u) << reasons(r);
+        EXPECT_EQ(r.failures[0].reason, "The file has changed since it was listed");
+        EXPECT_EQ(readAll(target), byRename ? "saved during the copy"
+                                            : "the right's version, saved during the copy");
+        EXPECT_EQ(namesIn(dst.path()), Names{"big.bin"}) << "no temporary file is left";
+    }
+}
+
+TEST(FileOperation, ASourceWrittenToWhileItIsCopiedFailsAndKeepsTheOldDestination) {
+    const std::size_t size = std::size_t(128) << 20;
+    TempDir src, dst;
+    const std::string big = src.file("big.bin", bytes(size, 'S'));
+    dst.file("big.bin", "the old destination");
+    ActInside progress(big, [&] { append(big, "a line written during the copy\n"); });
+    const FileOpResult r = run(FO_COPY, {big}, dst.path(), &progress);
+    ASSERT_TRUE(progress.acted);
+    if (progress.bytesWhenActed >= size)
+        GTEST_SKIP() << "the copy ended before the write";
+    ASSERT_EQ(r.failures.size(), 1u) << reasons(r);
+    EXPECT_EQ(r.failures[0].reason, "The file changed while it was copied");
+    EXPECT_EQ(readAll(dst / "big.bin"), "the old destination");
+    EXPECT_EQ(namesIn(dst.path()), Names{"big.bin"});
+}
+
+TEST(FileOperation, AMoveAcrossFileSystemsWhoseSourceGrowsKeepsTheSourceWithItsNewData) {
+    OtherFileSystemDir shm;
+    TempDir dst;
+    if (statOf(shm.dir->path()).st_dev == statOf(dst.path()).st_dev)
+        GTEST_SKIP() << "/dev/shm is not another file system here";
+    const std::size_t size = std::size_t(128) << 20;
+    const std::string big = shm.dir->file("big.log", bytes(size, 'G'));
+    dst.file("big.log", "the old destination");
+    ActInside progress(big, [&] { append(big, "appended 50 ms in\n"); });
+    const FileOpResult r = run(FO_MOVE, {big}, dst.path(), &progress);
+    ASSERT_TRUE(progress.acted);
+    if (progress.bytesWhenActed >= size)
+        GTEST_SKIP() << "the copy ended before the write";
+    ASSERT_EQ(r.failures.size(), 1u) << reasons(r);
+    EXPECT_EQ(r.failures[0].reason, "The file changed while it was copied");
+    EXPECT_EQ(readAll(big), bytes(size, 'G') + "appended 50 ms in\n");
+    EXPECT_EQ(readAll(dst / "big.log"), "the old destination");
+    EXPECT_EQ(namesIn(dst.path()), Names{"big.log"});
+}
+
+TEST(FileOperation, APartnerOfAnotherLetterCaseIsReplacedUnderItsOwnName) {
+    for (int op : {FO_COPY, FO_MOVE}) {
+        TempDir src, dst;
+        const std::string readme = src.file("Readme.txt", "the newer readme", 1600000000);
+        dst.file("README.TXT", "the stale readme", 1500000000);
+        const FileOpResult r = systemFileOperations().perform(
+            copyRequest({onto(readme, dst / "README.TXT")}, dst.path(), op), nullptr);
+        ASSERT_TRUE(r.ok) << reasons(r);
+        EXPECT_EQ(namesIn(dst.path()), Names{"README.TXT"}) << op;
+        EXPECT_EQ(readAll(dst / "README.TXT"), "the newer readme") << op;
+        EXPECT_EQ(statOf(dst / "README.TXT").st_mtim.tv_sec, 1600000000) << op;
+        EXPECT_EQ(namesIn(src.path()), op == FO_MOVE ? Names{} : Names{"Readme.txt"});
+    }
+}
+
+TEST(FileOperation, ADirectoryUnderTheNameIsRefusedNamingTheDestination) {
+    for (int op : {FO_COPY, FO_MOVE}) {
+        TempDir src, dst;
+        const std::string a = src.file("a.txt", "a");
+        dst.dir("a.txt");
+        dst.file("a.txt/inside", "kept");
+        const FileOpResult r = run(op, {a}, dst.path());
+        ASSERT_EQ(r.failures.size(), 1u);
+        EXPECT_EQ(r.failures[0].path, dst / "a.txt");
+        EXPECT_EQ(r.failures[0].reason, "Is a directory");
+        EXPECT_EQ(readAll(dst / "a.txt/inside"), "kept");
+        EXPECT_EQ(readAll(a), "a");
+    }
+}
+
+// --- durable replacements in small steps ---
+
+TEST(FileOperation, ReplacementsThatFitOnlyOneByOneAllSucceedOnANearlyFullDisk) {
+    TempDir src, base;
+    const std::string small = base.dir("small");
+    std::vector<std::string> paths;
+    for (char c : {'a', 'b', 'c', 'd'})
+        paths.push_back(src.file(std::string(1, c) + ".bin", bytes(200000, c)));
+    const std::string text = inChild([&]() -> std::string {
+        if (std::string why = test::mountSmallTmpfs(small, "size=1m"); !why.empty())
+            return why;
+        FileOpRequest request;
+        for (const std::string& p : paths) {
+            const std::string old = small + p.substr(p.rfind('/'));
+            const int fd = ::open(old.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            const std::string data = bytes(200000, 'o');
+            if (fd < 0 || ::write(fd, data.data(), data.size()) != ssize_t(data.size()) ||
+                ::close(fd) != 0)
+                return "cannot make the old files";
+            request.sources.push_back(onto(p, old));
+        }
+        request.destination = small;
+        request.operation = FO_COPY;
+        const FileOpResult r = systemFileOperations().perform(request, nullptr);
+        if (!r.ok)
+            return "the batch failed:\n" + reasons(r);
+        for (const std::string& p : paths)
+            if (readAll(small + p.substr(p.rfind('/'))) != readAll(p))
+                return p + " was not copied whole";
+        if (namesIn(small) != Names{"a.bin", "b.bin", "c.bin", "d.bin"})
+            return "a temporary file was left";
+        return {};
+    });
+    if (text.rfind("SKIP:", 0) == 0)
+        GTEST_SKIP() << text;
+    EXPECT_EQ(text, "");
+}
+
+// A batch killed in its middle leaves each file whole, old or new, and at most the
+// temporaries in flight; the replacements finished before the kill are in place.
+TEST(FileOperation, AKilledBatchLeavesEveryFileWholeAndFewTemporaries) {
+    constexpr int kFiles = 300;
+    constexpr std::size_t kSize = std::size_t(1) << 20;
+    constexpr std::int64_t kNewTime = 1600000000;
+    TempDir src, dst;
+    FileOpRequest request;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "f" + std::to_string(1000 + i);
+        const std::string p = src.file(name, bytes(kSize, char(i)), kNewTime);
+        dst.file(name, "old " + name, 1500000000);
+        request.sources.push_back(onto(p, dst / name));
+    }
+    request.destination = dst.path();
+    request.operation = FO_COPY;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        systemFileOperations().perform(request, nullptr);
+        ::_exit(0);
+    }
+    const auto replaced = [&] {
+        int n = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            struct stat st;
+            if (::stat((dst / ("f" + std::to_string(1000 + i))).c_str(), &st) == 0 &&
+                st.st_mtim.tv_sec == kNewTime)
+                ++n;
+        }
+        return n;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int seen = 0;
+    while ((seen = replaced()) < 20 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_GE(seen, 20) << "replacements are put in place while the batch runs";
+    if (!WIFSIGNALED(status))
+        GTEST_SKIP() << "the batch ended before the kill";
+
+    int temporaries = 0, fresh = 0;
+    for (const std::string& n : namesIn(dst.path())) {
+        if (n.rfind(".qf-", 0) == 0) {
+            ++temporaries;
+            continue;
+        }
+        const std::string got = readAll(dst / n);
+        const int i = std::stoi(n.substr(1)) - 1000;
+        if (got == bytes(kSize, char(i)))
+            ++fresh;
+        else
+            EXPECT_EQ(got, "old " + n) << "neither the old file nor the new one";
+    }
+    EXPECT_LE(temporaries, 64);
+    EXPECT_GE(fresh, seen);
+    EXPECT_LT(fresh, kFiles) << "killed in the middle";
+    EXPECT_EQ(int(namesIn(dst.path()).size()) - temporaries, kFiles) << "no file was lost";
 }
 
 } // namespace
