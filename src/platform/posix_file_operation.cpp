@@ -30,8 +30,9 @@ constexpr const char* kNotRegularText = "Not a regular file";
 constexpr const char* kNoNameText = "No file name";
 constexpr const char* kKeptText = "Copied, but the original was kept: ";
 
-// Flushes overlap on this many threads; more than the files in flight would idle.
-constexpr std::size_t kCommitThreads = 16;
+// Every file in flight may wait for its flush at once: the more flushes wait together,
+// the more of them one journal commit serves.
+constexpr std::size_t kCommitThreads = posix::kMaxFilesInFlight;
 // A replacing copy this large starts writing itself out as it goes, so that its flush
 // is short.
 constexpr std::uint64_t kWriteBehindFrom = std::uint64_t(16) << 20;
@@ -225,8 +226,9 @@ private:
                 return {}; // a listed file gone since: nothing is replaced
             return {reasonOf(errno), false};
         }
-        struct stat followed;
-        const bool reachable = ::fstatat(destFd_, target.c_str(), &followed, 0) == 0;
+        struct stat followed = entry;
+        const bool reachable =
+            !S_ISLNK(entry.st_mode) || ::fstatat(destFd_, target.c_str(), &followed, 0) == 0;
         // rename() between two names of one file does nothing and reports success.
         if ((sourceEntry != nullptr && sameFile(entry, *sourceEntry)) ||
             (reachable && source != nullptr && sameFile(followed, *source)))
@@ -417,10 +419,11 @@ private:
     // temporary one. 0, or the error; the caller discards what is left.
     int write(Written& w, int in, Worker& worker) {
         int fd = -1;
+        const mode_t mode = w.before.st_mode & 0777;
         // A new file is written unnamed and linked under its name once complete: no
         // half-written file can ever be seen under the name, not even after a crash.
         if (!w.durable && worker.useUnnamed) {
-            fd = ::openat(destFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            fd = ::openat(destFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
             if (fd < 0) {
                 if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
                     return errno;
@@ -429,7 +432,7 @@ private:
         }
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
             const std::string temp = temporaryName();
-            fd = ::openat(destFd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            fd = ::openat(destFd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd >= 0)
                 w.temp = temp;
             else if (errno != EEXIST)
@@ -447,7 +450,12 @@ private:
         hooks.writeBehind = w.durable && w.size >= kWriteBehindFrom;
         if (const int err = posix::copyFileData(in, fd, w.size, mayHaveHoles, worker.copy, hooks))
             return err;
-        if (::fchmod(fd, st.st_mode & 0777) != 0)
+        // Each change of an inode waits for the journal while flushes commit it: the mode is
+        // set only where the creation's umask took bits away.
+        struct stat made;
+        if (::fstat(fd, &made) != 0)
+            return errno;
+        if ((made.st_mode & 07777) != (st.st_mode & 0777) && ::fchmod(fd, st.st_mode & 0777) != 0)
             return errno;
         const timespec times[2] = {st.st_atim, st.st_mtim};
         if (::futimens(fd, times) != 0)
