@@ -8,7 +8,14 @@ bool isAcceptableNewName(const std::string& name) {
 }
 
 bool RenameForm::cmdOKClick(FileRenamer& renamer, Prompter& prompter) {
-    if (!isAcceptableNewName(txtNewName) || renamer.rename(oldName, dirPrefix + txtNewName)) {
+    const auto renamed = [&] {
+        if (!listedFile)
+            return !renamer.rename(oldName, dirPrefix + txtNewName);
+        // A directory that cannot be told apart from another is not the one listed.
+        return listedDirectory && !renamer.renameListed(dirPrefix, listedName, txtNewName,
+                                                        *listedDirectory, *listedFile);
+    };
+    if (!isAcceptableNewName(txtNewName) || !renamed()) {
         prompter.message("Error", kUnableToRenameText, MessageIcon::Warning);
         return false;
     }

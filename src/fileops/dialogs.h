@@ -21,6 +21,10 @@ struct RenameForm {
     std::string dirPrefix; // the directory prefix the new name is joined to
     bool renameDone = false;
     std::string txtNewName; // the edit box, UTF-8 as typed
+    // The listed file and its directory: only that file is renamed, and only there.
+    std::string listedName;
+    std::optional<FileIdentity> listedDirectory{};
+    std::optional<FileIdentity> listedFile{};
 
     void FormActivate() { renameDone = false; }
     // True when the dialog closes. A name that is empty, "." or "..", or holds "/", is

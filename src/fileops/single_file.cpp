@@ -78,9 +78,14 @@ void Rename2Click(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs, Re
     if (row < 0)
         return;
     setStatus(ws, ctx, std::string());
-    form.dirPrefix = directoryPrefix(sideDirectory(ws, ws.activeSide));
-    form.oldName =
-        form.dirPrefix + std::string(ws.comparison.nameAt(ws.activeSide, std::size_t(row)));
+    const int a = ws.activeSide;
+    form.dirPrefix = directoryPrefix(sideDirectory(ws, a));
+    form.listedName = std::string(ws.comparison.nameAt(a, std::size_t(row)));
+    form.oldName = form.dirPrefix + form.listedName;
+    form.listedDirectory = ws.side(a).listedIdentity;
+    form.listedFile.reset();
+    if (const FileEntry* e = ws.comparison.fileAt(a, std::size_t(row)))
+        form.listedFile = FileIdentity{e->device, e->inode};
     dialogs.showRename(form);
     if (!form.renameDone)
         return;

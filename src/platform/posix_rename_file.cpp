@@ -2,6 +2,8 @@
 
 #include "platform/posix_rename.h"
 
+#include <cstdint>
+
 namespace quillfen {
 
 namespace {
@@ -10,6 +12,30 @@ class PosixFileRenamer final : public FileRenamer {
 public:
     std::error_code rename(const std::string& from, const std::string& to) override {
         const int err = posix::renameNoReplace(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str());
+        return err == 0 ? std::error_code() : std::error_code(err, std::generic_category());
+    }
+
+    std::error_code renameListed(const std::string& directory, const std::string& from,
+                                 const std::string& to, const FileIdentity& listedDirectory,
+                                 const FileIdentity& listedFile) override {
+        const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
+            return {errno, std::generic_category()};
+        const auto is = [](const struct stat& st, const FileIdentity& id) {
+            return std::uint64_t(st.st_dev) == id.device && std::uint64_t(st.st_ino) == id.inode;
+        };
+        struct stat st, target;
+        int err = 0;
+        if (::fstat(dir, &st) != 0 || !is(st, listedDirectory))
+            err = ESTALE;
+        else if (::fstatat(dir, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            err = errno;
+        else if (!is(st, listedFile) &&
+                 !(::fstatat(dir, from.c_str(), &target, 0) == 0 && is(target, listedFile)))
+            err = ESTALE;
+        else
+            err = posix::renameNoReplace(dir, from.c_str(), dir, to.c_str());
+        ::close(dir);
         return err == 0 ? std::error_code() : std::error_code(err, std::generic_category());
     }
 };

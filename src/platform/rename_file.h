@@ -1,6 +1,8 @@
 // Renaming one file without ever replacing an existing file of the new name.
 #pragma once
 
+#include "platform/directory_reader.h"
+
 #include <string>
 #include <system_error>
 
@@ -11,6 +13,11 @@ public:
     virtual ~FileRenamer() = default;
     // Fails with EEXIST when `to` exists; a link is renamed itself, not its target.
     virtual std::error_code rename(const std::string& from, const std::string& to) = 0;
+    // Renames `from` to `to` within `directory` (plain names), only while the directory and
+    // the file are the ones that were listed; ESTALE when either has changed.
+    virtual std::error_code renameListed(const std::string& directory, const std::string& from,
+                                         const std::string& to, const FileIdentity& listedDirectory,
+                                         const FileIdentity& listedFile) = 0;
 };
 
 FileRenamer& systemFileRenamer();

@@ -51,6 +51,7 @@ protected:
     }
 
     TempDir elsewhere;
+    RenameForm renameForm;
 
 private:
     bool swapped_ = false;
@@ -92,6 +93,33 @@ TEST_F(ListedState, ADestinationDirectorySwappedForALinkIsNotWrittenThrough) {
         EXPECT_EQ(readAll(left / "a.txt"), "the left copy") << c.name;
         EXPECT_EQ(names(elsewhere), Names{"a.txt"});
     }
+}
+
+TEST_F(ListedState, RenameActsOnlyOnTheListedFileInTheListedDirectory) {
+    right.file("a.txt", "the right copy");
+    elsewhere.file("a.txt", "a file the user never saw");
+    for (bool swapDirectory : {true, false}) {
+        compare();
+        makeCurrent(kRight, "a.txt");
+        if (swapDirectory) {
+            swapRightForALink();
+        } else {
+            // Replaced by another file of the name since the comparison.
+            ASSERT_EQ(::rename((right / "a.txt").c_str(), (right / "kept.txt").c_str()), 0);
+            right.file("a.txt", "another file under the listed name");
+        }
+        dialogs.renameSteps = {{RenameStep::Ok, "b.txt"}, {RenameStep::Cancel, ""}};
+        Rename2Click(ws, ctx, dialogs, renameForm);
+        restoreRight();
+        ASSERT_EQ(dialogPrompter.messages.size(), 1u) << swapDirectory;
+        EXPECT_EQ(dialogPrompter.messages[0].text, "Unable to rename file");
+        dialogPrompter.messages.clear();
+        EXPECT_EQ(names(elsewhere), Names{"a.txt"});
+        EXPECT_EQ(readAll(elsewhere / "a.txt"), "a file the user never saw");
+        EXPECT_FALSE(exists(right / "b.txt"));
+    }
+    EXPECT_EQ(readAll(right / "a.txt"), "another file under the listed name");
+    EXPECT_EQ(readAll(right / "kept.txt"), "the right copy");
 }
 
 TEST_F(ListedState, AnAnywhereDirectoryReplacedAfterItWasChosenIsNotWritten) {
