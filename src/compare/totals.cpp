@@ -18,11 +18,21 @@ SideTotals countSide(const Comparison& c, int side) {
     return t;
 }
 
+void followMark(SideTotals& t, std::uint64_t size, bool marked) {
+    if (marked) {
+        ++t.selCount;
+        t.selBytes += size;
+    } else {
+        --t.selCount;
+        t.selBytes -= size;
+    }
+}
+
 std::string totalsPanelText(const SideTotals& t, const std::string& groupSeparator) {
     return " " + std::to_string(t.fileCount) + " files; " +
-           formatGrouped(t.totalBytes, groupSeparator) + " bytes;  Selected: " +
-           std::to_string(t.selCount) + " files; " + formatGrouped(t.selBytes, groupSeparator) +
-           " bytes";
+           formatGrouped(t.totalBytes, groupSeparator) +
+           " bytes;  Selected: " + std::to_string(t.selCount) + " files; " +
+           formatGrouped(t.selBytes, groupSeparator) + " bytes";
 }
 
 } // namespace quillfen

@@ -17,6 +17,10 @@ struct SideTotals {
 
 SideTotals countSide(const Comparison& c, int side);
 
+// One file of `size` bytes was marked (or unmarked): the selected part of the totals
+// follows it without a recount, so that a mark costs the same at any number of rows.
+void followMark(SideTotals& t, std::uint64_t size, bool marked);
+
 // " 12 files; 1,234,567 bytes;  Selected: 2 files; 4,096 bytes"
 std::string totalsPanelText(const SideTotals& t, const std::string& groupSeparator);
 

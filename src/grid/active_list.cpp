@@ -28,13 +28,18 @@ bool isDataRow(const Workspace& ws, int row) {
 }
 
 // The flip of a check box, and the rule that follows every flip: only a file row keeps
-// a mark.
+// a mark. The side's totals follow the one file instead of a recount of every row.
 void flipMark(Workspace& ws, int side, int row) {
     Comparison& c = ws.comparison;
     const std::size_t r = std::size_t(row);
-    c.setMark(side, r, !c.marked(side, r));
-    if (!c.hasFile(side, r))
-        c.setMark(side, r, false);
+    const FileEntry* file = c.fileAt(side, r);
+    if (file == nullptr) {
+        c.setMark(side, r, false); // flipped on and undone at once
+        return;
+    }
+    const bool marked = !c.marked(side, r);
+    c.setMark(side, r, marked);
+    followMark(ws.side(side).totals, file->size, marked);
 }
 
 } // namespace
@@ -56,7 +61,6 @@ void clickCell(Workspace& ws, int side, int row, Column col) {
         flipMark(ws, side, row);
     if (isDataRow(ws, row))
         ws.side(side).currentRow = row;
-    ws.ShowSideTotals(ws.activeSide);
 }
 
 bool toggleCurrentMark(Workspace& ws) {
@@ -64,7 +68,6 @@ bool toggleCurrentMark(Workspace& ws) {
     if (!hasCheckBox(ws, row))
         return false;
     flipMark(ws, ws.activeSide, row);
-    ws.ShowSideTotals(ws.activeSide);
     return true;
 }
 

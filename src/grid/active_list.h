@@ -18,8 +18,9 @@ void enterGrid(Workspace& ws, int side);
 bool hasCheckBox(const Workspace& ws, int row);
 
 // A left press on a cell of `side`, after the grid took the focus: a check box flips,
-// a data row becomes current, a blank row never stays marked, and the side's totals are
-// recounted, whatever cell it was (the header included).
+// a data row becomes current, a blank row never stays marked. The side's totals follow
+// each flip by the one file it marks or unmarks; they are kept equal to a full recount,
+// so the window shows them after any cell's click (the header included).
 void clickCell(Workspace& ws, int side, int row, Column col);
 
 // Space in the active list flips the mark of its current row like a click on its box;

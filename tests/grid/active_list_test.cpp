@@ -69,7 +69,7 @@ TEST(ClickCell, BlankRowNeverStaysMarked) {
     EXPECT_EQ(ws.side(kRight).totals.selBytes, 7u);
 }
 
-TEST(ClickCell, AnyCellRefreshesTheClickedSidesTotals) {
+TEST(ClickCell, AnyCellKeepsTheClickedSidesTotals) {
     const struct {
         int row;
         Column col;
@@ -82,7 +82,8 @@ TEST(ClickCell, AnyCellRefreshesTheClickedSidesTotals) {
     };
     for (const auto& c : cases) {
         Workspace ws = fixture();
-        ws.comparison.setMark(kRight, 3, true); // changed without a recount
+        ws.comparison.setMark(kRight, 3, true); // as a selection command leaves it
+        ws.ShowSideTotals(kRight);
         ws.side(kRight).currentRow = 3;
         enterGrid(ws, kRight);
         clickCell(ws, kRight, c.row, c.col);
