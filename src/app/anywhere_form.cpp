@@ -44,6 +44,9 @@ TfrmAnywhere::TfrmAnywhere(QWidget* owner, SubdirectoryReader& subdirectories,
     connect(Dir1, &DirectoryList::backspacePressed, this,
             [this] { openDirectory(upOneLevel(Dir1->highlighted())); });
     connect(Drive1, &QComboBox::activated, this, [this] { Drive1Change(); });
+    connect(Dir1, &DirectoryList::readFailed, this, [this](const std::string& text) {
+        this->prompter().message("Error", text, MessageIcon::Stop);
+    });
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(14, 10, 14, 12);
@@ -121,17 +124,10 @@ void TfrmAnywhere::openDirectory(const std::string& directory) {
 }
 
 void TfrmAnywhere::listAgain() {
-    const std::string highlighted = Dir1->highlighted();
     try {
-        Dir1->openDirectory(Dir1->directory());
+        Dir1->listAgain();
     } catch (const UserError&) {
-        return; // gone since: the old lines stay, and a copy there reports its failure
-    }
-    for (int i = 0; i < Dir1->count(); ++i) {
-        if (DirectoryList::pathOf(Dir1->item(i)) == highlighted) {
-            Dir1->setCurrentRow(i);
-            break;
-        }
+        // gone since: the old lines stay, and a copy there reports its failure
     }
 }
 

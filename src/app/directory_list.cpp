@@ -2,15 +2,15 @@
 
 #include "app/layout.h"
 #include "app/pictures.h"
-#include "compare/paths.h"
+#include "app/subdirectory_reads.h"
+#include "compare/directory_lines.h"
 #include "compare/rows.h"
 #include "platform/user_error.h"
 
+#include <QAbstractListModel>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
-
-#include <algorithm>
 
 namespace quillfen {
 
@@ -57,84 +57,174 @@ public:
     }
 };
 
-// The components of an absolute directory: "/a/b" -> "/", "/a", "/a/b".
-std::vector<std::string> chainOf(const std::string& dir) {
-    std::vector<std::string> chain{"/"};
-    for (std::size_t p = 1; p <= dir.size(); ++p)
-        if (p == dir.size() || dir[p] == '/')
-            if (p > 1)
-                chain.push_back(dir.substr(0, p));
-    return chain;
-}
-
 QString shown(std::string_view name) {
     return QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
 
 } // namespace
 
+// The lines of one list; a text is made only for a line that is drawn.
+class DirectoryLinesModel final : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    const DirectoryLines& lines() const { return lines_; }
+    void show(DirectoryLines lines) {
+        beginResetModel();
+        lines_ = std::move(lines);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(lines_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || std::size_t(index.row()) >= lines_.size())
+            return {};
+        const auto line = std::size_t(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+            return shown(lines_.textAt(line));
+        case Qt::DecorationRole:
+            return lines_.isChain(line) ? open_ : closed_;
+        case kPathRole:
+            return QByteArray::fromStdString(lines_.pathAt(line));
+        case kLevelRole:
+            return lines_.levelAt(line);
+        default:
+            return {};
+        }
+    }
+
+private:
+    DirectoryLines lines_;
+    QIcon open_ = openFolderPicture();
+    QIcon closed_ = closedFolderPicture();
+};
+
 DirectoryList::DirectoryList(int tag, SubdirectoryReader& reader, QWidget* parent)
-    : QListWidget(parent), tag_(tag), reader_(reader) {
+    : QListView(parent), tag_(tag), reader_(reader), lines_(new DirectoryLinesModel(this)) {
     setObjectName(tag == kLeft ? "Dir1" : "Dir2");
+    setModel(lines_);
     setItemDelegate(new IndentDelegate(this));
     setUniformItemSizes(true);
     setIconSize({16, 14});
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(this, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (item != nullptr)
-            emit highlightChanged(pathOf(item));
-    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && !settingLines_)
+                    emit highlightChanged(highlighted());
+            });
     // Only a double click opens, whatever the style's idea of activation.
-    connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { emit openRequested(pathOf(item)); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit openRequested(lines_->lines().pathAt(std::size_t(index.row())));
+    });
+    // The read ends on the reading thread; it is shown on this one, unless the list is
+    // gone by then (the queued call goes with it).
+    reads_ = std::make_unique<SubdirectoryReads>(
+        [this](std::uint64_t request, std::vector<std::string> names, std::error_code err) {
+            auto read = std::make_shared<std::vector<std::string>>(std::move(names));
+            QMetaObject::invokeMethod(
+                this, [this, request, read, err] { showRead(request, *read, err); },
+                Qt::QueuedConnection);
+        });
 }
 
-std::string DirectoryList::pathOf(const QListWidgetItem* item) {
-    return item->data(kPathRole).toByteArray().toStdString();
+DirectoryList::~DirectoryList() {
+    reads_.reset(); // first: no read is handed on once the list starts to go
 }
 
 std::string DirectoryList::highlighted() const {
-    const QListWidgetItem* item = currentItem();
-    return item != nullptr ? pathOf(item) : open_;
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? lines_->lines().pathAt(std::size_t(current.row())) : open_;
+}
+
+int DirectoryList::count() const {
+    return lines_->rowCount();
+}
+
+QString DirectoryList::lineText(int line) const {
+    return lines_->index(line).data().toString();
+}
+
+int DirectoryList::currentLine() const {
+    return currentIndex().row();
+}
+
+int DirectoryList::lineOf(const std::string& path) const {
+    const std::optional<std::size_t> line = lines_->lines().lineOf(path);
+    return line ? int(*line) : -1;
+}
+
+QRect DirectoryList::lineRect(int line) const {
+    return visualRect(lines_->index(line));
+}
+
+std::unique_ptr<OpenedSubdirectories> DirectoryList::opened(const std::string& directory) {
+    std::error_code err;
+    std::unique_ptr<OpenedSubdirectories> dir = reader_.open(directory, err);
+    if (dir == nullptr)
+        throw UserError("Unable to open directory " + directory + "\n" + err.message());
+    return dir;
 }
 
 void DirectoryList::openDirectory(const std::string& directory) {
-    std::vector<std::string> names;
-    if (const std::error_code err = reader_.list(directory, names))
-        throw UserError("Unable to open directory " + directory + "\n" + err.message());
-    // Visible names first, then hidden ones; each group by name without regard to case.
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const bool ha = a[0] == '.', hb = b[0] == '.';
-        if (ha != hb)
-            return hb;
-        if (const int c = compareMatchKeys(a, b); c != 0)
-            return c < 0;
-        return a < b;
-    });
-
-    const QSignalBlocker block(this);
-    clear();
-    const std::vector<std::string> chain = chainOf(directory);
-    for (std::size_t level = 0; level < chain.size(); ++level) {
-        const std::string& path = chain[level];
-        const std::size_t slash = path.rfind('/');
-        auto* item = new QListWidgetItem(
-            openFolderPicture(), level == 0 ? QStringLiteral("/") : shown(path.substr(slash + 1)),
-            this);
-        item->setData(kPathRole, QByteArray::fromStdString(path));
-        item->setData(kLevelRole, int(level));
-    }
-    QListWidgetItem* openItem = item(count() - 1);
-    for (const std::string& name : names) {
-        auto* item = new QListWidgetItem(closedFolderPicture(), shown(name), this);
-        item->setData(kPathRole, QByteArray::fromStdString(joinPath(directory, name)));
-        item->setData(kLevelRole, int(chain.size()));
+    std::unique_ptr<OpenedSubdirectories> dir = opened(directory);
+    // The same directory keeps its lines until they are read again: no flicker.
+    if (lines_->lines().directory != directory) {
+        settingLines_ = true;
+        lines_->show(DirectoryLines(directory));
+        settingLines_ = false;
     }
     open_ = directory;
-    setCurrentItem(openItem);
-    scrollToItem(openItem, QAbstractItemView::PositionAtTop);
+    highlightLine(lines_->lines().openLine());
     emit highlightChanged(open_);
+    startReading(std::move(dir));
+}
+
+void DirectoryList::listAgain() {
+    startReading(opened(open_));
+}
+
+void DirectoryList::highlightLine(std::size_t line) {
+    const QModelIndex index = lines_->index(int(line));
+    const bool was = settingLines_;
+    settingLines_ = true;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    settingLines_ = was;
+    scrollTo(index, line == lines_->lines().openLine() ? QAbstractItemView::PositionAtTop
+                                                       : QAbstractItemView::EnsureVisible);
+}
+
+void DirectoryList::startReading(std::unique_ptr<OpenedSubdirectories> dir) {
+    reading_ = true;
+    viewport()->setCursor(Qt::BusyCursor);
+    reads_->read(++request_, std::move(dir));
+}
+
+void DirectoryList::showRead(std::uint64_t request, std::vector<std::string>& names,
+                             std::error_code err) {
+    if (request != request_)
+        return; // overtaken by a newer read, which is still to come
+    reading_ = false;
+    viewport()->unsetCursor();
+    // The highlight is what the user chose; it stays on its directory while that is listed.
+    const std::string kept = highlighted();
+    DirectoryLines lines(open_);
+    lines.names = std::move(names);
+    settingLines_ = true;
+    lines_->show(std::move(lines));
+    const std::optional<std::size_t> line = lines_->lines().lineOf(kept);
+    highlightLine(line.value_or(lines_->lines().openLine()));
+    settingLines_ = false;
+    if (const std::string now = highlighted(); now != kept)
+        emit highlightChanged(now);
+    if (err)
+        emit readFailed("Unable to read directory " + open_ + "\n" + err.message());
+    emit linesRead();
 }
 
 void DirectoryList::keyPressEvent(QKeyEvent* event) {
@@ -147,7 +237,7 @@ void DirectoryList::keyPressEvent(QKeyEvent* event) {
         emit openRequested(highlighted());
         return;
     default:
-        QListWidget::keyPressEvent(event);
+        QListView::keyPressEvent(event);
     }
 }
 

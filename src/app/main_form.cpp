@@ -362,6 +362,9 @@ void TfrmMain::connectControls() {
         });
         connect(dirs[s], &DirectoryList::highlightChanged, this,
                 [this, s](const std::string& p) { ws.side(s).highlighted = p; });
+        connect(dirs[s], &DirectoryList::readFailed, this, [this](const std::string& text) {
+            prompter().message("Error", text, MessageIcon::Stop);
+        });
         connect(grids[s], &FileGrid::entered, this, [this](FileGrid* g) { grdFiles1Enter(g); });
         connect(grids[s], &FileGrid::cellPressed, this, [this](FileGrid* g, int row, int col) {
             guarded([=, this] { grdFiles1ClickCell(g, row, col); });

@@ -14,6 +14,14 @@
 
 namespace quillfen {
 
+std::error_code SubdirectoryReader::list(const std::string& directory,
+                                         std::vector<std::string>& names) {
+    names.clear();
+    std::error_code err;
+    const std::unique_ptr<OpenedSubdirectories> opened = open(directory, err);
+    return opened ? opened->read(names) : err;
+}
+
 namespace {
 
 std::int64_t nanoseconds(const timespec& t) {
@@ -33,45 +41,19 @@ struct Listed {
 constexpr std::int64_t kRacyMargin = 2'000'000'000;
 constexpr std::size_t kKept = 4;
 
-class PosixSubdirectoryReader final : public SubdirectoryReader {
+class KeptListings {
 public:
-    std::error_code list(const std::string& directory, std::vector<std::string>& names) override {
-        names.clear();
-        posix::DirectoryStream dir(directory);
-        if (dir.error())
-            return dir.error();
-        const int fd = dir.fd();
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        struct stat dirStat;
-        const bool known = ::fstat(fd, &dirStat) == 0;
-        if (known) {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            for (const Listed& l : kept_)
-                if (l.device == dirStat.st_dev && l.inode == dirStat.st_ino &&
-                    l.mtime == nanoseconds(dirStat.st_mtim) && l.listedAt - l.mtime > kRacyMargin) {
-                    names = l.names;
-                    return {};
-                }
-        }
-        if (const std::error_code err = dir.startReading())
-            return err;
-        const std::error_code result = dir.forEach([&](std::string_view name, unsigned char type) {
-            bool isDir = type == DT_DIR;
-            if (type == DT_LNK || type == DT_UNKNOWN) {
-                struct stat st;
-                isDir = ::fstatat(fd, name.data(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+    bool find(const Listed& key, std::vector<std::string>& names) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (const Listed& l : kept_)
+            if (l.device == key.device && l.inode == key.inode && l.mtime == key.mtime &&
+                l.listedAt - l.mtime > kRacyMargin) {
+                names = l.names;
+                return true;
             }
-            if (isDir)
-                names.emplace_back(name);
-        });
-        if (!result && known)
-            keep({dirStat.st_dev, dirStat.st_ino, nanoseconds(dirStat.st_mtim), nanoseconds(now),
-                  names});
-        return result;
+        return false;
     }
 
-private:
     void keep(Listed listed) {
         const std::lock_guard<std::mutex> lock(mutex_);
         std::erase_if(kept_, [&](const Listed& l) {
@@ -82,8 +64,69 @@ private:
         kept_.push_back(std::move(listed));
     }
 
+private:
     std::mutex mutex_;
     std::vector<Listed> kept_;
+};
+
+class PosixOpenedSubdirectories final : public OpenedSubdirectories {
+public:
+    PosixOpenedSubdirectories(std::unique_ptr<posix::DirectoryStream> dir, KeptListings& kept)
+        : dir_(std::move(dir)), kept_(kept) {}
+
+    std::error_code read(std::vector<std::string>& names) override {
+        names.clear();
+        const int fd = dir_->fd();
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        struct stat dirStat;
+        const bool known = ::fstat(fd, &dirStat) == 0;
+        Listed key;
+        if (known) {
+            key = {
+                dirStat.st_dev, dirStat.st_ino, nanoseconds(dirStat.st_mtim), nanoseconds(now), {}};
+            if (kept_.find(key, names))
+                return {};
+        }
+        if (const std::error_code err = dir_->startReading())
+            return err;
+        const std::error_code result =
+            dir_->forEach([&](std::string_view name, unsigned char type) {
+                bool isDir = type == DT_DIR;
+                if (type == DT_LNK || type == DT_UNKNOWN) {
+                    struct stat st;
+                    isDir = ::fstatat(fd, name.data(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+                }
+                if (isDir)
+                    names.emplace_back(name);
+            });
+        if (result)
+            names.clear(); // a partial list would look complete
+        else if (known) {
+            key.names = names;
+            kept_.keep(std::move(key));
+        }
+        return result;
+    }
+
+private:
+    std::unique_ptr<posix::DirectoryStream> dir_;
+    KeptListings& kept_;
+};
+
+class PosixSubdirectoryReader final : public SubdirectoryReader {
+public:
+    std::unique_ptr<OpenedSubdirectories> open(const std::string& directory,
+                                               std::error_code& err) override {
+        auto dir = std::make_unique<posix::DirectoryStream>(directory);
+        err = dir->error();
+        if (err)
+            return nullptr;
+        return std::make_unique<PosixOpenedSubdirectories>(std::move(dir), kept_);
+    }
+
+private:
+    KeptListings kept_;
 };
 
 } // namespace

@@ -22,7 +22,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -328,9 +327,13 @@ void DesktopWindowTest::picturesComeFromTheIconThemeWhereItHasThem() {
     QVERIFY(fromTheme(w.cmdCopy->icon(), 32));
     QVERIFY(fromTheme(w.btnUpLevel1->icon(), 16));
     // A subdirectory's line in the list.
-    QListWidgetItem* sub = w.Dir1->findItems("sub", Qt::MatchExactly).value(0);
-    QVERIFY(sub != nullptr);
-    QVERIFY(fromTheme(sub->icon(), 16));
+    QVERIFY(rig.listed());
+    const QModelIndex sub =
+        w.Dir1->model()
+            ->match(w.Dir1->model()->index(0, 0), Qt::DisplayRole, "sub", 1, Qt::MatchExactly)
+            .value(0);
+    QVERIFY(sub.isValid());
+    QVERIFY(fromTheme(sub.data(Qt::DecorationRole).value<QIcon>(), 16));
     // Names the theme lacks, and Synch, which has no freedesktop.org name, are drawn.
     for (QToolButton* b : {w.cmdCompare, w.cmdMove, w.cmdDelete, w.cmdSynch, w.cmdPrint}) {
         QVERIFY2(!fromTheme(b->icon(), 32), qPrintable(b->objectName()));

@@ -440,17 +440,15 @@ void FileOpsWindowTest::copyAnywhereToAHighlightedSubdirectory() {
         caption = form->windowTitle();
         heading = form->lblHeading->text();
         DirectoryList* dir = form->Dir1;
-        for (int i = 0; i < dir->count(); ++i)
-            if (DirectoryList::pathOf(dir->item(i)) == fixture / "elsewhere") {
-                const QPoint at = dir->visualItemRect(dir->item(i)).center();
-                QTest::mouseClick(dir->viewport(), Qt::LeftButton, {}, at);
-                QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, at);
-                break;
-            }
-        for (int i = 0; i < dir->count(); ++i)
-            if (DirectoryList::pathOf(dir->item(i)) == target)
-                QTest::mouseClick(dir->viewport(), Qt::LeftButton, {},
-                                  dir->visualItemRect(dir->item(i)).center());
+        const auto read = [dir] { return QTest::qWaitFor([dir] { return !dir->reading(); }); };
+        QVERIFY(read());
+        const QPoint at = dir->lineRect(dir->lineOf(fixture / "elsewhere")).center();
+        QTest::mouseClick(dir->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(read());
+        QVERIFY(dir->lineOf(target) >= 0);
+        QTest::mouseClick(dir->viewport(), Qt::LeftButton, {},
+                          dir->lineRect(dir->lineOf(target)).center());
         QTest::mouseClick(form->cmdOK, Qt::LeftButton);
     });
     rig.prompter.answers = answers({Answer::Yes});

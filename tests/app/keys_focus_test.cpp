@@ -15,9 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -271,10 +271,11 @@ void KeysFocusTest::aFocusedDirectoryListShowsItsFocusFrame() {
     XRig rig(names);
     QVERIFY(rig.activate());
     DirectoryList* list = rig.w->Dir1;
+    QVERIFY(rig.listed());
     // Dots of the highlighted text's colour along the top and bottom edges of the
     // highlight (the line's indented part).
     const auto frameDots = [&] {
-        const QRect line = list->visualItemRect(list->currentItem());
+        const QRect line = list->lineRect(list->currentLine());
         const QImage image = list->viewport()->grab().toImage();
         const QColor dot = list->palette().color(QPalette::HighlightedText);
         const QColor ground = list->palette().color(QPalette::Highlight);
@@ -289,20 +290,20 @@ void KeysFocusTest::aFocusedDirectoryListShowsItsFocusFrame() {
     };
     QCOMPARE(frameDots(), 0);
 
-    QListWidgetItem* line = list->item(list->count() - 1);
-    QVERIFY(rig.clickAt(list->viewport(), list->visualItemRect(line).center()));
+    const int line = list->count() - 1;
+    QVERIFY(rig.clickAt(list->viewport(), list->lineRect(line).center()));
     QCOMPARE(QApplication::focusWidget(), list);
-    QCOMPARE(list->currentItem(), line);
+    QCOMPARE(list->currentLine(), line);
     QVERIFY2(frameDots() > 20, qPrintable(QString::number(frameDots())));
     // Moved by key, the frame goes with the highlight.
     QVERIFY(rig.type({"key", "Up"}));
-    QVERIFY(list->currentItem() != line);
+    QVERIFY(list->currentLine() != line);
     QVERIFY(frameDots() > 20);
 
     // Without the focus the highlight stays, the frame goes.
     QVERIFY(rig.clickAt(rig.grid(kLeft)->viewport(), QPoint(20, 5)));
     QCOMPARE(QApplication::focusWidget(), rig.grid(kLeft));
-    QVERIFY(list->currentItem()->isSelected());
+    QVERIFY(list->selectionModel()->isSelected(list->currentIndex()));
     QCOMPARE(frameDots(), 0);
 }
 

@@ -562,12 +562,13 @@ void MainWindowTest::upOneLevelAndBackspace() {
 
     QTest::mouseClick(rig.w->btnUpLevel1, Qt::LeftButton);
     QCOMPARE(rig.w->Dir1->directory(), a);
+    QVERIFY(rig.listed());
     // The chain down to "a", then its subdirectories, hidden ones last.
     QStringList lines;
     for (int i = 0; i < rig.w->Dir1->count(); ++i)
-        lines << rig.w->Dir1->item(i)->text();
+        lines << rig.w->Dir1->lineText(i);
     QCOMPARE(lines.mid(lines.size() - 4), QStringList({"a", "b", "Zed", ".hidden"}));
-    QCOMPARE(rig.w->Dir1->currentItem()->text(), QString("a"));
+    QCOMPARE(rig.w->Dir1->lineText(rig.w->Dir1->currentLine()), QString("a"));
 
     // Highlighting a subdirectory opens nothing; Backspace goes to its parent, "a" itself.
     rig.w->Dir1->setFocus();
@@ -585,9 +586,10 @@ void MainWindowTest::upOneLevelAndBackspace() {
     QCOMPARE(rig.w->Dir1->directory(), b);
     rig.press(Qt::Key_Backspace);
     QCOMPARE(rig.w->Dir1->directory(), a);
-    const QList<QListWidgetItem*> zed = rig.w->Dir1->findItems("Zed", Qt::MatchExactly);
-    QCOMPARE(zed.size(), 1);
-    const QRect line = rig.w->Dir1->visualItemRect(zed[0]);
+    QVERIFY(rig.listed());
+    const int zed = rig.w->Dir1->lineOf(a + "/Zed");
+    QCOMPARE(rig.w->Dir1->lineText(zed), QString("Zed"));
+    const QRect line = rig.w->Dir1->lineRect(zed);
     QTest::mouseClick(rig.w->Dir1->viewport(), Qt::LeftButton, {}, line.center());
     QCOMPARE(rig.w->Dir1->directory(), a); // a click only highlights
     QCOMPARE(rig.w->Dir1->highlighted(), a + "/Zed");
@@ -607,7 +609,7 @@ void MainWindowTest::upOneLevelAndBackspace() {
     rig.open(kRight, "/");
     QTest::mouseClick(rig.w->btnUpLevel2, Qt::LeftButton);
     QCOMPARE(rig.w->Dir2->directory(), std::string("/"));
-    QCOMPARE(rig.w->Dir2->item(0)->text(), QString("/"));
+    QCOMPARE(rig.w->Dir2->lineText(0), QString("/"));
     QVERIFY(rig.prompter.messages.empty());
 }
 
@@ -738,9 +740,10 @@ void MainWindowTest::namesAreNeverMarkup() {
     QVERIFY(rig.openAndCompare(left, right));
     QCOMPARE(rig.cell(kLeft, 0, colName), QString("<b>bold&amp;.txt"));
     QCOMPARE(rig.cell(kLeft, 1, colName), QString("bad\uFFFD\uFFFDname.txt"));
-    QCOMPARE(rig.w->Dir1->item(rig.w->Dir1->count() - 2)->text(), QString("<i>sub"));
+    QVERIFY(rig.listed());
+    QCOMPARE(rig.w->Dir1->lineText(rig.w->Dir1->count() - 2), QString("<i>sub"));
     // A directory whose name is not UTF-8 opens by its true bytes.
-    QCOMPARE(rig.w->Dir1->item(rig.w->Dir1->count() - 1)->text(), QString("Z\uFFFDdir"));
+    QCOMPARE(rig.w->Dir1->lineText(rig.w->Dir1->count() - 1), QString("Z\uFFFDdir"));
     rig.w->Dir1->setFocus();
     rig.press(Qt::Key_End);
     rig.press(Qt::Key_Return);

@@ -1,6 +1,7 @@
 #include "window_rig.h"
 
 #include "app/comparison_model.h"
+#include "app/directory_list.h"
 #include "grid/cell_colors.h"
 
 #include <QAbstractItemModel>
@@ -64,6 +65,11 @@ MainWindowRig::MainWindowRig(const TempDir& fixture, Prompter& prompter, RigSeam
 
 void MainWindowRig::open(int side, const std::string& directory) {
     w->openSideDirectory(side, directory);
+    listed();
+}
+
+bool MainWindowRig::listed() {
+    return QTest::qWaitFor([this] { return !w->Dir1->reading() && !w->Dir2->reading(); });
 }
 
 void MainWindowRig::openBoth(const std::string& left, const std::string& right) {
@@ -79,6 +85,7 @@ bool MainWindowRig::compare() {
     if (!active())
         return false;
     QTest::keyClick(w, Qt::Key_F5);
+    listed();
     return w->workspace().compared;
 }
 

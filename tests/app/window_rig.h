@@ -66,7 +66,10 @@ public:
     MainWindowRig(const MainWindowRig&) = delete;
     MainWindowRig& operator=(const MainWindowRig&) = delete;
 
+    // Opens a list, and waits until its subdirectories are shown.
     void open(int side, const std::string& directory);
+    // Waits until both lists show what they were last asked to read.
+    bool listed();
     void openBoth(const std::string& left, const std::string& right);
     bool active();
     // F5, as a user presses it once the window is active.
