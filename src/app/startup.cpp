@@ -9,6 +9,7 @@
 #include "app/synch_form.h"
 #include "app/version_form.h"
 #include "app/volume_selector.h"
+#include "app/window_benchmarks.h"
 #include "compare/paths.h"
 #include "platform/current_directory.h"
 
@@ -154,6 +155,16 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& directories
                 });
             if (const char* n = std::getenv("QUILLFEN_REPAINT_BENCH"); n != nullptr && compared) {
                 timeRepaints(frmMain, std::max(1, std::atoi(n)));
+                QCoreApplication::exit(0);
+                return;
+            }
+            if (const char* n = std::getenv("QUILLFEN_MARK_BENCH"); n != nullptr && compared) {
+                timeMarks(frmMain, std::max(1, std::atoi(n)));
+                QCoreApplication::exit(0);
+                return;
+            }
+            if (const char* dir = std::getenv("QUILLFEN_DIRLIST_BENCH"); dir != nullptr) {
+                timeDirectoryList(frmMain, dir);
                 QCoreApplication::exit(0);
                 return;
             }

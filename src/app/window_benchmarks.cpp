@@ -1,0 +1,106 @@
+#include "app/window_benchmarks.h"
+
+#include "app/directory_list.h"
+#include "app/file_grid.h"
+#include "app/main_form.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quillfen {
+
+namespace {
+
+// The longest gap between two ticks of a 5 ms timer: how long the thread was held.
+class StallMeter {
+public:
+    StallMeter() {
+        clock_.start();
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+        timer_.start(5);
+    }
+    double longestSeconds() const { return double(longest_) / 1e9; }
+
+private:
+    QElapsedTimer clock_;
+    QTimer timer_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+// Runs the event loop until the list shows what it last read; seconds since `since`.
+double untilListed(DirectoryList* list, const QElapsedTimer& since) {
+    if (list->reading()) {
+        QEventLoop loop;
+        QObject::connect(list, &DirectoryList::linesRead, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    list->viewport()->repaint();
+    return double(since.nsecsElapsed()) / 1e9;
+}
+
+void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+void timeDirectoryList(TfrmMain& w, const std::string& directory) {
+    settle(100); // the window shown, the start-up's own lists read
+    StallMeter stalls;
+    settle(20);
+    QElapsedTimer clock;
+    clock.start();
+    w.guarded([&] { w.openSideDirectory(kLeft, directory); });
+    const double opened = untilListed(w.Dir1, clock);
+    const int lines = w.Dir1->count();
+    settle(20);
+    clock.restart();
+    w.guarded([&] { w.cmdCompareClick(); });
+    const double compared = untilListed(w.Dir1, clock);
+    settle(20);
+    std::fprintf(stderr,
+                 "quillfen: directory list of %d lines opened in %.3f s, F5 beside it listed "
+                 "again in %.3f s, longest stall %.3f s\n",
+                 lines, opened, compared, stalls.longestSeconds());
+}
+
+void timeMarks(TfrmMain& w, int times) {
+    FileGrid* grid = w.grdFiles1;
+    grid->setFocus();
+    const int rows = grid->model()->rowCount();
+    QElapsedTimer clock;
+    qint64 handled = 0, drawn = 0;
+    for (int i = 0; i < times; ++i) {
+        grid->setCurrentRow(int((std::int64_t(i) * 7919) % rows));
+        QApplication::processEvents();
+        clock.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+        QApplication::sendEvent(grid, &press);
+        QApplication::sendEvent(grid, &release);
+        handled += clock.nsecsElapsed();
+        clock.start();
+        grid->viewport()->repaint();
+        w.pnlStat1->repaint();
+        drawn += clock.nsecsElapsed();
+    }
+    std::fprintf(stderr, "quillfen: %d marks over %d rows, %.1f us each, %.1f us drawn\n", times,
+                 rows, double(handled) / 1e3 / times, double(drawn) / 1e3 / times);
+}
+
+} // namespace quillfen
