@@ -132,8 +132,9 @@ private:
 } // namespace
 
 SubdirectoryReader& systemSubdirectoryReader() {
-    static PosixSubdirectoryReader reader;
-    return reader;
+    // Never destroyed: a list closed at exit may leave a read running that still uses it.
+    static auto* reader = new PosixSubdirectoryReader;
+    return *reader;
 }
 
 } // namespace quillfen
