@@ -13,16 +13,7 @@ marks=300
 rounds=3
 export TZ="${BENCH_TZ:-Europe/Berlin}"
 
-small="$DATA_DIR/pairs/1000"
-if [[ ! -d "$small/left" ]]; then
-    mkdir -p "$small"
-    "$BUILD_DIR/bench/make_bench_data" "$small" 1000 >/dev/null
-fi
-largest=1000
-for n in ${BENCH_SIZES:-}; do
-    ((n > largest)) && largest=$n
-done
-big="$DATA_DIR/pairs/$largest"
+source "$(dirname "$0")/pairs.bash"
 
 # one DIR: the time of one mark (microseconds).
 one() {
