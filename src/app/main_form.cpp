@@ -362,8 +362,10 @@ void TfrmMain::connectControls() {
         });
         connect(dirs[s], &DirectoryList::highlightChanged, this,
                 [this, s](const std::string& p) { ws.side(s).highlighted = p; });
-        connect(dirs[s], &DirectoryList::readFailed, this, [this](const std::string& text) {
-            prompter().message("Error", text, MessageIcon::Stop);
+        connect(dirs[s], &DirectoryList::readFailed, this, [this, s](const std::string& text) {
+            // A side the run could not read has been reported by the run.
+            if (!ws.side(s).unreadable || dirs[s]->directory() != ws.side(s).listedDirectory)
+                prompter().message("Error", text, MessageIcon::Stop);
         });
         connect(grids[s], &FileGrid::entered, this, [this](FileGrid* g) { grdFiles1Enter(g); });
         connect(grids[s], &FileGrid::cellPressed, this, [this](FileGrid* g, int row, int col) {

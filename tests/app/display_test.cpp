@@ -63,10 +63,13 @@ public:
     std::error_code identify(const std::string& directory, FileIdentity& out) override {
         return systemDirectoryReader().identify(directory, out);
     }
-    std::error_code list(const std::string& directory, std::vector<std::string>& names) override {
-        if (subdirectories && directory == path)
-            return std::make_error_code(std::errc::permission_denied);
-        return systemSubdirectoryReader().list(directory, names);
+    std::unique_ptr<OpenedSubdirectories> open(const std::string& directory,
+                                               std::error_code& err) override {
+        if (subdirectories && directory == path) {
+            err = std::make_error_code(std::errc::permission_denied);
+            return nullptr;
+        }
+        return systemSubdirectoryReader().open(directory, err);
     }
     std::string path;
     bool files = false;
