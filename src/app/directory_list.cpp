@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace quillfen {
 
@@ -19,6 +20,7 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kLevelRole = Qt::UserRole + 1;
 constexpr int kIndent = 10;
+constexpr int kBusyAfterMs = 300;
 
 // A dotted frame just inside the current line, in the colour of its text.
 void paintFocusFrame(QPainter* painter, const QStyleOptionViewItem& line) {
@@ -201,8 +203,12 @@ void DirectoryList::highlightLine(std::size_t line) {
 
 void DirectoryList::startReading(std::unique_ptr<OpenedSubdirectories> dir) {
     reading_ = true;
-    viewport()->setCursor(Qt::BusyCursor);
     reads_->read(++request_, std::move(dir));
+    // Only a read that takes a while shows the busy cursor; a quick one would flicker.
+    QTimer::singleShot(kBusyAfterMs, this, [this, request = request_] {
+        if (reading_ && request == request_)
+            viewport()->setCursor(Qt::BusyCursor);
+    });
 }
 
 void DirectoryList::showRead(std::uint64_t request, std::vector<std::string>& names,

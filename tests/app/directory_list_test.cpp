@@ -134,10 +134,14 @@ void DirectoryListTest::theChainShowsAtOnceAndTheSubdirectoriesWhenRead() {
     QCOMPARE(rig.w->Dir1->count(), rig.w->Dir1->lineOf(a) + 1);
     QCOMPARE(rig.w->Dir1->highlighted(), a);
     QCOMPARE(rig.w->workspace().side(kLeft).highlighted, a);
-    QTest::qWait(50);
+    // A read that takes a while shows the busy cursor over the list, until it is shown.
+    QWidget* lines = rig.w->Dir1->viewport();
+    QVERIFY(!lines->testAttribute(Qt::WA_SetCursor));
+    QVERIFY(QTest::qWaitFor([&] { return lines->cursor().shape() == Qt::BusyCursor; }));
     QVERIFY(rig.w->Dir1->reading());
     reader.letGo(a);
     QVERIFY(rig.listed());
+    QVERIFY(!lines->testAttribute(Qt::WA_SetCursor));
     QCOMPARE(rig.lines().mid(rig.w->Dir1->lineOf(a)), QStringList({"a", "Sub", ".dot"}));
     QCOMPARE(rig.w->Dir1->highlighted(), a);
     QVERIFY(rig.prompter.messages.empty());
