@@ -10,7 +10,7 @@ set -euo pipefail
 quillfen="$BUILD_DIR/src/app/quillfen"
 max_ratio=1.50
 marks=300
-rounds=3
+rounds=5
 export TZ="${BENCH_TZ:-Europe/Berlin}"
 
 source "$(dirname "$0")/pairs.bash"
