@@ -6,12 +6,23 @@
 #include <csignal>
 #include <iostream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
     using namespace quillfen;
     // A write past the file size limit, or into a closed pipe (--csv - | head), must fail
     // with EFBIG or EPIPE and be reported, not end the program with a half-written file.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+#if defined(__GLIBC__)
+    // Every large block (a listing, the rows, the prefetched entries) a mapping of its own,
+    // returned to the system when freed. glibc would otherwise raise this threshold at the
+    // first such free and keep the later blocks in its heaps, where comparison after
+    // comparison leaves them scattered and the peak climbs.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     std::string error;
     const auto split = splitToolkitOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     const auto cl = split ? parseCommandLine(split->program, error) : std::nullopt;

@@ -1,25 +1,100 @@
 #include "app/prefetch_reader.h"
 
-#include <mutex>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <thread>
 
 namespace quillfen {
+
+namespace {
+
+// One entry as kept until served: its facts packed field after field, then its name
+// bytes, so that an entry costs those and nothing beside them.
+struct Packed {
+    char* at;
+    template <class T> void put(const T& v) {
+        std::memcpy(at, &v, sizeof v);
+        at += sizeof v;
+    }
+};
+struct Unpacked {
+    const char* at;
+    template <class T> T get() {
+        T v;
+        std::memcpy(&v, at, sizeof v);
+        at += sizeof v;
+        return v;
+    }
+};
+constexpr std::size_t kFactsBytes = 4 * sizeof(std::uint64_t) + 2 * sizeof(std::uint32_t) + 1;
+// A block is large enough to be a mapping of its own (see main.cpp's malloc set-up), so
+// each one served goes back to the system at once: the prefetched entries shrink while
+// the listing they fill grows.
+constexpr std::size_t kBlockBytes = std::size_t(4) << 20;
+
+struct Block {
+    explicit Block(std::size_t capacity) : bytes(new char[capacity]), capacity(capacity) {}
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity;
+    std::size_t used = 0;
+};
+
+} // namespace
 
 struct PrefetchingReader::Pending {
     std::string directory;
     std::thread thread;
     bool served = false;
-    // What the reading found, names in one arena.
-    std::mutex mutex;
-    std::vector<DirectoryEntry> entries;
-    std::vector<std::pair<std::size_t, std::size_t>> names; // offset, length
-    std::string arena;
+    std::vector<Block> blocks; // written by the reading thread, read once it has ended
     std::error_code error;
     std::optional<FileIdentity> identity;
 
     void wait() {
         if (thread.joinable())
             thread.join();
+    }
+
+    void keep(const DirectoryEntry& e) {
+        const std::size_t n = kFactsBytes + e.name.size();
+        if (blocks.empty() || blocks.back().capacity - blocks.back().used < n)
+            blocks.emplace_back(std::max(n, kBlockBytes));
+        Block& b = blocks.back();
+        Packed out{b.bytes.get() + b.used};
+        out.put(e.size);
+        out.put(e.mtimeSeconds);
+        out.put(e.device);
+        out.put(e.inode);
+        out.put(e.mode);
+        out.put(static_cast<std::uint32_t>(e.name.size()));
+        out.put(static_cast<std::uint8_t>(e.kind));
+        std::memcpy(out.at, e.name.data(), e.name.size());
+        b.used += n;
+    }
+
+    // Hands every entry to `found`, each block freed as soon as it has been walked.
+    void serve(const std::function<bool(std::string_view)>& wanted,
+               const std::function<void(const DirectoryEntry&)>& found) {
+        std::vector<Block> taken = std::move(blocks);
+        blocks.clear();
+        for (Block& b : taken) {
+            for (std::size_t at = 0; at < b.used;) {
+                Unpacked in{b.bytes.get() + at};
+                DirectoryEntry e;
+                e.size = in.get<std::uint64_t>();
+                e.mtimeSeconds = in.get<std::int64_t>();
+                e.device = in.get<std::uint64_t>();
+                e.inode = in.get<std::uint64_t>();
+                e.mode = in.get<std::uint32_t>();
+                const auto length = in.get<std::uint32_t>();
+                e.kind = static_cast<EntryKind>(in.get<std::uint8_t>());
+                e.name = std::string_view(in.at, length);
+                at += kFactsBytes + length;
+                if (wanted(e.name))
+                    found(e);
+            }
+            b.bytes.reset();
+        }
     }
 };
 
@@ -32,15 +107,13 @@ PrefetchingReader::PrefetchingReader(DirectoryReader& inner,
         Pending* raw = p.get();
         try {
             p->thread = std::thread([raw, this] {
-                raw->error = inner_.listIdentified(
-                    raw->directory, [](std::string_view) { return true; },
-                    [raw](const DirectoryEntry& e) {
-                        const std::lock_guard<std::mutex> lock(raw->mutex);
-                        raw->names.emplace_back(raw->arena.size(), e.name.size());
-                        raw->arena.append(e.name);
-                        raw->entries.push_back(e);
-                    },
-                    raw->identity);
+                try {
+                    raw->error = inner_.listIdentified(
+                        raw->directory, [](std::string_view) { return true; },
+                        [raw](const DirectoryEntry& e) { raw->keep(e); }, raw->identity);
+                } catch (const std::bad_alloc&) {
+                    raw->error = std::make_error_code(std::errc::not_enough_memory);
+                }
             });
         } catch (const std::system_error&) {
             continue; // no thread to be had: that directory is read when asked for
@@ -69,19 +142,13 @@ std::error_code PrefetchingReader::listIdentified(
             continue;
         p->wait();
         p->served = true;
-        for (std::size_t i = 0; i < p->entries.size(); ++i) {
-            DirectoryEntry e = p->entries[i];
-            e.name = std::string_view(p->arena).substr(p->names[i].first, p->names[i].second);
-            if (wanted(e.name))
-                found(e);
+        if (p->error == std::errc::not_enough_memory) {
+            p->blocks.clear();
+            return inner_.listIdentified(directory, wanted, found, read); // as if not prefetched
         }
-        const std::error_code error = p->error;
+        p->serve(wanted, found);
         read = p->identity;
-        // Served once: the memory goes now, later requests read afresh.
-        p->entries = {};
-        p->names = {};
-        p->arena = {};
-        return error;
+        return p->error;
     }
     return inner_.listIdentified(directory, wanted, found, read);
 }

@@ -153,6 +153,10 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& directories
                     frmMain.cmdCompareClick();
                     compared = frmMain.workspace().compared;
                 });
+            // For the memory benchmark: F5 so many times more, as the user would press it.
+            if (const char* n = std::getenv("QUILLFEN_COMPARE_AGAIN"); n != nullptr && compared)
+                for (int i = std::atoi(n); i > 0; --i)
+                    frmMain.guarded([&] { frmMain.cmdCompareClick(); });
             if (const char* n = std::getenv("QUILLFEN_REPAINT_BENCH"); n != nullptr && compared) {
                 timeRepaints(frmMain, std::max(1, std::atoi(n)));
                 QCoreApplication::exit(0);

@@ -58,6 +58,15 @@ public:
                          const std::function<void(const DirectoryEntry&)>& found) override {
         if (files && directory == path)
             return std::make_error_code(std::errc::permission_denied);
+        if (throws && directory == path) {
+            // Out of memory half way: some entries delivered, then the run is abandoned.
+            int delivered = 0;
+            return systemDirectoryReader().list(directory, wanted, [&](const DirectoryEntry& e) {
+                if (++delivered > 1)
+                    throw std::bad_alloc();
+                found(e);
+            });
+        }
         return systemDirectoryReader().list(directory, wanted, found);
     }
     std::error_code identify(const std::string& directory, FileIdentity& out) override {
@@ -74,6 +83,7 @@ public:
     std::string path;
     bool files = false;
     bool subdirectories = false;
+    bool throws = false;
 };
 
 struct Seams {
@@ -129,6 +139,7 @@ private slots:
     void controlCharactersShowAsPictures();
     void controlCharactersInGridsAndHintsButNotInFiles();
     void unreadableDirectoryGivesOneMessage();
+    void failedSecondComparisonKeepsTheFirst();
 
 private:
     std::unique_ptr<quillfen::test::TestDesktop> desktop_;
@@ -397,6 +408,60 @@ void DisplayTest::unreadableDirectoryGivesOneMessage() {
     QVERIFY(rig.compare());
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
     QCOMPARE(rig.prompter.messages[0].text, "Unable to open directory " + left + "\n" + denied);
+}
+
+int rows(const Rig& rig) {
+    return rig.grid(kLeft)->model()->rowCount();
+}
+
+void DisplayTest::failedSecondComparisonKeepsTheFirst() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    fixture.file("left/a.txt", "a");
+    fixture.file("left/b.txt", "bb");
+    fixture.file("right/b.txt", "b");
+    fixture.file("right/c.txt", "ccc");
+    Rig rig(fixture);
+    QVERIFY(rig.compareBoth(fixture));
+    rig.clickBox(kLeft, 0);
+    rig.clickBox(kRight, 2);
+    const auto shown = [&] {
+        QStringList texts;
+        for (int s : {kLeft, kRight}) {
+            for (int row = 0; row < rows(rig); ++row)
+                texts << rig.cell(s, row, colName) + "|" + rig.cell(s, row, colSize) + "|" +
+                             (rig.marked(s, row) ? "x" : "");
+            texts << rig.w->statPanels[std::size_t(s)]->text();
+        }
+        return texts;
+    };
+    const QStringList before = shown();
+    QCOMPARE(before[0], QString("a.txt|1|x"));
+
+    // What a successful run would show differs on both sides.
+    fixture.file("left/d.txt", "dddd");
+    fixture.file("right/e.txt", "e");
+    for (const std::string& failing : {left, right}) {
+        rig.prompter.messages.clear();
+        rig.reader.path = failing;
+        rig.reader.throws = true;
+        rig.press(Qt::Key_F5);
+        QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+        QCOMPARE(rig.prompter.messages[0].caption, std::string("Error"));
+        QCOMPARE(shown(), before);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QVERIFY(rig.w->updatesEnabled());
+    }
+
+    // And once the directory reads again, the new listing replaces it, marks cleared.
+    rig.reader.throws = false;
+    rig.prompter.messages.clear();
+    QVERIFY(rig.compare());
+    QVERIFY(rig.prompter.messages.empty());
+    QCOMPARE(rows(rig), 5);
+    QCOMPARE(rig.cell(kLeft, 3, colName), QString("d.txt"));
+    for (int row = 0; row < rows(rig); ++row)
+        QVERIFY(!rig.marked(kLeft, row) && !rig.marked(kRight, row));
 }
 
 QTEST_MAIN(DisplayTest)

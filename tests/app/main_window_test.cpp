@@ -174,6 +174,8 @@ private slots:
     void unreadableDirectoryIsReportedAfterTheRun();
     void mountTable();
     void prefetchServesTheFirstListingOnly();
+    void prefetchServesEveryEntryAsRead();
+    void compareAgainKeepsTheRowsAndClearsTheMarks();
     void programComparesItsTwoArguments();
 
 private:
@@ -981,6 +983,89 @@ void MainWindowTest::prefetchServesTheFirstListingOnly() {
     QCOMPARE(listNames(dir, err), QStringList({"a.txt:2", "c.txt:3"}));
     QVERIFY(listNames(missing, err).isEmpty());
     QVERIFY(err == std::errc::no_such_file_or_directory);
+}
+
+namespace {
+
+// Entries made up in memory, enough of them (and long-named enough) to fill several of
+// the prefetching reader's blocks: entry i's facts all follow from i.
+class ManyEntries final : public DirectoryReader {
+public:
+    static constexpr int kCount = 60000;
+    static std::string nameOf(int i) {
+        // Lengths 1 to 255, bytes that are no text, so that block ends fall anywhere.
+        std::string name(std::size_t(i % 255 + 1), char('a' + i % 26));
+        name[0] = char(0x80 + i % 128);
+        return name + std::to_string(i);
+    }
+    std::error_code list(const std::string&, const std::function<bool(std::string_view)>& wanted,
+                         const std::function<void(const DirectoryEntry&)>& found) override {
+        for (int i = 0; i < kCount; ++i) {
+            const std::string name = nameOf(i);
+            if (!wanted(name))
+                continue;
+            DirectoryEntry e;
+            e.name = name;
+            e.kind = EntryKind(i % 4);
+            e.size = std::uint64_t(i) << 33 | 7;
+            e.mtimeSeconds = -std::int64_t(i) * 1000003;
+            e.mode = 0100000u | std::uint32_t(i % 0777);
+            e.device = ~std::uint64_t(i);
+            e.inode = std::uint64_t(i) * 0x9E3779B97F4A7C15ULL;
+            found(e);
+        }
+        return std::make_error_code(std::errc::permission_denied); // stopped at the end
+    }
+    std::error_code identify(const std::string&, FileIdentity&) override { return {}; }
+};
+
+} // namespace
+
+void MainWindowTest::prefetchServesEveryEntryAsRead() {
+    ManyEntries inner;
+    PrefetchingReader reader(inner, {"/many"});
+    int i = 0;
+    bool same = true;
+    const std::error_code err = reader.list(
+        "/many", [](std::string_view n) { return n.back() != '3'; },
+        [&](const DirectoryEntry& e) {
+            while (ManyEntries::nameOf(i).back() == '3')
+                ++i;
+            same = same && e.name == ManyEntries::nameOf(i) && e.kind == EntryKind(i % 4) &&
+                   e.size == (std::uint64_t(i) << 33 | 7) &&
+                   e.mtimeSeconds == -std::int64_t(i) * 1000003 &&
+                   e.mode == (0100000u | std::uint32_t(i % 0777)) &&
+                   e.device == ~std::uint64_t(i) &&
+                   e.inode == std::uint64_t(i) * 0x9E3779B97F4A7C15ULL;
+            ++i;
+        });
+    QVERIFY(same);
+    QCOMPARE(i, ManyEntries::kCount);             // none missing at the end either
+    QVERIFY(err == std::errc::permission_denied); // the reading's own error, kept
+}
+
+void MainWindowTest::compareAgainKeepsTheRowsAndClearsTheMarks() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    fixture.file("left/a.txt", "a");
+    fixture.file("left/b.txt", "bb");
+    fixture.file("right/b.txt", "b");
+    fixture.file("right/c.txt", "c");
+    Rig rig(fixture);
+    QVERIFY(rig.openAndCompare(left, right));
+    const QStringList leftNames = rig.names(kLeft), rightNames = rig.names(kRight);
+    QCOMPARE(leftNames, QStringList({"a.txt", "b.txt", ""}));
+    for (int round = 0; round < 3; ++round) {
+        rig.clickBox(kLeft, 0);
+        rig.clickBox(kRight, 1);
+        QVERIFY(rig.marked(kLeft, 0) && rig.marked(kRight, 1));
+        QVERIFY(rig.compare());
+        QCOMPARE(rig.names(kLeft), leftNames);
+        QCOMPARE(rig.names(kRight), rightNames);
+        QCOMPARE(rig.cell(kLeft, 1, colSize), QString("2"));
+        for (int row = 0; row < rig.rows(); ++row)
+            QVERIFY(!rig.marked(kLeft, row) && !rig.marked(kRight, row));
+    }
 }
 
 void MainWindowTest::programComparesItsTwoArguments() {
