@@ -60,12 +60,6 @@ CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompt
     if (hooks.readingStarted)
         hooks.readingStarted();
 
-    for (int s : {kLeft, kRight}) {
-        SideState& side = ws.side(s);
-        side.openDirectory = side.highlighted;
-        side.listedDirectory = side.openDirectory;
-    }
-
     const FileSpecMatcher matcher(ws.fileSpec);
     SideRead left, right;
     std::exception_ptr rightFailure;
@@ -73,13 +67,13 @@ CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompt
         // One thread per side: the two directories are often on different disks.
         std::thread other([&] {
             try {
-                right = readSide(reader, ws.side(kRight).listedDirectory, matcher);
+                right = readSide(reader, dir2, matcher);
             } catch (...) {
                 rightFailure = std::current_exception();
             }
         });
         try {
-            left = readSide(reader, ws.side(kLeft).listedDirectory, matcher);
+            left = readSide(reader, dir1, matcher);
         } catch (...) {
             other.join();
             throw;
@@ -89,6 +83,10 @@ CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompt
     if (rightFailure)
         std::rethrow_exception(rightFailure);
 
+    // Only a finished read moves the sides: a run that throws leaves the rows and the
+    // directories they were read from together.
+    ws.side(kLeft).openDirectory = ws.side(kLeft).listedDirectory = dir1;
+    ws.side(kRight).openDirectory = ws.side(kRight).listedDirectory = dir2;
     ws.side(kLeft).listedIdentity = left.scan.directory;
     ws.side(kRight).listedIdentity = right.scan.directory;
     Comparison& c = ws.comparison;

@@ -235,6 +235,40 @@ TEST(CompareDirectories, MissingDirectoryChangesNothing) {
     }
 }
 
+// A reader that throws part way, as running out of memory does.
+class ThrowingReader : public FailingReader {
+public:
+    using FailingReader::FailingReader;
+    std::error_code list(const std::string& dir, const std::function<bool(std::string_view)>& w,
+                         const std::function<void(const DirectoryEntry&)>& f) override {
+        if (FailingReader::list(dir, w, f))
+            throw std::bad_alloc();
+        return {};
+    }
+};
+
+TEST(CompareDirectories, ARunThatThrowsKeepsTheRowsWithTheDirectoriesTheyCameFrom) {
+    Sides s;
+    const std::string moved = s.root.dir("moved");
+    s.root.file("left/a", "1");
+    s.root.file("moved/b", "2");
+    Workspace ws = workspaceOn(s.left, s.right);
+    ScriptedPrompter prompter;
+    CompareDirectories(ws, systemDirectoryReader(), prompter);
+    // The user highlights another directory and the next run fails in it: the file commands
+    // must still join the shown names to the directory they were listed in.
+    for (int side : {kLeft, kRight}) {
+        const std::string before = ws.side(side).listedDirectory;
+        ws.side(side).highlighted = moved;
+        ThrowingReader reader(moved);
+        EXPECT_THROW(CompareDirectories(ws, reader, prompter), std::bad_alloc);
+        EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"a|"}));
+        EXPECT_EQ(ws.side(side).listedDirectory, before);
+        EXPECT_EQ(ws.side(side).openDirectory, before);
+        ws.side(side).highlighted = before;
+    }
+}
+
 TEST(CompareDirectories, UnreadableDirectoryShowsNoFilesAndSaysWhy) {
     Sides s;
     s.root.file("left/a", "1");
