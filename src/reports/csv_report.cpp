@@ -1,6 +1,14 @@
 #include "reports/csv_report.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
 #include <ctime>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace quillfen {
 
@@ -19,6 +27,135 @@ void appendField(std::string& out, const std::string& text) {
     else
         out += text;
 }
+
+void appendRow(std::string& out, const Comparison& c, std::size_t row, const DisplayFormats& f) {
+    static constexpr Column kRowColumns[] = {colName, colSizeRaw, colDate, colTime, colAttr};
+    for (int side : {kLeft, kRight}) {
+        for (const Column col : kRowColumns) {
+            appendField(out, cellText(c, side, row, col, f));
+            out += ',';
+        }
+    }
+    const RowMarks m = rowMarks(c, row);
+    out += m.diffSize ? "Y," : ",";
+    out += m.leftNewer ? "Y" : ",";
+    if (m.rightNewer)
+        out += 'Y';
+    out += "\r\n";
+}
+
+// The row lines, formatted chunk by chunk on worker threads and handed on in row order by
+// the caller. A chunk is formatted only while it is at most `slots_` chunks ahead of the
+// one handed on next, so that memory stays small however long the report.
+class ChunkFormatter {
+public:
+    ChunkFormatter(const Comparison& c, const DisplayFormats& f, std::size_t rowsPerChunk,
+                   unsigned workers)
+        : c_(c), f_(f), rowsPerChunk_(rowsPerChunk),
+          chunks_((c.rows.size() + rowsPerChunk - 1) / rowsPerChunk),
+          slots_(std::size_t(workers) * 2 + 2) {
+        workers = unsigned(std::min<std::size_t>(workers, chunks_ > 1 ? chunks_ : 0));
+        threads_.reserve(workers);
+        for (unsigned i = 0; i < workers; ++i) {
+            try {
+                threads_.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break; // fewer threads, or the caller alone
+            }
+        }
+    }
+    ~ChunkFormatter() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        free_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+    ChunkFormatter(const ChunkFormatter&) = delete;
+    ChunkFormatter& operator=(const ChunkFormatter&) = delete;
+
+    void run(const std::function<void(std::string_view)>& sink) {
+        if (threads_.empty()) {
+            std::string text;
+            for (std::size_t k = 0; k < chunks_; ++k) {
+                format(k, text);
+                sink(text);
+            }
+            return;
+        }
+        for (std::size_t k = 0; k < chunks_; ++k) {
+            Slot& slot = slots_[k % slots_.size()];
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [&] { return slot.chunk == k; });
+            }
+            if (slot.error)
+                std::rethrow_exception(slot.error);
+            sink(slot.text);
+            {
+                std::lock_guard lock(mutex_);
+                ++handedOn_;
+            }
+            free_.notify_all();
+        }
+    }
+
+private:
+    struct Slot {
+        std::string text;
+        std::size_t chunk = SIZE_MAX; // the chunk whose text is ready here
+        std::exception_ptr error;
+    };
+
+    void format(std::size_t k, std::string& text) const {
+        text.clear();
+        const std::size_t from = k * rowsPerChunk_;
+        const std::size_t to = std::min(from + rowsPerChunk_, c_.rows.size());
+        for (std::size_t row = from; row < to; ++row)
+            appendRow(text, c_, row, f_);
+    }
+
+    void work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            free_.wait(lock, [&] {
+                return stop_ || next_ == chunks_ || next_ < handedOn_ + slots_.size();
+            });
+            if (stop_ || next_ == chunks_)
+                return;
+            const std::size_t k = next_++;
+            Slot& slot = slots_[k % slots_.size()];
+            lock.unlock();
+            // The slot is this thread's alone until it is marked ready.
+            std::exception_ptr error;
+            try {
+                format(k, slot.text);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            slot.error = error;
+            slot.chunk = k;
+            ready_.notify_one();
+            if (error)
+                return;
+        }
+    }
+
+    const Comparison& c_;
+    const DisplayFormats& f_;
+    const std::size_t rowsPerChunk_;
+    const std::size_t chunks_;
+    std::vector<Slot> slots_;
+    std::mutex mutex_;
+    std::condition_variable ready_, free_;
+    std::size_t next_ = 0;     // the next chunk a worker takes
+    std::size_t handedOn_ = 0; // chunks the caller has handed to the sink
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
 
 } // namespace
 
@@ -54,16 +191,16 @@ bool anyRowDiffers(const Comparison& c) {
     return false;
 }
 
-void writeCsvReport(const Workspace& ws, const std::string& today,
-                    const std::function<void(std::string_view)>& sink) {
-    // Pieces of this size keep a report of a million rows out of memory at little cost.
-    constexpr std::size_t kPiece = 64 * 1024;
-    static constexpr const char* kEol = "\r\n";
-    const Comparison& c = ws.comparison;
-    const DisplayFormats& f = ws.formats;
-    std::string out;
-    out.reserve(kPiece + 4096);
+CsvFormatting defaultCsvFormatting() {
+    // Beyond eight threads the writing of the pieces, not their formatting, is the limit.
+    const unsigned cores = std::thread::hardware_concurrency();
+    return {cores > 1 ? std::min(cores - 1, 7u) : 0u};
+}
 
+void writeCsvReport(const Workspace& ws, const std::string& today,
+                    const std::function<void(std::string_view)>& sink, const CsvFormatting& how) {
+    static constexpr const char* kEol = "\r\n";
+    std::string out;
     out += csvField("File Specs: " + ws.fileSpec) + ",," +
            csvField("Filter: " + std::string(filterText(ws.filter))) + ",," + csvField(today) +
            kEol;
@@ -72,27 +209,15 @@ void writeCsvReport(const Workspace& ws, const std::string& today,
     out += csvField(ws.side(kLeft).listedDirectory) + ",,,,," +
            csvField(ws.side(kRight).listedDirectory) + ",,,,,Size,Newer,Newer" + kEol;
     out += kEol;
+    sink(out);
 
-    static constexpr Column kRowColumns[] = {colName, colSizeRaw, colDate, colTime, colAttr};
-    for (std::size_t row = 0; row < c.rows.size(); ++row) {
-        for (int side : {kLeft, kRight}) {
-            for (const Column col : kRowColumns) {
-                appendField(out, cellText(c, side, row, col, f));
-                out += ',';
-            }
-        }
-        const RowMarks m = rowMarks(c, row);
-        out += m.diffSize ? "Y," : ",";
-        out += m.leftNewer ? "Y" : ",";
-        if (m.rightNewer)
-            out += 'Y';
-        out += kEol;
-        if (out.size() >= kPiece) {
-            sink(out);
-            out.clear();
-        }
+    {
+        ChunkFormatter rows(ws.comparison, ws.formats, std::max<std::size_t>(how.rowsPerChunk, 1),
+                            how.workers);
+        rows.run(sink);
     }
 
+    out.clear();
     out += kEol;
     const SideTotals& l = ws.side(kLeft).totals;
     const SideTotals& r = ws.side(kRight).totals;

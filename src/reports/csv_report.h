@@ -5,6 +5,7 @@
 
 #include "compare/workspace.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,10 +16,21 @@ namespace quillfen {
 // `today` is the local calendar date of the export, already in dateFormatText.
 std::string buildCsvReport(const Workspace& ws, const std::string& today);
 
-// The same bytes handed to `sink` piece by piece (about 64 KiB each), so that a large
-// report is never held whole.
+// How the row lines are formatted: in chunks of rows, on `workers` threads beside the
+// caller (none: all on the calling thread). The bytes are the same either way.
+struct CsvFormatting {
+    unsigned workers = 0;
+    std::size_t rowsPerChunk = 2048;
+};
+// Workers for the cores this machine has.
+CsvFormatting defaultCsvFormatting();
+
+// The same bytes handed to `sink` piece by piece, in order and on the calling thread, so
+// that a large report is never held whole. A failure while formatting ends the report
+// there: the exception reaches the caller and no later piece is handed on.
 void writeCsvReport(const Workspace& ws, const std::string& today,
-                    const std::function<void(std::string_view)>& sink);
+                    const std::function<void(std::string_view)>& sink,
+                    const CsvFormatting& how = defaultCsvFormatting());
 
 // Today's local date in the workspace's date format.
 std::string todayText(std::int64_t nowSeconds, const DisplayFormats& formats);
