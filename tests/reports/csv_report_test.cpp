@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -415,6 +416,113 @@ TEST(FileWriter, AFifoStaysAFifo) {
     struct stat st;
     ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+} // namespace
+} // namespace quillfen
+
+namespace quillfen {
+namespace {
+
+// How the row lines may be split among threads: whichever way, the serial bytes.
+const CsvFormatting kFormattings[] = {
+    {1, 1}, {2, 7}, {3, 64}, {8, 100}, {7, 2048}, {4, 100000},
+};
+
+// A few thousand rows of every kind: pairs alike and unlike, one side only, names that
+// need quotes, names that are not UTF-8, dates outside the DOS range on either side.
+struct LargeFixture {
+    test::TempDir left, right;
+    Workspace ws;
+
+    LargeFixture() {
+        test::ScopedTimeZone tz("UTC");
+        const std::int64_t k1975 = test::localTime(1975, 6, 1, 0, 0, 0);
+        const std::int64_t k2000 = test::localTime(2000, 1, 1, 0, 0, 0);
+        static const char* const kShapes[] = {"plain-%", "with,comma-%", "with\"quote-%",
+                                              "\xff\xfe-not-utf8-%", "UPPER-%.TXT"};
+        for (int i = 0; i < 3000; ++i) {
+            std::string name = kShapes[i % 5];
+            name.replace(name.find('%'), 1, std::to_string(i));
+            const std::int64_t t = i % 7 == 0 ? k1975 : k2000 + i;
+            left.file(name, std::string(std::size_t(i % 3), 'x'), t, i % 11 ? 0644 : 0444);
+            if (i % 4 == 0)
+                continue; // left only
+            std::string other = name;
+            if (i % 5 == 4)
+                for (char& ch : other)
+                    ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            right.file(other, std::string(std::size_t(i % 2), 'y'), i % 13 ? t : t + 10);
+        }
+        for (int i = 0; i < 500; ++i)
+            right.file("right-only-" + std::to_string(i), "", i % 2 ? k2000 : k1975);
+        ws = compared(left.path(), right.path(), "*");
+    }
+};
+
+std::string reportWith(const Workspace& ws, const CsvFormatting& how) {
+    std::string out;
+    writeCsvReport(
+        ws, "12/21/26", [&](std::string_view piece) { out += piece; }, how);
+    return out;
+}
+
+TEST(ParallelCsvReport, TheSameBytesAsTheSerialReport) {
+    {
+        WorkedExample ex;
+        const Workspace ws = compared(ex.left, ex.right, "*.*");
+        for (const CsvFormatting& how : kFormattings)
+            EXPECT_EQ(reportWith(ws, how), ex.expected("12/21/26"))
+                << how.workers << " workers, " << how.rowsPerChunk << " rows a chunk";
+    }
+    const LargeFixture fx;
+    const std::string serial = reportWith(fx.ws, {0, 2048});
+    ASSERT_GT(fx.ws.comparison.rows.size(), 3000u);
+    for (const char* must : {"\"with,comma-", "\"with\"\"quote-", "\xff\xfe-not-utf8-", ",N/A,N/A,",
+                             "\r\n,,,,,right-only-"})
+        EXPECT_NE(serial.find(must), std::string::npos) << must;
+    for (const CsvFormatting& how : kFormattings)
+        EXPECT_EQ(reportWith(fx.ws, how), serial)
+            << how.workers << " workers, " << how.rowsPerChunk << " rows a chunk";
+    EXPECT_EQ(buildCsvReport(fx.ws, "12/21/26"), serial);
+}
+
+// A write that fails in the middle of the rows, while workers are still formatting, and a
+// sink that gives up there: the old report stays, no temporary file is left.
+TEST(ParallelCsvReport, AFailureInTheMiddleLeavesTheOldReport) {
+    const LargeFixture fx;
+    const std::size_t whole = reportWith(fx.ws, {0, 2048}).size();
+    TempDir d;
+    const std::string p = d.file("report.csv", "precious");
+    const std::string failure = test::inChild([&]() -> std::string {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lim{whole / 2, whole / 2};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        const std::error_code err = writeFileReplacingFrom(p, [&](const ByteSink& sink) {
+            writeCsvReport(fx.ws, "12/21/26", sink, {4, 16});
+        });
+        return err == std::make_error_code(std::errc::file_too_large) ? "" : err.message();
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(test::readFile(p), "precious");
+    EXPECT_EQ(dirNames(d.path()), (std::vector<std::string>{"report.csv"}));
+
+    std::size_t pieces = 0;
+    EXPECT_THROW(writeFileReplacingFrom(p,
+                                        [&](const ByteSink& sink) {
+                                            writeCsvReport(fx.ws, "12/21/26",
+                                                           [&](std::string_view piece) {
+                                                               if (++pieces == 10)
+                                                                   throw std::runtime_error(
+                                                                       "stopped");
+                                                               sink(piece);
+                                                           },
+                                                           {4, 16});
+                                        }),
+                 std::runtime_error);
+    EXPECT_EQ(pieces, 10u);
+    EXPECT_EQ(test::readFile(p), "precious");
+    EXPECT_EQ(dirNames(d.path()), (std::vector<std::string>{"report.csv"}));
 }
 
 } // namespace
