@@ -2,6 +2,7 @@
 
 #include "platform/posix_directory_stream.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -91,39 +92,59 @@ struct Batch {
         failure.assign(size(), 0);
     }
     void fetch(int dirFd) {
-        for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < size();)
-            failure[i] = statEntry(dirFd, nameAt(i), entries[i]);
+        // A few names per claim: with several threads, one claim per name makes the
+        // counter's cache line the busiest memory of the listing.
+        constexpr std::size_t kClaim = 16;
+        for (std::size_t from; (from = next.fetch_add(kClaim, std::memory_order_relaxed)) < size();)
+            for (std::size_t i = from; i < std::min(from + kClaim, size()); ++i)
+                failure[i] = statEntry(dirFd, nameAt(i), entries[i]);
     }
 };
 
-// A second thread fetching facts beside the reading thread: on a warm cache a listing is
-// the kernel's stat work, which two threads share almost perfectly.
-class FetchHelper {
+// Threads fetching facts beside the reading thread: on a warm cache a listing is the
+// kernel's stat work, which a few threads share almost perfectly.
+class FetchHelpers {
 public:
-    // The helper works through a descriptor of its own: threads that share one make
-    // every stat call bounce its reference count between their caches.
-    explicit FetchHelper(int dirFd)
-        : ownFd_(::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
-          dirFd_(ownFd_ >= 0 ? ownFd_ : dirFd), thread_([this] { loop(); }) {}
-    ~FetchHelper() {
+    // Each helper works through a descriptor of its own: threads that share one make
+    // every stat call bounce its reference count between their caches. Throws
+    // std::system_error when not even one thread can be had.
+    FetchHelpers(int dirFd, unsigned count) {
+        helpers_.reserve(count);
+        for (unsigned i = 0; i < count; ++i) {
+            const int own = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            try {
+                helpers_.push_back(
+                    {own, std::thread([this, fd = own >= 0 ? own : dirFd] { loop(fd); })});
+            } catch (const std::system_error&) {
+                if (own >= 0)
+                    ::close(own);
+                if (helpers_.empty())
+                    throw;
+                break; // fewer helpers
+            }
+        }
+    }
+    ~FetchHelpers() {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
         wake_.notify_all();
-        thread_.join();
-        if (ownFd_ >= 0)
-            ::close(ownFd_);
+        for (Helper& h : helpers_) {
+            h.thread.join();
+            if (h.ownFd >= 0)
+                ::close(h.ownFd);
+        }
     }
-    FetchHelper(const FetchHelper&) = delete;
-    FetchHelper& operator=(const FetchHelper&) = delete;
+    FetchHelpers(const FetchHelpers&) = delete;
+    FetchHelpers& operator=(const FetchHelpers&) = delete;
 
-    // The helper starts on the batch; the caller may read the next one meanwhile.
+    // The helpers start on the batch; the caller may read the next one meanwhile.
     void start(Batch& batch) {
         {
             std::lock_guard lock(mutex_);
             work_ = &batch;
-            busy_ = true;
+            busy_ = helpers_.size();
             ++generation_;
         }
         wake_.notify_all();
@@ -132,11 +153,16 @@ public:
     void finish(Batch& batch, int callerFd) {
         batch.fetch(callerFd);
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return !busy_; });
+        done_.wait(lock, [&] { return busy_ == 0; });
     }
 
 private:
-    void loop() {
+    struct Helper {
+        int ownFd;
+        std::thread thread;
+    };
+
+    void loop(int fd) {
         std::uint64_t seen = 0;
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -146,23 +172,29 @@ private:
             seen = generation_;
             Batch* batch = work_;
             lock.unlock();
-            batch->fetch(dirFd_);
+            batch->fetch(fd);
             lock.lock();
-            busy_ = false;
-            done_.notify_all();
+            if (--busy_ == 0)
+                done_.notify_all();
         }
     }
 
-    const int ownFd_;
-    const int dirFd_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     Batch* work_ = nullptr;
     std::uint64_t generation_ = 0;
-    bool busy_ = false;
+    std::size_t busy_ = 0;
     bool stop_ = false;
-    std::thread thread_; // last: it starts running once the rest is set up
+    std::vector<Helper> helpers_; // last: the threads run once the rest is set up
 };
+
+// Helpers per directory. Both sides are read at once, each by its own thread: on a
+// machine of two cores one helper each already fills them. Beyond six threads a side the
+// kernel's lookups in the one directory gain little more.
+unsigned helpersPerSide() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores / 2, 2u, 6u) - 1;
+}
 
 class PosixDirectoryReader final : public DirectoryReader {
 public:
@@ -188,12 +220,12 @@ public:
         if (const std::error_code err = dir.startReading())
             return err;
         const int fd = dir.fd();
-        // Two batches: while the helper fetches the facts of one, this thread reads the
+        // Two batches: while the helpers fetch the facts of one, this thread reads the
         // names of the next, then joins in. Entries are still delivered in readdir order.
         Batch batches[2];
         Batch* reading = &batches[0];
-        Batch* fetching = nullptr;         // started on the helper, not yet delivered
-        std::optional<FetchHelper> helper; // after the batches and `dir`: it stops first
+        Batch* fetching = nullptr;          // started on the helpers, not yet delivered
+        std::optional<FetchHelpers> helper; // after the batches and `dir`: they stop first
         bool helperFailed = false;
         std::error_code statFailure; // the first entry that could not be looked at
 
@@ -223,7 +255,7 @@ public:
         auto readingFull = [&] {
             if (!helper && !helperFailed) {
                 try {
-                    helper.emplace(fd);
+                    helper.emplace(fd, helpersPerSide());
                 } catch (const std::system_error&) {
                     helperFailed = true; // no thread to be had: read alone
                 }
