@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace quillfen {
 
@@ -141,19 +143,18 @@ bool keyThenBytesLess(const SideListing& l, const SortItem& a, const SortItem& b
     return compareBytes(na, nb) < 0;
 }
 
-// Sorts by eight key bytes at a time, so that long shared beginnings (IMG_0, "Backup of")
-// are compared once per level rather than in every comparison. Runs that agree on all
-// their bytes so far go one level deeper; short runs and names that have ended are
-// finished with the full comparison, which also settles a name that ends in NUL bytes.
-void sortFrom(const SideListing& l, SortItem* first, SortItem* last, std::size_t depth) {
-    if (last - first <= 16) {
-        std::sort(first, last,
-                  [&](const SortItem& a, const SortItem& b) { return keyThenBytesLess(l, a, b); });
-        return;
-    }
+void sortFrom(const SideListing& l, SortItem* first, SortItem* last, std::size_t depth);
+
+void byKeyAt(const SideListing& l, SortItem* first, SortItem* last, std::size_t depth) {
     for (SortItem* p = first; p != last; ++p)
         p->key = keyChunk(l.name(p->index), depth);
     std::sort(first, last, [](const SortItem& a, const SortItem& b) { return a.key < b.key; });
+}
+
+// Items sorted by their key at `depth`: runs that agree on all their bytes so far go one
+// level deeper; names that have ended are finished with the full comparison, which also
+// settles a name that ends in NUL bytes.
+void finishRuns(const SideListing& l, SortItem* first, SortItem* last, std::size_t depth) {
     for (SortItem* run = first; run != last;) {
         SortItem* end = run + 1;
         while (end != last && end->key == run->key)
@@ -172,13 +173,90 @@ void sortFrom(const SideListing& l, SortItem* first, SortItem* last, std::size_t
     }
 }
 
+// Sorts by eight key bytes at a time, so that long shared beginnings (IMG_0, "Backup of")
+// are compared once per level rather than in every comparison.
+void sortFrom(const SideListing& l, SortItem* first, SortItem* last, std::size_t depth) {
+    if (last - first <= 16) {
+        std::sort(first, last,
+                  [&](const SortItem& a, const SortItem& b) { return keyThenBytesLess(l, a, b); });
+        return;
+    }
+    byKeyAt(l, first, last, depth);
+    finishRuns(l, first, last, depth);
+}
+
+// Runs job(0) to job(n - 1), on threads where they can be had.
+template <class Job> void onThreads(std::size_t n, const Job& job) {
+    std::vector<std::thread> threads;
+    threads.reserve(n);
+    std::size_t k = 1;
+    try {
+        for (; k < n; ++k)
+            threads.emplace_back(job, k);
+    } catch (const std::system_error&) {
+        // what found no thread is done here
+    }
+    for (std::size_t rest = k; rest < n; ++rest)
+        job(rest);
+    job(0);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+// The first level in `parts` pieces at once: each piece sorted by its first key bytes,
+// the pieces merged pairwise, then the runs finished in pieces that end where a run ends.
+void sortInParts(const SideListing& l, std::vector<SortItem>& items, std::size_t parts) {
+    SortItem* const base = items.data();
+    const std::size_t n = items.size();
+    std::vector<std::size_t> bounds(parts + 1);
+    for (std::size_t p = 0; p <= parts; ++p)
+        bounds[p] = n * p / parts;
+    onThreads(parts, [&](std::size_t p) { byKeyAt(l, base + bounds[p], base + bounds[p + 1], 0); });
+    const auto byKey = [](const SortItem& a, const SortItem& b) { return a.key < b.key; };
+    for (std::size_t width = 1; width < parts; width *= 2) {
+        const std::size_t merges = (parts + 2 * width - 1) / (2 * width);
+        onThreads(merges, [&](std::size_t m) {
+            const std::size_t from = m * 2 * width;
+            const std::size_t mid = std::min(from + width, parts);
+            const std::size_t to = std::min(from + 2 * width, parts);
+            if (mid < to)
+                std::inplace_merge(base + bounds[from], base + bounds[mid], base + bounds[to],
+                                   byKey);
+        });
+    }
+    std::vector<std::size_t> cuts{0};
+    for (std::size_t p = 1; p < parts; ++p) {
+        std::size_t c = std::max(n * p / parts, cuts.back());
+        while (c > cuts.back() && c < n && items[c].key == items[c - 1].key)
+            ++c;
+        cuts.push_back(c);
+    }
+    cuts.push_back(n);
+    onThreads(parts, [&](std::size_t p) { finishRuns(l, base + cuts[p], base + cuts[p + 1], 0); });
+}
+
+// Below this many names a thread costs more than it saves.
+std::size_t sortParts(std::size_t names, unsigned threads) {
+    constexpr std::size_t kNamesPerPart = 65536;
+    return std::max<std::size_t>(1, std::min<std::size_t>(threads, names / kNamesPerPart));
+}
+
 } // namespace
 
-std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing) {
+unsigned defaultSortThreads() {
+    // Both sides sort at once, each with these.
+    return std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+}
+
+std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing, unsigned threads) {
     std::vector<SortItem> items(listing.size());
     for (std::size_t i = 0; i < listing.size(); ++i)
         items[i] = {0, std::uint32_t(i)};
-    sortFrom(listing, items.data(), items.data() + items.size(), 0);
+    const std::size_t parts = sortParts(items.size(), threads);
+    if (parts > 1)
+        sortInParts(listing, items, parts);
+    else
+        sortFrom(listing, items.data(), items.data() + items.size(), 0);
     std::vector<std::uint32_t> order(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         order[i] = items[i].index;

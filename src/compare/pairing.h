@@ -8,8 +8,13 @@
 
 namespace quillfen {
 
-// The entries of one side in match-key order, names of one key in byte order.
-std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing);
+// Threads for one side's sort on this machine.
+unsigned defaultSortThreads();
+
+// The entries of one side in match-key order, names of one key in byte order; a large
+// listing is sorted on up to `threads` threads, to the same order.
+std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing,
+                                          unsigned threads = defaultSortThreads());
 
 // Rows for two sorted sides. A key present once on each side makes one row. Where one
 // side holds several names of one key (a case-sensitive file system), every name gets a

@@ -96,3 +96,44 @@ TEST(Pairing, ManyNamesStaySortedAndPaired) {
 
 } // namespace
 } // namespace quillfen
+
+namespace quillfen {
+namespace {
+
+// Enough names for the sort to run in pieces: shared long beginnings, one key in several
+// letter cases, names that begin other names, bytes beside the letters and above ASCII,
+// NUL bytes at the end, in an order far from sorted.
+std::vector<std::string> manyNames() {
+    static const char* const kShapes[] = {
+        "IMG_%.jpg", "img_%.JPG", "Backup of the quarterly report %", "%", "%.", "\xff\xfe%", "`%{",
+        "@%[",       "a%",
+    };
+    std::vector<std::string> names;
+    for (std::uint32_t i = 0; i < 30000; ++i) {
+        const std::uint32_t scrambled = (i * 7919u) % 30000u; // a permutation
+        for (const char* shape : kShapes) {
+            std::string n = shape;
+            if (shape == kShapes[8])
+                n.append(2, '\0');
+            n.replace(n.find('%'), 1, std::to_string(scrambled));
+            names.push_back(std::move(n));
+        }
+    }
+    return names;
+}
+
+TEST(Pairing, ASortInPiecesIsTheSerialSort) {
+    const SideListing l = listingOf(manyNames());
+    const std::vector<std::uint32_t> serial = sortByMatchKey(l, 1);
+    ASSERT_EQ(serial.size(), l.size());
+    for (std::size_t i = 1; i < serial.size(); ++i) {
+        const std::string_view a = l.name(serial[i - 1]), b = l.name(serial[i]);
+        const int key = compareMatchKeys(a, b);
+        ASSERT_TRUE(key < 0 || (key == 0 && a < b)) << i;
+    }
+    for (const unsigned threads : {2u, 3u, 4u})
+        EXPECT_EQ(sortByMatchKey(l, threads), serial) << threads << " threads";
+}
+
+} // namespace
+} // namespace quillfen
