@@ -36,7 +36,7 @@ void CheckProgress::markFinished() {
 
 namespace {
 
-// Page-aligned reads copy out of the page cache fastest.
+// Each read buffer starts on a page of its own.
 constexpr std::size_t kAlignment = 4096;
 constexpr std::size_t kSlotBytes = (kPipelineReadSize + kAlignment - 1) / kAlignment * kAlignment;
 // About a few microseconds: longer than one thread usually waits for another's next piece.
