@@ -1,13 +1,12 @@
 #include "inspect/content_pipeline.h"
 
-#include "inspect/regular_file.h"
-
-#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <new>
+#include <memory>
 #include <thread>
+#include <unistd.h>
 
 namespace quillfen {
 
@@ -38,8 +37,8 @@ namespace {
 
 // Each read buffer starts on a page of its own.
 constexpr std::size_t kAlignment = 4096;
-constexpr std::size_t kSlotBytes = (kPipelineReadSize + kAlignment - 1) / kAlignment * kAlignment;
-// About a few microseconds: longer than one thread usually waits for another's next piece.
+constexpr std::size_t kBufferBytes = (kPipelineReadSize + kAlignment - 1) / kAlignment * kAlignment;
+// About a few microseconds: longer than one worker usually waits for another.
 constexpr int kSpins = 512;
 
 void pause() {
@@ -48,33 +47,42 @@ void pause() {
 #endif
 }
 
-} // namespace
+struct FreeBuffer {
+    void operator()(unsigned char* p) const { std::free(p); }
+};
 
-void ContentPipeline::FreeArena::operator()(unsigned char* p) const {
-    std::free(p);
+// Fills `out` from `offset` until `count` bytes are in or the file ends.
+std::error_code readAt(int fd, std::uint64_t offset, unsigned char* out, std::size_t count,
+                       std::size_t& got) {
+    got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, out + got, count - got, off_t(offset + got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return {errno, std::generic_category()};
+        }
+        if (n == 0)
+            break;
+        got += std::size_t(n);
+    }
+    return {};
 }
+
+} // namespace
 
 ContentPipeline::ContentPipeline(const std::string& leftPath, const std::string& rightPath,
                                  CheckProgress& progress)
-    : progress_(progress), paths_{leftPath, rightPath},
-      arena_(static_cast<unsigned char*>(
-                 std::aligned_alloc(kAlignment, kSides * kReadsAhead * kSlotBytes)),
-             FreeArena{}) {
-    if (!arena_)
-        throw std::bad_alloc();
-    running_.store(int(threads_.size()));
+    : progress_(progress), paths_{leftPath, rightPath} {
+    runningThreads_.store(int(threads_.size()));
     std::size_t started = 0;
     try {
-        for (std::size_t s = 0; s < kSides; ++s) {
-            threads_[started] = std::thread(&ContentPipeline::read, this, s);
-            ++started;
-            threads_[started] = std::thread(&ContentPipeline::fold, this, s);
-            ++started;
-        }
+        for (; started < threads_.size(); ++started)
+            threads_[started] = std::thread(&ContentPipeline::work, this, started);
     } catch (...) {
         stopAll();
         const int notStarted = int(threads_.size() - started);
-        if (running_.fetch_sub(notStarted) == notStarted)
+        if (runningThreads_.fetch_sub(notStarted) == notStarted)
             progress_.markFinished();
         join();
         throw;
@@ -82,7 +90,7 @@ ContentPipeline::ContentPipeline(const std::string& leftPath, const std::string&
 }
 
 ContentPipeline::~ContentPipeline() {
-    if (running_.load() > 0)
+    if (runningThreads_.load() > 0)
         stopAll();
     join();
 }
@@ -97,63 +105,21 @@ void ContentPipeline::join() {
         else if (!sideComplete(s))
             files_[s] = {0, std::make_error_code(std::errc::operation_canceled)};
         else
-            files_[s] = {~runningCrcs_[s], {}};
+            files_[s] = {~running_[s], {}};
     }
 }
 
 bool ContentPipeline::identical() const {
-    return !differ_.load() && sideComplete(0) && sideComplete(1) && compareComplete() &&
+    return !differ_.load() && sideComplete(0) && sideComplete(1) && end(0) == end(1) &&
            !errors_[0] && !errors_[1];
 }
 
-unsigned char* ContentPipeline::buffer(std::size_t side, std::uint64_t index) const {
-    return arena_.get() + (side * kReadsAhead + index % kReadsAhead) * kSlotBytes;
-}
-
-std::uint64_t ContentPipeline::posted(std::size_t side) const {
-    return posted_[side].load(std::memory_order_acquire) >> 1;
-}
-
-bool ContentPipeline::ended(std::size_t side) const {
-    return (posted_[side].load(std::memory_order_acquire) & 1) != 0;
-}
-
-// Read number `index` may go where read index - kReadsAhead was once that one is folded
-// and compared.
-bool ContentPipeline::slotFree(std::size_t side, std::uint64_t index) const {
-    if (index < kReadsAhead)
-        return true;
-    const std::uint64_t previous = index - kReadsAhead;
-    return folded_[side].load(std::memory_order_acquire) > previous &&
-           compared_.load(std::memory_order_acquire) > previous;
-}
-
-// The next comparison needs that read of both files, or the knowledge that a file ended
-// before it.
-bool ContentPipeline::compareReady() const {
-    return !comparing_.load(std::memory_order_acquire) &&
-           canCompare(compared_.load(std::memory_order_acquire));
-}
-
-bool ContentPipeline::canCompare(std::uint64_t j) const {
-    bool any = false;
-    for (std::size_t s = 0; s < kSides; ++s) {
-        const std::uint64_t state = posted_[s].load(std::memory_order_acquire);
-        const bool present = (state >> 1) > j;
-        if (!present && (state & 1) == 0)
-            return false;
-        any = any || present;
-    }
-    return any;
-}
-
-bool ContentPipeline::compareComplete() const {
-    return ended(0) && ended(1) &&
-           compared_.load(std::memory_order_acquire) >= std::max(posted(0), posted(1));
+std::uint64_t ContentPipeline::end(std::size_t side) const {
+    return end_[side].load(std::memory_order_acquire);
 }
 
 bool ContentPipeline::sideComplete(std::size_t side) const {
-    return ended(side) && folded_[side].load(std::memory_order_acquire) == posted(side);
+    return end(side) != kUnknown && folded_[side].load(std::memory_order_acquire) == end(side);
 }
 
 template <class Ready> bool ContentPipeline::await(Ready ready) {
@@ -192,93 +158,103 @@ void ContentPipeline::stopAll() {
     signal();
 }
 
-void ContentPipeline::threadEnded() {
-    if (running_.fetch_sub(1) == 1)
-        progress_.markFinished();
+void ContentPipeline::fail(std::size_t side, std::error_code error) {
+    {
+        std::lock_guard lock(errorMutex_);
+        if (!errors_[side])
+            errors_[side] = error;
+    }
+    progress_.requestStop();
+    stopAll();
 }
 
-void ContentPipeline::read(std::size_t s) {
-    RegularFile file;
-    std::error_code error = file.open(paths_[s]);
-    if (!error)
-        ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    for (std::uint64_t i = 0; !error; ++i) {
-        if (!await([&] { return slotFree(s, i); }))
-            break;
-        if (progress_.stopRequested()) {
-            stopAll();
-            break;
+// The first two workers open one file each, so that each file is opened once and a slow
+// open never holds up the window.
+bool ContentPipeline::openFiles(std::size_t worker) {
+    if (worker < kSides) {
+        const std::error_code error = inputs_[worker].open(paths_[worker]);
+        if (error) {
+            opened_[worker].store(-1);
+            fail(worker, error);
+            return false;
         }
-        std::size_t got = 0;
-        error = file.readFull(buffer(s, i), kPipelineReadSize, got);
-        if (error)
-            break;
-        sizes_[s][i % kReadsAhead] = got;
-        const bool last = got < kPipelineReadSize;
-        posted_[s].store(((i + 1) << 1) | (last ? 1 : 0), std::memory_order_release);
+        ::posix_fadvise(inputs_[worker].fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+        opened_[worker].store(1);
         signal();
-        if (last)
-            break;
     }
-    if (error) {
-        errors_[s] = error;
-        progress_.requestStop();
-        stopAll();
-    }
-    threadEnded();
+    return await([&] { return opened_[0].load() == 1 && opened_[1].load() == 1; });
 }
 
-// Compares the next read of both files, unless another thread has claimed it; false when
-// there was nothing to do.
-bool ContentPipeline::compareNext() {
-    if (!compareReady() || comparing_.exchange(true, std::memory_order_acq_rel))
-        return false;
-    // Another thread may have compared the one seen ready before this one claimed.
-    const std::uint64_t j = compared_.load(std::memory_order_acquire);
-    if (!canCompare(j)) {
-        comparing_.store(false, std::memory_order_release);
-        signal();
-        return false;
-    }
-    std::array<std::size_t, kSides> n{};
-    for (std::size_t s = 0; s < kSides; ++s)
-        n[s] = posted(s) > j ? sizes_[s][j % kReadsAhead] : 0;
-    if (!differ_.load(std::memory_order_relaxed) &&
-        (n[0] != n[1] || std::memcmp(buffer(0, j), buffer(1, j), n[0]) != 0))
-        differ_.store(true, std::memory_order_relaxed);
-    compared_.store(j + 1, std::memory_order_release);
-    comparing_.store(false, std::memory_order_release);
+// Folds read `index` of one file once the read before it is folded, unless the file turned
+// out to end before it: the worker that read the end has set it before folding the read
+// that lets this one go.
+void ContentPipeline::fold(std::size_t side, std::uint64_t index, const unsigned char* data,
+                           std::size_t n) {
+    if (!await([&] {
+            return folded_[side].load(std::memory_order_acquire) == index || index >= end(side);
+        }))
+        return;
+    if (index >= end(side))
+        return;
+    foldBlocks(data, n, running_[side]);
+    progress_.addDone(n);
+    folded_[side].store(index + 1, std::memory_order_release);
     signal();
-    return true;
 }
 
-void ContentPipeline::fold(std::size_t s) {
-    std::uint32_t running = 0xFFFFFFFFu;
-    for (std::uint64_t i = 0;;) {
-        if (!await([&] {
-                return compareReady() || posted(s) > i || (sideComplete(s) && compareComplete());
-            }))
-            break;
-        // The comparison first: its lag holds both files' buffers.
-        if (compareNext())
-            continue;
-        if (posted(s) > i) {
-            const std::size_t n = sizes_[s][i % kReadsAhead];
-            foldBlocks(buffer(s, i), n, running);
-            progress_.addDone(n);
-            folded_[s].store(++i, std::memory_order_release);
-            signal();
+void ContentPipeline::work(std::size_t worker) {
+    std::unique_ptr<unsigned char, FreeBuffer> buffers(
+        static_cast<unsigned char*>(std::aligned_alloc(kAlignment, kSides * kBufferBytes)));
+    if (!buffers)
+        fail(worker % kSides, std::make_error_code(std::errc::not_enough_memory));
+    if (buffers && openFiles(worker)) {
+        for (std::uint64_t i = worker; !stopping_.load(); i += kWorkers) {
             if (progress_.stopRequested()) {
                 stopAll();
                 break;
             }
-            continue;
+            std::array<std::size_t, kSides> got{};
+            std::array<bool, kSides> past{}; // the file ended before this read
+            for (std::size_t s = 0; s < kSides && !stopping_.load(); ++s) {
+                past[s] = i >= end(s);
+                if (past[s])
+                    continue;
+                unsigned char* out = buffers.get() + s * kBufferBytes;
+                if (const std::error_code error = readAt(inputs_[s].fd(), i * kPipelineReadSize,
+                                                         out, kPipelineReadSize, got[s])) {
+                    fail(s, error);
+                    break;
+                }
+                if (got[s] < kPipelineReadSize) { // the end: keep the earliest one seen
+                    std::uint64_t seen = end_[s].load();
+                    while (i + 1 < seen && !end_[s].compare_exchange_weak(seen, i + 1)) {
+                    }
+                    signal();
+                }
+            }
+            if (stopping_.load())
+                break;
+            // An end found by another worker meanwhile leaves this read out.
+            for (std::size_t s = 0; s < kSides; ++s)
+                if (i >= end(s)) {
+                    past[s] = true;
+                    got[s] = 0;
+                }
+            if (past[0] && past[1])
+                break;
+            const unsigned char* left = buffers.get();
+            const unsigned char* right = buffers.get() + kBufferBytes;
+            // A file that ended before this read has no bytes in it.
+            if (!differ_.load(std::memory_order_relaxed) &&
+                (got[0] != got[1] || std::memcmp(left, right, got[0]) != 0))
+                differ_.store(true);
+            for (std::size_t s = 0; s < kSides; ++s)
+                if (!past[s])
+                    fold(s, i, s == 0 ? left : right, got[s]);
         }
-        if (sideComplete(s) && compareComplete())
-            break;
     }
-    runningCrcs_[s] = running;
-    threadEnded();
+    if (runningThreads_.fetch_sub(1) == 1)
+        progress_.markFinished();
 }
 
 } // namespace quillfen

@@ -1,16 +1,18 @@
-// Reads two files side by side and compares them: for each file one thread reads ahead,
-// another folds its CRC-32, and whichever folding thread is free compares the two files'
-// bytes at the same offsets. Each file is read once, front to back, in full.
+// Reads two files side by side and compares them. Workers take turns: each reads the next
+// piece of both files, compares the two while they are in its cache, and folds each into
+// its file's CRC-32 when the worker before it has folded the piece before. So the reading
+// of the next pieces runs ahead of the checksum on the other workers, and no piece leaves
+// the worker that read it. Each file is read once, from its start, in full.
 #pragma once
 
 #include "inspect/crc.h"
+#include "inspect/regular_file.h"
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -59,10 +61,10 @@ struct FileChecksum {
 
 // Each read takes this many checksum blocks at once; the checksum still folds them one
 // block at a time.
-inline constexpr std::size_t kBlocksPerRead = 16;
+inline constexpr std::size_t kBlocksPerRead = 4;
 inline constexpr std::size_t kPipelineReadSize = kBlocksPerRead * kCrcBlockSize;
-// How many reads each file may be ahead of its checksum and of the comparison.
-inline constexpr std::size_t kReadsAhead = 4;
+// Reads in flight at once: each worker has one read of both files.
+inline constexpr std::size_t kWorkers = 4;
 
 class ContentPipeline {
 public:
@@ -83,52 +85,46 @@ public:
 
 private:
     static constexpr std::size_t kSides = 2;
-    struct FreeArena {
-        void operator()(unsigned char* p) const;
-    };
+    static constexpr std::uint64_t kUnknown = ~std::uint64_t(0);
 
-    void read(std::size_t side);
-    void fold(std::size_t side);
-    bool compareNext();
-    void threadEnded();
-
-    unsigned char* buffer(std::size_t side, std::uint64_t index) const;
-    std::uint64_t posted(std::size_t side) const;
-    bool ended(std::size_t side) const;
-    bool slotFree(std::size_t side, std::uint64_t index) const;
-    bool compareReady() const;
-    bool canCompare(std::uint64_t index) const;
-    bool compareComplete() const;
+    void work(std::size_t worker);
+    bool openFiles(std::size_t worker);
+    void fold(std::size_t side, std::uint64_t index, const unsigned char* data, std::size_t n);
+    void fail(std::size_t side, std::error_code error);
+    std::uint64_t end(std::size_t side) const;
     bool sideComplete(std::size_t side) const;
 
-    // Waits until `ready` holds or the pipeline stops (false then): a short spin, since
-    // the other thread is usually one piece away, then asleep until the next signal.
+    // Waits until `ready` holds or the check stops (false then): a short spin, since the
+    // other worker is usually a moment away, then asleep until the next signal.
     template <class Ready> bool await(Ready ready);
     void signal();
     void stopAll();
 
     CheckProgress& progress_;
     std::array<std::string, kSides> paths_;
-    std::unique_ptr<unsigned char, FreeArena> arena_;
-    // Each is written by one thread and published by that thread's next store below.
-    std::array<std::array<std::size_t, kReadsAhead>, kSides> sizes_{};
-    std::array<std::uint32_t, kSides> runningCrcs_{};
-    std::array<std::error_code, kSides> errors_; // a file's own failure, not a stop
+    std::array<RegularFile, kSides> inputs_;
+    std::array<std::atomic<int>, kSides> opened_{}; // 0 pending, 1 open, -1 failed
 
-    // Reads posted by each reader, times two, plus one once the file has ended: every read
-    // but the last is full, so read i of both files covers the same bytes.
-    std::array<std::atomic<std::uint64_t>, kSides> posted_{};
-    std::array<std::atomic<std::uint64_t>, kSides> folded_{}; // reads folded into the checksum
-    std::atomic<std::uint64_t> compared_{0};                  // reads compared, in order
-    std::atomic<bool> comparing_{false}; // a folding thread has claimed the next comparison
+    // The reads of a file are numbered from its start; read i covers the bytes from
+    // i * kPipelineReadSize. The checksum folds them in that order, each worker its own
+    // in turn, so a running value is only touched by the worker whose read is next.
+    std::array<std::uint32_t, kSides> running_{0xFFFFFFFFu, 0xFFFFFFFFu};
+    std::array<std::atomic<std::uint64_t>, kSides> folded_{}; // reads folded so far
+    // One past the first read that came back short: the end of the file. Reads past it
+    // are left out, so a file that grows while it is read is taken up to where that
+    // read found its end.
+    std::array<std::atomic<std::uint64_t>, kSides> end_{kUnknown, kUnknown};
+
+    std::mutex errorMutex_;
+    std::array<std::error_code, kSides> errors_; // a file's own failure, not a stop
     std::atomic<bool> differ_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<std::uint32_t> generation_{0}; // bumped on every change of the above
     std::atomic<int> sleepers_{0};
-    std::atomic<int> running_{0};
+    std::atomic<int> runningThreads_{0};
 
     std::array<FileChecksum, kSides> files_;
-    std::array<std::thread, 2 * kSides> threads_;
+    std::array<std::thread, kWorkers> threads_;
 };
 
 } // namespace quillfen

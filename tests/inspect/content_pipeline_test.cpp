@@ -45,8 +45,8 @@ TEST(CheckContents, AForgedChecksumCollisionIsDifferent) {
 }
 
 TEST(CheckContents, FindsADifferenceWhereverItIs) {
-    // Long enough for the read buffers to be reused several times over.
-    const std::size_t size = 3 * kReadsAhead * kPipelineReadSize + 12345;
+    // Long enough for every worker to read several times over.
+    const std::size_t size = 3 * kWorkers * kPipelineReadSize + 12345;
     const std::string base = randomBytes(size, 1);
     TempDir d;
     const std::string left = d.file("left", base);
@@ -57,8 +57,8 @@ TEST(CheckContents, FindsADifferenceWhereverItIs) {
         kCrcBlockSize + 1,
         kPipelineReadSize - 1,
         kPipelineReadSize, // the first read boundary
-        kReadsAhead * kPipelineReadSize,
-        kReadsAhead * kPipelineReadSize + kCrcBlockSize, // the first buffer, reused
+        kWorkers * kPipelineReadSize,
+        kWorkers * kPipelineReadSize + kCrcBlockSize, // the first worker's second read
         size / 2,
         size - 1,
     };
@@ -77,7 +77,7 @@ TEST(CheckContents, FindsADifferenceWhereverItIs) {
 }
 
 TEST(CheckContents, FilesOfOtherLengthsAreDifferent) {
-    const std::string base = randomBytes(2 * kReadsAhead * kPipelineReadSize + 7, 2);
+    const std::string base = randomBytes(2 * kWorkers * kPipelineReadSize + 7, 2);
     TempDir d;
     const struct {
         std::size_t left, right; // prefixes of one content
@@ -91,7 +91,7 @@ TEST(CheckContents, FilesOfOtherLengthsAreDifferent) {
         {kPipelineReadSize, kPipelineReadSize, true}, // the last read is an empty one
         {kPipelineReadSize, kPipelineReadSize + 1, false},
         {kPipelineReadSize - 1, kPipelineReadSize, false},
-        {kReadsAhead * kPipelineReadSize, kReadsAhead * kPipelineReadSize, true},
+        {kWorkers * kPipelineReadSize, kWorkers * kPipelineReadSize, true},
         {kPipelineReadSize, base.size(), false}, // one ends long before the other
         {0, base.size(), false},
         {base.size(), base.size(), true},
