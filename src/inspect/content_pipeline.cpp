@@ -47,9 +47,7 @@ void pause() {
 #endif
 }
 
-struct FreeBuffer {
-    void operator()(unsigned char* p) const { std::free(p); }
-};
+constexpr std::size_t kAnyWorker = ~std::size_t(0);
 
 // Fills `out` from `offset` until `count` bytes are in or the file ends.
 std::error_code readAt(int fd, std::uint64_t offset, unsigned char* out, std::size_t count,
@@ -71,9 +69,17 @@ std::error_code readAt(int fd, std::uint64_t offset, unsigned char* out, std::si
 
 } // namespace
 
+void ContentPipeline::FreeArena::operator()(unsigned char* p) const {
+    std::free(p);
+}
+
 ContentPipeline::ContentPipeline(const std::string& leftPath, const std::string& rightPath,
                                  CheckProgress& progress)
-    : progress_(progress), paths_{leftPath, rightPath} {
+    : progress_(progress), paths_{leftPath, rightPath},
+      arena_(static_cast<unsigned char*>(
+          std::aligned_alloc(kAlignment, kWorkers * kSides * kBufferBytes))) {
+    if (!arena_)
+        throw std::bad_alloc();
     runningThreads_.store(int(threads_.size()));
     std::size_t started = 0;
     try {
@@ -123,6 +129,10 @@ bool ContentPipeline::sideComplete(std::size_t side) const {
 }
 
 template <class Ready> bool ContentPipeline::await(Ready ready) {
+    return await(ready, [] { return false; });
+}
+
+template <class Ready, class Help> bool ContentPipeline::await(Ready ready, Help help) {
     for (int spin = 0; spin < kSpins; ++spin) {
         if (stopping_.load(std::memory_order_acquire))
             return false;
@@ -141,7 +151,8 @@ template <class Ready> bool ContentPipeline::await(Ready ready) {
             result = true;
             break;
         }
-        generation_.wait(seen);
+        if (!help())
+            generation_.wait(seen);
     }
     sleepers_.fetch_sub(1);
     return result;
@@ -185,29 +196,59 @@ bool ContentPipeline::openFiles(std::size_t worker) {
     return await([&] { return opened_[0].load() == 1 && opened_[1].load() == 1; });
 }
 
-// Folds read `index` of one file once the read before it is folded, unless the file turned
-// out to end before it: the worker that read the end has set it before folding the read
-// that lets this one go.
-void ContentPipeline::fold(std::size_t side, std::uint64_t index, const unsigned char* data,
-                           std::size_t n) {
-    if (!await([&] {
-            return folded_[side].load(std::memory_order_acquire) == index || index >= end(side);
-        }))
-        return;
-    if (index >= end(side))
-        return;
-    foldBlocks(data, n, running_[side]);
-    progress_.addDone(n);
-    folded_[side].store(index + 1, std::memory_order_release);
-    signal();
+unsigned char* ContentPipeline::buffer(std::size_t worker, std::size_t side) const {
+    return arena_.get() + (worker * kSides + side) * kBufferBytes;
+}
+
+// Folds the next read of one file when its worker has published it (and, unless
+// `onlyFor` is kAnyWorker, when that worker is `onlyFor`); true when it did.
+bool ContentPipeline::foldNext(std::size_t side, std::size_t onlyFor) {
+    const std::uint64_t next = folded_[side].load(std::memory_order_acquire);
+    const std::size_t worker = next % kWorkers;
+    if ((onlyFor != kAnyWorker && worker != onlyFor) || next >= end(side) ||
+        published_[worker].load(std::memory_order_acquire) != next + 1)
+        return false;
+    if (folding_[side].exchange(true, std::memory_order_acquire))
+        return false;
+    bool did = false;
+    // Another worker may have folded it between the look above and the claim.
+    if (folded_[side].load(std::memory_order_acquire) == next && next < end(side)) {
+        const std::size_t n = pieceSize_[worker][side];
+        foldBlocks(buffer(worker, side), n, running_[side]);
+        progress_.addDone(n);
+        folded_[side].store(next + 1, std::memory_order_release);
+        did = true;
+    }
+    folding_[side].store(false, std::memory_order_release);
+    if (did)
+        signal();
+    return did;
+}
+
+// Waits until this worker's read `index` is folded into both files' checksums (or lies
+// past a file's end), folding it itself when it is next; a worker that has waited long
+// folds whichever read is next. The worker that read a file's end has set it before its
+// read is folded, so no read past the end is folded.
+bool ContentPipeline::foldOwn(std::size_t worker, std::uint64_t index) {
+    auto done = [&](std::size_t s) {
+        return folded_[s].load(std::memory_order_acquire) > index || index >= end(s);
+    };
+    return await(
+        [&] {
+            for (std::size_t s = 0; s < kSides; ++s)
+                if (!done(s))
+                    foldNext(s, worker);
+            return done(0) && done(1);
+        },
+        [&] {
+            const bool left = foldNext(0, kAnyWorker);
+            const bool right = foldNext(1, kAnyWorker);
+            return left || right;
+        });
 }
 
 void ContentPipeline::work(std::size_t worker) {
-    std::unique_ptr<unsigned char, FreeBuffer> buffers(
-        static_cast<unsigned char*>(std::aligned_alloc(kAlignment, kSides * kBufferBytes)));
-    if (!buffers)
-        fail(worker % kSides, std::make_error_code(std::errc::not_enough_memory));
-    if (buffers && openFiles(worker)) {
+    if (openFiles(worker)) {
         for (std::uint64_t i = worker; !stopping_.load(); i += kWorkers) {
             if (progress_.stopRequested()) {
                 stopAll();
@@ -219,7 +260,7 @@ void ContentPipeline::work(std::size_t worker) {
                 past[s] = i >= end(s);
                 if (past[s])
                     continue;
-                unsigned char* out = buffers.get() + s * kBufferBytes;
+                unsigned char* out = buffer(worker, s);
                 if (const std::error_code error = readAt(inputs_[s].fd(), i * kPipelineReadSize,
                                                          out, kPipelineReadSize, got[s])) {
                     fail(s, error);
@@ -242,15 +283,17 @@ void ContentPipeline::work(std::size_t worker) {
                 }
             if (past[0] && past[1])
                 break;
-            const unsigned char* left = buffers.get();
-            const unsigned char* right = buffers.get() + kBufferBytes;
+            const unsigned char* left = buffer(worker, 0);
+            const unsigned char* right = buffer(worker, 1);
             // A file that ended before this read has no bytes in it.
             if (!differ_.load(std::memory_order_relaxed) &&
                 (got[0] != got[1] || std::memcmp(left, right, got[0]) != 0))
                 differ_.store(true);
-            for (std::size_t s = 0; s < kSides; ++s)
-                if (!past[s])
-                    fold(s, i, s == 0 ? left : right, got[s]);
+            pieceSize_[worker] = got;
+            published_[worker].store(i + 1, std::memory_order_release);
+            signal();
+            if (!foldOwn(worker, i))
+                break;
         }
     }
     if (runningThreads_.fetch_sub(1) == 1)

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -89,14 +90,18 @@ private:
 
     void work(std::size_t worker);
     bool openFiles(std::size_t worker);
-    void fold(std::size_t side, std::uint64_t index, const unsigned char* data, std::size_t n);
+    unsigned char* buffer(std::size_t worker, std::size_t side) const;
+    bool foldNext(std::size_t side, std::size_t onlyFor);
+    bool foldOwn(std::size_t worker, std::uint64_t index);
     void fail(std::size_t side, std::error_code error);
     std::uint64_t end(std::size_t side) const;
     bool sideComplete(std::size_t side) const;
 
     // Waits until `ready` holds or the check stops (false then): a short spin, since the
-    // other worker is usually a moment away, then asleep until the next signal.
+    // other worker is usually a moment away, then asleep until the next signal, doing
+    // `help` (true when it did something) before each sleep.
     template <class Ready> bool await(Ready ready);
+    template <class Ready, class Help> bool await(Ready ready, Help help);
     void signal();
     void stopAll();
 
@@ -106,8 +111,18 @@ private:
     std::array<std::atomic<int>, kSides> opened_{}; // 0 pending, 1 open, -1 failed
 
     // The reads of a file are numbered from its start; read i covers the bytes from
-    // i * kPipelineReadSize. The checksum folds them in that order, each worker its own
-    // in turn, so a running value is only touched by the worker whose read is next.
+    // i * kPipelineReadSize; worker w reads those with i % kWorkers == w. The checksum
+    // folds them in order, one worker at a time per file.
+    // A worker's piece stays in its buffers until both files have folded it; it is folded
+    // by that worker, or by another that has waited long for it (the worker may have been
+    // put off the processor), so that one late worker does not hold up the rest.
+    struct FreeArena {
+        void operator()(unsigned char* p) const;
+    };
+    std::unique_ptr<unsigned char, FreeArena> arena_;
+    std::array<std::array<std::size_t, kSides>, kWorkers> pieceSize_{};
+    std::array<std::atomic<std::uint64_t>, kWorkers> published_{}; // one past its piece's read
+    std::array<std::atomic<bool>, kSides> folding_{}; // a worker is folding into that file
     std::array<std::uint32_t, kSides> running_{0xFFFFFFFFu, 0xFFFFFFFFu};
     std::array<std::atomic<std::uint64_t>, kSides> folded_{}; // reads folded so far
     // One past the first read that came back short: the end of the file. Reads past it
