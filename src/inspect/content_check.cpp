@@ -1,106 +1,20 @@
 #include "inspect/content_check.h"
 
 #include "compare/paths.h"
-#include "inspect/crc.h"
-
-#include <exception>
-#include <thread>
 
 namespace quillfen {
-
-bool CheckProgress::finished() const {
-    std::lock_guard lock(mutex_);
-    return readersLeft_ == 0;
-}
-
-bool CheckProgress::waitFinished(std::chrono::milliseconds timeout) const {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [this] { return readersLeft_ == 0; });
-}
-
-void CheckProgress::cancel() {
-    cancelled_.store(true);
-    requestStop();
-}
-
-void CheckProgress::readerFinished() {
-    {
-        std::lock_guard lock(mutex_);
-        --readersLeft_;
-    }
-    changed_.notify_all();
-}
 
 void BlockingWaiter::wait(CheckProgress& progress) {
     while (!progress.waitFinished(std::chrono::hours(1))) {
     }
 }
 
-namespace {
-
-void readOne(const std::string& path, FileChecksum& out, CheckProgress& progress) {
-    std::uint64_t reported = 0;
-    try {
-        out.error = GetFileCRC(path, out.crc, [&](std::uint64_t bytesRead) {
-            progress.addDone(bytesRead - reported);
-            reported = bytesRead;
-            return !progress.stopRequested();
-        });
-    } catch (...) { // a thread must not end the program; no verdict instead
-        out.error = std::make_error_code(std::errc::io_error);
-    }
-    if (out.error && out.error != std::errc::operation_canceled)
-        progress.requestStop();
-    progress.readerFinished();
-}
-
-// Both readers are joined on every path out, a throwing waiter included.
-class ReaderPair {
-public:
-    ReaderPair(const std::string& left, const std::string& right, ContentCheckResult& result,
-               CheckProgress& progress)
-        : progress_(progress) {
-        left_ =
-            std::thread(readOne, std::cref(left), std::ref(result.files[0]), std::ref(progress));
-        try {
-            right_ = std::thread(readOne, std::cref(right), std::ref(result.files[1]),
-                                 std::ref(progress));
-        } catch (...) {
-            progress.requestStop();
-            left_.join();
-            throw;
-        }
-    }
-    ~ReaderPair() {
-        if (left_.joinable() || right_.joinable())
-            progress_.requestStop();
-        join();
-    }
-    void join() {
-        if (left_.joinable())
-            left_.join();
-        if (right_.joinable())
-            right_.join();
-    }
-
-private:
-    CheckProgress& progress_;
-    std::thread left_;
-    std::thread right_;
-};
-
-} // namespace
-
 ContentCheckResult checkContents(const std::string& leftPath, const std::string& rightPath,
                                  CheckProgress& progress, CheckWaiter& waiter) {
-    ContentCheckResult result;
-    {
-        ReaderPair readers(leftPath, rightPath, result, progress);
-        waiter.wait(progress);
-        readers.join();
-    }
-    result.cancelled = progress.cancelled();
-    return result;
+    ContentPipeline pipeline(leftPath, rightPath, progress);
+    waiter.wait(progress);
+    pipeline.join();
+    return {pipeline.files(), pipeline.identical(), progress.cancelled()};
 }
 
 ContentCheckOutcome CRCCheck1Click(const Workspace& ws, Prompter& prompter, CheckWaiter& waiter) {
@@ -135,7 +49,7 @@ ContentCheckOutcome CRCCheck1Click(const Workspace& ws, Prompter& prompter, Chec
     if (unreadable)
         return ContentCheckOutcome::Unreadable;
 
-    const bool same = result.files[0].crc == result.files[1].crc;
+    const bool same = result.identical;
     prompter.message(kCrcResultCaption,
                      "Files " + shownName + " are " + (same ? "identical" : "different"),
                      MessageIcon::Information);

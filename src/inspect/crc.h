@@ -32,6 +32,10 @@ void UpdateCRC(const void* buffer, std::uint16_t count, std::uint32_t& crc);
 // The same fold, one table look-up per byte: the reference the fast one is held to.
 void updateCrcByTable(const void* buffer, std::size_t count, std::uint32_t& crc);
 
+// Folds bytes read in one piece as if they had been read one block at a time: cut into
+// blocks of kCrcBlockSize, the last one shorter.
+void foldBlocks(const void* data, std::size_t count, std::uint32_t& crc);
+
 // Called after each block with the bytes read so far; false stops the read.
 using CrcProgress = std::function<bool(std::uint64_t bytesRead)>;
 

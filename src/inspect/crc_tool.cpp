@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%08x %08x %s\n", result.files[0].crc, result.files[1].crc,
-                result.files[0].crc == result.files[1].crc ? "identical" : "different");
-    return result.files[0].crc == result.files[1].crc ? 0 : 1;
+                result.identical ? "identical" : "different");
+    return result.identical ? 0 : 1;
 }

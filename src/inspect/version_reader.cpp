@@ -2,6 +2,7 @@
 
 #include "compare/visible_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quillfen {
@@ -21,6 +22,11 @@ constexpr std::uint32_t kVersionResourceId = 1;    // VS_VERSION_INFO
 constexpr std::uint32_t kHighBit = 0x80000000u;
 // A version block's length is a 16-bit field, so nothing past this can belong to it.
 constexpr std::size_t kMaxVersionBlock = 0xFFFF;
+// United States English, the language of the table that is read.
+constexpr std::uint32_t kVersionTableLanguage = 0x0409;
+// Real files carry a few languages; a forged directory of thousands pointing at one block
+// must not make the window read it thousands of times.
+constexpr std::size_t kMaxLanguagesTried = 32;
 
 std::uint16_t le16(const std::uint8_t* p) {
     return std::uint16_t(p[0] | (p[1] << 8));
@@ -220,6 +226,36 @@ std::optional<VersionNode> child(std::span<const std::uint8_t> block, const Vers
     return std::nullopt;
 }
 
+// The node \StringFileInfo\<table> of a version block.
+std::optional<VersionNode> findStringTable(std::span<const std::uint8_t> block,
+                                           std::string_view table) {
+    const auto root = parseNode(block, 0, block.size());
+    if (!root)
+        return std::nullopt;
+    const auto fileInfo = child(block, *root, "StringFileInfo");
+    if (!fileInfo)
+        return std::nullopt;
+    return child(block, *fileInfo, table);
+}
+
+// The version block of one entry of the language directory.
+std::optional<std::vector<std::uint8_t>>
+readLanguageBlock(const PeImage& image, const ResourceDirectory& languageDir, std::size_t entry) {
+    if ((languageDir.target(entry) & kHighBit) != 0)
+        return std::nullopt;
+    std::uint8_t data[16]; // the data entry: address, size, code page, reserved
+    if (!image.readRva(std::uint64_t(image.resourceRva()) + languageDir.target(entry), data,
+                       sizeof data))
+        return std::nullopt;
+    const std::size_t size = std::min<std::size_t>(le32(data + 4), kMaxVersionBlock);
+    if (size == 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> block(size);
+    if (!image.readRva(le32(data), block.data(), block.size()))
+        return std::nullopt;
+    return block;
+}
+
 // UTF-16LE units from `start` up to a zero unit or `end`; a lone surrogate becomes U+FFFD.
 std::string utf16ToUtf8(std::span<const std::uint8_t> block, std::size_t start, std::size_t end) {
     std::string out;
@@ -261,32 +297,32 @@ std::optional<std::vector<std::uint8_t>> findVersionBlock(const ByteSource& file
     if (!languages)
         return std::nullopt;
     const ResourceDirectory languageDir(image, *languages);
-    const auto language = languageDir.find(std::nullopt);
-    if (!language || (languageDir.target(*language) & kHighBit) != 0)
+    if (languageDir.count() == 0)
         return std::nullopt;
 
-    std::uint8_t data[16]; // the data entry: address, size, code page, reserved
-    if (!image.readRva(std::uint64_t(image.resourceRva()) + languageDir.target(*language), data,
-                       sizeof data))
-        return std::nullopt;
-    const std::size_t size = std::min<std::size_t>(le32(data + 4), kMaxVersionBlock);
-    if (size == 0)
-        return std::nullopt;
-    std::vector<std::uint8_t> block(size);
-    if (!image.readRva(le32(data), block.data(), block.size()))
-        return std::nullopt;
-    return block;
+    // A file may carry one version block per language; the one whose block holds the
+    // table that is read wins, the table's own language first, else the first block.
+    const std::size_t tried = std::min(languageDir.count(), kMaxLanguagesTried);
+    std::vector<std::size_t> order;
+    order.reserve(tried);
+    for (bool own : {true, false})
+        for (std::size_t i = 0; i < tried; ++i)
+            if ((languageDir.name(i) == kVersionTableLanguage) == own)
+                order.push_back(i);
+    std::optional<std::vector<std::uint8_t>> first;
+    for (std::size_t i : order) {
+        auto block = readLanguageBlock(image, languageDir, i);
+        if (block && findStringTable(*block, kVersionStringTable))
+            return block;
+        if (i == 0)
+            first = std::move(block);
+    }
+    return first;
 }
 
 std::string queryVersionString(std::span<const std::uint8_t> block, std::string_view table,
                                std::string_view key) {
-    const auto root = parseNode(block, 0, block.size());
-    if (!root)
-        return {};
-    const auto fileInfo = child(block, *root, "StringFileInfo");
-    if (!fileInfo)
-        return {};
-    const auto strings = child(block, *fileInfo, table);
+    const auto strings = findStringTable(block, table);
     if (!strings)
         return {};
     const auto value = child(block, *strings, key);

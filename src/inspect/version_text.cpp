@@ -1,10 +1,9 @@
 #include "inspect/version_text.h"
 
 #include "compare/paths.h"
+#include "inspect/regular_file.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillfen {
@@ -15,28 +14,17 @@ constexpr const char* kCrLf = "\r\n";
 
 class FileSource : public ByteSource {
 public:
-    explicit FileSource(const std::string& path) {
-        // Non-blocking so that a FIFO put in the file's place cannot hang the open.
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        struct stat st {};
-        if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
-            size_ = static_cast<std::uint64_t>(st.st_size);
-        else
-            close();
-    }
-    ~FileSource() override { close(); }
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
+    explicit FileSource(const std::string& path) { (void)file_.open(path); }
 
-    bool isOpen() const { return fd_ >= 0; }
-    std::uint64_t size() const override { return size_; }
+    bool isOpen() const { return file_.isOpen(); }
+    std::uint64_t size() const override { return file_.sizeWhenOpened(); }
 
     bool read(std::uint64_t offset, void* out, std::size_t count) const override {
-        if (offset > size_ || count > size_ - offset)
+        if (offset > size() || count > size() - offset)
             return false;
         auto* p = static_cast<char*>(out);
         while (count > 0) { // the file may shrink while it is read
-            const ssize_t got = ::pread(fd_, p, count, static_cast<off_t>(offset));
+            const ssize_t got = ::pread(file_.fd(), p, count, static_cast<off_t>(offset));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0)
@@ -49,14 +37,7 @@ public:
     }
 
 private:
-    void close() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-        size_ = 0;
-    }
-    int fd_ = -1;
-    std::uint64_t size_ = 0;
+    RegularFile file_;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The content check of the current row: verdicts, unreadable files, the listed directory,
 // and the waiting seam the window fills in.
 #include "compared_dirs.h"
+#include "crc_forgery.h"
 #include "inspect/content_check.h"
 #include "support/temp_dir.h"
 
@@ -64,6 +65,9 @@ TEST(CRCCheck1Click, TellsIdenticalFromDifferentContent) {
     f.root.file("right/changed.bin", "abcdeF"); // same size, date and time
     f.root.file("left/empty", "");
     f.root.file("right/empty", "");
+    const std::string report = "Quarterly figures, final, do not edit.\n"; // 39 bytes
+    f.root.file("left/report.txt", report);
+    f.root.file("right/report.txt", test::forgedCopy(report)); // the same CRC-32
     f.root.file("left/\xff\xfe.dat", "bytes");
     f.root.file("right/\xff\xfe.dat", "bytes");
     f.compare();
@@ -80,6 +84,7 @@ TEST(CRCCheck1Click, TellsIdenticalFromDifferentContent) {
         {"changed.bin", kLeft, ContentCheckOutcome::Different, "Files changed.bin are different"},
         {"changed.bin", kRight, ContentCheckOutcome::Different, "Files changed.bin are different"},
         {"empty", kLeft, ContentCheckOutcome::Identical, "Files empty are identical"},
+        {"report.txt", kLeft, ContentCheckOutcome::Different, "Files report.txt are different"},
         {"\xff\xfe.dat", kLeft, ContentCheckOutcome::Identical, "Files \xff\xfe.dat are identical"},
     };
     for (const auto& c : cases) {

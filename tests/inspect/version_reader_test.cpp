@@ -53,6 +53,64 @@ TEST(VersionReader, ReadsOnlyThe040904E4Table) {
     EXPECT_EQ(read(samplePe(false, lower).bytes), kSample);
 }
 
+// A version block per language: German (its own 040704E4 table) and United States English.
+VersionSpec germanVersion() {
+    VersionSpec spec = sampleVersion("040704E4");
+    for (auto& [key, value] : spec.tables[0].strings)
+        value = u"Deutsch";
+    return spec;
+}
+
+TEST(VersionReader, TakesTheLanguageWhoseBlockHoldsTheTableThatIsRead) {
+    const Bytes german = buildVersionBlock(germanVersion());
+    const Bytes english = buildVersionBlock(sampleVersion());
+    const Bytes unicode = buildVersionBlock(sampleVersion("040904B0"));
+    VersionSpec bothTables = germanVersion();
+    bothTables.tables.push_back(sampleVersion().tables[0]);
+    const Bytes germanWithEnglish = buildVersionBlock(bothTables);
+    const VersionStrings none{};
+
+    const struct {
+        const char* what;
+        std::vector<testing::VersionLanguage> languages; // in directory order
+        std::optional<VersionStrings> expected;
+    } cases[] = {
+        {"german first, english second", {{0x0407, german}, {0x0409, english}}, kSample},
+        {"english first", {{0x0409, english}, {0x0407, german}}, kSample},
+        {"three, the table in the last",
+         {{0x0407, german}, {0x040C, german}, {0x0409, english}},
+         kSample},
+        // Another language's block that holds the table is taken when 0x0409's does not.
+        {"0409 without the table", {{0x0409, unicode}, {0x0407, english}}, kSample},
+        // Both hold it: 0x0409's is tried first.
+        {"both hold it", {{0x0407, germanWithEnglish}, {0x0409, english}}, kSample},
+        // None holds it: the first, whose values are all empty.
+        {"no table anywhere", {{0x0407, german}, {0x0409, unicode}}, none},
+        {"one language without the table", {{0x0407, german}}, none},
+    };
+    for (bool pe32Plus : {false, true})
+        for (const auto& c : cases) {
+            testing::PeSpec spec{pe32Plus, c.languages[0].block, true, c.languages[0].language};
+            spec.moreVersionLanguages.assign(c.languages.begin() + 1, c.languages.end());
+            spec.dll = true;
+            EXPECT_EQ(read(buildPe(spec).bytes), c.expected) << c.what << " pe32+ " << pe32Plus;
+        }
+}
+
+TEST(VersionReader, ALanguageWhoseBlockCannotBeReadIsPassedOver) {
+    testing::PeSpec spec{false, buildVersionBlock(germanVersion()), true, 0x0407};
+    spec.moreVersionLanguages = {{0x0409, buildVersionBlock(sampleVersion())}};
+    BuiltPe pe = buildPe(spec);
+    pe.put32("version data rva", 0xFFFFFFF0u); // the first language's data
+    EXPECT_EQ(read(pe.bytes), kSample);
+
+    // Without the table anywhere, the first is the answer, and it cannot be read.
+    spec.moreVersionLanguages = {{0x0409, buildVersionBlock(sampleVersion("040904B0"))}};
+    pe = buildPe(spec);
+    pe.put32("version data rva", 0xFFFFFFF0u);
+    EXPECT_FALSE(read(pe.bytes));
+}
+
 TEST(VersionReader, AMissingKeyGivesAnEmptyValueInItsPlace) {
     VersionSpec spec = sampleVersion();
     auto& strings = spec.tables[0].strings;

@@ -33,6 +33,12 @@ TEST(GetVersionText, GivesEightLinesOrTheNoInformationLine) {
         asString(testing::buildPe(
                      {false, testing::buildVersionBlock(testing::sampleVersion("040904B0")), true})
                      .bytes);
+    // A library with a German block first and the English one second.
+    testing::PeSpec twoLanguages{
+        false, testing::buildVersionBlock(testing::sampleVersion("040704E4")), true, 0x0407};
+    twoLanguages.moreVersionLanguages = {
+        {0x0409, testing::buildVersionBlock(testing::sampleVersion())}};
+    twoLanguages.dll = true;
     d.dir("sub");
     d.fifo("pipe");
     d.file("linked.exe", pe);
@@ -43,6 +49,7 @@ TEST(GetVersionText, GivesEightLinesOrTheNoInformationLine) {
     } cases[] = {
         {d.file("tool.exe", pe), kSampleLines},
         {d / "link", kSampleLines}, // the link's target is read
+        {d.file("two-languages.dll", asString(testing::buildPe(twoLanguages).bytes)), kSampleLines},
         {d.file("cut.exe", pe.substr(0, pe.size() / 2)), kNoInfoLine},
         {d.file("other.dll", otherTable),
          "Company Name: \r\nFile Description: \r\nFile Version: \r\nInternal Name: \r\n"

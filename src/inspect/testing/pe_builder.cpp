@@ -77,8 +77,7 @@ struct Resource {
     std::u16string typeName;
     std::uint32_t type = 0;
     std::uint32_t id = 1;
-    Bytes data;
-    bool version = false;
+    std::vector<VersionLanguage> languages; // language id and data of each entry
 };
 
 constexpr std::uint32_t kTextRva = 0x1000;
@@ -145,32 +144,42 @@ void BuiltPe::put16(const std::string& field, std::uint16_t value) {
 BuiltPe buildPe(const PeSpec& spec) {
     std::vector<Resource> resources;
     if (spec.namedResourceFirst)
-        resources.push_back({true, u"SAMPLEDATA", 0, 1, {1, 2, 3, 4}, false});
-    resources.push_back({false, {}, 10, 101, {'d', 'a', 't', 'a', 0, 0, 0, 0}, false}); // RCDATA
-    if (spec.versionBlock)
-        resources.push_back({false, {}, 16, 1, *spec.versionBlock, true}); // RT_VERSION
+        resources.push_back({true, u"SAMPLEDATA", 0, 1, {{0x0409, {1, 2, 3, 4}}}});
+    resources.push_back({false, {}, 10, 101, {{0x0409, {'d', 'a', 't', 'a', 0, 0, 0, 0}}}});
+    if (spec.versionBlock) { // RT_VERSION
+        resources.push_back({false, {}, 16, 1, {{spec.versionLanguage, *spec.versionBlock}}});
+        auto& languages = resources.back().languages;
+        languages.insert(languages.end(), spec.moreVersionLanguages.begin(),
+                         spec.moreVersionLanguages.end());
+    }
 
     // The resource section: root, then per type a name and a language directory, the
     // data entries, the type names, and the data, each piece 4-byte aligned.
     const std::size_t n = resources.size();
     const std::size_t rootSize = 16 + 8 * n;
-    std::vector<std::size_t> nameDir(n), langDir(n), dataEntry(n), typeName(n), data(n);
+    std::vector<std::size_t> nameDir(n), langDir(n), dataEntry(n), typeName(n);
+    std::vector<std::vector<std::size_t>> data(n);
     std::size_t at = rootSize;
     for (std::size_t i = 0; i < n; ++i, at += 24)
         nameDir[i] = at;
-    for (std::size_t i = 0; i < n; ++i, at += 24)
+    for (std::size_t i = 0; i < n; ++i) {
         langDir[i] = at;
-    for (std::size_t i = 0; i < n; ++i, at += 16)
+        at += 16 + 8 * resources[i].languages.size();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
         dataEntry[i] = at;
+        at += 16 * resources[i].languages.size();
+    }
     for (std::size_t i = 0; i < n; ++i) {
         typeName[i] = at;
         if (resources[i].named)
             at = alignUp(at + 2 + 2 * resources[i].typeName.size(), 4);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        data[i] = at;
-        at = alignUp(at + resources[i].data.size(), 4);
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        for (const VersionLanguage& l : resources[i].languages) {
+            data[i].push_back(at);
+            at = alignUp(at + l.block.size(), 4);
+        }
     Bytes rsrc(at, 0);
     const std::uint16_t named = spec.namedResourceFirst ? 1 : 0;
     put16At(rsrc, 12, named);
@@ -182,18 +191,22 @@ BuiltPe buildPe(const PeSpec& spec) {
         put16At(rsrc, nameDir[i] + 14, 1);
         put32At(rsrc, nameDir[i] + 16, r.id);
         put32At(rsrc, nameDir[i] + 20, 0x80000000u | std::uint32_t(langDir[i]));
-        put16At(rsrc, langDir[i] + 14, 1);
-        put32At(rsrc, langDir[i] + 16, 0x0409);
-        put32At(rsrc, langDir[i] + 20, std::uint32_t(dataEntry[i]));
-        put32At(rsrc, dataEntry[i], kResourceRva + std::uint32_t(data[i]));
-        put32At(rsrc, dataEntry[i] + 4, std::uint32_t(r.data.size()));
-        put32At(rsrc, dataEntry[i] + 8, 1252);
+        put16At(rsrc, langDir[i] + 14, std::uint16_t(r.languages.size()));
+        for (std::size_t l = 0; l < r.languages.size(); ++l) {
+            const std::size_t entry = dataEntry[i] + 16 * l;
+            put32At(rsrc, langDir[i] + 16 + 8 * l, r.languages[l].language);
+            put32At(rsrc, langDir[i] + 20 + 8 * l, std::uint32_t(entry));
+            put32At(rsrc, entry, kResourceRva + std::uint32_t(data[i][l]));
+            put32At(rsrc, entry + 4, std::uint32_t(r.languages[l].block.size()));
+            put32At(rsrc, entry + 8, 1252);
+            std::copy(r.languages[l].block.begin(), r.languages[l].block.end(),
+                      rsrc.begin() + std::ptrdiff_t(data[i][l]));
+        }
         if (r.named) {
             put16At(rsrc, typeName[i], std::uint16_t(r.typeName.size()));
             for (std::size_t k = 0; k < r.typeName.size(); ++k)
                 put16At(rsrc, typeName[i] + 2 + 2 * k, std::uint16_t(r.typeName[k]));
         }
-        std::copy(r.data.begin(), r.data.end(), rsrc.begin() + std::ptrdiff_t(data[i]));
     }
 
     const std::size_t optionalSize = spec.pe32Plus ? 240 : 224;
@@ -214,7 +227,7 @@ BuiltPe buildPe(const PeSpec& spec) {
     put16At(b, kPeOffset + 4, spec.pe32Plus ? 0x8664 : 0x014C); // machine
     put16At(b, kPeOffset + 6, 2);                               // sections
     put16At(b, kPeOffset + 20, std::uint16_t(optionalSize));
-    put16At(b, kPeOffset + 22, 0x0102); // executable image
+    put16At(b, kPeOffset + 22, spec.dll ? 0x2102 : 0x0102); // executable image, library
 
     const std::size_t o = optionalAt;
     put16At(b, o, spec.pe32Plus ? 0x20B : 0x10B);
@@ -274,14 +287,18 @@ BuiltPe buildPe(const PeSpec& spec) {
     if (spec.versionBlock) {
         const std::size_t v = n - 1;
         structure("version name directory", rsrcRaw + nameDir[v], 24);
-        structure("version language directory", rsrcRaw + langDir[v], 24);
-        structure("version data entry", rsrcRaw + dataEntry[v], 16);
-        structure("version block", rsrcRaw + data[v], spec.versionBlock->size());
+        const std::size_t languages = resources[v].languages.size();
+        structure("version language directory", rsrcRaw + langDir[v], 16 + 8 * languages);
+        structure("version data entries", rsrcRaw + dataEntry[v], 16 * languages);
+        for (std::size_t l = 0; l < languages; ++l)
+            structure(l == 0 ? "version block" : "further version block", rsrcRaw + data[v][l],
+                      resources[v].languages[l].block.size());
         pe.fields["version type target"] = rsrcRaw + 16 + 8 * v + 4;
         pe.fields["version name target"] = rsrcRaw + nameDir[v] + 20;
         pe.fields["version language target"] = rsrcRaw + langDir[v] + 20;
         pe.fields["version data rva"] = rsrcRaw + dataEntry[v];
         pe.fields["version data size"] = rsrcRaw + dataEntry[v] + 4;
+        pe.fields["version language count"] = rsrcRaw + langDir[v] + 14;
     }
     return pe;
 }

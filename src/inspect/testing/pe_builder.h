@@ -29,10 +29,18 @@ VersionSpec sampleVersion(const std::string& table = "040904E4");
 // A VS_VERSIONINFO block as resource compilers lay it out: every node 4-byte aligned.
 Bytes buildVersionBlock(const VersionSpec& spec);
 
+struct VersionLanguage {
+    std::uint32_t language;
+    Bytes block;
+};
+
 struct PeSpec {
     bool pe32Plus = false;
     std::optional<Bytes> versionBlock; // none: the file has other resources only
     bool namedResourceFirst = true;    // a resource type known by name before the numbered ones
+    std::uint32_t versionLanguage = 0x0409;              // the language entry of `versionBlock`
+    std::vector<VersionLanguage> moreVersionLanguages{}; // further entries, after that one
+    bool dll = false;
 };
 
 struct BuiltPe {
@@ -43,7 +51,8 @@ struct BuiltPe {
     // File offsets of the fields a test bends: "e_lfanew", "section count",
     // "optional header size", "resource rva", "rsrc raw size", "rsrc raw offset",
     // "type named count", "type id count", "version type target", "version name target",
-    // "version language target", "version data rva", "version data size".
+    // "version language target", "version data rva", "version data size" (of the first
+    // language), "version language count".
     std::map<std::string, std::size_t> fields;
 
     std::size_t end(const std::string& structure) const;

@@ -21,6 +21,13 @@ std::vector<std::pair<std::string, Bytes>> versionSeedCorpus() {
     missing.varFileInfo = false;
     add("pe32_missing_key", missing, false);
 
+    // A library with a German block first and the English one second.
+    VersionSpec german = sampleVersion("040704E4");
+    PeSpec twoLanguages{false, buildVersionBlock(german), true, 0x0407};
+    twoLanguages.moreVersionLanguages = {{0x0409, buildVersionBlock(sampleVersion())}};
+    twoLanguages.dll = true;
+    seeds.push_back({"pe32_dll_two_languages", buildPe(twoLanguages).bytes});
+
     seeds.push_back({"pe32_no_version", buildPe({false, std::nullopt, true}).bytes});
     seeds.push_back({"version_block_only", buildVersionBlock(sampleVersion())});
     return seeds;

@@ -1,0 +1,145 @@
+// Reads two files side by side and compares them. Workers take turns: each reads the next
+// piece of both files, compares the two while they are in its cache, and folds each into
+// its file's CRC-32 when the worker before it has folded the piece before. So the reading
+// of the next pieces runs ahead of the checksum on the other workers, and no piece leaves
+// the worker that read it. Each file is read once, from its start, in full.
+#pragma once
+
+#include "inspect/crc.h"
+#include "inspect/regular_file.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace quillfen {
+
+// What the reading threads have done, shared with the one who waits for them.
+class CheckProgress {
+public:
+    CheckProgress(std::string name, std::uint64_t bytesTotal)
+        : name_(std::move(name)), total_(bytesTotal) {}
+
+    const std::string& name() const { return name_; }   // the row's name, as the grid shows it
+    std::uint64_t bytesTotal() const { return total_; } // both files as listed
+    std::uint64_t bytesDone() const { return done_.load(std::memory_order_relaxed); }
+    bool finished() const;
+    // Blocks until the reads have ended or the timeout passes; true when they have ended.
+    bool waitFinished(std::chrono::milliseconds timeout) const;
+
+    // The user's Cancel: both reads stop at their next piece.
+    void cancel();
+    bool cancelled() const { return cancelled_.load(); }
+
+    // For the reading threads.
+    void addDone(std::uint64_t bytes) { done_.fetch_add(bytes, std::memory_order_relaxed); }
+    bool stopRequested() const { return stop_.load(std::memory_order_relaxed); }
+    void requestStop() { stop_.store(true); }
+    void markFinished();
+
+private:
+    std::string name_;
+    std::uint64_t total_;
+    std::atomic<std::uint64_t> done_{0};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> cancelled_{false};
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    bool finished_ = false;
+};
+
+struct FileChecksum {
+    std::uint32_t crc = 0;
+    std::error_code error; // set when the file could not be opened or read, or was stopped
+};
+
+// Each read takes this many checksum blocks at once; the checksum still folds them one
+// block at a time.
+inline constexpr std::size_t kBlocksPerRead = 4;
+inline constexpr std::size_t kPipelineReadSize = kBlocksPerRead * kCrcBlockSize;
+// Reads in flight at once: each worker has one read of both files.
+inline constexpr std::size_t kWorkers = 4;
+
+class ContentPipeline {
+public:
+    // Starts the threads. A file that fails stops the other one: there will be no verdict.
+    ContentPipeline(const std::string& leftPath, const std::string& rightPath,
+                    CheckProgress& progress);
+    // Stops the threads if they still run, and joins them.
+    ~ContentPipeline();
+    ContentPipeline(const ContentPipeline&) = delete;
+    ContentPipeline& operator=(const ContentPipeline&) = delete;
+
+    void join();
+
+    // After join(): each file's checksum, and whether their bytes are equal (both read in
+    // full, of one length, no byte different).
+    const std::array<FileChecksum, 2>& files() const { return files_; }
+    bool identical() const;
+
+private:
+    static constexpr std::size_t kSides = 2;
+    static constexpr std::uint64_t kUnknown = ~std::uint64_t(0);
+
+    void work(std::size_t worker);
+    bool openFiles(std::size_t worker);
+    unsigned char* buffer(std::size_t worker, std::size_t side) const;
+    bool foldNext(std::size_t side, std::size_t onlyFor);
+    bool foldOwn(std::size_t worker, std::uint64_t index);
+    void fail(std::size_t side, std::error_code error);
+    std::uint64_t end(std::size_t side) const;
+    bool sideComplete(std::size_t side) const;
+
+    // Waits until `ready` holds or the check stops (false then): a short spin, since the
+    // other worker is usually a moment away, then asleep until the next signal, doing
+    // `help` (true when it did something) before each sleep.
+    template <class Ready> bool await(Ready ready);
+    template <class Ready, class Help> bool await(Ready ready, Help help);
+    void signal();
+    void stopAll();
+
+    CheckProgress& progress_;
+    std::array<std::string, kSides> paths_;
+    std::array<RegularFile, kSides> inputs_;
+    std::array<std::atomic<int>, kSides> opened_{}; // 0 pending, 1 open, -1 failed
+
+    // The reads of a file are numbered from its start; read i covers the bytes from
+    // i * kPipelineReadSize; worker w reads those with i % kWorkers == w. The checksum
+    // folds them in order, one worker at a time per file.
+    // A worker's piece stays in its buffers until both files have folded it; it is folded
+    // by that worker, or by another that has waited long for it (the worker may have been
+    // put off the processor), so that one late worker does not hold up the rest.
+    struct FreeArena {
+        void operator()(unsigned char* p) const;
+    };
+    std::unique_ptr<unsigned char, FreeArena> arena_;
+    std::array<std::array<std::size_t, kSides>, kWorkers> pieceSize_{};
+    std::array<std::atomic<std::uint64_t>, kWorkers> published_{}; // one past its piece's read
+    std::array<std::atomic<bool>, kSides> folding_{}; // a worker is folding into that file
+    std::array<std::uint32_t, kSides> running_{0xFFFFFFFFu, 0xFFFFFFFFu};
+    std::array<std::atomic<std::uint64_t>, kSides> folded_{}; // reads folded so far
+    // One past the first read that came back short: the end of the file. Reads past it
+    // are left out, so a file that grows while it is read is taken up to where that
+    // read found its end.
+    std::array<std::atomic<std::uint64_t>, kSides> end_{kUnknown, kUnknown};
+
+    std::mutex errorMutex_;
+    std::array<std::error_code, kSides> errors_; // a file's own failure, not a stop
+    std::atomic<bool> differ_{false};
+    std::atomic<bool> stopping_{false};
+    std::atomic<std::uint32_t> generation_{0}; // bumped on every change of the above
+    std::atomic<int> sleepers_{0};
+    std::atomic<int> runningThreads_{0};
+
+    std::array<FileChecksum, kSides> files_;
+    std::array<std::thread, kWorkers> threads_;
+};
+
+} // namespace quillfen
