@@ -21,6 +21,7 @@
 #include "grid/active_list.h"
 #include "grid/first_letter_search.h"
 #include "grid/scrolling.h"
+#include "inspect/compare_files.h"
 #include "platform/browser.h"
 #include "platform/current_directory.h"
 #include "platform/file_writer.h"
@@ -339,6 +340,7 @@ void TfrmMain::connectControls() {
     setMenuHandler("VersionInfo1", [this] { VersionInfo1Click(); });
     setMenuHandler("CRCCheck1", [this] { CRCCheck1Click(); });
     connectFileCommands();
+    connectOptionCommands();
 
     connect(cboDisplay, &QComboBox::currentIndexChanged, this,
             command(&TfrmMain::cboDisplayChange));
@@ -666,6 +668,7 @@ void TfrmMain::grdFiles1KeyUp(FileGrid* grid, const std::string& searchFor) {
 
 void TfrmMain::mnuPopupPopup() {
     menuItem("CRCCheck1")->setEnabled(checkContentEnabled(ws));
+    menuItem("CompareFiles1")->setEnabled(compareFilesEnabled(ws));
 }
 
 void TfrmMain::SelectionClick(SelectionCommand command) {
@@ -681,6 +684,9 @@ void TfrmMain::showMarks(int side) {
 
 void TfrmMain::LoadSettings() {
     settings_ = quillfen::LoadSettings(*services_.settingsStore);
+    options_ = LoadOptions(*services_.settingsStore);
+    ws.comparison.tolerance = options_.tolerance;
+    showTolerance();
     for (int s : {kLeft, kRight})
         grids[s]->setShowGrid(gridLineWidth(settings_) != 0);
     settingsChanged();

@@ -66,7 +66,7 @@ CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompt
         side.listedDirectory = side.openDirectory;
     }
 
-    const FileSpecMatcher matcher(ws.fileSpec);
+    const FileSpecMatcher matcher(ws.fileSpec, ws.exclusions);
     SideRead left, right;
     std::exception_ptr rightFailure;
     {
@@ -105,6 +105,8 @@ CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompt
         ws.side(s).currentRow = 0;
     }
     addToHistory(ws.fileSpecHistory, ws.fileSpec);
+    if (!ws.exclusions.empty())
+        addToHistory(ws.exclusionHistory, ws.exclusions);
     ws.statusText.clear();
     ws.activeSide = kLeft;
     ws.otherSide = kRight;

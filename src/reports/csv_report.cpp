@@ -64,7 +64,10 @@ void writeCsvReport(const Workspace& ws, const std::string& today,
     std::string out;
     out.reserve(kPiece + 4096);
 
-    out += csvField("File Specs: " + ws.fileSpec) + ",," +
+    // The exclusions take the empty column B, so that a report without them is unchanged.
+    const std::string excluded =
+        ws.exclusions.empty() ? std::string() : csvField("Exclude: " + ws.exclusions);
+    out += csvField("File Specs: " + ws.fileSpec) + "," + excluded + "," +
            csvField("Filter: " + std::string(filterText(ws.filter))) + ",," + csvField(today) +
            kEol;
     out += ",,,,,,,,,,Different,Left,Right";
