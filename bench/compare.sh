@@ -75,6 +75,18 @@ for n in $BENCH_SIZES; do
         }' || status=1
 done
 echo
+# The time tolerance decides only dates that differ: it should cost nothing measurable.
+echo "With --tolerance hours beside the exact dates (best of the same runs):"
+for n in $BENCH_SIZES; do
+    dir="$DATA_DIR/pairs/$n"
+    runs=$(runs_for "$n")
+    read -r e_s _ _ < <(measure "$runs" -- "$quillfen" --csv /dev/null "$dir/left" "$dir/right")
+    read -r t_s _ _ < <(measure "$runs" -- "$quillfen" --csv /dev/null --tolerance hours \
+        "$dir/left" "$dir/right")
+    awk -v n="$n" -v e="$e_s" -v t="$t_s" \
+        'BEGIN { printf "%-10s exact %8.4fs  hours %8.4fs  ratio %6.3f\n", n, e, t, t / e }'
+done
+echo
 echo "Targets: q/find <= $max_vs_find, q/rsync <= $max_vs_rsync (twice as fast)," \
     "B/file <= $max_bytes_per_file (peak memory above the empty run, less the name bytes," \
     "per file of both sides)."
