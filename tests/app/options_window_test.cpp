@@ -240,6 +240,25 @@ void OptionsWindowTest::compareFilesStartsTheToolWithBothPathsExactly() {
     }
     QVERIFY(rig.prompter.messages.empty());
 
+    // The tool the settings name, its words and the paths in the places it gives them.
+    fs::create_directories(fs::path(settingsFile()).parent_path());
+    std::ofstream(settingsFile()) << "[General]\nDiffTool=kompare --two %2 --one=%1\n";
+    {
+        Rig named(fixture);
+        const auto args = [&] {
+            fs::remove(record);
+            QApplication::setActiveWindow(named.w);
+            named.click(kLeft, named.rowOf(kLeft, "-dash"), colName);
+            named.press(Qt::Key_D, Qt::ControlModifier);
+            for (int i = 0; i < 500 && !fs::exists(record); ++i)
+                QTest::qWait(10);
+            return readAll(record);
+        }();
+        const std::string expected = std::string("--two") + '\0' + fixture / "right/-dash" + '\0' +
+                                     "--one=" + fixture / "left/-dash" + '\0';
+        QCOMPARE(args, expected);
+    }
+
     // Enabled on rows with both files only.
     QApplication::setActiveWindow(rig.w);
     rig.click(kLeft, rig.rowOf(kLeft, "alone.txt"), colName);
