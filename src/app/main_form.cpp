@@ -182,6 +182,9 @@ void TfrmMain::FormCreate() {
     ws.formats = deriveDisplayFormats(services_.locale->formats());
     // Hints are always on in Qt.
     LoadSettings();
+    // Read once: the Options menu changes them, the preferences never do.
+    options_ = LoadOptions(*services_.settingsStore);
+    ws.comparison.tolerance = options_.tolerance;
     helpFile_ = !services_.helpFile.empty() ? services_.helpFile : shippedHelpFile();
 }
 
@@ -684,9 +687,6 @@ void TfrmMain::showMarks(int side) {
 
 void TfrmMain::LoadSettings() {
     settings_ = quillfen::LoadSettings(*services_.settingsStore);
-    options_ = LoadOptions(*services_.settingsStore);
-    ws.comparison.tolerance = options_.tolerance;
-    showTolerance();
     for (int s : {kLeft, kRight})
         grids[s]->setShowGrid(gridLineWidth(settings_) != 0);
     settingsChanged();

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QActionGroup>
 
+#include <exception>
+
 namespace quillfen {
 
 namespace {
@@ -52,10 +54,19 @@ void TfrmMain::ToleranceClick(TimeTolerance tolerance) {
     showTolerance();
     if (!changed)
         return;
-    // The rows the filter keeps depend on it: compared again, as a new filter is.
+    // Stored first, so that a comparison that fails cannot lose the choice; a store that
+    // fails is shown after the comparison, and the choice stays until the program ends.
+    std::exception_ptr notStored;
+    try {
+        StoreTolerance(*services_.settingsStore, tolerance);
+    } catch (const std::exception&) {
+        notStored = std::current_exception();
+    }
+    // The rows the filter keeps depend on it: compared again, as for a new filter.
     if (ws.compared)
         CompareDirectories();
-    StoreTolerance(*services_.settingsStore, tolerance); // a failure is shown; the choice stays
+    if (notStored)
+        std::rethrow_exception(notStored);
 }
 
 void TfrmMain::Exclusions1Click() {

@@ -125,6 +125,21 @@ void OptionsWindowTest::toleranceIsChosenShownAndStored() {
     QVERIFY(again.w->menuItem("ToleranceHours1")->isChecked());
     QCOMPARE(again.w->workspace().comparison.tolerance, TimeTolerance::HourShifts);
     QCOMPARE(userSettingsStore().read("SizeColorF"), std::nullopt);
+
+    // A settings file that cannot be written: the choice applies all the same, and the
+    // message names the value.
+    const std::string config = desktop_->home() / "config";
+    fs::remove_all(config);
+    std::ofstream(config) << "not a directory";
+    again.w->cboDisplay->setCurrentIndex(int(DisplayFilter::DifferentDateTime));
+    again.trigger("ToleranceTwoSeconds1");
+    fs::remove(config);
+    fs::create_directories(config);
+    QCOMPARE(again.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(again.prompter.messages[0].text,
+             std::string("Failed to set data for 'TimeTolerance'"));
+    QVERIFY(again.w->menuItem("ToleranceTwoSeconds1")->isChecked());
+    QCOMPARE(again.names(kLeft), QStringList({"moved.txt"}));
 }
 
 void OptionsWindowTest::exclusionsDialogLeavesFilesOut() {
