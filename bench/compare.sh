@@ -113,6 +113,19 @@ for n in $BENCH_SIZES; do
 done
 rm -f "$report"
 echo
+# The time tolerance decides only dates that differ: it should cost nothing measurable.
+echo "With --tolerance hours beside the exact dates (best of each size's rounds):"
+for n in $BENCH_SIZES; do
+    dir="$DATA_DIR/pairs/$n"
+    rounds=$(rounds_for "$n")
+    read -r e_s _ _ < <("$run" "$rounds" /dev/null -- "$quillfen" --csv /dev/null \
+        "$dir/left" "$dir/right")
+    read -r t_s _ _ < <("$run" "$rounds" /dev/null -- "$quillfen" --csv /dev/null \
+        --tolerance hours "$dir/left" "$dir/right")
+    awk -v n="$n" -v e="$e_s" -v t="$t_s" \
+        'BEGIN { printf "%-10s exact %8.4fs  hours %8.4fs  ratio %6.3f\n", n, e, t, t / e }'
+done
+echo
 echo "Times are medians of the rounds; each ratio is the median of the per-round ratios, with" \
     "their range. Peak memory is the smallest of the rounds; q MiB the larger of null and file."
 echo "Targets: q/find <= $max_vs_find from 100,000 files per side and <= $max_vs_find_large at" \

@@ -50,6 +50,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                                             std::string& error) {
     CommandLine cl;
     bool csv = false, pdf = false, optionsDone = false;
+    bool reportOnly = false; // an option that only a report takes was given
     auto needValue = [&](std::size_t& i, const std::string& name) -> std::optional<std::string> {
         if (i + 1 >= args.size()) {
             error = "option " + name + " needs a value";
@@ -71,7 +72,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             return cl;
         } else if (a == "--mono") {
             cl.mono = true;
-        } else if (a == "--csv" || a == "--pdf" || a == "--spec" || a == "--filter") {
+        } else if (a == "--csv" || a == "--pdf" || a == "--spec" || a == "--filter" ||
+                   a == "--exclude" || a == "--tolerance") {
             const auto v = needValue(i, a);
             if (!v)
                 return std::nullopt;
@@ -83,6 +85,17 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 cl.pdfFile = *v;
             } else if (a == "--spec") {
                 cl.fileSpec = *v;
+            } else if (a == "--exclude") {
+                cl.exclusions = *v;
+                reportOnly = true;
+            } else if (a == "--tolerance") {
+                const auto t = parseTolerance(*v);
+                if (!t) {
+                    error = "unknown tolerance '" + *v + "' (use exact, 2s or hours)";
+                    return std::nullopt;
+                }
+                cl.tolerance = *t;
+                reportOnly = true;
             } else {
                 const auto f = parseDisplayFilter(*v);
                 if (!f) {
@@ -100,8 +113,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         error = "give --csv or --pdf, not both";
         return std::nullopt;
     }
-    if (!csv && !pdf && (cl.fileSpec != "*.*" || cl.filter != "All Files")) {
-        error = "--spec and --filter need --csv or --pdf";
+    if (!csv && !pdf && (cl.fileSpec != "*.*" || cl.filter != "All Files" || reportOnly)) {
+        error = "--spec, --exclude, --filter and --tolerance need --csv or --pdf";
         return std::nullopt;
     }
     if (!pdf && cl.mono) {
@@ -125,7 +138,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
 bool compareForReport(const CommandLine& cl, Workspace& ws) {
     ws.formats = deriveDisplayFormats(systemLocaleSource().formats());
     ws.fileSpec = cl.fileSpec;
+    ws.exclusions = cl.exclusions;
     ws.filter = *parseDisplayFilter(cl.filter);
+    ws.comparison.tolerance = cl.tolerance;
     const std::string cwd = currentDirectoryOrThrow();
     for (int s : {kLeft, kRight}) {
         const std::string dir = normalizeDirectory(cl.directories[std::size_t(s - 1)], cwd);
@@ -161,8 +176,10 @@ int runCsvCommand(const CommandLine& cl) {
 // time: keep its "Usage:", "Options:" and "Exit status" blocks in their shape.
 std::string helpText() {
     return "Usage: quillfen [LEFT RIGHT]\n"
-           "       quillfen --csv FILE [--spec SPECS] [--filter FILTER] LEFT RIGHT\n"
-           "       quillfen --pdf FILE [--spec SPECS] [--filter FILTER] [--mono] LEFT RIGHT\n"
+           "       quillfen --csv FILE [--spec SPECS] [--exclude PATTERNS] [--filter FILTER]"
+           " [--tolerance TOLERANCE] LEFT RIGHT\n"
+           "       quillfen --pdf FILE [--spec SPECS] [--exclude PATTERNS] [--filter FILTER]"
+           " [--tolerance TOLERANCE] [--mono] LEFT RIGHT\n"
            "       quillfen --help | --version\n"
            "\n"
            "Compares the files of two directories side by side. Without arguments the\n"
@@ -178,10 +195,17 @@ std::string helpText() {
            "                   the preferences ask for monochrome printing\n"
            "  --spec SPECS     comma-separated wildcard patterns of the files to compare,\n"
            "                   \"*.*\" when not given; needs --csv or --pdf\n"
+           "  --exclude PATTERNS  comma-separated wildcard patterns of files to leave out\n"
+           "                   of both sides, as Options, Exclusions does; needs --csv or\n"
+           "                   --pdf\n"
            "  --filter FILTER  the rows to write: one of All Files, Matching File Names,\n"
            "                   Different File Names, Different Size, Different Date/Time,\n"
            "                   Left Side Newer, Right Side Newer; or its number 0 to 6;\n"
            "                   needs --csv or --pdf\n"
+           "  --tolerance TOLERANCE  how far apart dates may be and still be equal: exact\n"
+           "                   (the default), 2s (within 2 seconds) or hours (shifts of\n"
+           "                   exactly 1 or 2 hours, give or take 2 seconds); needs --csv\n"
+           "                   or --pdf\n"
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
            "  --               take every later argument as a directory\n"

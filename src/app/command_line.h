@@ -2,6 +2,8 @@
 // the printed listing as PDF.
 #pragma once
 
+#include "compare/tolerance.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@ struct CommandLine {
     bool mono = false;   // --mono: differences underlined, not coloured
     std::string fileSpec = "*.*";
     std::string filter = "All Files";
+    std::string exclusions; // --exclude: none when empty
+    TimeTolerance tolerance = TimeTolerance::Exact;
     std::vector<std::string> directories; // none or two
 };
 

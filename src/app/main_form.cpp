@@ -21,6 +21,7 @@
 #include "grid/active_list.h"
 #include "grid/first_letter_search.h"
 #include "grid/scrolling.h"
+#include "inspect/compare_files.h"
 #include "platform/browser.h"
 #include "platform/current_directory.h"
 #include "platform/file_writer.h"
@@ -181,6 +182,9 @@ void TfrmMain::FormCreate() {
     ws.formats = deriveDisplayFormats(services_.locale->formats());
     // Hints are always on in Qt.
     LoadSettings();
+    // Read once: the Options menu changes them, the preferences never do.
+    options_ = LoadOptions(*services_.settingsStore);
+    ws.comparison.tolerance = options_.tolerance;
     helpFile_ = !services_.helpFile.empty() ? services_.helpFile : shippedHelpFile();
 }
 
@@ -339,6 +343,7 @@ void TfrmMain::connectControls() {
     setMenuHandler("VersionInfo1", [this] { VersionInfo1Click(); });
     setMenuHandler("CRCCheck1", [this] { CRCCheck1Click(); });
     connectFileCommands();
+    connectOptionCommands();
 
     connect(cboDisplay, &QComboBox::currentIndexChanged, this,
             command(&TfrmMain::cboDisplayChange));
@@ -666,6 +671,7 @@ void TfrmMain::grdFiles1KeyUp(FileGrid* grid, const std::string& searchFor) {
 
 void TfrmMain::mnuPopupPopup() {
     menuItem("CRCCheck1")->setEnabled(checkContentEnabled(ws));
+    menuItem("CompareFiles1")->setEnabled(compareFilesEnabled(ws));
 }
 
 void TfrmMain::SelectionClick(SelectionCommand command) {

@@ -9,10 +9,12 @@
 #include "platform/directory_reader.h"
 #include "platform/file_operation.h"
 #include "platform/locale_source.h"
+#include "platform/program_starter.h"
 #include "platform/prompter.h"
 #include "platform/settings_store.h"
 #include "platform/subdirectories.h"
 #include "platform/volumes.h"
+#include "prefs/options.h"
 #include "prefs/settings.h"
 
 #include <QMainWindow>
@@ -46,6 +48,7 @@ class PrintSetupDialog;
 class SaveDialog;
 class TfrmAbout;
 class TfrmAnywhere;
+class TfrmExclusions;
 class TfrmPreferences;
 class TfrmRename;
 class TfrmSynch;
@@ -65,7 +68,8 @@ struct MainServices {
     Clock* clock = &systemClock();
     LocaleSource* locale = &systemLocaleSource();
     SettingsStore* settingsStore = &userSettingsStore();
-    std::string helpFile;       // empty: the one shipped beside the program
+    ProgramStarter* programs = &systemProgramStarter(); // the diff tool of Compare Files
+    std::string helpFile;                               // empty: the one shipped beside the program
     std::string startDirectory; // empty: the volume that holds the current directory
 };
 
@@ -119,6 +123,12 @@ public:
     void grdFiles1SpacePressed(FileGrid* grid);
     void mnuPopupPopup();
     void SelectionClick(SelectionCommand command); // every item of the Selections menu
+    // The Options menu, Swap Sides and Compare Files (options_commands.cpp).
+    void ToleranceClick(TimeTolerance tolerance);
+    void Exclusions1Click();
+    void SwapSides1Click();
+    void CompareFiles1Click();
+    const Options& options() const { return options_; }
 
     // The stored settings, read again into memory; the grid lines follow them.
     void LoadSettings();
@@ -139,6 +149,7 @@ public:
     TfrmSynch* frmSynch = nullptr;
     TfrmPreferences* frmPreferences = nullptr;
     TfrmAnywhere* frmAnywhere = nullptr;
+    TfrmExclusions* frmExclusions = nullptr; // made at its first use
 
     // Controls, by their names.
     QToolButton *cmdCompare, *cmdCopy, *cmdMove, *cmdDelete, *cmdSynch, *cmdPrint;
@@ -186,6 +197,8 @@ private:
     // Runs `work` with the hooks that show a comparison run it starts, as F5 does.
     void rebuildingComparison(const std::function<void(const CompareHooks&)>& work);
     void connectFileCommands();
+    void connectOptionCommands();
+    void showTolerance();
     void runFileCommand(const std::function<void(Workspace&, FileOpsContext&)>& command);
     void showFileCommandState(); // the marks, both totals panels and the status text
     void fillHistory(QComboBox* combo, const std::vector<std::string>& history);
@@ -194,6 +207,7 @@ private:
 
     Workspace ws;
     Settings settings_; // the eight stored settings, in memory
+    Options options_;   // the Options menu's stored choices
     MainServices services_;
     std::unique_ptr<Prompter> ownPrompter_;
     std::unique_ptr<SaveDialog> ownSaveDialog_;

@@ -26,7 +26,9 @@ const std::vector<MenuDefinition>& mainMenuTable() {
           {"CopyAnywhere1", "Co&py Anywhere", ""},
           {"MoveAnywhere1", "Mo&ve Anywhere", ""},
           kSeparator,
-          {"Synchronize1", "&Synchronize", ""}}},
+          {"Synchronize1", "&Synchronize", ""},
+          kSeparator,
+          {"SwapSides1", "S&wap Sides", "Ctrl+W"}}},
         {"Selections1",
          "&Selections",
          {{"SelectAll1", "Select &All", "Ctrl+A"},
@@ -39,6 +41,13 @@ const std::vector<MenuDefinition>& mainMenuTable() {
           {"SelectDifferentDateTime1", "Select Different &Date/Time", ""},
           {"SelectNewer1", "Select &Newer", ""},
           {"SelectOlder1", "Select &Older", ""}}},
+        {"Options1",
+         "&Options",
+         {{"ToleranceExact1", "&Exact", ""},
+          {"ToleranceTwoSeconds1", "Within &2 Seconds", ""},
+          {"ToleranceHours1", "Ignore Exact &Hour Shifts", ""},
+          kSeparator,
+          {"Exclusions1", "E&xclusions...", ""}}},
         {"Help1",
          "&Help",
          {{"Contents1", "&Contents", "F1"}, kSeparator, {"About1", "&About", ""}}},
@@ -56,6 +65,7 @@ const std::vector<MenuEntry>& popupMenuTable() {
         kSeparator,
         {"VersionInfo1", "&Version Info", "Ctrl+I"},
         {"CRCCheck1", "Chec&k Content", "Ctrl+K"},
+        {"CompareFiles1", "Compare &Files", "Ctrl+D"},
     };
     return table;
 }

@@ -60,7 +60,7 @@ CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompt
     if (hooks.readingStarted)
         hooks.readingStarted();
 
-    const FileSpecMatcher matcher(ws.fileSpec);
+    const FileSpecMatcher matcher(ws.fileSpec, ws.exclusions);
     SideRead left, right;
     std::exception_ptr rightFailure;
     {
@@ -103,6 +103,8 @@ CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompt
         ws.side(s).currentRow = 0;
     }
     addToHistory(ws.fileSpecHistory, ws.fileSpec);
+    if (!ws.exclusions.empty())
+        addToHistory(ws.exclusionHistory, ws.exclusions);
     ws.statusText.clear();
     ws.activeSide = kLeft;
     ws.otherSide = kRight;

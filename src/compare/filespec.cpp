@@ -6,9 +6,13 @@ namespace quillfen {
 
 namespace {
 
-bool isTrimmed(unsigned char c) { return c <= ' ' || c == 0x7F; }
+bool isTrimmed(unsigned char c) {
+    return c <= ' ' || c == 0x7F;
+}
 
-unsigned char fold(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+unsigned char fold(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
 
 // Iterative match with one back-tracking point per "*": linear in practice, never
 // exponential.
@@ -19,9 +23,8 @@ bool plainMatch(std::string_view p, std::string_view n) {
         if (pi < p.size() && p[pi] == '*') {
             starP = pi++;
             starN = ni;
-        } else if (pi < p.size() &&
-                   (p[pi] == '?' || fold(static_cast<unsigned char>(p[pi])) ==
-                                        fold(static_cast<unsigned char>(n[ni])))) {
+        } else if (pi < p.size() && (p[pi] == '?' || fold(static_cast<unsigned char>(p[pi])) ==
+                                                         fold(static_cast<unsigned char>(n[ni])))) {
             ++pi;
             ++ni;
         } else if (starP != std::string_view::npos) {
@@ -43,8 +46,8 @@ std::vector<std::string> splitFileSpec(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t comma = text.find(',', pos);
-        std::string_view item =
-            text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+        std::string_view item = text.substr(
+            pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
         while (!item.empty() && isTrimmed(static_cast<unsigned char>(item.front())))
             item.remove_prefix(1);
         while (!item.empty() && isTrimmed(static_cast<unsigned char>(item.back())))
@@ -69,16 +72,29 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     return false;
 }
 
-FileSpecMatcher::FileSpecMatcher(std::string_view text) : items_(splitFileSpec(text)) {
+namespace {
+
+bool anyMatches(const std::vector<std::string>& items, std::string_view name) {
+    return std::any_of(items.begin(), items.end(),
+                       [&](const std::string& item) { return wildcardMatch(item, name); });
+}
+
+} // namespace
+
+FileSpecMatcher::FileSpecMatcher(std::string_view text, std::string_view exclusions)
+    : items_(splitFileSpec(text)), excluded_(splitFileSpec(exclusions)) {
     everything_ = std::any_of(items_.begin(), items_.end(),
                               [](const std::string& i) { return i == "*" || i == "*.*"; });
+    // An empty item matches nothing: dropped, it costs no test per name.
+    std::erase(excluded_, std::string());
 }
 
 bool FileSpecMatcher::matches(std::string_view name) const {
+    if (!excluded_.empty() && anyMatches(excluded_, name))
+        return false;
     if (everything_)
         return !name.empty();
-    return std::any_of(items_.begin(), items_.end(),
-                       [&](const std::string& item) { return wildcardMatch(item, name); });
+    return anyMatches(items_, name);
 }
 
 } // namespace quillfen

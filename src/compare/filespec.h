@@ -17,14 +17,17 @@ std::vector<std::string> splitFileSpec(std::string_view text);
 
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 
+// The names a comparison reads: those the file specification matches and the exclusions,
+// a second list of items under the same rules, do not. No exclusions leave out nothing.
 class FileSpecMatcher {
 public:
-    explicit FileSpecMatcher(std::string_view text);
+    explicit FileSpecMatcher(std::string_view text, std::string_view exclusions = {});
     bool matches(std::string_view name) const;
-    bool matchesEverything() const { return everything_; }
+    bool matchesEverything() const { return everything_ && excluded_.empty(); }
 
 private:
     std::vector<std::string> items_;
+    std::vector<std::string> excluded_;
     bool everything_ = false;
 };
 

@@ -21,12 +21,18 @@ template <class T> int threeWay(T a, T b) {
 // dates in the DOS range by their keys, whose two-second steps the user sees; a date
 // outside it ("N/A") by the true times, in whole seconds. "N/A" has no place among the
 // keys: a copy from 1975 is older than one from 2024, whatever the letters sort as.
-int compareDates(const FileEntry* a, const FileEntry* b) {
+// Dates that differ count as equal when their true times are within the tolerance: the
+// keys' rounding must not turn 3 s into 2 s, nor a daylight-saving change turn the one
+// hour a copy was shifted by into two on the local clock.
+int compareDates(const FileEntry* a, const FileEntry* b, TimeTolerance tolerance) {
     if (a == nullptr || b == nullptr)
         return threeWay(a != nullptr, b != nullptr);
-    if (a->dosTime == kNoDosDate || b->dosTime == kNoDosDate)
-        return threeWay(a->mtimeSeconds, b->mtimeSeconds);
-    return threeWay(a->dosTime, b->dosTime); // packed date over time: ordered as the keys
+    const int order = a->dosTime == kNoDosDate || b->dosTime == kNoDosDate
+                          ? threeWay(a->mtimeSeconds, b->mtimeSeconds)
+                          : threeWay(a->dosTime, b->dosTime); // packed date over time: as the keys
+    if (order == 0 || tolerance == TimeTolerance::Exact)
+        return order;
+    return withinTolerance(a->mtimeSeconds - b->mtimeSeconds, tolerance) ? 0 : order;
 }
 
 } // namespace
@@ -126,11 +132,11 @@ bool differentSizeRaw(const Comparison& c, std::size_t row) {
 }
 
 bool differentDateKey(const Comparison& c, std::size_t row) {
-    return compareDates(c.fileAt(kLeft, row), c.fileAt(kRight, row)) != 0;
+    return compareDates(c.fileAt(kLeft, row), c.fileAt(kRight, row), c.tolerance) != 0;
 }
 
 bool dateKeyGreater(const Comparison& c, std::size_t row, int a, int b) {
-    return compareDates(c.fileAt(a, row), c.fileAt(b, row)) > 0;
+    return compareDates(c.fileAt(a, row), c.fileAt(b, row), c.tolerance) > 0;
 }
 
 RowMarks rowMarks(const Comparison& c, std::size_t row) {

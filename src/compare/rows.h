@@ -4,6 +4,7 @@
 
 #include "compare/formats.h"
 #include "compare/listing.h"
+#include "compare/tolerance.h"
 
 #include <array>
 #include <cstdint>
@@ -48,6 +49,9 @@ struct ComparisonRow {
 struct Comparison {
     std::array<SideListing, 2> listing;
     std::vector<ComparisonRow> rows{ComparisonRow{}};
+    // How far apart two dates may be and still be the same: every newer, older or
+    // different date of this comparison is decided under it.
+    TimeTolerance tolerance = TimeTolerance::Exact;
 
     const SideListing& side(int s) const { return listing[std::size_t(s - 1)]; }
     SideListing& side(int s) { return listing[std::size_t(s - 1)]; }
@@ -78,7 +82,8 @@ int compareMatchKeys(std::string_view a, std::string_view b);
 
 // The row tests, each equal to the comparison of the cell texts it names, except that a
 // date outside the DOS range ("N/A") is ordered by the file's true time in whole seconds:
-// against a date in the range and against another "N/A".
+// against a date in the range and against another "N/A"; and that dates within the
+// comparison's tolerance are equal.
 bool sameMatchKey(const Comparison& c, std::size_t row);     // colMatchKey texts equal
 bool differentSizeRaw(const Comparison& c, std::size_t row); // colSizeRaw texts differ
 bool differentDateKey(const Comparison& c, std::size_t row); // the dates differ

@@ -34,6 +34,8 @@ struct Workspace {
     std::array<SideState, 2> sides;
     std::string fileSpec = "*.*";
     std::vector<std::string> fileSpecHistory;
+    std::string exclusions; // wildcard items left out of both sides; empty: none
+    std::vector<std::string> exclusionHistory;
     DisplayFilter filter = DisplayFilter::AllFiles;
     int activeSide = kLeft;
     int otherSide = kRight;

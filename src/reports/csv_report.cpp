@@ -201,7 +201,10 @@ void writeCsvReport(const Workspace& ws, const std::string& today,
                     const std::function<void(std::string_view)>& sink, const CsvFormatting& how) {
     static constexpr const char* kEol = "\r\n";
     std::string out;
-    out += csvField("File Specs: " + ws.fileSpec) + ",," +
+    // The exclusions take the empty column B, so that a report without them is unchanged.
+    const std::string excluded =
+        ws.exclusions.empty() ? std::string() : csvField("Exclude: " + ws.exclusions);
+    out += csvField("File Specs: " + ws.fileSpec) + "," + excluded + "," +
            csvField("Filter: " + std::string(filterText(ws.filter))) + ",," + csvField(today) +
            kEol;
     out += ",,,,,,,,,,Different,Left,Right";

@@ -52,16 +52,20 @@ PageMetrics pageMetrics(const PrintDevice& device, TextMeasurer& measurer) {
 }
 
 PrintHeading printHeading(const Workspace& ws, std::string dateTime) {
-    return {ws.fileSpec, std::string(filterText(ws.filter)), std::move(dateTime),
-            ws.side(kLeft).listedDirectory, ws.side(kRight).listedDirectory};
+    return {ws.fileSpec,
+            ws.exclusions,
+            std::string(filterText(ws.filter)),
+            std::move(dateTime),
+            ws.side(kLeft).listedDirectory,
+            ws.side(kRight).listedDirectory};
 }
 
 PrintLayout::PrintLayout(const Workspace& ws, const Settings& settings, bool printInColor,
                          PrintHeading heading, const PageMetrics& metrics, TextMeasurer& measurer)
     : ws_(ws), settings_(settings), printInColor_(printInColor), heading_(std::move(heading)),
       m_(metrics), measurer_(measurer) {
-    for (std::string* t : {&heading_.fileSpec, &heading_.filter, &heading_.dateTime,
-                           &heading_.leftDirectory, &heading_.rightDirectory})
+    for (std::string* t : {&heading_.fileSpec, &heading_.exclusions, &heading_.filter,
+                           &heading_.dateTime, &heading_.leftDirectory, &heading_.rightDirectory})
         *t = visibleUtf8(*t);
 }
 
@@ -115,8 +119,10 @@ void PrintLayout::PrintPageHeader(PrintPage& page) {
     printY_ = inchesY(0.3);
     PrintTextStyle bold;
     bold.bold = true;
+    const std::string excluded =
+        heading_.exclusions.empty() ? std::string() : "     Exclude: " + heading_.exclusions;
     text(page, inchesX(0.1), printY_,
-         "File Specs: " + heading_.fileSpec + "     Filter: " + heading_.filter, bold);
+         "File Specs: " + heading_.fileSpec + excluded + "     Filter: " + heading_.filter, bold);
     text(page, inchesX(6), printY_, heading_.dateTime, bold);
     text(page, inchesX(7.3), printY_, "Page " + std::to_string(pageNumber_), bold);
     printY_ += roundToUnit(1.5 * m_.lineHeight);

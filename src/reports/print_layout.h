@@ -29,6 +29,7 @@ PageMetrics pageMetrics(const PrintDevice& device, TextMeasurer& measurer);
 // The texts of the heading block, the same on every page but for the page number.
 struct PrintHeading {
     std::string fileSpec;
+    std::string exclusions; // shown only when there are some
     std::string filter;
     std::string dateTime;
     std::string leftDirectory;

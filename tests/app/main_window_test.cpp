@@ -268,6 +268,7 @@ void MainWindowTest::menuTable() {
         {"&Actions", "CopyAnywhere1", "Co&py Anywhere", ""},
         {"&Actions", "MoveAnywhere1", "Mo&ve Anywhere", ""},
         {"&Actions", "Synchronize1", "&Synchronize", ""},
+        {"&Actions", "SwapSides1", "S&wap Sides", "Ctrl+W"},
         {"&Selections", "SelectAll1", "Select &All", "Ctrl+A"},
         {"&Selections", "UnselectAll1", "&Unselect All", "Ctrl+U"},
         {"&Selections", "ReverseSelection1", "&Reverse Selection", "Ctrl+R"},
@@ -277,6 +278,10 @@ void MainWindowTest::menuTable() {
         {"&Selections", "SelectDifferentDateTime1", "Select Different &Date/Time", ""},
         {"&Selections", "SelectNewer1", "Select &Newer", ""},
         {"&Selections", "SelectOlder1", "Select &Older", ""},
+        {"&Options", "ToleranceExact1", "&Exact", ""},
+        {"&Options", "ToleranceTwoSeconds1", "Within &2 Seconds", ""},
+        {"&Options", "ToleranceHours1", "Ignore Exact &Hour Shifts", ""},
+        {"&Options", "Exclusions1", "E&xclusions...", ""},
         {"&Help", "Contents1", "&Contents", "F1"},
         {"&Help", "About1", "&About", ""},
         {"popup", "Open2", "&Open", "Ctrl+O"},
@@ -286,6 +291,7 @@ void MainWindowTest::menuTable() {
         {"popup", "Rename2", "&Rename", "F2"},
         {"popup", "VersionInfo1", "&Version Info", "Ctrl+I"},
         {"popup", "CRCCheck1", "Chec&k Content", "Ctrl+K"},
+        {"popup", "CompareFiles1", "Compare &Files", "Ctrl+D"},
     };
     TempDir fixture;
     Rig rig(fixture);
@@ -312,8 +318,8 @@ void MainWindowTest::menuTable() {
     for (const Item& i : kItems)
         expected << QString("%1|%2|%3|%4").arg(i.menu, i.name, i.caption, i.shortcut);
     QCOMPARE(seen, expected);
-    QCOMPARE(menus, QStringList({"&File", "&Actions", "&Selections", "&Help"}));
-    QCOMPARE(separators, std::vector<int>({2, 2, 1, 1, 1}));
+    QCOMPARE(menus, QStringList({"&File", "&Actions", "&Selections", "&Options", "&Help"}));
+    QCOMPARE(separators, std::vector<int>({2, 3, 1, 1, 1, 1}));
 
     // The commands that exist are enabled (the others come with their operations); the
     // toolbar mirrors its menu twins.

@@ -43,6 +43,23 @@ const PdfWord* wordAt(const PdfPage& page, const std::string& text, double y = -
     return nullptr;
 }
 
+TEST(PdfCommand, ExclusionsAndToleranceAsInTheReport) {
+    test::WorkedExample ex;
+    Pdf pdf;
+    // Without Data.dat the rows that differ are Notes.txt and Report.doc.
+    const ProgramRun r =
+        pdf.print({"--exclude", "data.*", "--tolerance", "hours", ex.left, ex.right});
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::vector<PdfPage> pages = test::pdfPages(pdf.path);
+    ASSERT_EQ(pages.size(), 1u);
+    const PdfWord* file = pages[0].find("File");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(pages[0].lineOf(*file).substr(0, 49),
+              "File Specs: *.* Exclude: data.* Filter: All Files");
+    EXPECT_EQ(pages[0].find("Data.dat"), nullptr);
+    EXPECT_NE(pages[0].find("Readme.txt"), nullptr);
+}
+
 TEST(PdfCommand, WorkedExampleStandsWhereTheLayoutPutsIt) {
     test::WorkedExample ex;
     Pdf pdf;

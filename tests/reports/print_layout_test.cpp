@@ -148,6 +148,13 @@ TEST(PrintLayout, HeadingBlockAndRules) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], (PrintLine{396, kFirstRow - 2 * kLine, 396, 900}));
     EXPECT_EQ(lines[1], (PrintLine{10, kFirstRow - 14, 790, kFirstRow - 14}));
+
+    // Exclusions follow the file specifications, only when there are some.
+    ws.exclusions = "*.o, *.tmp";
+    const std::vector<PrintText> excluded = textsOf(allPages(ws, metricsWithBottom(900)).at(0));
+    ASSERT_FALSE(excluded.empty());
+    EXPECT_EQ(excluded[0].text, "File Specs: *.txt,*.doc     Exclude: *.o, *.tmp     Filter: "
+                                "Different Size");
 }
 
 TEST(PrintLayout, NamesAreCutToTheirWidthWithoutMark) {

@@ -1,0 +1,68 @@
+#include "app/exclusions_form.h"
+
+#include "compare/history.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace quillfen {
+
+namespace {
+
+QString shown(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+TfrmExclusions::TfrmExclusions(QWidget* owner)
+    : CommandDialog(owner, "frmExclusions", "Exclusions") {
+    setPrompter(nullptr);
+    Label1 = new QLabel("Leave out files matching (wildcards, separated by commas):", this);
+    Label1->setObjectName("Label1");
+    Label1->setTextFormat(Qt::PlainText);
+    cboExclusions = new QComboBox(this);
+    cboExclusions->setObjectName("cboExclusions");
+    cboExclusions->setEditable(true);
+    cboExclusions->setInsertPolicy(QComboBox::NoInsert);
+    cboExclusions->setMaxVisibleItems(int(kHistoryLimit));
+    cboExclusions->setMinimumWidth(360);
+    cboExclusions->setAccessibleName("Exclusions");
+    cboExclusions->lineEdit()->setAccessibleName("Exclusions");
+    cboExclusions->lineEdit()->setPlaceholderText("for example *.o, *.tmp");
+    Label1->setBuddy(cboExclusions);
+
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(14, 12, 14, 12);
+    box->setSpacing(4);
+    box->addWidget(Label1);
+    box->addWidget(cboExclusions);
+    box->addSpacing(12);
+    box->addLayout(makeButtons("OK", "Cancel", EnterKey::OK));
+    box->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+std::optional<std::string> TfrmExclusions::execute(const std::string& current,
+                                                   const std::vector<std::string>& history) {
+    cboExclusions->clear();
+    for (const std::string& text : history)
+        cboExclusions->addItem(shown(text));
+    cboExclusions->setEditText(shown(current));
+    cboExclusions->lineEdit()->selectAll();
+    cboExclusions->setFocus();
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return cboExclusions->currentText().trimmed().toStdString();
+}
+
+void TfrmExclusions::cmdOKClick() {
+    accept();
+}
+
+void TfrmExclusions::cmdCancelClick() {
+    reject();
+}
+
+} // namespace quillfen

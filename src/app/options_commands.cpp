@@ -1,0 +1,102 @@
+// The main window's Options menu (time tolerance, exclusions), Swap Sides and Compare
+// Files: each hands its work to the logic and compares again where the rows depend on it.
+#include "app/exclusions_form.h"
+#include "app/main_form.h"
+#include "inspect/compare_files.h"
+#include "platform/user_error.h"
+
+#include <QAction>
+#include <QActionGroup>
+
+#include <exception>
+
+namespace quillfen {
+
+namespace {
+
+struct ToleranceItem {
+    const char* name;
+    TimeTolerance tolerance;
+};
+constexpr ToleranceItem kToleranceItems[] = {
+    {"ToleranceExact1", TimeTolerance::Exact},
+    {"ToleranceTwoSeconds1", TimeTolerance::TwoSeconds},
+    {"ToleranceHours1", TimeTolerance::HourShifts},
+};
+
+} // namespace
+
+void TfrmMain::connectOptionCommands() {
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (const ToleranceItem& item : kToleranceItems) {
+        QAction* a = menuItem(item.name);
+        a->setCheckable(true);
+        group->addAction(a);
+        setMenuHandler(item.name, [this, t = item.tolerance] { ToleranceClick(t); });
+    }
+    showTolerance();
+    setMenuHandler("Exclusions1", [this] { Exclusions1Click(); });
+    setMenuHandler("SwapSides1", [this] { SwapSides1Click(); });
+    setMenuHandler("CompareFiles1", [this] { CompareFiles1Click(); });
+}
+
+void TfrmMain::showTolerance() {
+    for (const ToleranceItem& item : kToleranceItems)
+        if (QAction* a = menuItem(item.name))
+            a->setChecked(item.tolerance == options_.tolerance);
+}
+
+void TfrmMain::ToleranceClick(TimeTolerance tolerance) {
+    const bool changed = tolerance != options_.tolerance;
+    options_.tolerance = tolerance;
+    ws.comparison.tolerance = tolerance;
+    showTolerance();
+    if (!changed)
+        return;
+    // Stored first, so that a comparison that fails cannot lose the choice; a store that
+    // fails is shown after the comparison, and the choice stays until the program ends.
+    std::exception_ptr notStored;
+    try {
+        StoreTolerance(*services_.settingsStore, tolerance);
+    } catch (const std::exception&) {
+        notStored = std::current_exception();
+    }
+    // The rows the filter keeps depend on it: compared again, as for a new filter.
+    if (ws.compared)
+        CompareDirectories();
+    if (notStored)
+        std::rethrow_exception(notStored);
+}
+
+void TfrmMain::Exclusions1Click() {
+    if (frmExclusions == nullptr)
+        frmExclusions = new TfrmExclusions(this);
+    const std::optional<std::string> text =
+        frmExclusions->execute(ws.exclusions, ws.exclusionHistory);
+    if (!text || *text == ws.exclusions)
+        return;
+    ws.exclusions = *text;
+    if (ws.compared)
+        CompareDirectories();
+}
+
+void TfrmMain::SwapSides1Click() {
+    const std::string left = ws.side(kLeft).highlighted;
+    const std::string right = ws.side(kRight).highlighted;
+    const std::string leftOpen = ws.side(kLeft).openDirectory;
+    openSideDirectory(kLeft, right);
+    try {
+        openSideDirectory(kRight, left);
+    } catch (const UserError&) {
+        openSideDirectory(kLeft, leftOpen); // the left side as it was
+        throw;
+    }
+    CompareDirectories();
+}
+
+void TfrmMain::CompareFiles1Click() {
+    quillfen::CompareFiles1Click(ws, options_.diffTool, *services_.programs, prompter());
+}
+
+} // namespace quillfen

@@ -1,0 +1,37 @@
+#include "prefs/options.h"
+
+#include "prefs/settings.h"
+
+#include <exception>
+#include <optional>
+
+namespace quillfen {
+
+namespace {
+
+std::optional<std::string> readQuietly(SettingsStore& store, const char* name) {
+    try {
+        return store.read(name);
+    } catch (const std::exception&) {
+        return std::nullopt; // as the preferences load: unreadable is missing
+    }
+}
+
+} // namespace
+
+Options LoadOptions(SettingsStore& store) {
+    Options o;
+    // Stored as its number, the way the store keeps every value it writes.
+    if (const auto text = readQuietly(store, kToleranceKey))
+        if (const auto v = parseDword(*text); v && *v <= std::uint32_t(TimeTolerance::HourShifts))
+            o.tolerance = TimeTolerance(*v);
+    if (const auto text = readQuietly(store, kDiffToolKey))
+        o.diffTool = *text;
+    return o;
+}
+
+void StoreTolerance(SettingsStore& store, TimeTolerance t) {
+    store.write(kToleranceKey, std::uint32_t(t));
+}
+
+} // namespace quillfen

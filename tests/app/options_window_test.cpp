@@ -1,0 +1,316 @@
+// The Options menu, Swap Sides and Compare Files through the real window: the tolerance
+// chosen and stored, the exclusions dialog, the sides swapped, and a stand-in diff tool on
+// the PATH that records what it was started with.
+#include "app/directory_list.h"
+#include "app/exclusions_form.h"
+#include "app/main_form.h"
+#include "inspect/compare_files.h"
+#include "platform/settings_store.h"
+#include "support/temp_dir.h"
+#include "window_rig.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+
+using namespace quillfen;
+using quillfen::test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rig : quillfen::test::WindowRig<> {
+    explicit Rig(const TempDir& fixture) : WindowRig(fixture) {
+        openBoth(fixture / "left", fixture / "right");
+        w->cmdCompareClick();
+    }
+    QStringList names(int side) const {
+        QStringList n;
+        for (int r = 0; r < int(w->workspace().comparison.rows.size()); ++r)
+            n << cell(side, r, colName);
+        return n;
+    }
+    void trigger(const char* item) { w->menuItem(item)->trigger(); }
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Runs `act` on the exclusions dialog once it shows.
+void whenExclusionsShow(TfrmMain* w, std::function<void(TfrmExclusions&)> act) {
+    auto* timer = new QTimer(w);
+    QObject::connect(timer, &QTimer::timeout, [w, timer, act] {
+        auto* d = w->findChild<TfrmExclusions*>();
+        if (d == nullptr || !d->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(*d);
+    });
+    timer->start(5);
+}
+
+} // namespace
+
+class OptionsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void toleranceIsChosenShownAndStored();
+    void exclusionsDialogLeavesFilesOut();
+    void swapSidesComparesTheOtherWayRound();
+    void compareFilesStartsTheToolWithBothPathsExactly();
+    void compareFilesWithoutAToolSaysHowToChooseOne();
+
+private:
+    std::string settingsFile() const { return desktop_->home() / "config/Velmora.ini"; }
+    std::unique_ptr<quillfen::test::TestDesktop> desktop_;
+    std::string path_;
+};
+
+void OptionsWindowTest::initTestCase() {
+    desktop_ = std::make_unique<quillfen::test::TestDesktop>();
+    path_ = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
+}
+
+void OptionsWindowTest::init() {
+    fs::remove(settingsFile());
+    ::setenv("PATH", path_.c_str(), 1);
+}
+
+void OptionsWindowTest::toleranceIsChosenShownAndStored() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    const std::int64_t t = 1700000000;
+    fixture.file("left/fat.txt", "x", t);
+    fixture.file("right/fat.txt", "x", t + 2);
+    fixture.file("left/moved.txt", "x", t);
+    fixture.file("right/moved.txt", "x", t + 3600);
+    {
+        Rig rig(fixture);
+        QVERIFY(rig.w->menuItem("ToleranceExact1")->isChecked()); // as today
+        QCOMPARE(rig.w->workspace().comparison.tolerance, TimeTolerance::Exact);
+        rig.w->cboDisplay->setCurrentIndex(int(DisplayFilter::DifferentDateTime));
+        QCOMPARE(rig.names(kLeft), QStringList({"fat.txt", "moved.txt"}));
+
+        // The rows the filter keeps follow at once.
+        rig.trigger("ToleranceTwoSeconds1");
+        QVERIFY(rig.w->menuItem("ToleranceTwoSeconds1")->isChecked());
+        QVERIFY(!rig.w->menuItem("ToleranceExact1")->isChecked());
+        QCOMPARE(rig.names(kLeft), QStringList({"moved.txt"}));
+        rig.trigger("ToleranceHours1");
+        QCOMPARE(rig.names(kLeft), QStringList({"fat.txt"}));
+        QVERIFY(rig.prompter.messages.empty());
+        QCOMPARE(userSettingsStore().read(kToleranceKey), std::optional<std::string>("2"));
+    }
+    // A new start takes it from the settings file; the Preferences' eight values are untouched.
+    Rig again(fixture);
+    QVERIFY(again.w->menuItem("ToleranceHours1")->isChecked());
+    QCOMPARE(again.w->workspace().comparison.tolerance, TimeTolerance::HourShifts);
+    QCOMPARE(userSettingsStore().read("SizeColorF"), std::nullopt);
+
+    // A settings file that cannot be written: the choice applies all the same, and the
+    // message names the value.
+    const std::string config = desktop_->home() / "config";
+    fs::remove_all(config);
+    std::ofstream(config) << "not a directory";
+    again.w->cboDisplay->setCurrentIndex(int(DisplayFilter::DifferentDateTime));
+    again.trigger("ToleranceTwoSeconds1");
+    fs::remove(config);
+    fs::create_directories(config);
+    QCOMPARE(again.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(again.prompter.messages[0].text,
+             std::string("Failed to set data for 'TimeTolerance'"));
+    QVERIFY(again.w->menuItem("ToleranceTwoSeconds1")->isChecked());
+    QCOMPARE(again.names(kLeft), QStringList({"moved.txt"}));
+}
+
+void OptionsWindowTest::exclusionsDialogLeavesFilesOut() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    for (const char* name : {"a.c", "a.o", "b.tmp"}) {
+        fixture.file(std::string("left/") + name, "l");
+        fixture.file(std::string("right/") + name, "r");
+    }
+    Rig rig(fixture);
+    QCOMPARE(rig.names(kLeft), QStringList({"a.c", "a.o", "b.tmp"}));
+    QString shownAtFirst;
+    whenExclusionsShow(rig.w, [&](TfrmExclusions& d) {
+        shownAtFirst = d.cboExclusions->currentText();
+        d.cboExclusions->lineEdit()->setText("*.o, *.TMP");
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    rig.trigger("Exclusions1");
+    QCOMPARE(shownAtFirst, QString());
+    QCOMPARE(rig.names(kLeft), QStringList({"a.c"}));
+    QCOMPARE(rig.names(kRight), QStringList({"a.c"}));
+    QCOMPARE(rig.w->pnlStat1->text().left(19), QString(" 1 files; 1 bytes; "));
+
+    // Cancel keeps them; the history offers what was used.
+    QStringList offered;
+    whenExclusionsShow(rig.w, [&](TfrmExclusions& d) {
+        for (int i = 0; i < d.cboExclusions->count(); ++i)
+            offered << d.cboExclusions->itemText(i);
+        d.cboExclusions->lineEdit()->setText("");
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    });
+    rig.trigger("Exclusions1");
+    QCOMPARE(offered, QStringList({"*.o, *.TMP"}));
+    QCOMPARE(rig.w->workspace().exclusions, std::string("*.o, *.TMP"));
+
+    // An empty list brings every file back.
+    whenExclusionsShow(rig.w, [&](TfrmExclusions& d) {
+        d.cboExclusions->lineEdit()->setText(" ");
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    rig.trigger("Exclusions1");
+    QCOMPARE(rig.names(kLeft), QStringList({"a.c", "a.o", "b.tmp"}));
+}
+
+void OptionsWindowTest::swapSidesComparesTheOtherWayRound() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    fixture.file("left/only-left.txt", "l", 1000000000);
+    fixture.file("left/both.txt", "new", 1000000100);
+    fixture.file("right/both.txt", "old", 1000000000);
+    Rig rig(fixture);
+    QVERIFY(rig.active());
+    QCOMPARE(rig.names(kLeft), QStringList({"both.txt", "only-left.txt"}));
+    rig.press(Qt::Key_W, Qt::ControlModifier);
+    const Workspace& ws = rig.w->workspace();
+    QCOMPARE(ws.side(kLeft).listedDirectory, fixture / "right");
+    QCOMPARE(ws.side(kRight).listedDirectory, fixture / "left");
+    QCOMPARE(rig.w->Dir1->directory(), fixture / "right");
+    QCOMPARE(rig.names(kLeft), QStringList({"both.txt", ""}));
+    QCOMPARE(rig.names(kRight), QStringList({"both.txt", "only-left.txt"}));
+    QVERIFY(rowMarks(ws.comparison, 0).rightNewer);
+    QCOMPARE(rig.w->cboDir1->currentText(), QString::fromStdString(fixture / "right"));
+
+    // A side that can no longer be opened: nothing changes but the message.
+    fs::remove_all(fixture / "left");
+    rig.press(Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(ws.side(kLeft).highlighted, fixture / "right");
+    QCOMPARE(rig.names(kLeft), QStringList({"both.txt", ""}));
+}
+
+void OptionsWindowTest::compareFilesStartsTheToolWithBothPathsExactly() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    // Names a shell or an option parser would take apart.
+    const std::string names[] = {"with space 'q' \"d\".txt", "\xff\xfe-not-utf8", "-dash", "%2"};
+    for (const std::string& n : names) {
+        fixture.file("left/" + n, "l");
+        fixture.file("right/" + n, "r");
+    }
+    fixture.file("left/alone.txt", "l");
+    const std::string bin = fixture.dir("bin");
+    const std::string record = fixture / "record";
+    // The stand-in records its arguments, NUL-separated, and goes.
+    {
+        std::ofstream tool(bin + "/kompare");
+        tool << "#!/bin/sh\nfor a; do printf '%s\\0' \"$a\"; done >\"$RECORD.part\"\n"
+                "mv \"$RECORD.part\" \"$RECORD\"\n";
+    }
+    ::chmod((bin + "/kompare").c_str(), 0755);
+    ::setenv("RECORD", record.c_str(), 1);
+    ::setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+    Rig rig(fixture);
+    const auto argsFor = [&](const std::string& name) -> std::vector<std::string> {
+        fs::remove(record);
+        const int row = rig.rowOf(kLeft, QString::fromUtf8(name.data(), qsizetype(name.size())));
+        if (row < 0)
+            return {{"no row"}};
+        QApplication::setActiveWindow(rig.w);
+        rig.click(kLeft, row, colName);
+        rig.press(Qt::Key_D, Qt::ControlModifier);
+        for (int i = 0; i < 500 && !fs::exists(record); ++i)
+            QTest::qWait(10);
+        std::vector<std::string> args;
+        std::string all = readAll(record);
+        for (std::size_t p = 0, z; (z = all.find('\0', p)) != std::string::npos; p = z + 1)
+            args.push_back(all.substr(p, z - p));
+        return args;
+    };
+    for (const std::string& n : names) {
+        const std::vector<std::string> expected{fixture / ("left/" + n), fixture / ("right/" + n)};
+        QCOMPARE(argsFor(n), expected);
+    }
+    QVERIFY(rig.prompter.messages.empty());
+
+    // The tool the settings name, its words and the paths in the places it gives them.
+    fs::create_directories(fs::path(settingsFile()).parent_path());
+    std::ofstream(settingsFile()) << "[General]\nDiffTool=kompare --two %2 --one=%1\n";
+    {
+        Rig named(fixture);
+        const auto args = [&] {
+            fs::remove(record);
+            QApplication::setActiveWindow(named.w);
+            named.click(kLeft, named.rowOf(kLeft, "-dash"), colName);
+            named.press(Qt::Key_D, Qt::ControlModifier);
+            for (int i = 0; i < 500 && !fs::exists(record); ++i)
+                QTest::qWait(10);
+            return readAll(record);
+        }();
+        const std::string expected = std::string("--two") + '\0' + fixture / "right/-dash" + '\0' +
+                                     "--one=" + fixture / "left/-dash" + '\0';
+        QCOMPARE(args, expected);
+    }
+
+    // Enabled on rows with both files only.
+    QApplication::setActiveWindow(rig.w);
+    rig.click(kLeft, rig.rowOf(kLeft, "alone.txt"), colName);
+    rig.w->mnuPopupPopup();
+    QVERIFY(!rig.w->menuItem("CompareFiles1")->isEnabled());
+    fs::remove(record);
+    rig.press(Qt::Key_D, Qt::ControlModifier);
+    QTest::qWait(200);
+    QVERIFY(!fs::exists(record));
+}
+
+void OptionsWindowTest::compareFilesWithoutAToolSaysHowToChooseOne() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    fixture.file("left/a.txt", "l");
+    fixture.file("right/a.txt", "r");
+    const std::string bin = fixture.dir("bin"); // no tool in it
+    ::setenv("PATH", bin.c_str(), 1);
+    {
+        Rig rig(fixture);
+        QApplication::setActiveWindow(rig.w);
+        rig.click(kLeft, 0, colName);
+        rig.press(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+        QCOMPARE(rig.prompter.messages[0].text, std::string(kNoDiffToolText));
+    }
+    // A DiffTool the settings name but that cannot be found is named in the message.
+    fs::create_directories(fs::path(settingsFile()).parent_path());
+    std::ofstream(settingsFile()) << "[General]\nDiffTool=nosuchtool --left %1 %2\n";
+    Rig rig(fixture);
+    QCOMPARE(rig.w->options().diffTool, std::string("nosuchtool --left %1 %2"));
+    QApplication::setActiveWindow(rig.w);
+    rig.click(kLeft, 0, colName);
+    rig.press(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(rig.prompter.messages[0].text.substr(0, 22), std::string("Unable to start nosuch"));
+}
+
+QTEST_MAIN(OptionsWindowTest)
+#include "options_window_test.moc"
