@@ -39,14 +39,13 @@ void TfrmMain::connectFileCommands() {
     fileCommands_ = std::make_unique<FileCommands>(
         *this, *services_.fileOperations, *services_.reader, prompter(),
         [this] { showFileCommandState(); }, ws.formats.groupSeparator);
-    FileOpsContext& ctx = fileCommands_->ctx;
-    ctx.setBusy = [](bool on) {
+    fileCommands_->ctx.setBusy = [](bool on) {
         if (on)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
             QApplication::restoreOverrideCursor();
     };
-    ctx.statusChanged = [this] {
+    fileCommands_->ctx.statusChanged = [this] {
         setStatusText(ws.statusText);
         StatusBar1->repaint();
     };
@@ -57,27 +56,31 @@ void TfrmMain::connectFileCommands() {
     };
     FileOpDialogs* dialogs = &fileCommands_->dialogs;
     // Actions, with their toolbar twins cmdCopy, cmdMove, cmdDelete and cmdSynch.
-    on("Copy1", [](Workspace& ws, FileOpsContext& ctx) {
-        BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide), true);
+    on("Copy1", [](Workspace& workspace, FileOpsContext& ctx) {
+        BatchCopy(workspace, ctx, sideTarget(workspace, workspace.otherSide), true);
     });
-    on("Move1", [](Workspace& ws, FileOpsContext& ctx) {
-        BatchMove(ws, ctx, sideTarget(ws, ws.otherSide));
+    on("Move1", [](Workspace& workspace, FileOpsContext& ctx) {
+        BatchMove(workspace, ctx, sideTarget(workspace, workspace.otherSide));
     });
-    on("Delete1", [](Workspace& ws, FileOpsContext& ctx) { BatchDelete(ws, ctx); });
-    on("CopyAnywhere1",
-       [dialogs](Workspace& ws, FileOpsContext& ctx) { CopyAnywhere1Click(ws, ctx, *dialogs); });
-    on("MoveAnywhere1",
-       [dialogs](Workspace& ws, FileOpsContext& ctx) { MoveAnywhere1Click(ws, ctx, *dialogs); });
-    on("Synchronize1",
-       [dialogs](Workspace& ws, FileOpsContext& ctx) { SynchronizeDirs(ws, ctx, *dialogs); });
+    on("Delete1", [](Workspace& workspace, FileOpsContext& ctx) { BatchDelete(workspace, ctx); });
+    on("CopyAnywhere1", [dialogs](Workspace& workspace, FileOpsContext& ctx) {
+        CopyAnywhere1Click(workspace, ctx, *dialogs);
+    });
+    on("MoveAnywhere1", [dialogs](Workspace& workspace, FileOpsContext& ctx) {
+        MoveAnywhere1Click(workspace, ctx, *dialogs);
+    });
+    on("Synchronize1", [dialogs](Workspace& workspace, FileOpsContext& ctx) {
+        SynchronizeDirs(workspace, ctx, *dialogs);
+    });
     // The context menu, on the current file of the active list.
-    on("Open2",
-       [](Workspace& ws, FileOpsContext& ctx) { Open2Click(ws, ctx, systemFileOpener()); });
-    on("Copy2", [](Workspace& ws, FileOpsContext& ctx) { Copy2Click(ws, ctx); });
-    on("Move2", [](Workspace& ws, FileOpsContext& ctx) { Move2Click(ws, ctx); });
-    on("Delete2", [](Workspace& ws, FileOpsContext& ctx) { Delete2Click(ws, ctx); });
-    on("Rename2", [this, dialogs](Workspace& ws, FileOpsContext& ctx) {
-        Rename2Click(ws, ctx, *dialogs, fileCommands_->renameForm);
+    on("Open2", [](Workspace& workspace, FileOpsContext& ctx) {
+        Open2Click(workspace, ctx, systemFileOpener());
+    });
+    on("Copy2", [](Workspace& workspace, FileOpsContext& ctx) { Copy2Click(workspace, ctx); });
+    on("Move2", [](Workspace& workspace, FileOpsContext& ctx) { Move2Click(workspace, ctx); });
+    on("Delete2", [](Workspace& workspace, FileOpsContext& ctx) { Delete2Click(workspace, ctx); });
+    on("Rename2", [this, dialogs](Workspace& workspace, FileOpsContext& ctx) {
+        Rename2Click(workspace, ctx, *dialogs, fileCommands_->renameForm);
     });
 }
 

@@ -414,8 +414,8 @@ TEST(ScanDirectory, LargeDirectoriesListEveryFileOnceWithItsOwnFacts) {
     std::size_t paired = 0;
     for (std::size_t row = 0; row < c.rows.size(); ++row) {
         if (row > 0) {
-            const auto key = [&](std::size_t r) {
-                return matchKey(c.nameAt(c.hasFile(kLeft, r) ? kLeft : kRight, r));
+            const auto key = [&](std::size_t at) {
+                return matchKey(c.nameAt(c.hasFile(kLeft, at) ? kLeft : kRight, at));
             };
             EXPECT_LE(key(row - 1), key(row));
         }
