@@ -137,20 +137,28 @@ std::error_code PrefetchingReader::list(const std::string& directory,
 std::error_code PrefetchingReader::listIdentified(
     const std::string& directory, const std::function<bool(std::string_view)>& wanted,
     const std::function<void(const DirectoryEntry&)>& found, std::optional<FileIdentity>& read) {
-    for (auto& p : pending_) {
-        if (p->served || p->directory != directory)
-            continue;
-        p->wait();
-        p->served = true;
-        if (p->error == std::errc::not_enough_memory) {
-            p->blocks.clear();
-            return inner_.listIdentified(directory, wanted, found, read); // as if not prefetched
+    // Each listing is claimed by one request; only that one waits for it and reads it.
+    Pending* p = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(claiming_);
+        for (auto& candidate : pending_) {
+            if (!candidate->served && candidate->directory == directory) {
+                candidate->served = true;
+                p = candidate.get();
+                break;
+            }
         }
-        p->serve(wanted, found);
-        read = p->identity;
-        return p->error;
     }
-    return inner_.listIdentified(directory, wanted, found, read);
+    if (p == nullptr)
+        return inner_.listIdentified(directory, wanted, found, read);
+    p->wait();
+    if (p->error == std::errc::not_enough_memory) {
+        p->blocks.clear();
+        return inner_.listIdentified(directory, wanted, found, read); // as if not prefetched
+    }
+    p->serve(wanted, found);
+    read = p->identity;
+    return p->error;
 }
 
 std::error_code PrefetchingReader::identify(const std::string& directory, FileIdentity& out) {

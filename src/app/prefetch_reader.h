@@ -7,6 +7,7 @@
 #include "platform/directory_reader.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ private:
     struct Pending;
     DirectoryReader& inner_;
     std::vector<std::unique_ptr<Pending>> pending_;
+    // The two sides of a comparison are listed from two threads at once.
+    std::mutex claiming_;
 };
 
 } // namespace quillfen

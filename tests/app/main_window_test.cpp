@@ -42,6 +42,7 @@
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace quillfen;
@@ -174,6 +175,7 @@ private slots:
     void unreadableDirectoryIsReportedAfterTheRun();
     void mountTable();
     void prefetchServesTheFirstListingOnly();
+    void prefetchServesBothSidesAskingAtOnce();
     void prefetchServesEveryEntryAsRead();
     void compareAgainKeepsTheRowsAndClearsTheMarks();
     void programComparesItsTwoArguments();
@@ -1071,6 +1073,31 @@ void MainWindowTest::compareAgainKeepsTheRowsAndClearsTheMarks() {
         QCOMPARE(rig.cell(kLeft, 1, colSize), QString("2"));
         for (int row = 0; row < rig.rows(); ++row)
             QVERIFY(!rig.marked(kLeft, row) && !rig.marked(kRight, row));
+    }
+}
+
+void MainWindowTest::prefetchServesBothSidesAskingAtOnce() {
+    // A comparison lists its two sides from two threads; the same directory on both sides
+    // is served once from the prefetch and once afresh, never twice from it.
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    fixture.file("left/a.txt", "a");
+    fixture.file("right/b.txt", "bb");
+    for (const auto& [first, second] : {std::pair(left, right), std::pair(left, left)}) {
+        PrefetchingReader reader(systemDirectoryReader(), {left, right});
+        const auto names = [&](const std::string& d) {
+            std::string listed;
+            const std::error_code err = reader.list(
+                d, [](std::string_view) { return true; },
+                [&](const DirectoryEntry& e) { listed += std::string(e.name) + ";"; });
+            return err ? "error" : listed;
+        };
+        std::string fromOther;
+        std::thread other([&] { fromOther = names(second); });
+        const std::string fromThis = names(first);
+        other.join();
+        QCOMPARE(fromThis, first == left ? std::string("a.txt;") : std::string("b.txt;"));
+        QCOMPARE(fromOther, second == left ? std::string("a.txt;") : std::string("b.txt;"));
     }
 }
 
