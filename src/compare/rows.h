@@ -48,7 +48,7 @@ struct ComparisonRow {
 // only (the header belongs to the view); there is always at least one.
 struct Comparison {
     std::array<SideListing, 2> listing;
-    std::vector<ComparisonRow> rows{ComparisonRow{}};
+    std::vector<ComparisonRow> rows = std::vector<ComparisonRow>(1);
     // How far apart two dates may be and still be the same: every newer, older or
     // different date of this comparison is decided under it.
     TimeTolerance tolerance = TimeTolerance::Exact;
