@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -264,7 +265,8 @@ void DesktopWindowTest::theContextMenuOpensFromTheKeyboardAtTheCurrentRow() {
     FileGrid* right = rig.grid(kRight);
     const auto close = [&] {
         menu->hide();
-        QTest::qWait(10);
+        if (!quillfen::test::postedEventsDelivered()) // the platform's activation of what is left
+            return false;
         rig.w->activateWindow();
         QApplication::setActiveWindow(rig.w);
         return QTest::qWaitFor([&] { return QApplication::activeWindow() == rig.w; });
@@ -286,9 +288,11 @@ void DesktopWindowTest::theContextMenuOpensFromTheKeyboardAtTheCurrentRow() {
 
     // A blank current row has no file to act on: no menu, as with the mouse.
     rig.click(kRight, rLeftOnly, colName);
+    const QSignalSpy opened(menu, &QMenu::aboutToShow);
     QTest::keyClick(right, Qt::Key_Menu);
-    QTest::qWait(50);
+    QVERIFY(quillfen::test::postedEventsDelivered());
     QVERIFY(!menu->isVisible());
+    QCOMPARE(opened.count(), 0);
 }
 
 void DesktopWindowTest::picturesComeFromTheIconThemeWhereItHasThem() {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -384,7 +385,8 @@ void GridWorkTest::contextMenuOpensOnlyForTheCurrentFile() {
     // Closing the menu gives the activation back to the window, as the desktop does.
     const auto close = [&] {
         menu->hide();
-        QTest::qWait(10); // the platform's own activation of what is left
+        if (!quillfen::test::postedEventsDelivered()) // the platform's activation of what is left
+            return false;
         rig.w->activateWindow();
         QApplication::setActiveWindow(rig.w);
         return QTest::qWaitFor([&] { return QApplication::activeWindow() == rig.w; });
@@ -412,16 +414,19 @@ void GridWorkTest::contextMenuOpensOnlyForTheCurrentFile() {
     QVERIFY(close());
 
     // A blank current row opens nothing.
+    const QSignalSpy opened(menu, &QMenu::aboutToShow);
     rig.click(kLeft, rRightOnly, colName);
     rig.click(kLeft, rSize, colName, Qt::RightButton);
-    QTest::qWait(50);
+    QVERIFY(quillfen::test::postedEventsDelivered());
     QVERIFY(!menu->isVisible());
+    QCOMPARE(opened.count(), 0);
     QCOMPARE(rig.current(kLeft), int(rRightOnly));
 
     // Nor does a right click that makes the other grid active: its current row is the header.
     rig.click(kRight, rSize, colName, Qt::RightButton);
-    QTest::qWait(50);
+    QVERIFY(quillfen::test::postedEventsDelivered());
     QVERIFY(!menu->isVisible());
+    QCOMPARE(opened.count(), 0);
     QCOMPARE(rig.w->workspace().activeSide, kRight);
     QCOMPARE(rig.current(kRight), -1);
 }

@@ -184,8 +184,8 @@ void InspectWindowTest::versionWindowShowsTheRowsFiles() {
     QCOMPARE(rig.w->workspace().side(kRight).currentRow, -1);
     WhenShown never([&] { return static_cast<QWidget*>(form); }, [](QWidget* f) { f->close(); });
     rig.press(Qt::Key_I, Qt::ControlModifier);
-    QTest::qWait(50);
-    QVERIFY(!never.seen());
+    QVERIFY(quillfen::test::postedEventsDelivered());
+    QVERIFY(!never.seen() && !form->isVisible());
     QVERIFY(rig.prompter.messages.empty());
 }
 
@@ -277,9 +277,7 @@ void InspectWindowTest::longContentCheckShowsProgressAndCancels() {
                         busyCursor = QApplication::overrideCursor() != nullptr &&
                                      QApplication::overrideCursor()->shape() == Qt::BusyCursor;
                         // The bytes go up while the dialog shows.
-                        for (int i = 0; i < 200 && d->barProgress->value() == 0; ++i)
-                            QTest::qWait(10);
-                        barMoved = d->barProgress->value() > 0;
+                        barMoved = QTest::qWaitFor([d] { return d->barProgress->value() > 0; });
                         bytes = d->lblBytes->text();
                         QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
                     });
@@ -308,11 +306,13 @@ public:
         return finished;
     }
     ProgressState state() const override {
+        ++looks;
         return {"Copying /data/<b>a</b>.txt", 1234567, 4938268, "3 of 10 files"};
     }
     void cancel() override { ++cancels; }
     bool finished = false;
     int cancels = 0;
+    mutable int looks = 0; // how often the dialog has shown the state
 };
 
 } // namespace
@@ -322,18 +322,20 @@ void InspectWindowTest::progressDialogOnlyForLongWork() {
     owner.show();
     using std::chrono::milliseconds;
 
-    // Work that ends within the delay shows the wait cursor only.
+    // Work that ends within the delay shows the wait cursor only. It ends from an event of
+    // the window's, which goes on meanwhile; the delay is long enough that only a wait that
+    // delivered no event could reach it.
     {
         ScriptedWork work;
         WhenShown watch([&] { return static_cast<QWidget*>(owner.findChild<ProgressDialog*>()); },
                         [](QWidget*) {});
         bool cursorDuring = false;
-        QTimer::singleShot(100, [&] {
+        QTimer::singleShot(0, [&] {
             cursorDuring = QApplication::overrideCursor() != nullptr &&
                            QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             work.finished = true;
         });
-        ProgressDialog::waitFor(&owner, "Copy", work, ",", milliseconds(400));
+        ProgressDialog::waitFor(&owner, "Copy", work, ",", milliseconds(60000));
         QVERIFY(cursorDuring);
         QVERIFY(!watch.seen());
         QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -352,8 +354,10 @@ void InspectWindowTest::progressDialogOnlyForLongWork() {
                         bytes = d->lblBytes->text();
                         bar = d->barProgress->value();
                         QTest::keyClick(d, Qt::Key_Escape);
-                        QTest::qWait(100);
-                        stayedAfterEsc = d->isVisible();
+                        // Once the dialog has looked at the work again it would have closed.
+                        const int looked = work.looks;
+                        stayedAfterEsc =
+                            QTest::qWaitFor([&] { return work.looks > looked; }) && d->isVisible();
                         buttonOff = !d->cmdCancel->isEnabled();
                         work.finished = true;
                     });

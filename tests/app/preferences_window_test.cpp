@@ -317,7 +317,9 @@ void PreferencesWindowTest::pickedColourShowsAtOnceAndIsStoredOnlyAfterOK() {
     bool storedWhileOpen = true;
     QColor groundBefore;
     QVERIFY(rig.withPreferences([&](TfrmPreferences& f) {
-        QTest::qWait(100); // the window behind the dialog has been drawn inactive
+        // The window behind the dialog has been drawn inactive.
+        QTRY_VERIFY(!rig.w->isActiveWindow());
+        QVERIFY(quillfen::test::postedEventsDelivered());
         groundBefore = shownGround(rig.grid(kLeft), rig.sizeCell(kLeft));
         QTest::mouseClick(f.cmdForeground, Qt::LeftButton);
         QTest::mouseClick(f.cmdBackground, Qt::LeftButton);

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -15,6 +16,23 @@
 #include <sys/stat.h>
 
 namespace quillfen::test {
+
+bool postedEventsDelivered() {
+    // Posted events are delivered by priority, in order within one: a marker of the lowest
+    // priority comes after everything already queued and everything that posts more, the
+    // widgets' own repaints included.
+    struct Marker final : QObject {
+        bool reached = false;
+        bool event(QEvent* e) override {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            reached = true;
+            return true;
+        }
+    } marker; // its events go with it, should the wait fail
+    QCoreApplication::postEvent(&marker, new QEvent(QEvent::User), Qt::LowEventPriority - 1);
+    return QTest::qWaitFor([&] { return marker.reached; });
+}
 
 LocaleFormats UsLocale::formats() {
     return {",", "M/d/yy", "h:mm AP"};

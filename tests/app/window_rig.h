@@ -19,6 +19,11 @@
 
 namespace quillfen::test {
 
+// True once every event posted before the call, and what those post in turn, has been
+// delivered: the sign that a reaction queued by what the test did has come, or that none
+// will. (A reaction put off by a timer is not covered.)
+bool postedEventsDelivered();
+
 // The formats of en_US, whatever the machine's locale.
 class UsLocale final : public LocaleSource {
 public:
