@@ -34,7 +34,7 @@ constexpr std::size_t kFactsBytes = 4 * sizeof(std::uint64_t) + 2 * sizeof(std::
 constexpr std::size_t kBlockBytes = std::size_t(4) << 20;
 
 struct Block {
-    explicit Block(std::size_t capacity) : bytes(new char[capacity]), capacity(capacity) {}
+    explicit Block(std::size_t size) : bytes(new char[size]), capacity(size) {}
     std::unique_ptr<char[]> bytes;
     std::size_t capacity;
     std::size_t used = 0;
