@@ -125,14 +125,27 @@ DirectoryList::DirectoryList(int tag, SubdirectoryReader& reader, QWidget* paren
             emit openRequested(lines_->lines().pathAt(std::size_t(index.row())));
     });
     // The read ends on the reading thread; it is shown on this one, unless the list is
-    // gone by then (the queued call goes with it).
+    // gone by then (the queued call goes with it). It is handed over under a lock of our
+    // own, and the call carries nothing: what crosses the threads is then ordered by a lock
+    // that ThreadSanitizer sees, not only by Qt's.
     reads_ = std::make_unique<SubdirectoryReads>(
         [this](std::uint64_t request, std::vector<std::string> names, std::error_code err) {
-            auto read = std::make_shared<std::vector<std::string>>(std::move(names));
-            QMetaObject::invokeMethod(
-                this, [this, request, read, err] { showRead(request, *read, err); },
-                Qt::QueuedConnection);
+            {
+                const std::lock_guard<std::mutex> lock(arrivedMutex_);
+                arrived_ = ArrivedRead{request, std::move(names), err};
+            }
+            QMetaObject::invokeMethod(this, "showArrivedRead", Qt::QueuedConnection);
         });
+}
+
+void DirectoryList::showArrivedRead() {
+    std::optional<ArrivedRead> read;
+    {
+        const std::lock_guard<std::mutex> lock(arrivedMutex_);
+        read.swap(arrived_);
+    }
+    if (read)
+        showRead(read->request, read->names, read->err);
 }
 
 DirectoryList::~DirectoryList() {

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 namespace quillfen {
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<OpenedSubdirectories> opened(const std::string& directory);
     void startReading(std::unique_ptr<OpenedSubdirectories> opened);
     void showRead(std::uint64_t request, std::vector<std::string>& names, std::error_code err);
+    Q_INVOKABLE void showArrivedRead();
     void highlightLine(std::size_t line);
 
     int tag_;
@@ -67,6 +70,14 @@ private:
     std::uint64_t request_ = 0;
     bool reading_ = false;
     bool settingLines_ = false;
+    // The read handed over by the reading thread, taken by showArrivedRead on this one.
+    struct ArrivedRead {
+        std::uint64_t request = 0;
+        std::vector<std::string> names;
+        std::error_code err;
+    };
+    std::mutex arrivedMutex_;
+    std::optional<ArrivedRead> arrived_;
     std::unique_ptr<SubdirectoryReads> reads_;
 };
 
