@@ -5,10 +5,12 @@
 namespace quillfen {
 
 const std::array<const char*, kFilterCount> kFilterTexts = {
-    "All Files",     "Matching File Names", "Different File Names", "Different Size",
-    "Different Date/Time", "Left Side Newer", "Right Side Newer"};
+    "All Files",           "Matching File Names", "Different File Names", "Different Size",
+    "Different Date/Time", "Left Side Newer",     "Right Side Newer"};
 
-std::string_view filterText(DisplayFilter f) { return kFilterTexts[std::size_t(f)]; }
+std::string_view filterText(DisplayFilter f) {
+    return kFilterTexts[std::size_t(f)];
+}
 
 std::optional<DisplayFilter> parseDisplayFilter(std::string_view text) {
     for (std::size_t i = 0; i < kFilterCount; ++i) {

@@ -17,10 +17,10 @@ TEST(FileSpec, ItemsAreSplitAtCommasAndTrimmed) {
         {"*.txt,*.doc", {"*.txt", "*.doc"}},
         {"*.txt, *.bak", {"*.txt", "*.bak"}},
         {"  *.txt\t,\t*.bak  ", {"*.txt", "*.bak"}},
-        {"*.txt,", {"*.txt"}},          // a final comma adds no item
-        {",*.txt", {"", "*.txt"}},      // a leading comma is an empty item
-        {"a,,b", {"a", "", "b"}},       // so are two in a row
-        {"a, ,b", {"a", "", "b"}},      // and blanks only
+        {"*.txt,", {"*.txt"}},     // a final comma adds no item
+        {",*.txt", {"", "*.txt"}}, // a leading comma is an empty item
+        {"a,,b", {"a", "", "b"}},  // so are two in a row
+        {"a, ,b", {"a", "", "b"}}, // and blanks only
         {",", {""}},
         {"", {}},
     };

@@ -24,9 +24,15 @@ TEST(Paths, NormaliseKeepsLinksAndDropsDots) {
         const char* path;
         const char* want;
     } cases[] = {
-        {"L", "/home/u/L"},         {"./L/", "/home/u/L"},      {"../x", "/home/x"},
-        {"/a//b/./c/", "/a/b/c"},   {"/a/b/../c", "/a/c"},      {"/..", "/"},
-        {"/", "/"},                 {".", "/home/u"},           {"link/..", "/home/u"},
+        {"L", "/home/u/L"},
+        {"./L/", "/home/u/L"},
+        {"../x", "/home/x"},
+        {"/a//b/./c/", "/a/b/c"},
+        {"/a/b/../c", "/a/c"},
+        {"/..", "/"},
+        {"/", "/"},
+        {".", "/home/u"},
+        {"link/..", "/home/u"},
         {"/x/\xff\xfe/", "/x/\xff\xfe"},
     };
     for (const auto& c : cases)
