@@ -3,13 +3,51 @@
 #include "app/guards.h"
 #include "app/main_form.h"
 #include "app/print_setup_dialog.h"
+#include "platform/file_writer.h"
 #include "platform/qt_print_surface.h"
+#include "platform/user_error.h"
 #include "reports/print_layout.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QTemporaryFile>
+
+#include <array>
 
 namespace quillfen {
+
+namespace {
+
+// Puts the user's file name back on the printer, which keeps it for the next dialog.
+class OutputFileRestorer {
+public:
+    OutputFileRestorer(QPrinter& printer, QString name)
+        : printer_(printer), name_(std::move(name)) {}
+    ~OutputFileRestorer() { printer_.setOutputFileName(name_); }
+    OutputFileRestorer(const OutputFileRestorer&) = delete;
+    OutputFileRestorer& operator=(const OutputFileRestorer&) = delete;
+
+private:
+    QPrinter& printer_;
+    QString name_;
+};
+
+void copyPrinted(const QString& path, const ByteSink& sink) {
+    QFile from(path);
+    if (!from.open(QIODevice::ReadOnly))
+        throw UserError("Unable to read the printed pages\n" + from.errorString().toStdString());
+    std::array<char, 64 * 1024> buf;
+    for (qint64 n; (n = from.read(buf.data(), qint64(buf.size()))) != 0;) {
+        if (n < 0)
+            throw UserError("Unable to read the printed pages\n" +
+                            from.errorString().toStdString());
+        sink(std::string_view(buf.data(), std::size_t(n)));
+    }
+}
+
+} // namespace
 
 void TfrmMain::Print1Click() {
     PrintListing();
@@ -25,11 +63,39 @@ void TfrmMain::PrintListing() {
     const bool printInColor = !settings_.PrintMono && chosenPrinterIsColor(*printer_);
     const std::string now = printDateTimeText(services_.clock->nowSeconds(), ws.formats);
     const WaitCursor cursor;
-    const std::unique_ptr<PrintSurface> surface = openPrintSurface(*printer_);
-    printListingPages(ws, settings_, printInColor, now, *surface, [this](const std::string& s) {
-        setStatusText(s);
-        StatusBar1->repaint(); // the print holds the event loop
-    });
+    const auto print = [&] {
+        const std::unique_ptr<PrintSurface> surface = openPrintSurface(*printer_);
+        printListingPages(ws, settings_, printInColor, now, *surface, [this](const std::string& s) {
+            setStatusText(s);
+            StatusBar1->repaint(); // the print holds the event loop
+        });
+    };
+    if (printer_->outputFormat() != QPrinter::PdfFormat || printer_->outputFileName().isEmpty()) {
+        print();
+        return;
+    }
+
+    // A PDF file is printed aside and written into place whole, as --pdf does: a print that
+    // fails part way must not leave a cut file in place of the one the user had.
+    const QString target = printer_->outputFileName();
+    const std::string targetName = QFile::encodeName(target).toStdString();
+    QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/quillfen-XXXXXX.pdf"));
+    if (!scratch.open())
+        throw UserError("Unable to make a temporary file\n" + scratch.errorString().toStdString());
+    scratch.close();
+    {
+        const OutputFileRestorer restore(*printer_, target);
+        printer_->setOutputFileName(scratch.fileName());
+        try {
+            print();
+        } catch (const UserError& e) {
+            throw UserError("Error writing to file " + targetName + "\n" + e.what());
+        }
+    }
+    const std::error_code err = writeFileReplacingFrom(
+        targetName, [&](const ByteSink& sink) { copyPrinted(scratch.fileName(), sink); });
+    if (err)
+        throw UserError("Error writing to file " + targetName + "\n" + err.message());
 }
 
 } // namespace quillfen

@@ -17,8 +17,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace quillfen;
 using quillfen::test::TempDir;
@@ -127,6 +129,7 @@ private slots:
     void okPrintsTheListingNamingEachPage();
     void monochromeSettingUnderlines();
     void failureIsShownInTheErrorBox();
+    void failurePartWayKeepsTheFileThatWasThere();
     void printerIsColorAsksTheQueue();
     void queuesReceiveColourOrUnderlines();
     void queueRefusingJobsIsAnError();
@@ -241,9 +244,40 @@ void PrintWindowTest::failureIsShownInTheErrorBox() {
     const test::ShownMessage& m = rig.prompter.messages[0];
     QCOMPARE(m.caption, std::string("Error"));
     QCOMPARE(m.icon, MessageIcon::Stop);
-    QCOMPARE(m.text, "Unable to start printing on " + blocker + "/listing.pdf");
+    QCOMPARE(m.text, "Error writing to file " + blocker + "/listing.pdf\nNot a directory");
     QCOMPARE(rig.w->StatusText->text(), QString());
     QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void PrintWindowTest::failurePartWayKeepsTheFileThatWasThere() {
+    Fixture fx;
+    Rig rig(fx.dir);
+    rig.openBoth(fx.left, fx.right);
+    QVERIFY(rig.compare());
+    const std::string old(3000, 'o');
+    const std::string out = fx.dir.file("listing.pdf", old);
+    rig.dialog.answers = {PrintAnswer{true, out, ""}};
+    // Writes past 2 KiB fail with EFBIG while the print runs.
+    rlimit before{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &before) == 0);
+    rlimit small = before;
+    small.rlim_cur = 2048;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    rig.press(Qt::Key_P, Qt::ControlModifier);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(rig.prompter.messages[0].caption, std::string("Error"));
+    QVERIFY(rig.prompter.messages[0].text.starts_with("Error writing to file " + out));
+    QFile kept(QString::fromStdString(out));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll().toStdString(), old);
+    // The dialog opens on the user's file again, not on the one printed aside.
+    rig.dialog.answers = {PrintAnswer{false, "", ""}};
+    rig.press(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(rig.dialog.offeredFile.back(), out);
 }
 
 void PrintWindowTest::printerIsColorAsksTheQueue() {
