@@ -19,7 +19,6 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 
-#include <array>
 #include <memory>
 
 namespace quillfen {
@@ -40,19 +39,6 @@ QPageSize localePageSize() {
     return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
                ? QPageSize(QPageSize::Letter)
                : QPageSize(QPageSize::A4);
-}
-
-// The finished PDF, piece by piece, for writing into place.
-void copyFile(QFile& from, const ByteSink& sink) {
-    if (!from.open(QIODevice::ReadOnly))
-        throw UserError("Unable to read the printed pages\n" + from.errorString().toStdString());
-    std::array<char, 64 * 1024> buf;
-    for (qint64 n; (n = from.read(buf.data(), qint64(buf.size()))) != 0;) {
-        if (n < 0)
-            throw UserError("Unable to read the printed pages\n" +
-                            from.errorString().toStdString());
-        sink(std::string_view(buf.data(), std::size_t(n)));
-    }
 }
 
 } // namespace
@@ -90,8 +76,8 @@ int runPdfCommand(const CommandLine& cl) {
             reportError("Error writing to file " + cl.pdfFile + "\n" + e.what());
             return 2;
         }
-        QFile printed(scratch.fileName());
-        const ByteProducer copy = [&](const ByteSink& sink) { copyFile(printed, sink); };
+        const std::string printed = QFile::encodeName(scratch.fileName()).toStdString();
+        const ByteProducer copy = [&](const ByteSink& sink) { copyPrintedPages(printed, sink); };
         const std::error_code err = cl.pdfFile == "-" ? writeStandardOutputFrom(copy)
                                                       : writeFileReplacingFrom(cl.pdfFile, copy);
         if (err) {

@@ -14,8 +14,6 @@
 #include <QStatusBar>
 #include <QTemporaryFile>
 
-#include <array>
-
 namespace quillfen {
 
 namespace {
@@ -33,19 +31,6 @@ private:
     QPrinter& printer_;
     QString name_;
 };
-
-void copyPrinted(const QString& path, const ByteSink& sink) {
-    QFile from(path);
-    if (!from.open(QIODevice::ReadOnly))
-        throw UserError("Unable to read the printed pages\n" + from.errorString().toStdString());
-    std::array<char, 64 * 1024> buf;
-    for (qint64 n; (n = from.read(buf.data(), qint64(buf.size()))) != 0;) {
-        if (n < 0)
-            throw UserError("Unable to read the printed pages\n" +
-                            from.errorString().toStdString());
-        sink(std::string_view(buf.data(), std::size_t(n)));
-    }
-}
 
 } // namespace
 
@@ -92,8 +77,9 @@ void TfrmMain::PrintListing() {
             throw UserError("Error writing to file " + targetName + "\n" + e.what());
         }
     }
-    const std::error_code err = writeFileReplacingFrom(
-        targetName, [&](const ByteSink& sink) { copyPrinted(scratch.fileName(), sink); });
+    const std::error_code err = writeFileReplacingFrom(targetName, [&](const ByteSink& sink) {
+        copyPrintedPages(QFile::encodeName(scratch.fileName()).toStdString(), sink);
+    });
     if (err)
         throw UserError("Error writing to file " + targetName + "\n" + err.message());
 }

@@ -180,4 +180,17 @@ bool pdfFileComplete(const std::string& path) {
     return f.read(4) == "xref";
 }
 
+void copyPrintedPages(const std::string& path, const ByteSink& sink) {
+    QFile from(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (!from.open(QIODevice::ReadOnly))
+        throw UserError("Unable to read the printed pages\n" + from.errorString().toStdString());
+    std::array<char, 64 * 1024> buf;
+    for (qint64 n; (n = from.read(buf.data(), qint64(buf.size()))) != 0;) {
+        if (n < 0)
+            throw UserError("Unable to read the printed pages\n" +
+                            from.errorString().toStdString());
+        sink(std::string_view(buf.data(), std::size_t(n)));
+    }
+}
+
 } // namespace quillfen

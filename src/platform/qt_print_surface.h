@@ -2,6 +2,7 @@
 // output file, paper, orientation), drawing "Arial" at 9 points with a one-unit black pen.
 #pragma once
 
+#include "platform/file_writer.h"
 #include "platform/print_surface.h"
 
 #include <memory>
@@ -25,5 +26,9 @@ std::string printerTarget(const QPrinter& printer);
 // where its trailer says. Writes that failed on the way (a full disk) leave it elsewhere
 // or leave no trailer at all.
 bool pdfFileComplete(const std::string& path);
+
+// Hands the pages printed into a file at `path` to `sink`, piece by piece, so that the
+// report writer can put them into place whole; throws UserError when they cannot be read.
+void copyPrintedPages(const std::string& path, const ByteSink& sink);
 
 } // namespace quillfen
