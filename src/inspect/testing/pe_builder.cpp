@@ -104,17 +104,17 @@ VersionSpec sampleVersion(const std::string& table) {
             true};
 }
 
-Bytes buildVersionBlock(const VersionSpec& spec) {
+Bytes buildVersionBlock(const VersionSpec& plan) {
     Node root{u"VS_VERSION_INFO", fixedFileInfo(), 52, 0, {}};
     Node fileInfo{u"StringFileInfo", {}, 0, 1, {}};
-    for (const StringTableSpec& t : spec.tables) {
+    for (const StringTableSpec& t : plan.tables) {
         Node table{widen(t.name), {}, 0, 1, {}};
         for (const auto& [key, value] : t.strings)
             table.children.push_back(stringNode(key, value));
         fileInfo.children.push_back(table);
     }
     root.children.push_back(fileInfo);
-    if (spec.varFileInfo) {
+    if (plan.varFileInfo) {
         Node var{u"VarFileInfo", {}, 0, 1, {}};
         Node translation{u"Translation", {}, 4, 0, {}};
         append16(translation.value, 0x0409);
@@ -141,16 +141,16 @@ void BuiltPe::put16(const std::string& field, std::uint16_t value) {
     put16At(bytes, fields.at(field), value);
 }
 
-BuiltPe buildPe(const PeSpec& spec) {
+BuiltPe buildPe(const PeSpec& plan) {
     std::vector<Resource> resources;
-    if (spec.namedResourceFirst)
+    if (plan.namedResourceFirst)
         resources.push_back({true, u"SAMPLEDATA", 0, 1, {{0x0409, {1, 2, 3, 4}}}});
     resources.push_back({false, {}, 10, 101, {{0x0409, {'d', 'a', 't', 'a', 0, 0, 0, 0}}}});
-    if (spec.versionBlock) { // RT_VERSION
-        resources.push_back({false, {}, 16, 1, {{spec.versionLanguage, *spec.versionBlock}}});
+    if (plan.versionBlock) { // RT_VERSION
+        resources.push_back({false, {}, 16, 1, {{plan.versionLanguage, *plan.versionBlock}}});
         auto& languages = resources.back().languages;
-        languages.insert(languages.end(), spec.moreVersionLanguages.begin(),
-                         spec.moreVersionLanguages.end());
+        languages.insert(languages.end(), plan.moreVersionLanguages.begin(),
+                         plan.moreVersionLanguages.end());
     }
 
     // The resource section: root, then per type a name and a language directory, the
@@ -181,7 +181,7 @@ BuiltPe buildPe(const PeSpec& spec) {
             at = alignUp(at + l.block.size(), 4);
         }
     Bytes rsrc(at, 0);
-    const std::uint16_t named = spec.namedResourceFirst ? 1 : 0;
+    const std::uint16_t named = plan.namedResourceFirst ? 1 : 0;
     put16At(rsrc, 12, named);
     put16At(rsrc, 14, std::uint16_t(n - named));
     for (std::size_t i = 0; i < n; ++i) {
@@ -209,7 +209,7 @@ BuiltPe buildPe(const PeSpec& spec) {
         }
     }
 
-    const std::size_t optionalSize = spec.pe32Plus ? 240 : 224;
+    const std::size_t optionalSize = plan.pe32Plus ? 240 : 224;
     const std::size_t optionalAt = kPeOffset + 24;
     const std::size_t sectionsAt = optionalAt + optionalSize;
     const std::uint32_t textRaw = kFileAlignment;
@@ -224,13 +224,13 @@ BuiltPe buildPe(const PeSpec& spec) {
     put32At(b, 0x3C, kPeOffset);
     b[kPeOffset] = 'P';
     b[kPeOffset + 1] = 'E';
-    put16At(b, kPeOffset + 4, spec.pe32Plus ? 0x8664 : 0x014C); // machine
+    put16At(b, kPeOffset + 4, plan.pe32Plus ? 0x8664 : 0x014C); // machine
     put16At(b, kPeOffset + 6, 2);                               // sections
     put16At(b, kPeOffset + 20, std::uint16_t(optionalSize));
-    put16At(b, kPeOffset + 22, spec.dll ? 0x2102 : 0x0102); // executable image, library
+    put16At(b, kPeOffset + 22, plan.dll ? 0x2102 : 0x0102); // executable image, library
 
     const std::size_t o = optionalAt;
-    put16At(b, o, spec.pe32Plus ? 0x20B : 0x10B);
+    put16At(b, o, plan.pe32Plus ? 0x20B : 0x10B);
     put32At(b, o + 4, kFileAlignment);                               // size of code
     put32At(b, o + 16, kTextRva);                                    // entry point
     put32At(b, o + 20, kTextRva);                                    // base of code
@@ -241,7 +241,7 @@ BuiltPe buildPe(const PeSpec& spec) {
     put32At(b, o + 56, alignUp(kResourceRva + rsrc.size(), 0x1000)); // size of image
     put32At(b, o + 60, kFileAlignment);                              // size of headers
     put16At(b, o + 68, 2);                                           // GUI subsystem
-    const std::size_t directories = spec.pe32Plus ? 112 : 96;
+    const std::size_t directories = plan.pe32Plus ? 112 : 96;
     put32At(b, o + directories - 4, 16);
     put32At(b, o + directories + 16, kResourceRva);
     put32At(b, o + directories + 20, std::uint32_t(rsrc.size()));
@@ -284,7 +284,7 @@ BuiltPe buildPe(const PeSpec& spec) {
         {"type named count", rsrcRaw + 12},
         {"type id count", rsrcRaw + 14},
     };
-    if (spec.versionBlock) {
+    if (plan.versionBlock) {
         const std::size_t v = n - 1;
         structure("version name directory", rsrcRaw + nameDir[v], 24);
         const std::size_t languages = resources[v].languages.size();

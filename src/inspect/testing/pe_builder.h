@@ -27,7 +27,7 @@ struct VersionSpec {
 VersionSpec sampleVersion(const std::string& table = "040904E4");
 
 // A VS_VERSIONINFO block as resource compilers lay it out: every node 4-byte aligned.
-Bytes buildVersionBlock(const VersionSpec& spec);
+Bytes buildVersionBlock(const VersionSpec& plan);
 
 struct VersionLanguage {
     std::uint32_t language;
@@ -60,6 +60,6 @@ struct BuiltPe {
     void put16(const std::string& field, std::uint16_t value);
 };
 
-BuiltPe buildPe(const PeSpec& spec);
+BuiltPe buildPe(const PeSpec& plan);
 
 } // namespace quillfen::testing
