@@ -519,7 +519,7 @@ void MainWindowTest::historiesAfterElevenComparisons() {
     QCOMPARE(rig.w->workspace().side(kLeft).highlighted, dirs[10]);
     QCOMPARE(rig.w->cboDir1->count(), 9);
 
-    // An empty specification is compared as "*.*".
+    // An empty file specification is compared as "*.*".
     rig.w->cboFilespec->setEditText("");
     rig.press(Qt::Key_F5);
     QCOMPARE(rig.w->cboFilespec->currentText(), QString("*.*"));

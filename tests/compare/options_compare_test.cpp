@@ -121,7 +121,7 @@ TEST(Exclusions, LeaveMatchingFilesOutOfBothSides) {
     }
     d.file("right/only.o", "r");
     struct Case {
-        const char* spec;
+        const char* fileSpec;
         const char* exclusions;
         std::vector<std::string> shown;
     };
@@ -135,9 +135,9 @@ TEST(Exclusions, LeaveMatchingFilesOutOfBothSides) {
         {"*.*", "*", {""}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.spec) + " without " + c.exclusions);
+        SCOPED_TRACE(std::string(c.fileSpec) + " without " + c.exclusions);
         Workspace ws;
-        ws.fileSpec = c.spec;
+        ws.fileSpec = c.fileSpec;
         ws.exclusions = c.exclusions;
         compare(ws, left, right);
         EXPECT_EQ(leftNames(ws), c.shown);

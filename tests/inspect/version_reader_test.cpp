@@ -55,10 +55,10 @@ TEST(VersionReader, ReadsOnlyThe040904E4Table) {
 
 // A version block per language: German (its own 040704E4 table) and United States English.
 VersionSpec germanVersion() {
-    VersionSpec spec = sampleVersion("040704E4");
-    for (auto& [key, value] : spec.tables[0].strings)
+    VersionSpec plan = sampleVersion("040704E4");
+    for (auto& [key, value] : plan.tables[0].strings)
         value = u"Deutsch";
-    return spec;
+    return plan;
 }
 
 TEST(VersionReader, TakesTheLanguageWhoseBlockHoldsTheTableThatIsRead) {
@@ -90,47 +90,47 @@ TEST(VersionReader, TakesTheLanguageWhoseBlockHoldsTheTableThatIsRead) {
     };
     for (bool pe32Plus : {false, true})
         for (const auto& c : cases) {
-            testing::PeSpec spec{pe32Plus, c.languages[0].block, true, c.languages[0].language};
-            spec.moreVersionLanguages.assign(c.languages.begin() + 1, c.languages.end());
-            spec.dll = true;
-            EXPECT_EQ(read(buildPe(spec).bytes), c.expected) << c.what << " pe32+ " << pe32Plus;
+            testing::PeSpec plan{pe32Plus, c.languages[0].block, true, c.languages[0].language};
+            plan.moreVersionLanguages.assign(c.languages.begin() + 1, c.languages.end());
+            plan.dll = true;
+            EXPECT_EQ(read(buildPe(plan).bytes), c.expected) << c.what << " pe32+ " << pe32Plus;
         }
 }
 
 TEST(VersionReader, ALanguageWhoseBlockCannotBeReadIsPassedOver) {
-    testing::PeSpec spec{false, buildVersionBlock(germanVersion()), true, 0x0407};
-    spec.moreVersionLanguages = {{0x0409, buildVersionBlock(sampleVersion())}};
-    BuiltPe pe = buildPe(spec);
+    testing::PeSpec plan{false, buildVersionBlock(germanVersion()), true, 0x0407};
+    plan.moreVersionLanguages = {{0x0409, buildVersionBlock(sampleVersion())}};
+    BuiltPe pe = buildPe(plan);
     pe.put32("version data rva", 0xFFFFFFF0u); // the first language's data
     EXPECT_EQ(read(pe.bytes), kSample);
 
     // Without the table anywhere, the first is the answer, and it cannot be read.
-    spec.moreVersionLanguages = {{0x0409, buildVersionBlock(sampleVersion("040904B0"))}};
-    pe = buildPe(spec);
+    plan.moreVersionLanguages = {{0x0409, buildVersionBlock(sampleVersion("040904B0"))}};
+    pe = buildPe(plan);
     pe.put32("version data rva", 0xFFFFFFF0u);
     EXPECT_FALSE(read(pe.bytes));
 }
 
 TEST(VersionReader, AMissingKeyGivesAnEmptyValueInItsPlace) {
-    VersionSpec spec = sampleVersion();
-    auto& strings = spec.tables[0].strings;
+    VersionSpec plan = sampleVersion();
+    auto& strings = plan.tables[0].strings;
     strings.erase(strings.begin() + 4); // LegalCopyright
     strings.push_back({"Comments", u"not shown"});
     std::swap(strings[0], strings[6]); // the order in the file does not matter
     VersionStrings expected = kSample;
     expected[4].clear();
-    EXPECT_EQ(read(samplePe(false, spec).bytes), expected);
+    EXPECT_EQ(read(samplePe(false, plan).bytes), expected);
 }
 
 TEST(VersionReader, ConvertsUtf16ValuesToUtf8) {
-    VersionSpec spec = sampleVersion();
-    auto& strings = spec.tables[0].strings;
+    VersionSpec plan = sampleVersion();
+    auto& strings = plan.tables[0].strings;
     strings[0].second = u"Caf\u00e9 \u00c4\u20ac";
     strings[1].second = u"\U0001F600 smile";
     strings[2].second = std::u16string(u"a") + char16_t(0xD800) + u"b"; // lone high half
     strings[3].second = std::u16string(1, char16_t(0xDC00));            // lone low half
     strings[4].second = u"";
-    const auto values = read(samplePe(false, spec).bytes);
+    const auto values = read(samplePe(false, plan).bytes);
     ASSERT_TRUE(values);
     EXPECT_EQ((*values)[0], "Caf\xc3\xa9 \xc3\x84\xe2\x82\xac");
     EXPECT_EQ((*values)[1], "\xf0\x9f\x98\x80 smile");

@@ -26,12 +26,12 @@ using test::ScopedTimeZone;
 using test::ScriptedPrompter;
 using test::TempDir;
 
-Workspace compared(const std::string& left, const std::string& right, const std::string& spec,
+Workspace compared(const std::string& left, const std::string& right, const std::string& fileSpec,
                    DisplayFilter filter = DisplayFilter::AllFiles) {
     Workspace ws;
     ws.side(kLeft).highlighted = left;
     ws.side(kRight).highlighted = right;
-    ws.fileSpec = spec;
+    ws.fileSpec = fileSpec;
     ws.filter = filter;
     ScriptedPrompter prompter;
     EXPECT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter), CompareOutcome::Compared);
