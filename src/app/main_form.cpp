@@ -45,6 +45,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <exception>
@@ -431,11 +432,14 @@ void TfrmMain::setMenuHandler(const std::string& name, std::function<void()> com
 }
 
 void TfrmMain::guarded(const std::function<void()>& command) {
+    ++commandsRunning_;
     try {
         command();
     } catch (const std::exception& e) {
         prompter().message("Error", e.what(), MessageIcon::Stop);
     }
+    if (--commandsRunning_ == 0 && refreshHeldBack_)
+        refreshTimer_->start(0); // after the command has unwound
 }
 
 void TfrmMain::cmdCompareClick() {
@@ -455,6 +459,7 @@ void TfrmMain::rebuildingComparison(const std::function<void(const CompareHooks&
     std::exception_ptr afterwards;
     CompareHooks hooks;
     hooks.readingStarted = [&] {
+        comparisonReading();
         cursor.emplace();
         cboFilespec->setEditText(shown(ws.fileSpec)); // "*.*" in place of an empty text
         setStatusText(ws.statusText);
@@ -475,6 +480,7 @@ void TfrmMain::rebuildingComparison(const std::function<void(const CompareHooks&
         }
         drawing.reset();
         cursor.reset();
+        comparisonShown();
     };
     try {
         work(hooks);

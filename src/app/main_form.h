@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/layout.h"
+#include "compare/refresh_schedule.h"
 #include "compare/workspace.h"
 #include "grid/selections.h"
 #include "platform/clock.h"
@@ -34,6 +35,7 @@ class QMenu;
 class QPrinter;
 class QScrollBar;
 class QStatusBar;
+class QTimer;
 class QToolButton;
 
 namespace quillfen {
@@ -41,6 +43,7 @@ namespace quillfen {
 class ComparisonModel;
 struct CompareHooks;
 class DirectoryList;
+class DirectoryWatcher;
 class FileGrid;
 struct FileCommands;
 struct FileOpsContext;
@@ -129,6 +132,13 @@ public:
     void SwapSides1Click();
     void CompareFiles1Click();
     const Options& options() const { return options_; }
+    // Refresh Automatically (auto_refresh.cpp).
+    void RefreshAutomatically1Click();
+    // A change seen and its refresh not yet run (waiting for quiet, or held back).
+    bool refreshPending() const { return refreshSchedule_.pending(); }
+    // The refresh came due while an operation or a dialog ran: it runs once they end.
+    bool refreshHeldBack() const { return refreshHeldBack_; }
+    bool watchingSide(int side) const;
 
     // The stored settings, read again into memory; the grid lines follow them.
     void LoadSettings();
@@ -176,6 +186,9 @@ public:
 
     void setVisible(bool visible) override;
 
+signals:
+    void refreshed(); // a refresh ran and its rows are shown
+
 protected:
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -199,6 +212,17 @@ private:
     void connectFileCommands();
     void connectOptionCommands();
     void showTolerance();
+    void connectAutoRefresh();
+    void startWatching();
+    void stopWatching();
+    void comparisonReading(); // any comparison's read begins: it covers the changes so far
+    void comparisonShown();   // and its rows are shown
+    void watchedChanged();
+    void refreshDue();
+    bool refreshBlocked() const;
+    void runRefresh();
+    void refreshFailed(const std::string& text);
+    void showRefreshed(int topRow);
     void runFileCommand(const std::function<void(Workspace&, FileOpsContext&)>& command);
     void showFileCommandState(); // the marks, both totals panels and the status text
     void fillHistory(QComboBox* combo, const std::vector<std::string>& history);
@@ -220,9 +244,16 @@ private:
     QWidget* client_ = nullptr;
     std::map<std::string, QAction*> menuItems_;
     std::unique_ptr<FileCommands> fileCommands_;
-    bool placed_ = false;       // centred once, at the first show
-    bool framePending_ = false; // placed before the window manager told its frame's size
-    QPoint placedAt_;           // where the frame was put
+    DirectoryWatcher* watcher_ = nullptr; // while Refresh Automatically is on
+    QTimer* refreshTimer_ = nullptr;
+    RefreshSchedule refreshSchedule_;
+    bool refreshHeldBack_ = false;
+    std::array<bool, 2> refreshFailed_{}; // reported once; unwatched until a comparison
+    std::string comparedSpec_;            // the file specification the rows were read with
+    int commandsRunning_ = 0;             // handlers running (a dialog's loop may be inside)
+    bool placed_ = false;                 // centred once, at the first show
+    bool framePending_ = false;           // placed before the window manager told its frame's size
+    QPoint placedAt_;                     // where the frame was put
 };
 
 } // namespace quillfen

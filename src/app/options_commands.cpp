@@ -39,6 +39,7 @@ void TfrmMain::connectOptionCommands() {
     setMenuHandler("Exclusions1", [this] { Exclusions1Click(); });
     setMenuHandler("SwapSides1", [this] { SwapSides1Click(); });
     setMenuHandler("CompareFiles1", [this] { CompareFiles1Click(); });
+    connectAutoRefresh();
 }
 
 void TfrmMain::showTolerance() {

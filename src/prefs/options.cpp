@@ -25,6 +25,9 @@ Options LoadOptions(SettingsStore& store) {
     if (const auto text = readQuietly(store, kToleranceKey))
         if (const auto v = parseDword(*text); v && *v <= std::uint32_t(TimeTolerance::HourShifts))
             o.tolerance = TimeTolerance(*v);
+    if (const auto text = readQuietly(store, kRefreshKey))
+        if (const auto v = parseDword(*text); v && *v <= 1)
+            o.refreshAutomatically = *v == 1;
     if (const auto text = readQuietly(store, kDiffToolKey))
         o.diffTool = *text;
     return o;
@@ -32,6 +35,10 @@ Options LoadOptions(SettingsStore& store) {
 
 void StoreTolerance(SettingsStore& store, TimeTolerance t) {
     store.write(kToleranceKey, std::uint32_t(t));
+}
+
+void StoreRefreshAutomatically(SettingsStore& store, bool on) {
+    store.write(kRefreshKey, std::uint32_t(on ? 1 : 0));
 }
 
 } // namespace quillfen

@@ -284,6 +284,7 @@ void MainWindowTest::menuTable() {
         {"&Options", "ToleranceTwoSeconds1", "Within &2 Seconds", ""},
         {"&Options", "ToleranceHours1", "Ignore Exact &Hour Shifts", ""},
         {"&Options", "Exclusions1", "E&xclusions...", ""},
+        {"&Options", "RefreshAutomatically1", "&Refresh Automatically", ""},
         {"&Help", "Contents1", "&Contents", "F1"},
         {"&Help", "About1", "&About", ""},
         {"popup", "Open2", "&Open", "Ctrl+O"},
@@ -321,7 +322,7 @@ void MainWindowTest::menuTable() {
         expected << QString("%1|%2|%3|%4").arg(i.menu, i.name, i.caption, i.shortcut);
     QCOMPARE(seen, expected);
     QCOMPARE(menus, QStringList({"&File", "&Actions", "&Selections", "&Options", "&Help"}));
-    QCOMPARE(separators, std::vector<int>({2, 3, 1, 1, 1, 1}));
+    QCOMPARE(separators, std::vector<int>({2, 3, 1, 2, 1, 1}));
 
     // The commands that exist are enabled (the others come with their operations); the
     // toolbar mirrors its menu twins.

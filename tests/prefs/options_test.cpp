@@ -57,5 +57,37 @@ TEST(StoreTolerance, WritesItsNumberOrSaysWhichValueFailed) {
     }
 }
 
+TEST(LoadOptions, RefreshIsOffUnlessStoredAsOne) {
+    const struct {
+        std::optional<std::string> stored;
+        bool loaded;
+    } cases[] = {
+        {std::nullopt, false}, {"0", false}, {"1", true}, {"2", false}, {"on", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        MapStore store;
+        if (c.stored)
+            store.values[kRefreshKey] = *c.stored;
+        EXPECT_EQ(LoadOptions(store).refreshAutomatically, c.loaded)
+            << c.stored.value_or("(missing)");
+    }
+}
+
+TEST(StoreRefreshAutomatically, WritesOneOrZeroOrSaysWhichValueFailed) {
+    MapStore store;
+    StoreRefreshAutomatically(store, true);
+    EXPECT_EQ(store.writes, std::vector<std::string>{kRefreshKey});
+    EXPECT_TRUE(LoadOptions(store).refreshAutomatically);
+    StoreRefreshAutomatically(store, false);
+    EXPECT_FALSE(LoadOptions(store).refreshAutomatically);
+    store.failOnWrite = kRefreshKey;
+    try {
+        StoreRefreshAutomatically(store, true);
+        FAIL() << "no error";
+    } catch (const UserError& e) {
+        EXPECT_STREQ(e.what(), "Failed to set data for 'RefreshAutomatically'");
+    }
+}
+
 } // namespace
 } // namespace quillfen

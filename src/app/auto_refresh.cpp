@@ -1,0 +1,279 @@
+// Refresh Automatically: the compared directories are watched, and after a change and a
+// quiet moment the comparison runs again by itself over the listed directories, keeping
+// the marks, the current rows and the top row. It waits while a command or a dialog runs.
+#include "app/comparison_model.h"
+#include "app/directory_watcher.h"
+#include "app/file_grid.h"
+#include "app/guards.h"
+#include "app/main_form.h"
+#include "compare/compare.h"
+#include "grid/kept_view.h"
+#include "grid/scrolling.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <chrono>
+#include <exception>
+#include <optional>
+#include <tuple>
+
+namespace quillfen {
+
+namespace {
+
+constexpr int kHeldBackRetryMs = 100; // a dialog that closes outside a command is noticed
+
+std::int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+QString shown(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Keeps what the refresh's comparison says, to show each failure only once.
+class RecordingPrompter final : public Prompter {
+public:
+    void message(const std::string& caption, const std::string& text, MessageIcon icon) override {
+        messages.push_back({caption, text, icon});
+    }
+    Answer ask(const std::string&, const std::string&) override { return Answer::No; }
+
+    struct Shown {
+        std::string caption, text;
+        MessageIcon icon;
+    };
+    std::vector<Shown> messages;
+};
+
+// The side a comparison's "Unable to read directory" message names; 0 for none.
+int sideOfMessage(const Workspace& ws, const std::string& text) {
+    for (int s : {kLeft, kRight}) {
+        const std::string prefix = "Unable to read directory " + ws.side(s).listedDirectory + "\n";
+        if (text.compare(0, prefix.size(), prefix) == 0)
+            return s;
+    }
+    return 0;
+}
+
+} // namespace
+
+void TfrmMain::connectAutoRefresh() {
+    QAction* a = menuItem("RefreshAutomatically1");
+    a->setCheckable(true);
+    a->setChecked(options_.refreshAutomatically);
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setSingleShot(true);
+    connect(refreshTimer_, &QTimer::timeout, this, [this] { refreshDue(); });
+    setMenuHandler("RefreshAutomatically1", [this] { RefreshAutomatically1Click(); });
+    if (options_.refreshAutomatically)
+        startWatching();
+}
+
+void TfrmMain::RefreshAutomatically1Click() {
+    const bool on = menuItem("RefreshAutomatically1")->isChecked();
+    if (on == options_.refreshAutomatically)
+        return;
+    options_.refreshAutomatically = on;
+    if (on)
+        startWatching();
+    else
+        stopWatching();
+    StoreRefreshAutomatically(*services_.settingsStore, on);
+}
+
+bool TfrmMain::watchingSide(int side) const {
+    return watcher_ != nullptr && watcher_->watching(side);
+}
+
+void TfrmMain::startWatching() {
+    watcher_ = new DirectoryWatcher(this);
+    connect(watcher_, &DirectoryWatcher::changed, this, [this] { watchedChanged(); });
+    refreshFailed_ = {};
+    comparedSpec_ = ws.fileSpecHistory.empty() ? ws.fileSpec : ws.fileSpecHistory.front();
+    if (ws.compared)
+        for (int s : {kLeft, kRight})
+            if (!ws.side(s).unreadable)
+                watcher_->watch(s, ws.side(s).listedDirectory);
+}
+
+void TfrmMain::stopWatching() {
+    delete watcher_;
+    watcher_ = nullptr;
+    refreshTimer_->stop();
+    refreshSchedule_.read();
+    refreshHeldBack_ = false;
+}
+
+void TfrmMain::comparisonReading() {
+    comparedSpec_ = ws.fileSpec.empty() ? "*.*" : ws.fileSpec;
+    if (watcher_ == nullptr)
+        return;
+    // The directories this run reads; what changed before it begins is in its rows.
+    for (int s : {kLeft, kRight})
+        watcher_->watch(s, ws.side(s).highlighted);
+    watcher_->discardPending();
+    refreshFailed_ = {};
+    refreshSchedule_.read();
+    refreshHeldBack_ = false;
+    refreshTimer_->stop();
+}
+
+void TfrmMain::comparisonShown() {
+    if (watcher_ == nullptr)
+        return;
+    // Its message has been given by the run: a refresh would only give it again.
+    for (int s : {kLeft, kRight})
+        if (ws.side(s).unreadable) {
+            refreshFailed_[std::size_t(s - 1)] = true;
+            watcher_->unwatch(s);
+        }
+}
+
+void TfrmMain::watchedChanged() {
+    refreshSchedule_.changed(nowMs());
+    if (!refreshHeldBack_ && !refreshTimer_->isActive())
+        refreshDue();
+}
+
+void TfrmMain::refreshDue() {
+    const std::optional<std::int64_t> due = refreshSchedule_.dueAt();
+    if (!due || watcher_ == nullptr) {
+        refreshHeldBack_ = false;
+        return;
+    }
+    const std::int64_t now = nowMs();
+    if (now < *due && !refreshHeldBack_) {
+        refreshTimer_->start(int(*due - now));
+        return;
+    }
+    if (refreshBlocked()) {
+        refreshHeldBack_ = true;
+        refreshTimer_->start(kHeldBackRetryMs);
+        return;
+    }
+    refreshHeldBack_ = false;
+    try {
+        runRefresh();
+    } catch (const std::exception& e) {
+        prompter().message("Error", e.what(), MessageIcon::Stop);
+    }
+}
+
+// A refresh must never swap the rows under a command, a dialog or a menu that works on
+// them.
+bool TfrmMain::refreshBlocked() const {
+    return commandsRunning_ > 0 || QApplication::activeModalWidget() != nullptr ||
+           QApplication::activePopupWidget() != nullptr || !ws.compared;
+}
+
+void TfrmMain::runRefresh() {
+    ++commandsRunning_; // a message box's loop must not start another
+    const auto done = qScopeGuard([this] { --commandsRunning_; });
+    const KeptView kept = keepView(ws, grdFiles1->topRow());
+    // The listed directories and the specification the rows were read with, not what the
+    // lists or the box show now; those are left as the user has them.
+    std::array<std::pair<std::string, std::string>, 2> lists;
+    for (int s : {kLeft, kRight}) {
+        SideState& side = ws.side(s);
+        lists[std::size_t(s - 1)] = {side.openDirectory, side.highlighted};
+        side.highlighted = side.listedDirectory;
+    }
+    const std::string typedSpec = ws.fileSpec;
+    ws.fileSpec = comparedSpec_;
+    const auto restore = qScopeGuard([&] {
+        for (int s : {kLeft, kRight})
+            std::tie(ws.side(s).openDirectory, ws.side(s).highlighted) = lists[std::size_t(s - 1)];
+        ws.fileSpec = typedSpec;
+    });
+
+    RecordingPrompter said;
+    std::optional<DrawingSuspended> drawing;
+    bool rebuilding = false;
+    CompareHooks hooks;
+    hooks.readingStarted = [&] {
+        watcher_->discardPending();
+        refreshSchedule_.read();
+        drawing.emplace(this);
+        for (int s : {kLeft, kRight})
+            models[std::size_t(s)]->beginRebuild();
+        rebuilding = true;
+    };
+    hooks.readingFinished = [&] {
+        for (int s : {kLeft, kRight})
+            models[std::size_t(s)]->endRebuild();
+        rebuilding = false;
+        showRefreshed(restoreView(ws, kept));
+        drawing.reset();
+    };
+    CompareOutcome outcome = CompareOutcome::SameDirectory;
+    try {
+        outcome = quillfen::CompareDirectories(ws, *services_.reader, said, hooks);
+    } catch (const std::exception& e) {
+        if (rebuilding)
+            for (int s : {kLeft, kRight})
+                models[std::size_t(s)]->endRebuild();
+        refreshSchedule_.read(); // tried: the next change tries again
+        refreshFailed(e.what());
+        return;
+    }
+    for (const RecordingPrompter::Shown& m : said.messages) {
+        const int side = sideOfMessage(ws, m.text);
+        const bool fresh = side == 0 || !refreshFailed_[std::size_t(side - 1)];
+        for (int s : {kLeft, kRight})
+            if (side == 0 || s == side) {
+                refreshFailed_[std::size_t(s - 1)] = true;
+                watcher_->unwatch(s);
+            }
+        if (fresh)
+            prompter().message(m.caption, m.text, m.icon);
+    }
+    if (outcome == CompareOutcome::Compared)
+        emit refreshed();
+}
+
+// The comparison could not run (a directory is gone): the rows stay, the failing side is
+// reported once and watched no more until the next comparison.
+void TfrmMain::refreshFailed(const std::string& text) {
+    std::array<bool, 2> gone{};
+    for (int s : {kLeft, kRight}) {
+        FileIdentity id;
+        gone[std::size_t(s - 1)] = bool(services_.reader->identify(ws.side(s).listedDirectory, id));
+    }
+    if (!gone[0] && !gone[1])
+        gone = {true, true};
+    bool fresh = false;
+    for (int s : {kLeft, kRight})
+        if (gone[std::size_t(s - 1)]) {
+            fresh = fresh || !refreshFailed_[std::size_t(s - 1)];
+            refreshFailed_[std::size_t(s - 1)] = true;
+            watcher_->unwatch(s);
+        }
+    if (fresh)
+        prompter().message("Error", text, MessageIcon::Stop);
+}
+
+void TfrmMain::showRefreshed(int topRow) {
+    for (int s : {kLeft, kRight})
+        statPanels[s]->setText(shown(ws.panelText(s)));
+    updateScrollRange();
+    // Current rows first: making one current scrolls it into view.
+    const std::array<int, 2> current{ws.side(kLeft).currentRow, ws.side(kRight).currentRow};
+    for (int s : {kLeft, kRight})
+        grids[s]->setCurrentRow(current[std::size_t(s - 1)]);
+    for (int s : {kLeft, kRight})
+        grids[s]->setTopRow(topRow);
+    ScrollBar1->setValue(
+        thumbPositionForTopRow({ScrollBar1->minimum(), ScrollBar1->maximum()}, topRow));
+    grids[ws.activeSide]->setMarkerShown(true);
+    grids[ws.otherSide]->setMarkerShown(false);
+    setStatusText("Refreshed");
+}
+
+} // namespace quillfen

@@ -1,0 +1,427 @@
+// Refresh Automatically through the real window over a fixture that really changes: files
+// made, written and removed, ten thousand at once, a directory that goes; the marks, the
+// current rows and the top row kept; nothing refreshed under a command or a dialog.
+#include "app/exclusions_form.h"
+#include "app/main_form.h"
+#include "support/temp_dir.h"
+#include "window_rig.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <utility>
+
+using namespace quillfen;
+using quillfen::test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLong = 30000; // a loaded machine under the sanitizers is slow, never stuck
+
+// Answers a question after running the test's own step inside it, once.
+struct HookedPrompter : quillfen::test::ScriptedPrompter {
+    Answer ask(const std::string& caption, const std::string& text) override {
+        if (const std::function<void()> step = std::exchange(duringQuestion, nullptr))
+            step();
+        return ScriptedPrompter::ask(caption, text);
+    }
+    std::function<void()> duringQuestion;
+};
+
+struct Rig : quillfen::test::WindowRig<HookedPrompter> {
+    explicit Rig(const TempDir& fixture) : WindowRig(fixture) {
+        openBoth(fixture / "left", fixture / "right");
+        w->cmdCompareClick();
+    }
+    QStringList names(int side) const {
+        QStringList n;
+        for (int r = 0; r < int(w->workspace().comparison.rows.size()); ++r)
+            n << cell(side, r, colName);
+        return n;
+    }
+    int rows() const { return int(w->workspace().comparison.rows.size()); }
+    void turnOn() {
+        QAction* a = w->menuItem("RefreshAutomatically1");
+        if (!a->isChecked())
+            a->trigger();
+    }
+    QString status() const { return w->StatusText->text(); }
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void append(const std::string& path, const std::string& more) {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << more;
+}
+
+// Reads what the watcher has queued, so that a change it saw is pending.
+bool watcherCaughtUp(TfrmMain* w) {
+    return QTest::qWaitFor([w] { return w->refreshPending(); }, kLong);
+}
+
+} // namespace
+
+class AutoRefreshTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void offByDefaultWatchesNothing();
+    void choiceIsStoredAndReadAtStart();
+    void madeWrittenAndRemovedFilesShow();
+    void marksCurrentRowsAndTopRowAreKept();
+    void tenThousandFilesAtOnceGiveOneRefresh();
+    void heldBackWhileACommandsDialogRuns();
+    void heldBackWhileAnOperationAsks();
+    void heldBackWhileAModalDialogIsOpen();
+    void anOperationsOwnChangesAreNotRefreshedAgain();
+    void readsTheListedDirectoriesAndLeavesTheListsAlone();
+    void aDirectoryThatGoesIsReportedOnceAndUnwatched();
+    void turnedOffStopsWatching();
+
+private:
+    std::string settingsFile() const { return desktop_->home() / "config/Velmora.ini"; }
+    std::unique_ptr<quillfen::test::TestDesktop> desktop_;
+};
+
+void AutoRefreshTest::initTestCase() {
+    desktop_ = std::make_unique<quillfen::test::TestDesktop>();
+}
+
+void AutoRefreshTest::init() {
+    fs::remove(settingsFile());
+}
+
+void AutoRefreshTest::offByDefaultWatchesNothing() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    fixture.file("left/a.txt", "a");
+    Rig rig(fixture);
+    QAction* item = rig.w->menuItem("RefreshAutomatically1");
+    QVERIFY(item != nullptr);
+    QVERIFY(item->isCheckable());
+    QVERIFY(!item->isChecked());
+    QCOMPARE(item->text(), QString("&Refresh Automatically"));
+    QVERIFY(!rig.w->watchingSide(kLeft) && !rig.w->watchingSide(kRight));
+    fixture.file("left/b.txt", "b");
+    QVERIFY(quillfen::test::postedEventsDelivered());
+    QCoreApplication::processEvents();
+    QVERIFY(!rig.w->refreshPending());
+    QCOMPARE(rig.names(kLeft), QStringList({"a.txt"}));
+    QVERIFY(!fs::exists(settingsFile()) ||
+            readAll(settingsFile()).find("RefreshAutomatically") == std::string::npos);
+}
+
+void AutoRefreshTest::choiceIsStoredAndReadAtStart() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    {
+        Rig rig(fixture);
+        rig.turnOn();
+        QVERIFY(rig.w->watchingSide(kLeft) && rig.w->watchingSide(kRight));
+        QVERIFY(readAll(settingsFile()).find("RefreshAutomatically=1") != std::string::npos);
+    }
+    {
+        Rig rig(fixture); // a new start reads it
+        QVERIFY(rig.w->menuItem("RefreshAutomatically1")->isChecked());
+        QVERIFY(rig.w->watchingSide(kLeft) && rig.w->watchingSide(kRight));
+        rig.w->menuItem("RefreshAutomatically1")->trigger();
+        QVERIFY(!rig.w->menuItem("RefreshAutomatically1")->isChecked());
+        QVERIFY(readAll(settingsFile()).find("RefreshAutomatically=0") != std::string::npos);
+    }
+    QVERIFY(!Rig(fixture).w->menuItem("RefreshAutomatically1")->isChecked());
+}
+
+void AutoRefreshTest::madeWrittenAndRemovedFilesShow() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    fixture.file("left/keep.txt", "k");
+    fixture.file("right/keep.txt", "k");
+    const std::string grows = fixture.file("right/grows.txt", "12");
+    Rig rig(fixture);
+    rig.turnOn();
+    QSignalSpy refreshed(rig.w, &TfrmMain::refreshed);
+
+    fixture.file("left/new.txt", "n");
+    QTRY_VERIFY_WITH_TIMEOUT(rig.names(kLeft).contains("new.txt"), kLong);
+    QCOMPARE(rig.status(), QString("Refreshed"));
+    QCOMPARE(refreshed.count(), 1);
+
+    const int row = rig.rowOf(kRight, "grows.txt");
+    QCOMPARE(rig.cell(kRight, row, colSize), QString("2"));
+    append(grows, "3456"); // written in place: no entry moves
+    QTRY_COMPARE_WITH_TIMEOUT(rig.cell(kRight, rig.rowOf(kRight, "grows.txt"), colSize),
+                              QString("6"), kLong);
+
+    fs::remove(fixture / "left/keep.txt");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.rowOf(kLeft, "keep.txt"), -1, kLong);
+    QVERIFY(rig.rowOf(kRight, "keep.txt") >= 0);
+    QCOMPARE(rig.status(), QString("Refreshed"));
+    QVERIFY(rig.prompter.messages.empty());
+}
+
+void AutoRefreshTest::marksCurrentRowsAndTopRowAreKept() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = "f" + std::to_string(1000 + i) + ".txt";
+        fixture.file("left/" + name, "x");
+        fixture.file("right/" + name, "x");
+    }
+    Rig rig(fixture);
+    rig.turnOn();
+    rig.clickBox(kLeft, 10);
+    rig.clickBox(kRight, 60);
+    rig.click(kRight, 50, colName); // the right list active, its row 50 current
+    rig.w->ScrollBar1->setValue(40);
+    QCOMPARE(rig.grid(kLeft)->topRow(), 40);
+    QVERIFY(rig.marked(kLeft, 10) && rig.marked(kRight, 60));
+    QCOMPARE(rig.w->workspace().activeSide, kRight);
+    QCOMPARE(rig.w->workspace().side(kRight).currentRow, 50);
+    const QString leftCurrent = rig.cell(kLeft, rig.w->workspace().side(kLeft).currentRow, colName);
+
+    // A name before them all moves every row down one.
+    fixture.file("left/a0.txt", "x");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.rows(), 101, kLong);
+    QCOMPARE(rig.cell(kLeft, 0, colName), QString("a0.txt"));
+    QVERIFY(rig.marked(kLeft, 11) && rig.marked(kRight, 61));
+    QVERIFY(!rig.marked(kLeft, 10) && !rig.marked(kRight, 60));
+    QCOMPARE(rig.w->workspace().side(kLeft).totals.selCount, 1u);
+    QCOMPARE(rig.w->workspace().side(kRight).totals.selCount, 1u);
+    QCOMPARE(rig.w->workspace().activeSide, kRight);
+    QCOMPARE(rig.w->workspace().side(kRight).currentRow, 51);
+    QCOMPARE(rig.grid(kRight)->currentIndex().row(), 51);
+    QCOMPARE(rig.cell(kLeft, rig.w->workspace().side(kLeft).currentRow, colName), leftCurrent);
+    QCOMPARE(rig.grid(kLeft)->topRow(), 41);
+    QCOMPARE(rig.grid(kRight)->topRow(), 41);
+    QCOMPARE(rig.w->ScrollBar1->value(), 41);
+
+    // The current file gone: the row after it is current; its partner's row stays.
+    const QString next = rig.cell(kRight, 52, colName);
+    fs::remove(fixture / "right/f1050.txt");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.rowOf(kRight, "f1050.txt"), -1, kLong);
+    QCOMPARE(rig.rows(), 101); // the left file keeps its row
+    QCOMPARE(rig.w->workspace().side(kRight).currentRow, 51);
+    fs::remove(fixture / "left/f1050.txt");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.rows(), 100, kLong);
+    QCOMPARE(rig.cell(kRight, rig.w->workspace().side(kRight).currentRow, colName), next);
+    // A marked file that is gone takes its mark with it.
+    fs::remove(fixture / "right/f1060.txt");
+    fs::remove(fixture / "left/f1060.txt");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.rows(), 99, kLong);
+    QCOMPARE(rig.w->workspace().side(kRight).totals.selCount, 0u);
+    QCOMPARE(rig.w->workspace().side(kLeft).totals.selCount, 1u);
+}
+
+void AutoRefreshTest::tenThousandFilesAtOnceGiveOneRefresh() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    Rig rig(fixture);
+    rig.turnOn();
+    QSignalSpy refreshed(rig.w, &TfrmMain::refreshed);
+    // More events than the kernel queues by default: made, written and closed each.
+    for (int i = 0; i < 10000; ++i)
+        fixture.file("left/n" + std::to_string(i) + ".dat", "data");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.rows(), 10000, kLong);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.w->refreshPending(), kLong);
+    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(rig.w->workspace().side(kLeft).totals.fileCount, 10000u);
+    // And all of them gone at once.
+    for (int i = 0; i < 10000; ++i)
+        fs::remove(fixture / ("left/n" + std::to_string(i) + ".dat"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.w->workspace().side(kLeft).totals.fileCount, 0u, kLong);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.w->refreshPending(), kLong);
+    QCOMPARE(refreshed.count(), 2);
+    QVERIFY(rig.prompter.messages.empty());
+}
+
+void AutoRefreshTest::heldBackWhileACommandsDialogRuns() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    fixture.file("left/a.txt", "a");
+    Rig rig(fixture);
+    rig.turnOn();
+    bool heldBack = false;
+    QStringList seenDuring;
+    QTimer::singleShot(0, rig.w, [&] {
+        TfrmExclusions* d = nullptr;
+        const auto shows = [&] {
+            d = rig.w->findChild<TfrmExclusions*>();
+            return d != nullptr && d->isVisible();
+        };
+        QVERIFY(QTest::qWaitFor(shows, kLong));
+        fixture.file("left/b.txt", "b");
+        heldBack = QTest::qWaitFor([&] { return rig.w->refreshHeldBack(); }, kLong);
+        seenDuring = rig.names(kLeft);
+        d->reject();
+    });
+    rig.w->menuItem("Exclusions1")->trigger();
+    QVERIFY(heldBack);
+    QCOMPARE(seenDuring, QStringList({"a.txt"}));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.names(kLeft), QStringList({"a.txt", "b.txt"}), kLong);
+    QCOMPARE(rig.status(), QString("Refreshed"));
+}
+
+void AutoRefreshTest::heldBackWhileAnOperationAsks() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    fixture.file("left/a.txt", "a");
+    fixture.file("left/z.txt", "z");
+    Rig rig(fixture);
+    rig.turnOn();
+    rig.clickBox(kLeft, 1); // z.txt
+    bool heldBack = false;
+    QStringList seenDuring;
+    rig.prompter.duringQuestion = [&] {
+        fixture.file("left/m.txt", "m");
+        heldBack = QTest::qWaitFor([&] { return rig.w->refreshHeldBack(); }, kLong);
+        seenDuring = rig.names(kLeft);
+    };
+    rig.prompter.answers = {Answer::No}; // the copy is not made: the rows stay as listed
+    rig.w->menuItem("Copy1")->trigger();
+    QCOMPARE(rig.prompter.questions.size(), std::size_t(1));
+    QVERIFY(heldBack);
+    QCOMPARE(seenDuring, QStringList({"a.txt", "z.txt"}));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.names(kLeft), QStringList({"a.txt", "m.txt", "z.txt"}), kLong);
+    QVERIFY(rig.marked(kLeft, 2)); // z.txt, one row down
+    QVERIFY(!fs::exists(fixture / "right/z.txt"));
+}
+
+void AutoRefreshTest::heldBackWhileAModalDialogIsOpen() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    Rig rig(fixture);
+    rig.turnOn();
+    QDialog dialog(rig.w);
+    dialog.setModal(true);
+    dialog.show();
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == &dialog, kLong);
+    fixture.file("right/r.txt", "r");
+    QTRY_VERIFY_WITH_TIMEOUT(rig.w->refreshHeldBack(), kLong);
+    QVERIFY(rig.rowOf(kRight, "r.txt") < 0);
+    dialog.close();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(kRight, "r.txt") >= 0, kLong);
+    QVERIFY(!rig.w->refreshHeldBack());
+}
+
+void AutoRefreshTest::anOperationsOwnChangesAreNotRefreshedAgain() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    fixture.file("left/a.txt", "a");
+    Rig rig(fixture);
+    rig.turnOn();
+    QSignalSpy refreshed(rig.w, &TfrmMain::refreshed);
+    rig.clickBox(kLeft, 0);
+    rig.prompter.answers = {Answer::Yes};
+    rig.w->menuItem("Copy1")->trigger();
+    QVERIFY(fs::exists(fixture / "right/a.txt"));
+    QCOMPARE(rig.rowOf(kRight, "a.txt"), 0); // compared again by the command itself
+    const QString said = rig.status();
+    // The copy's changes came before that comparison read the directory.
+    QVERIFY(quillfen::test::postedEventsDelivered());
+    QCoreApplication::processEvents();
+    QVERIFY(!rig.w->refreshPending());
+    QCOMPARE(refreshed.count(), 0);
+    QCOMPARE(rig.status(), said);
+    // A change after it is still seen.
+    fixture.file("right/b.txt", "b");
+    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(kRight, "b.txt") >= 0, kLong);
+}
+
+void AutoRefreshTest::readsTheListedDirectoriesAndLeavesTheListsAlone() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right"), fixture.dir("other");
+    fixture.file("left/a.txt", "a");
+    fixture.file("left/b.log", "b");
+    fixture.file("other/o.txt", "o");
+    Rig rig(fixture);
+    rig.w->cboFilespec->setEditText("*.txt");
+    rig.w->cmdCompareClick();
+    QCOMPARE(rig.names(kLeft), QStringList({"a.txt"}));
+    rig.turnOn();
+    // The user moves on in the list and the box without comparing.
+    rig.open(kLeft, fixture / "other");
+    rig.w->cboFilespec->setEditText("*.*");
+    fixture.file("left/c.txt", "c");
+    fixture.file("left/d.log", "d");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.names(kLeft), QStringList({"a.txt", "c.txt"}), kLong);
+    QCOMPARE(rig.w->workspace().side(kLeft).listedDirectory, fixture / "left");
+    QCOMPARE(rig.w->workspace().side(kLeft).highlighted, fixture / "other");
+    QCOMPARE(rig.w->cboFilespec->currentText(), QString("*.*"));
+    QCOMPARE(rig.w->workspace().fileSpec, std::string("*.*"));
+    // A change in the directory the list shows now is not watched.
+    fixture.file("other/p.txt", "p");
+    QVERIFY(quillfen::test::postedEventsDelivered());
+    QCoreApplication::processEvents();
+    QVERIFY(!rig.w->refreshPending());
+}
+
+void AutoRefreshTest::aDirectoryThatGoesIsReportedOnceAndUnwatched() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    fixture.file("left/a.txt", "a");
+    fixture.file("right/a.txt", "a");
+    Rig rig(fixture);
+    rig.turnOn();
+    fs::remove_all(fixture / "right");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.prompter.messages.size(), std::size_t(1), kLong);
+    const quillfen::test::ShownMessage m = rig.prompter.messages[0];
+    QCOMPARE(m.caption, std::string("Error"));
+    QVERIFY(m.text.rfind("Unable to open directory " + (fixture / "right"), 0) == 0);
+    QVERIFY(!rig.w->watchingSide(kRight));
+    QVERIFY(rig.w->watchingSide(kLeft));
+    QCOMPARE(rig.names(kRight), QStringList({"a.txt"})); // the rows as they were
+    // A change on the other side tries again, and says nothing more.
+    fixture.file("left/b.txt", "b");
+    QVERIFY(watcherCaughtUp(rig.w));
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.w->refreshPending(), kLong);
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    // The next comparison watches it again.
+    fixture.dir("right");
+    rig.open(kRight, fixture / "right");
+    rig.w->cmdCompareClick();
+    QVERIFY(rig.w->watchingSide(kRight));
+    fixture.file("right/c.txt", "c");
+    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(kRight, "c.txt") >= 0, kLong);
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+}
+
+void AutoRefreshTest::turnedOffStopsWatching() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    Rig rig(fixture);
+    rig.turnOn();
+    fixture.file("left/a.txt", "a");
+    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(kLeft, "a.txt") >= 0, kLong);
+    rig.w->menuItem("RefreshAutomatically1")->trigger();
+    QVERIFY(!rig.w->watchingSide(kLeft) && !rig.w->watchingSide(kRight));
+    fixture.file("left/b.txt", "b");
+    QVERIFY(quillfen::test::postedEventsDelivered());
+    QCoreApplication::processEvents();
+    QVERIFY(!rig.w->refreshPending());
+    QCOMPARE(rig.names(kLeft), QStringList({"a.txt"}));
+}
+
+QTEST_MAIN(AutoRefreshTest)
+#include "auto_refresh_test.moc"
