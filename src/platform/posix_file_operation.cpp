@@ -641,7 +641,6 @@ public:
         FileOpResult result;
         if (request.operation < FO_MOVE || request.operation > FO_RENAME || request.sources.empty())
             return result;
-        result.acted = true;
         std::uint64_t bytes = 0;
         for (const SourceFile& s : request.sources)
             bytes += s.listedSize;
