@@ -1,5 +1,7 @@
 #include "platform/file_writer.h"
 
+#include "platform/posix_error.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -12,9 +14,7 @@ namespace quillfen {
 
 namespace {
 
-std::error_code lastError() {
-    return {errno, std::generic_category()};
-}
+using posix::lastError;
 
 std::error_code writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
