@@ -2,6 +2,7 @@
 
 #include "platform/posix_commit_queue.h"
 #include "platform/posix_copy_data.h"
+#include "platform/posix_descriptor.h"
 #include "platform/posix_rename.h"
 #include "platform/rename_file.h"
 #include "platform/trash.h"
@@ -43,28 +44,7 @@ std::string reasonOf(int err) {
     return std::generic_category().message(err);
 }
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Fd& operator=(Fd&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    int get() const { return fd_; }
-    // Closes now, reporting the error that a deferred write may surface only here.
-    int close() {
-        const int fd = std::exchange(fd_, -1);
-        return fd < 0 || ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
+using posix::Fd;
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;

@@ -1,5 +1,6 @@
 #include "platform/file_writer.h"
 
+#include "platform/posix_descriptor.h"
 #include "platform/posix_error.h"
 
 #include <cerrno>
@@ -62,24 +63,20 @@ public:
         const std::size_t slash = target.rfind('/');
         const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
         name_ = slash == std::string::npos ? target : target.substr(slash + 1);
-        fd_ = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0)
+        fd_ = posix::Fd(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (fd_.get() < 0)
             error_ = lastError();
-    }
-    ~TargetDirectory() {
-        if (fd_ >= 0)
-            ::close(fd_);
     }
     TargetDirectory(const TargetDirectory&) = delete;
     TargetDirectory& operator=(const TargetDirectory&) = delete;
 
     std::error_code error() const { return error_; }
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
     const char* name() const { return name_.c_str(); }
     const std::string& nameText() const { return name_; }
 
 private:
-    int fd_ = -1;
+    posix::Fd fd_;
     std::string name_;
     std::error_code error_;
 };
