@@ -4,6 +4,7 @@
 #include "platform/posix_copy_data.h"
 #include "platform/posix_descriptor.h"
 #include "platform/posix_rename.h"
+#include "platform/posix_temporary_name.h"
 #include "platform/rename_file.h"
 #include "platform/trash.h"
 
@@ -13,7 +14,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <random>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -84,12 +84,7 @@ std::string joined(const std::string& directory, const std::string& name) {
 }
 
 std::string temporaryName() {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string name = ".qf-";
-    for (int i = 0; i < 12; ++i)
-        name += kDigits[rng() % 36];
-    return name + ".tmp";
+    return ".qf-" + posix::randomLetters(12) + ".tmp";
 }
 
 // One copying thread's own: what it learnt of the file systems.

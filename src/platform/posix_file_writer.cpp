@@ -2,12 +2,12 @@
 
 #include "platform/posix_descriptor.h"
 #include "platform/posix_error.h"
+#include "platform/posix_temporary_name.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,13 +82,8 @@ private:
 };
 
 std::string temporaryName(const std::string& base) {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string suffix;
-    for (int i = 0; i < 8; ++i)
-        suffix += kDigits[rng() % 36];
     // Within NAME_MAX however long the final name is.
-    return "." + base.substr(0, 200) + ".qf-" + suffix;
+    return "." + base.substr(0, 200) + ".qf-" + posix::randomLetters(8);
 }
 
 mode_t processUmask() {
