@@ -29,7 +29,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     lblProduct->setPalette(navy);
     lblProduct->setAlignment(Qt::AlignCenter);
 
-    lblVersion = new QLabel("Version 1.1", this);
+    lblVersion = new QLabel("Version " QUILLFEN_VERSION, this);
     lblVersion->setObjectName("lblVersion");
     QFont bold = font();
     bold.setBold(true);

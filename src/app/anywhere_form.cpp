@@ -1,6 +1,7 @@
 #include "app/anywhere_form.h"
 
 #include "app/directory_list.h"
+#include "app/display_text.h"
 #include "app/volume_selector.h"
 #include "compare/paths.h"
 #include "compare/rows.h"
@@ -12,14 +13,6 @@
 #include <QVBoxLayout>
 
 namespace quillfen {
-
-namespace {
-
-QString shown(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
 
 TfrmAnywhere::TfrmAnywhere(QWidget* owner, SubdirectoryReader& subdirectories,
                            VolumeSource& volumes, const std::string& startDirectory,

@@ -222,7 +222,7 @@ std::string helpText() {
 }
 
 std::string versionText() {
-    return "Quillfen 1.1\n";
+    return "Quillfen " QUILLFEN_VERSION "\n";
 }
 
 } // namespace quillfen

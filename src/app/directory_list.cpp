@@ -1,5 +1,6 @@
 #include "app/directory_list.h"
 
+#include "app/display_text.h"
 #include "app/layout.h"
 #include "app/pictures.h"
 #include "app/subdirectory_reads.h"
@@ -58,10 +59,6 @@ public:
         return s;
     }
 };
-
-QString shown(std::string_view name) {
-    return QString::fromUtf8(name.data(), qsizetype(name.size()));
-}
 
 } // namespace
 

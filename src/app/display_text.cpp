@@ -4,9 +4,12 @@
 
 namespace quillfen {
 
-QString visibleText(std::string_view bytes) {
-    const std::string text = visibleUtf8(bytes);
+QString shown(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString visibleText(std::string_view bytes) {
+    return shown(visibleUtf8(bytes));
 }
 
 } // namespace quillfen

@@ -1,6 +1,6 @@
-// How the grids and their hints show listed bytes: as UTF-8, with the characters that
-// would draw nothing (a line feed, a tab, DEL) made visible. Display only: the bytes in
-// the listing stay what the file system gave, for every operation and for the CSV.
+// How the widgets show bytes: as UTF-8, and in the grids and their hints with the
+// characters that would draw nothing (a line feed, a tab, DEL) made visible. Display
+// only: the bytes stay what the file system gave, for every operation and for the CSV.
 #pragma once
 
 #include <QString>
@@ -8,6 +8,9 @@
 #include <string_view>
 
 namespace quillfen {
+
+// Bytes read as UTF-8 for a widget, as they are: a message's or a name's plain text.
+QString shown(std::string_view text);
 
 // As visibleUtf8 (compare/visible_text.h) makes it, for the widgets.
 QString visibleText(std::string_view bytes);

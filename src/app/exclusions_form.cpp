@@ -1,5 +1,6 @@
 #include "app/exclusions_form.h"
 
+#include "app/display_text.h"
 #include "compare/history.h"
 
 #include <QComboBox>
@@ -8,14 +9,6 @@
 #include <QVBoxLayout>
 
 namespace quillfen {
-
-namespace {
-
-QString shown(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
 
 TfrmExclusions::TfrmExclusions(QWidget* owner)
     : CommandDialog(owner, "frmExclusions", "Exclusions") {

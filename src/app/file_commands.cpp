@@ -4,6 +4,7 @@
 #include "app/file_commands.h"
 
 #include "app/comparison_model.h"
+#include "app/display_text.h"
 #include "app/main_form.h"
 #include "compare/compare.h"
 #include "fileops/anywhere.h"
@@ -18,14 +19,6 @@
 #include <QStatusBar>
 
 namespace quillfen {
-
-namespace {
-
-QString shown(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
 
 FileCommands::FileCommands(TfrmMain& main, FileOperationEngine& engine, DirectoryReader& reader,
                            Prompter& inner, std::function<void()> show,

@@ -26,7 +26,6 @@ public:
 
     int tag() const { return tag_; } // the side number
     void setComparisonModel(ComparisonModel* model);
-    ComparisonModel* comparisonModel() const { return model_; }
 
     int topRow() const;      // first data row shown
     void setTopRow(int row); // clamped to the rows there are

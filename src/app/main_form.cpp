@@ -4,6 +4,7 @@
 #include "app/accessible_combo_box.h"
 #include "app/comparison_model.h"
 #include "app/directory_list.h"
+#include "app/display_text.h"
 #include "app/file_commands.h"
 #include "app/file_grid.h"
 #include "app/focus_wheel.h"
@@ -55,10 +56,6 @@
 namespace quillfen {
 
 namespace {
-
-QString shown(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 bool isFile(const std::string& path) {
     struct stat st;

@@ -1,5 +1,6 @@
 #include "app/progress_dialog.h"
 
+#include "app/display_text.h"
 #include "app/guards.h"
 #include "compare/formats.h"
 
@@ -22,10 +23,6 @@ using std::chrono::milliseconds;
 constexpr int kBarSteps = 1000;
 constexpr int kDialogWidth = 440;
 constexpr milliseconds kLookInterval{50};
-
-QString shown(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 QLabel* plainLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);

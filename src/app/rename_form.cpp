@@ -1,5 +1,7 @@
 #include "app/rename_form.h"
 
+#include "app/display_text.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,10 +15,6 @@ namespace quillfen {
 namespace {
 
 constexpr int kFormWidth = 420;
-
-QString shown(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // A long path has no blanks to wrap at: let it wrap after each separator.
 QString wrappablePath(const std::string& path) {

@@ -9,7 +9,9 @@
 #include "app/synch_form.h"
 #include "app/version_form.h"
 #include "app/volume_selector.h"
+#ifdef QUILLFEN_BENCH_HOOKS
 #include "app/window_benchmarks.h"
+#endif
 #include "compare/paths.h"
 #include "platform/current_directory.h"
 
@@ -17,13 +19,8 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QMessageBox>
-#include <QPixmap>
-#include <QScrollBar>
 #include <QTimer>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 namespace quillfen {
@@ -47,25 +44,6 @@ public:
         }
     }
 };
-
-// For the repaint benchmark: both grids drawn whole, again and again, each time on
-// another top row in the middle of the listing, so that every drawing decides its cells
-// anew.
-void timeRepaints(TfrmMain& w, int times) {
-    const int rows = w.grdFiles1->model()->rowCount();
-    const int span = std::max(1, w.ScrollBar1->maximum() + 1);
-    // Drawn into a picture of their own: the window may not be on a screen yet.
-    QPixmap canvas(w.grdFiles1->viewport()->size());
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < times; ++i) {
-        w.ScrollBar1->setValue((rows / 2 + i) % span);
-        for (FileGrid* g : {w.grdFiles1, w.grdFiles2})
-            g->viewport()->render(&canvas);
-    }
-    std::fprintf(stderr, "quillfen: %d repaints of %d rows, %.1f us each\n", times,
-                 w.grdFiles1->fullyVisibleRows(), double(timer.nsecsElapsed()) / 1e3 / times);
-}
 
 } // namespace
 
@@ -134,9 +112,7 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& directories
     for (std::thread& t : readers)
         t.join();
     if (opened.size() == 2) {
-        // For the window benchmark: quit once the first comparison is drawn, and say when.
-        const bool quitAfter = std::getenv("QUILLFEN_QUIT_AFTER_COMPARE") != nullptr;
-        QTimer::singleShot(0, &frmMain, [&frmMain, &opened, quitAfter, &started] {
+        QTimer::singleShot(0, &frmMain, [&frmMain, &opened, &started] {
             bool ready = false;
             frmMain.guarded([&] {
                 for (int s : {kLeft, kRight}) {
@@ -153,32 +129,12 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& directories
                     frmMain.cmdCompareClick();
                     compared = frmMain.workspace().compared;
                 });
-            // For the memory benchmark: F5 so many times more, as the user would press it.
-            if (const char* n = std::getenv("QUILLFEN_COMPARE_AGAIN"); n != nullptr && compared)
-                for (int i = std::atoi(n); i > 0; --i)
-                    frmMain.guarded([&] { frmMain.cmdCompareClick(); });
-            if (const char* n = std::getenv("QUILLFEN_REPAINT_BENCH"); n != nullptr && compared) {
-                timeRepaints(frmMain, std::max(1, std::atoi(n)));
-                QCoreApplication::exit(0);
-                return;
-            }
-            if (const char* n = std::getenv("QUILLFEN_MARK_BENCH"); n != nullptr && compared) {
-                timeMarks(frmMain, std::max(1, std::atoi(n)));
-                QCoreApplication::exit(0);
-                return;
-            }
-            if (const char* dir = std::getenv("QUILLFEN_DIRLIST_BENCH"); dir != nullptr) {
-                timeDirectoryList(frmMain, dir);
-                QCoreApplication::exit(0);
-                return;
-            }
-            if (quitAfter) {
-                frmMain.grdFiles1->viewport()->repaint();
-                frmMain.grdFiles2->viewport()->repaint();
-                std::fprintf(stderr, "quillfen: compared and drawn %.3f s after start\n",
-                             double(started.nsecsElapsed()) / 1e9);
-                QCoreApplication::exit(compared ? 0 : 2);
-            }
+#ifdef QUILLFEN_BENCH_HOOKS
+            runWindowBenchmarks(frmMain, compared, started);
+#else
+            (void)compared;
+            (void)started;
+#endif
         });
     }
     frmMain.show();

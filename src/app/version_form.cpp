@@ -1,5 +1,7 @@
 #include "app/version_form.h"
 
+#include "app/display_text.h"
+
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,8 +18,9 @@ int scaled(int designPixels) {
     return int(std::lround(designPixels * 96.0 / 120.0));
 }
 
-QString shown(const std::string& text) {
-    QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+// The version text may end its lines in CR LF: shown as plain line feeds.
+QString shownLines(const std::string& text) {
+    QString s = shown(text);
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return s;
 }
@@ -55,7 +58,7 @@ TfrmVersion::TfrmVersion(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmVersion::showText(const std::string& text) {
-    txtVersion->setPlainText(shown(text));
+    txtVersion->setPlainText(shownLines(text));
     txtVersion->moveCursor(QTextCursor::Start);
     exec();
 }

@@ -9,10 +9,13 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace quillfen {
 
@@ -55,6 +58,25 @@ void settle(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// For the repaint benchmark: both grids drawn whole, again and again, each time on
+// another top row in the middle of the listing, so that every drawing decides its cells
+// anew.
+void timeRepaints(TfrmMain& w, int times) {
+    const int rows = w.grdFiles1->model()->rowCount();
+    const int span = std::max(1, w.ScrollBar1->maximum() + 1);
+    // Drawn into a picture of their own: the window may not be on a screen yet.
+    QPixmap canvas(w.grdFiles1->viewport()->size());
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < times; ++i) {
+        w.ScrollBar1->setValue((rows / 2 + i) % span);
+        for (FileGrid* g : {w.grdFiles1, w.grdFiles2})
+            g->viewport()->render(&canvas);
+    }
+    std::fprintf(stderr, "quillfen: %d repaints of %d rows, %.1f us each\n", times,
+                 w.grdFiles1->fullyVisibleRows(), double(timer.nsecsElapsed()) / 1e3 / times);
 }
 
 } // namespace
@@ -101,6 +123,36 @@ void timeMarks(TfrmMain& w, int times) {
     }
     std::fprintf(stderr, "quillfen: %d marks over %d rows, %.1f us each, %.1f us drawn\n", times,
                  rows, double(handled) / 1e3 / times, double(drawn) / 1e3 / times);
+}
+
+void runWindowBenchmarks(TfrmMain& w, bool compared, const QElapsedTimer& started) {
+    // For the memory benchmark: F5 so many times more, as the user would press it.
+    if (const char* n = std::getenv("QUILLFEN_COMPARE_AGAIN"); n != nullptr && compared)
+        for (int i = std::atoi(n); i > 0; --i)
+            w.guarded([&] { w.cmdCompareClick(); });
+    if (const char* n = std::getenv("QUILLFEN_REPAINT_BENCH"); n != nullptr && compared) {
+        timeRepaints(w, std::max(1, std::atoi(n)));
+        QCoreApplication::exit(0);
+        return;
+    }
+    if (const char* n = std::getenv("QUILLFEN_MARK_BENCH"); n != nullptr && compared) {
+        timeMarks(w, std::max(1, std::atoi(n)));
+        QCoreApplication::exit(0);
+        return;
+    }
+    if (const char* dir = std::getenv("QUILLFEN_DIRLIST_BENCH"); dir != nullptr) {
+        timeDirectoryList(w, dir);
+        QCoreApplication::exit(0);
+        return;
+    }
+    // For the window benchmark: quit once the first comparison is drawn, and say when.
+    if (std::getenv("QUILLFEN_QUIT_AFTER_COMPARE") != nullptr) {
+        w.grdFiles1->viewport()->repaint();
+        w.grdFiles2->viewport()->repaint();
+        std::fprintf(stderr, "quillfen: compared and drawn %.3f s after start\n",
+                     double(started.nsecsElapsed()) / 1e9);
+        QCoreApplication::exit(compared ? 0 : 2);
+    }
 }
 
 } // namespace quillfen

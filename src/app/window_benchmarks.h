@@ -1,8 +1,10 @@
-// Timings of the window for scripts/bench, started by environment variables: a directory
-// list of many subdirectories opened beside the window's own work, and marks by Space.
+// Timings of the window for scripts/bench, started by environment variables; compiled only
+// in a bench build (QUILLFEN_BENCH_HOOKS), so that the shipped program reads none of them.
 #pragma once
 
 #include <string>
+
+class QElapsedTimer;
 
 namespace quillfen {
 
@@ -17,5 +19,9 @@ void timeDirectoryList(TfrmMain& w, const std::string& directory);
 // it: prints the time of one mark (the handler, its marks and totals panel updated), and
 // apart from it the time to draw the grid and the panel again.
 void timeMarks(TfrmMain& w, int times);
+
+// Runs the benchmark the environment names once the first comparison of `quillfen L R` is
+// done, and quits when it has printed its figures.
+void runWindowBenchmarks(TfrmMain& w, bool compared, const QElapsedTimer& started);
 
 } // namespace quillfen

@@ -23,7 +23,6 @@ class FileSpecMatcher {
 public:
     explicit FileSpecMatcher(std::string_view text, std::string_view exclusions = {});
     bool matches(std::string_view name) const;
-    bool matchesEverything() const { return everything_ && excluded_.empty(); }
 
 private:
     std::vector<std::string> items_;

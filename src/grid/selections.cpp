@@ -3,19 +3,15 @@
 namespace quillfen {
 
 const std::array<SelectionMenuItem, 9> kSelectionsMenu = {{
-    {SelectionCommand::SelectAll, "SelectAll1", "Select &All", "Ctrl+A", false},
-    {SelectionCommand::UnselectAll, "UnselectAll1", "&Unselect All", "Ctrl+U", false},
-    {SelectionCommand::ReverseSelection, "ReverseSelection1", "&Reverse Selection", "Ctrl+R",
-     false},
-    {SelectionCommand::SelectMatching, "SelectMatching1", "Select &Matching File Names", "", true},
-    {SelectionCommand::SelectDifferent, "SelectDifferent1", "Select &Different File Names", "",
-     false},
-    {SelectionCommand::SelectDifferentSize, "SelectDifferentSize1", "Select Different &Size", "",
-     false},
-    {SelectionCommand::SelectDifferentDateTime, "SelectDifferentDateTime1",
-     "Select Different &Date/Time", "", false},
-    {SelectionCommand::SelectNewer, "SelectNewer1", "Select &Newer", "", false},
-    {SelectionCommand::SelectOlder, "SelectOlder1", "Select &Older", "", false},
+    {SelectionCommand::SelectAll, "SelectAll1"},
+    {SelectionCommand::UnselectAll, "UnselectAll1"},
+    {SelectionCommand::ReverseSelection, "ReverseSelection1"},
+    {SelectionCommand::SelectMatching, "SelectMatching1"},
+    {SelectionCommand::SelectDifferent, "SelectDifferent1"},
+    {SelectionCommand::SelectDifferentSize, "SelectDifferentSize1"},
+    {SelectionCommand::SelectDifferentDateTime, "SelectDifferentDateTime1"},
+    {SelectionCommand::SelectNewer, "SelectNewer1"},
+    {SelectionCommand::SelectOlder, "SelectOlder1"},
 }};
 
 namespace {

@@ -22,10 +22,7 @@ enum class SelectionCommand {
 
 struct SelectionMenuItem {
     SelectionCommand command;
-    const char* name;     // the menu item's object name
-    const char* caption;  // with its & accelerator
-    const char* shortcut; // in QKeySequence's portable text; empty for none
-    bool separatorBefore;
+    const char* name; // the menu item's object name; its caption is in the window's table
 };
 
 // The "&Selections" menu, in its order.

@@ -1,5 +1,7 @@
 #include "inspect/regular_file.h"
 
+#include "platform/posix_error.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,13 +9,7 @@
 
 namespace quillfen {
 
-namespace {
-
-std::error_code lastError() {
-    return {errno, std::generic_category()};
-}
-
-} // namespace
+using posix::lastError;
 
 RegularFile::~RegularFile() {
     close();

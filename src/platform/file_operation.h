@@ -74,7 +74,6 @@ struct FileFailure {
 struct FileOpResult {
     bool ok = false; // every file processed and nothing cancelled
     bool cancelled = false;
-    bool acted = false; // false when the request was refused without touching anything
     std::vector<FileFailure> failures;
 };
 
@@ -99,10 +98,6 @@ public:
     // True once finished; false when the timeout passed first.
     bool waitFinished(std::chrono::milliseconds timeout) const;
     void waitFinished() const;
-    // `wake` is called once when the work ends, on the worker thread and under the
-    // operation's lock: it may only post a wake-up (a queued quit of an event loop). Called
-    // at once when the work has already ended.
-    void setOnFinished(std::function<void()> wake);
 
     // The engine's side.
     void startFile(const std::string& path);
@@ -121,7 +116,6 @@ private:
     const std::size_t filesTotal_;
     std::atomic<bool> cancelRequested_{false};
     bool finished_ = false;
-    std::function<void()> wake_;
 };
 
 // The window shows progress and offers Cancel; tests drive cancellation without Qt.

@@ -1,6 +1,8 @@
 // GIO only: this file includes no Qt header.
 #include "platform/open_file.h"
 
+#include "platform/posix_descriptor.h"
+
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -17,12 +19,11 @@ gchar* guessContentType(const std::string& path, const struct stat& st) {
     guchar sample[4096];
     gsize sampleSize = 0;
     if (S_ISREG(st.st_mode)) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd >= 0) {
-            const ssize_t n = ::read(fd, sample, sizeof sample);
+        const posix::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        if (fd.get() >= 0) {
+            const ssize_t n = ::read(fd.get(), sample, sizeof sample);
             if (n > 0)
                 sampleSize = gsize(n);
-            ::close(fd);
         }
     }
     return g_content_type_guess(path.c_str(), sampleSize > 0 ? sample : nullptr, sampleSize,

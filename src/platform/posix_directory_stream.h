@@ -2,6 +2,8 @@
 // descriptor for the *at calls, then the names readdir gives, "." and ".." left out.
 #pragma once
 
+#include "platform/posix_error.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,10 +13,6 @@
 #include <unistd.h>
 
 namespace quillfen::posix {
-
-inline std::error_code lastError() {
-    return {errno, std::generic_category()};
-}
 
 class DirectoryStream {
 public:

@@ -2,7 +2,9 @@
 
 #include "platform/posix_commit_queue.h"
 #include "platform/posix_copy_data.h"
+#include "platform/posix_descriptor.h"
 #include "platform/posix_rename.h"
+#include "platform/posix_temporary_name.h"
 #include "platform/rename_file.h"
 #include "platform/trash.h"
 
@@ -12,7 +14,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <random>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -43,28 +44,7 @@ std::string reasonOf(int err) {
     return std::generic_category().message(err);
 }
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Fd& operator=(Fd&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    int get() const { return fd_; }
-    // Closes now, reporting the error that a deferred write may surface only here.
-    int close() {
-        const int fd = std::exchange(fd_, -1);
-        return fd < 0 || ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
+using posix::Fd;
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -104,12 +84,7 @@ std::string joined(const std::string& directory, const std::string& name) {
 }
 
 std::string temporaryName() {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string name = ".qf-";
-    for (int i = 0; i < 12; ++i)
-        name += kDigits[rng() % 36];
-    return name + ".tmp";
+    return ".qf-" + posix::randomLetters(12) + ".tmp";
 }
 
 // One copying thread's own: what it learnt of the file systems.
@@ -641,7 +616,6 @@ public:
         FileOpResult result;
         if (request.operation < FO_MOVE || request.operation > FO_RENAME || request.sources.empty())
             return result;
-        result.acted = true;
         std::uint64_t bytes = 0;
         for (const SourceFile& s : request.sources)
             bytes += s.listedSize;

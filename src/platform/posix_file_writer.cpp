@@ -1,10 +1,13 @@
 #include "platform/file_writer.h"
 
+#include "platform/posix_descriptor.h"
+#include "platform/posix_error.h"
+#include "platform/posix_temporary_name.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,9 +15,7 @@ namespace quillfen {
 
 namespace {
 
-std::error_code lastError() {
-    return {errno, std::generic_category()};
-}
+using posix::lastError;
 
 std::error_code writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -62,36 +63,27 @@ public:
         const std::size_t slash = target.rfind('/');
         const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
         name_ = slash == std::string::npos ? target : target.substr(slash + 1);
-        fd_ = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0)
+        fd_ = posix::Fd(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (fd_.get() < 0)
             error_ = lastError();
-    }
-    ~TargetDirectory() {
-        if (fd_ >= 0)
-            ::close(fd_);
     }
     TargetDirectory(const TargetDirectory&) = delete;
     TargetDirectory& operator=(const TargetDirectory&) = delete;
 
     std::error_code error() const { return error_; }
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
     const char* name() const { return name_.c_str(); }
     const std::string& nameText() const { return name_; }
 
 private:
-    int fd_ = -1;
+    posix::Fd fd_;
     std::string name_;
     std::error_code error_;
 };
 
 std::string temporaryName(const std::string& base) {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string suffix;
-    for (int i = 0; i < 8; ++i)
-        suffix += kDigits[rng() % 36];
     // Within NAME_MAX however long the final name is.
-    return "." + base.substr(0, 200) + ".qf-" + suffix;
+    return "." + base.substr(0, 200) + ".qf-" + posix::randomLetters(8);
 }
 
 mode_t processUmask() {

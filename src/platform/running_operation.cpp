@@ -35,16 +35,6 @@ void RunningOperation::waitFinished() const {
     changed_.wait(lock, [this] { return finished_; });
 }
 
-void RunningOperation::setOnFinished(std::function<void()> wake) {
-    std::lock_guard lock(mutex_);
-    if (finished_) {
-        if (wake)
-            wake();
-        return;
-    }
-    wake_ = std::move(wake);
-}
-
 void RunningOperation::startFile(const std::string& path) {
     std::lock_guard lock(mutex_);
     currentFile_ = path;
@@ -54,9 +44,6 @@ void RunningOperation::finish() {
     {
         std::lock_guard lock(mutex_);
         finished_ = true;
-        if (wake_)
-            wake_();
-        wake_ = nullptr;
     }
     changed_.notify_all();
 }

@@ -65,7 +65,6 @@ public:
             bytes += s.listedSize;
         RunningOperation op(request.operation, bytes, request.sources.size());
         FileOpResult result;
-        result.acted = true;
         std::thread worker([&] {
             for (const SourceFile& s : request.sources) {
                 op.startFile(s.path);

@@ -9,7 +9,6 @@ FileOpResult RecordingEngine::perform(const FileOpRequest& request, OperationPro
     if (!failAll)
         return systemFileOperations().perform(request, progress);
     FileOpResult r;
-    r.acted = true;
     for (const SourceFile& s : request.sources)
         r.failures.push_back({s.path, *failAll});
     return r;

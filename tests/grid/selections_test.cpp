@@ -145,20 +145,6 @@ TEST(RunSelection, EmptyListingAndNoComparisonYet) {
     }
 }
 
-TEST(SelectionsMenu, CaptionsAndShortcuts) {
-    ASSERT_EQ(kSelectionsMenu.size(), 9u);
-    EXPECT_STREQ(kSelectionsMenu[0].caption, "Select &All");
-    EXPECT_STREQ(kSelectionsMenu[0].shortcut, "Ctrl+A");
-    EXPECT_STREQ(kSelectionsMenu[1].shortcut, "Ctrl+U");
-    EXPECT_STREQ(kSelectionsMenu[2].caption, "&Reverse Selection");
-    EXPECT_STREQ(kSelectionsMenu[2].shortcut, "Ctrl+R");
-    EXPECT_TRUE(kSelectionsMenu[3].separatorBefore);
-    EXPECT_STREQ(kSelectionsMenu[6].caption, "Select Different &Date/Time");
-    EXPECT_STREQ(kSelectionsMenu[8].name, "SelectOlder1");
-    for (std::size_t i = 3; i < 9; ++i)
-        EXPECT_STREQ(kSelectionsMenu[i].shortcut, "") << i;
-}
-
 // Through the real comparison: a file dated before 1980 shows "N/A" and is older than its
 // partner of 2004 by its true time; two-second steps make 21:05:08 and 21:05:09 equal.
 TEST(RunSelection, AfterAComparisonOfRealDirectories) {

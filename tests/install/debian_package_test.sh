@@ -43,6 +43,9 @@ diff -u <(sed 's|^|./usr/|' "$expected" | sort) \
 dpkg-deb --extract "$deb" "$work/extracted"
 [[ $(file -b "$work/extracted/usr/bin/quillfen") == *", stripped"* ]] ||
     fail "the program is not stripped: $(file -b "$work/extracted/usr/bin/quillfen")"
+# The benchmark switches are compiled only into a bench build.
+! grep -qaE 'QUILLFEN_(QUIT_AFTER_COMPARE|REPAINT_BENCH|COMPARE_AGAIN|MARK_BENCH|DIRLIST_BENCH)' \
+    "$work/extracted/usr/bin/quillfen" || fail "the program reads a benchmark switch"
 
 # dpkg -i, then dpkg -r, in a root and a package database of the test's own.
 root=$work/root
