@@ -3,6 +3,7 @@
 // the marks, the current rows and the top row. It waits while a command or a dialog runs.
 #include "app/comparison_model.h"
 #include "app/directory_watcher.h"
+#include "app/display_text.h"
 #include "app/file_grid.h"
 #include "app/guards.h"
 #include "app/main_form.h"
@@ -31,10 +32,6 @@ constexpr int kHeldBackRetryMs = 100; // a dialog that closes outside a command 
 std::int64_t nowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-QString shown(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // Keeps what the refresh's comparison says, to show each failure only once.
