@@ -174,7 +174,7 @@ void TfrmMain::runRefresh() {
     ++commandsRunning_; // a message box's loop must not start another
     const auto done = qScopeGuard([this] { --commandsRunning_; });
     const KeptView kept = keepView(ws, grdFiles1->topRow());
-    // The listed directories and the specification the rows were read with, not what the
+    // The listed directories and the file specification the rows were read with, not what the
     // lists or the box show now; those are left as the user has them.
     std::array<std::pair<std::string, std::string>, 2> lists;
     for (int s : {kLeft, kRight}) {
@@ -192,20 +192,16 @@ void TfrmMain::runRefresh() {
 
     RecordingPrompter said;
     std::optional<DrawingSuspended> drawing;
-    bool rebuilding = false;
+    std::optional<ModelsRebuilding> rebuild; // ends before drawing resumes
     CompareHooks hooks;
     hooks.readingStarted = [&] {
         watcher_->discardPending();
         refreshSchedule_.read();
         drawing.emplace(this);
-        for (int s : {kLeft, kRight})
-            models[std::size_t(s)]->beginRebuild();
-        rebuilding = true;
+        rebuild.emplace(std::array{models[kLeft], models[kRight]});
     };
     hooks.readingFinished = [&] {
-        for (int s : {kLeft, kRight})
-            models[std::size_t(s)]->endRebuild();
-        rebuilding = false;
+        rebuild.reset();
         showRefreshed(restoreView(ws, kept));
         drawing.reset();
     };
@@ -213,9 +209,7 @@ void TfrmMain::runRefresh() {
     try {
         outcome = quillfen::CompareDirectories(ws, *services_.reader, said, hooks);
     } catch (const std::exception& e) {
-        if (rebuilding)
-            for (int s : {kLeft, kRight})
-                models[std::size_t(s)]->endRebuild();
+        rebuild.reset();
         refreshSchedule_.read(); // tried: the next change tries again
         refreshFailed(e.what());
         return;

@@ -7,6 +7,8 @@
 
 #include <QAbstractTableModel>
 
+#include <array>
+
 namespace quillfen {
 
 // The columns the grids show, colCheck to colAttr. The machine-readable ones after them stay
@@ -38,6 +40,25 @@ private:
     int side_;
     const Settings* settings_ = &kDefaultSettings;
     static const Settings kDefaultSettings;
+};
+
+// Both sides' models inside one reset while the comparison's rows are rebuilt, ended on
+// every path, a run that throws included.
+class ModelsRebuilding {
+public:
+    explicit ModelsRebuilding(std::array<ComparisonModel*, 2> models) : models_(models) {
+        for (ComparisonModel* m : models_)
+            m->beginRebuild();
+    }
+    ~ModelsRebuilding() {
+        for (ComparisonModel* m : models_)
+            m->endRebuild();
+    }
+    ModelsRebuilding(const ModelsRebuilding&) = delete;
+    ModelsRebuilding& operator=(const ModelsRebuilding&) = delete;
+
+private:
+    std::array<ComparisonModel*, 2> models_;
 };
 
 } // namespace quillfen

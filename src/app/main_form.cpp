@@ -452,7 +452,7 @@ void TfrmMain::CompareDirectories() {
 void TfrmMain::rebuildingComparison(const std::function<void(const CompareHooks&)>& work) {
     std::optional<WaitCursor> cursor;
     std::optional<DrawingSuspended> drawing;
-    bool rebuilding = false;
+    std::optional<ModelsRebuilding> rebuild; // ends before drawing resumes
     std::exception_ptr afterwards;
     CompareHooks hooks;
     hooks.readingStarted = [&] {
@@ -462,14 +462,10 @@ void TfrmMain::rebuildingComparison(const std::function<void(const CompareHooks&
         setStatusText(ws.statusText);
         StatusBar1->repaint();
         drawing.emplace(this);
-        for (int s : {kLeft, kRight})
-            models[std::size_t(s)]->beginRebuild();
-        rebuilding = true;
+        rebuild.emplace(std::array{models[kLeft], models[kRight]});
     };
     hooks.readingFinished = [&] {
-        for (int s : {kLeft, kRight})
-            models[std::size_t(s)]->endRebuild();
-        rebuilding = false;
+        rebuild.reset();
         try {
             showComparison();
         } catch (...) {
@@ -479,14 +475,7 @@ void TfrmMain::rebuildingComparison(const std::function<void(const CompareHooks&
         cursor.reset();
         comparisonShown();
     };
-    try {
-        work(hooks);
-    } catch (...) {
-        if (rebuilding)
-            for (int s : {kLeft, kRight})
-                models[std::size_t(s)]->endRebuild();
-        throw;
-    }
+    work(hooks);
     if (afterwards)
         std::rethrow_exception(afterwards);
 }
