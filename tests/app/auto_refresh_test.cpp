@@ -47,13 +47,6 @@ struct Rig : quillfen::test::WindowRig<HookedPrompter> {
         openBoth(fixture / "left", fixture / "right");
         w->cmdCompareClick();
     }
-    QStringList names(int side) const {
-        QStringList n;
-        for (int r = 0; r < int(w->workspace().comparison.rows.size()); ++r)
-            n << cell(side, r, colName);
-        return n;
-    }
-    int rows() const { return int(w->workspace().comparison.rows.size()); }
     void turnOn() {
         QAction* a = w->menuItem("RefreshAutomatically1");
         if (!a->isChecked())

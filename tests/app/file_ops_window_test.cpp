@@ -213,7 +213,8 @@ struct Rig : quillfen::test::WindowRig<WitnessPrompter> {
     int rowOf(int side, const QString& name) const {
         return WindowRig::rowOf(side, name, Qt::CaseInsensitive);
     }
-    QStringList names(int side) const {
+    // The names of the files a side shows, without its blank rows.
+    QStringList fileNames(int side) const {
         QStringList out;
         for (int r = 0; r < grid(side)->model()->rowCount(); ++r)
             if (const QString n = cell(side, r, colName); !n.isEmpty())
@@ -311,7 +312,7 @@ void FileOpsWindowTest::copyAsksThenCopiesTheMarkedFiles() {
     QCOMPARE(st.st_mode & 07777, mode_t(0640));
     QCOMPARE(namesIn(rig.right), QStringList({"a.txt", "b.txt"}));
     QCOMPARE(rig.status(), QString("Files copied"));
-    QCOMPARE(rig.names(kRight), QStringList({"a.txt", "b.txt"}));
+    QCOMPARE(rig.fileNames(kRight), QStringList({"a.txt", "b.txt"}));
     QCOMPARE(rig.marked(kLeft), QStringList());
     QCOMPARE(rig.w->pnlStat2->text(), QString(" 2 files; 6 bytes;  Selected: 0 files; 0 bytes"));
     QVERIFY(rig.prompter.messages.empty());
@@ -339,7 +340,7 @@ void FileOpsWindowTest::deleteSendsFilesToTheTrash() {
     const std::string info = readFile(trash + "/info/trash-one #1.txt.trashinfo");
     QVERIFY2(info.find("\nPath=" + rig.left + "/trash-one%20%231.txt\n") != std::string::npos,
              info.c_str());
-    QCOMPARE(rig.names(kLeft), QStringList({"stays.txt", "trash-two.txt"}));
+    QCOMPARE(rig.fileNames(kLeft), QStringList({"stays.txt", "trash-two.txt"}));
     QCOMPARE(rig.status(), QString());
 
     // Del in the grid: the current file alone, without a question.
@@ -416,7 +417,7 @@ void FileOpsWindowTest::renameThroughTheDialog() {
     QCOMPARE(namesIn(rig.left), QStringList({"b.txt", "c.txt"}));
     QCOMPARE(readFile(rig.left + "/c.txt"), std::string("a"));
     QCOMPARE(rig.status(), QString("File renamed"));
-    QCOMPARE(rig.names(kLeft), QStringList({"b.txt", "c.txt"}));
+    QCOMPARE(rig.fileNames(kLeft), QStringList({"b.txt", "c.txt"}));
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
     QVERIFY(driver.missed.isEmpty());
 }
@@ -547,7 +548,7 @@ void FileOpsWindowTest::synchronizeThroughTheDialog() {
     QCOMPARE(readFile(rig.left + "/same.txt"), std::string("same left"));
     QCOMPARE(readFile(rig.right + "/same.txt"), std::string("same right, other size"));
     QCOMPARE(rig.status(), QString("Synchronization complete"));
-    QCOMPARE(rig.names(kLeft).size(), 5);
+    QCOMPARE(rig.fileNames(kLeft).size(), 5);
     QCOMPARE(rig.marked(kLeft) + rig.marked(kRight), QStringList());
 
     // Cancel: nothing at all.

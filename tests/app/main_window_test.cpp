@@ -139,13 +139,6 @@ struct Rig : SaveAndClock, quillfen::test::WindowRig<> {
         press(Qt::Key_F5);
         return true;
     }
-    int rows() const { return w->grids[kLeft]->model()->rowCount(); }
-    QStringList names(int side) const {
-        QStringList out;
-        for (int r = 0; r < rows(); ++r)
-            out << cell(side, r, colName);
-        return out;
-    }
 };
 
 } // namespace

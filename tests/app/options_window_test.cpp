@@ -35,12 +35,6 @@ struct Rig : quillfen::test::WindowRig<> {
         openBoth(fixture / "left", fixture / "right");
         w->cmdCompareClick();
     }
-    QStringList names(int side) const {
-        QStringList n;
-        for (int r = 0; r < int(w->workspace().comparison.rows.size()); ++r)
-            n << cell(side, r, colName);
-        return n;
-    }
     void trigger(const char* item) { w->menuItem(item)->trigger(); }
 };
 

@@ -111,6 +111,17 @@ QModelIndex MainWindowRig::index(int side, int row, Column col) const {
     return grid(side)->model()->index(row, col);
 }
 
+int MainWindowRig::rows() const {
+    return grid(kLeft)->model()->rowCount();
+}
+
+QStringList MainWindowRig::names(int side) const {
+    QStringList out;
+    for (int r = 0; r < rows(); ++r)
+        out << cell(side, r, colName);
+    return out;
+}
+
 QString MainWindowRig::cell(int side, int row, Column col) const {
     // The machine-readable columns are not the view's: they are read as the logic makes them.
     if (col >= kShownColumns) {

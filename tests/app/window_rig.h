@@ -11,6 +11,7 @@
 #include <QModelIndex>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <system_error>
@@ -85,6 +86,8 @@ public:
     QString cell(int side, int row, Column col) const;
     int rowOf(int side, const QString& shownName, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
     bool marked(int side, int row) const;
+    int rows() const;                  // the comparison's rows, as the grids show them
+    QStringList names(int side) const; // every row's name on a side, blank rows included
 
     QPoint centre(int side, int row, Column col) const;
     void click(int side, int row, Column col, Qt::MouseButton button = Qt::LeftButton);
