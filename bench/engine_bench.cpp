@@ -77,8 +77,8 @@ Comparison comparisonOf(std::size_t n) {
     const Listings& l = listingsOf(n);
     Comparison c;
     c.rows = pairSides(l.left, l.leftOrder, l.right, l.rightOrder);
-    c.side(kLeft) = l.left;
-    c.side(kRight) = l.right;
+    c.side(Side::Left) = l.left;
+    c.side(Side::Right) = l.right;
     return c;
 }
 
@@ -182,8 +182,8 @@ void BM_Filter(benchmark::State& state) {
 void BM_Totals(benchmark::State& state) {
     const Comparison c = comparisonOf(std::size_t(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(countSide(c, kLeft));
-        benchmark::DoNotOptimize(countSide(c, kRight));
+        benchmark::DoNotOptimize(countSide(c, Side::Left));
+        benchmark::DoNotOptimize(countSide(c, Side::Right));
     }
     setItems(state);
 }
@@ -191,10 +191,10 @@ void BM_Totals(benchmark::State& state) {
 void BM_CsvReport(benchmark::State& state) {
     Workspace ws;
     ws.comparison = comparisonOf(std::size_t(state.range(0)));
-    ws.side(kLeft).listedDirectory = "/data/left";
-    ws.side(kRight).listedDirectory = "/data/right";
-    ws.ShowSideTotals(kLeft);
-    ws.ShowSideTotals(kRight);
+    ws.side(Side::Left).listedDirectory = "/data/left";
+    ws.side(Side::Right).listedDirectory = "/data/right";
+    ws.ShowSideTotals(Side::Left);
+    ws.ShowSideTotals(Side::Right);
     for (auto _ : state)
         benchmark::DoNotOptimize(buildCsvReport(ws, "12/20/26"));
     setItems(state);
@@ -204,10 +204,10 @@ void BM_CsvReport(benchmark::State& state) {
 void BM_CsvPieces(benchmark::State& state) {
     Workspace ws;
     ws.comparison = comparisonOf(std::size_t(state.range(0)));
-    ws.side(kLeft).listedDirectory = "/data/left";
-    ws.side(kRight).listedDirectory = "/data/right";
-    ws.ShowSideTotals(kLeft);
-    ws.ShowSideTotals(kRight);
+    ws.side(Side::Left).listedDirectory = "/data/left";
+    ws.side(Side::Right).listedDirectory = "/data/right";
+    ws.ShowSideTotals(Side::Left);
+    ws.ShowSideTotals(Side::Right);
     std::size_t bytes = 0;
     for (auto _ : state)
         writeCsvReport(ws, "12/20/26", [&](std::string_view piece) { bytes += piece.size(); });
@@ -234,10 +234,10 @@ void BM_CompareDisk(benchmark::State& state, std::string data) {
     std::size_t files = 0;
     for (auto _ : state) {
         Workspace ws;
-        ws.side(kLeft).highlighted = data + "/left";
-        ws.side(kRight).highlighted = data + "/right";
+        ws.side(Side::Left).highlighted = data + "/left";
+        ws.side(Side::Right).highlighted = data + "/right";
         CompareDirectories(ws, systemDirectoryReader(), quiet);
-        files = ws.comparison.side(kLeft).size() + ws.comparison.side(kRight).size();
+        files = ws.comparison.side(Side::Left).size() + ws.comparison.side(Side::Right).size();
         benchmark::DoNotOptimize(ws.comparison.rows.data());
     }
     state.SetItemsProcessed(std::int64_t(state.iterations() * files));

@@ -23,9 +23,9 @@ TfrmAnywhere::TfrmAnywhere(QWidget* owner, SubdirectoryReader& subdirectories,
     lblHeading = new QLabel("Copy to:", this);
     lblHeading->setObjectName("lblHeading");
     lblHeading->setTextFormat(Qt::PlainText);
-    Dir1 = new DirectoryList(kLeft, subdirectories, this);
+    Dir1 = new DirectoryList(Side::Left, subdirectories, this);
     Dir1->setFixedSize(260, 220);
-    Drive1 = new VolumeSelector(kLeft, this);
+    Drive1 = new VolumeSelector(Side::Left, this);
     Drive1->setFixedWidth(260);
     Dir1->setAccessibleName("Directories");
     Drive1->setAccessibleName("Volume");

@@ -49,14 +49,14 @@ public:
     std::vector<Shown> messages;
 };
 
-// The side a comparison's "Unable to read directory" message names; 0 for none.
-int sideOfMessage(const Workspace& ws, const std::string& text) {
-    for (int s : {kLeft, kRight}) {
+// The side a comparison's "Unable to read directory" message names, if any.
+std::optional<Side> sideOfMessage(const Workspace& ws, const std::string& text) {
+    for (const Side s : kBothSides) {
         const std::string prefix = "Unable to read directory " + ws.side(s).listedDirectory + "\n";
         if (text.compare(0, prefix.size(), prefix) == 0)
             return s;
     }
-    return 0;
+    return std::nullopt;
 }
 
 } // namespace
@@ -85,7 +85,7 @@ void TfrmMain::RefreshAutomatically1Click() {
     StoreRefreshAutomatically(*services_.settingsStore, on);
 }
 
-bool TfrmMain::watchingSide(int side) const {
+bool TfrmMain::watchingSide(Side side) const {
     return watcher_ != nullptr && watcher_->watching(side);
 }
 
@@ -95,7 +95,7 @@ void TfrmMain::startWatching() {
     refreshFailed_ = {};
     comparedSpec_ = ws.fileSpecHistory.empty() ? ws.fileSpec : ws.fileSpecHistory.front();
     if (ws.compared)
-        for (int s : {kLeft, kRight})
+        for (const Side s : kBothSides)
             if (!ws.side(s).unreadable)
                 watcher_->watch(s, ws.side(s).listedDirectory);
 }
@@ -113,7 +113,7 @@ void TfrmMain::comparisonReading() {
     if (watcher_ == nullptr)
         return;
     // The directories this run reads; what changed before it begins is in its rows.
-    for (int s : {kLeft, kRight})
+    for (const Side s : kBothSides)
         watcher_->watch(s, ws.side(s).highlighted);
     watcher_->discardPending();
     refreshFailed_ = {};
@@ -126,9 +126,9 @@ void TfrmMain::comparisonShown() {
     if (watcher_ == nullptr)
         return;
     // Its message has been given by the run: a refresh would only give it again.
-    for (int s : {kLeft, kRight})
+    for (const Side s : kBothSides)
         if (ws.side(s).unreadable) {
-            refreshFailed_[std::size_t(s - 1)] = true;
+            refreshFailed_[s] = true;
             watcher_->unwatch(s);
         }
 }
@@ -176,17 +176,17 @@ void TfrmMain::runRefresh() {
     const KeptView kept = keepView(ws, grdFiles1->topRow());
     // The listed directories and the file specification the rows were read with, not what the
     // lists or the box show now; those are left as the user has them.
-    std::array<std::pair<std::string, std::string>, 2> lists;
-    for (int s : {kLeft, kRight}) {
+    PerSide<std::pair<std::string, std::string>> lists;
+    for (const Side s : kBothSides) {
         SideState& side = ws.side(s);
-        lists[std::size_t(s - 1)] = {side.openDirectory, side.highlighted};
+        lists[s] = {side.openDirectory, side.highlighted};
         side.highlighted = side.listedDirectory;
     }
     const std::string typedSpec = ws.fileSpec;
     ws.fileSpec = comparedSpec_;
     const auto restore = qScopeGuard([&] {
-        for (int s : {kLeft, kRight})
-            std::tie(ws.side(s).openDirectory, ws.side(s).highlighted) = lists[std::size_t(s - 1)];
+        for (const Side s : kBothSides)
+            std::tie(ws.side(s).openDirectory, ws.side(s).highlighted) = lists[s];
         ws.fileSpec = typedSpec;
     });
 
@@ -198,7 +198,7 @@ void TfrmMain::runRefresh() {
         watcher_->discardPending();
         refreshSchedule_.read();
         drawing.emplace(this);
-        rebuild.emplace(std::array{models[kLeft], models[kRight]});
+        rebuild.emplace(models);
     };
     hooks.readingFinished = [&] {
         rebuild.reset();
@@ -215,11 +215,11 @@ void TfrmMain::runRefresh() {
         return;
     }
     for (const RecordingPrompter::Shown& m : said.messages) {
-        const int side = sideOfMessage(ws, m.text);
-        const bool fresh = side == 0 || !refreshFailed_[std::size_t(side - 1)];
-        for (int s : {kLeft, kRight})
-            if (side == 0 || s == side) {
-                refreshFailed_[std::size_t(s - 1)] = true;
+        const std::optional<Side> side = sideOfMessage(ws, m.text);
+        const bool fresh = !side || !refreshFailed_[*side];
+        for (const Side s : kBothSides)
+            if (!side || s == *side) {
+                refreshFailed_[s] = true;
                 watcher_->unwatch(s);
             }
         if (fresh)
@@ -232,18 +232,18 @@ void TfrmMain::runRefresh() {
 // The comparison could not run (a directory is gone): the rows stay, the failing side is
 // reported once and watched no more until the next comparison.
 void TfrmMain::refreshFailed(const std::string& text) {
-    std::array<bool, 2> gone{};
-    for (int s : {kLeft, kRight}) {
+    PerSide<bool> gone{};
+    for (const Side s : kBothSides) {
         FileIdentity id;
-        gone[std::size_t(s - 1)] = bool(services_.reader->identify(ws.side(s).listedDirectory, id));
+        gone[s] = bool(services_.reader->identify(ws.side(s).listedDirectory, id));
     }
-    if (!gone[0] && !gone[1])
+    if (!gone.left() && !gone.right())
         gone = {true, true};
     bool fresh = false;
-    for (int s : {kLeft, kRight})
-        if (gone[std::size_t(s - 1)]) {
-            fresh = fresh || !refreshFailed_[std::size_t(s - 1)];
-            refreshFailed_[std::size_t(s - 1)] = true;
+    for (const Side s : kBothSides)
+        if (gone[s]) {
+            fresh = fresh || !refreshFailed_[s];
+            refreshFailed_[s] = true;
             watcher_->unwatch(s);
         }
     if (fresh)
@@ -251,19 +251,19 @@ void TfrmMain::refreshFailed(const std::string& text) {
 }
 
 void TfrmMain::showRefreshed(int topRow) {
-    for (int s : {kLeft, kRight})
+    for (const Side s : kBothSides)
         statPanels[s]->setText(shown(ws.panelText(s)));
     updateScrollRange();
     // Current rows first: making one current scrolls it into view.
-    const std::array<int, 2> current{ws.side(kLeft).currentRow, ws.side(kRight).currentRow};
-    for (int s : {kLeft, kRight})
-        grids[s]->setCurrentRow(current[std::size_t(s - 1)]);
-    for (int s : {kLeft, kRight})
+    const PerSide<int> current{ws.side(Side::Left).currentRow, ws.side(Side::Right).currentRow};
+    for (const Side s : kBothSides)
+        grids[s]->setCurrentRow(current[s]);
+    for (const Side s : kBothSides)
         grids[s]->setTopRow(topRow);
     ScrollBar1->setValue(
         thumbPositionForTopRow({ScrollBar1->minimum(), ScrollBar1->maximum()}, topRow));
     grids[ws.activeSide]->setMarkerShown(true);
-    grids[ws.otherSide]->setMarkerShown(false);
+    grids[ws.otherSide()]->setMarkerShown(false);
     setStatusText("Refreshed");
 }
 

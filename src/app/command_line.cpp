@@ -142,8 +142,8 @@ bool compareForReport(const CommandLine& cl, Workspace& ws) {
     ws.filter = *parseDisplayFilter(cl.filter);
     ws.comparison.tolerance = cl.tolerance;
     const std::string cwd = currentDirectoryOrThrow();
-    for (int s : {kLeft, kRight}) {
-        const std::string dir = normalizeDirectory(cl.directories[std::size_t(s - 1)], cwd);
+    for (const Side s : kBothSides) {
+        const std::string dir = normalizeDirectory(cl.directories[sideIndex(s)], cwd);
         ws.side(s).highlighted = dir;
         ws.side(s).openDirectory = dir;
     }

@@ -17,10 +17,10 @@ inline constexpr int kShownColumns = colAttr + 1;
 
 class ComparisonModel final : public QAbstractTableModel {
 public:
-    ComparisonModel(const Workspace& ws, int side, QObject* parent = nullptr)
+    ComparisonModel(const Workspace& ws, Side side, QObject* parent = nullptr)
         : QAbstractTableModel(parent), ws_(ws), side_(side) {}
 
-    int side() const { return side_; }
+    Side side() const { return side_; }
     // The colours come from these settings, read at every paint; the defaults until set.
     void setSettings(const Settings* settings) { settings_ = settings; }
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -37,7 +37,7 @@ public:
 
 private:
     const Workspace& ws_;
-    int side_;
+    Side side_;
     const Settings* settings_ = &kDefaultSettings;
     static const Settings kDefaultSettings;
 };
@@ -46,7 +46,7 @@ private:
 // every path, a run that throws included.
 class ModelsRebuilding {
 public:
-    explicit ModelsRebuilding(std::array<ComparisonModel*, 2> models) : models_(models) {
+    explicit ModelsRebuilding(PerSide<ComparisonModel*> models) : models_(models) {
         for (ComparisonModel* m : models_)
             m->beginRebuild();
     }
@@ -58,7 +58,7 @@ public:
     ModelsRebuilding& operator=(const ModelsRebuilding&) = delete;
 
 private:
-    std::array<ComparisonModel*, 2> models_;
+    PerSide<ComparisonModel*> models_;
 };
 
 } // namespace quillfen

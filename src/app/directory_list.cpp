@@ -101,9 +101,9 @@ private:
     QIcon closed_ = closedFolderPicture();
 };
 
-DirectoryList::DirectoryList(int tag, SubdirectoryReader& reader, QWidget* parent)
+DirectoryList::DirectoryList(Side tag, SubdirectoryReader& reader, QWidget* parent)
     : QListView(parent), tag_(tag), reader_(reader), lines_(new DirectoryLinesModel(this)) {
-    setObjectName(tag == kLeft ? "Dir1" : "Dir2");
+    setObjectName(tag == Side::Left ? "Dir1" : "Dir2");
     setModel(lines_);
     setItemDelegate(new IndentDelegate(this));
     setUniformItemSizes(true);

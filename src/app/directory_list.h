@@ -5,6 +5,7 @@
 // model, with no widget per line.
 #pragma once
 
+#include "compare/side.h"
 #include "platform/subdirectories.h"
 
 #include <QListView>
@@ -23,10 +24,10 @@ class SubdirectoryReads;
 class DirectoryList final : public QListView {
     Q_OBJECT
 public:
-    DirectoryList(int tag, SubdirectoryReader& reader, QWidget* parent);
+    DirectoryList(Side tag, SubdirectoryReader& reader, QWidget* parent);
     ~DirectoryList() override;
 
-    int tag() const { return tag_; }
+    Side tag() const { return tag_; }
     // Opens `directory` (absolute, as normalizeDirectory gives it): its chain shows at once
     // with it highlighted, its subdirectories follow when read. Throws UserError, changing
     // nothing, when it cannot be opened.
@@ -63,7 +64,7 @@ private:
     Q_INVOKABLE void showArrivedRead();
     void highlightLine(std::size_t line);
 
-    int tag_;
+    Side tag_;
     SubdirectoryReader& reader_;
     std::string open_ = "/";
     DirectoryLinesModel* lines_;

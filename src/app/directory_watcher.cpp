@@ -32,8 +32,8 @@ DirectoryWatcher::~DirectoryWatcher() {
     }
 }
 
-void DirectoryWatcher::watch(int side, const std::string& directory) {
-    int& wd = wd_[std::size_t(side - 1)];
+void DirectoryWatcher::watch(Side side, const std::string& directory) {
+    int& wd = wd_[side];
     if (wd >= 0 && fd_ >= 0)
         ::inotify_rm_watch(fd_, wd);
     wd = -1;
@@ -42,8 +42,8 @@ void DirectoryWatcher::watch(int side, const std::string& directory) {
     wd = ::inotify_add_watch(fd_, directory.c_str(), kMask);
     // Both sides on one inode is refused by the comparison; a second watch would only
     // share the first one's descriptor.
-    const int other = wd_[std::size_t(2 - side)];
-    if (wd >= 0 && wd == other)
+    const int theirs = wd_[other(side)];
+    if (wd >= 0 && wd == theirs)
         wd = -1;
 }
 
@@ -68,7 +68,7 @@ void DirectoryWatcher::readEvents(bool report) {
             // An overflow names no watch: either side may have changed.
             if (e->mask & IN_Q_OVERFLOW)
                 seen = true;
-            else if (e->wd >= 0 && (e->wd == wd_[0] || e->wd == wd_[1]))
+            else if (e->wd >= 0 && (e->wd == wd_.left() || e->wd == wd_.right()))
                 seen = true;
             // A directory that is gone ends its watch (IN_IGNORED follows); the refresh
             // finds it gone and reports it.

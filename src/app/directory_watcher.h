@@ -4,6 +4,8 @@
 // directories whole.
 #pragma once
 
+#include "compare/side.h"
+
 #include <QObject>
 
 #include <array>
@@ -19,11 +21,11 @@ public:
     explicit DirectoryWatcher(QObject* parent = nullptr);
     ~DirectoryWatcher() override;
 
-    // Watches `directory` for side 1 or 2 in place of what it watched; an empty path, or
+    // Watches `directory` for the side in place of what it watched; an empty path, or
     // one that cannot be watched, leaves the side unwatched.
-    void watch(int side, const std::string& directory);
-    void unwatch(int side) { watch(side, {}); }
-    bool watching(int side) const { return wd_[std::size_t(side - 1)] >= 0; }
+    void watch(Side side, const std::string& directory);
+    void unwatch(Side side) { watch(side, {}); }
+    bool watching(Side side) const { return wd_[side] >= 0; }
     // Reads and drops every change queued so far: a reading that starts now covers them.
     void discardPending();
 
@@ -35,7 +37,7 @@ private:
 
     int fd_ = -1;
     QSocketNotifier* notifier_ = nullptr;
-    std::array<int, 2> wd_{-1, -1};
+    PerSide<int> wd_{-1, -1};
 };
 
 } // namespace quillfen

@@ -50,10 +50,10 @@ void TfrmMain::connectFileCommands() {
     FileOpDialogs* dialogs = &fileCommands_->dialogs;
     // Actions, with their toolbar twins cmdCopy, cmdMove, cmdDelete and cmdSynch.
     on("Copy1", [](Workspace& workspace, FileOpsContext& ctx) {
-        BatchCopy(workspace, ctx, sideTarget(workspace, workspace.otherSide), true);
+        BatchCopy(workspace, ctx, sideTarget(workspace, workspace.otherSide()), true);
     });
     on("Move1", [](Workspace& workspace, FileOpsContext& ctx) {
-        BatchMove(workspace, ctx, sideTarget(workspace, workspace.otherSide));
+        BatchMove(workspace, ctx, sideTarget(workspace, workspace.otherSide()));
     });
     on("Delete1", [](Workspace& workspace, FileOpsContext& ctx) { BatchDelete(workspace, ctx); });
     on("CopyAnywhere1", [dialogs](Workspace& workspace, FileOpsContext& ctx) {
@@ -93,9 +93,9 @@ void TfrmMain::showFileCommandState() {
     if (!updatesEnabled())
         return; // inside a comparison run, which shows everything when it ends
     const int rows = int(ws.comparison.rows.size());
-    for (int s : {kLeft, kRight}) {
+    for (const Side s : kBothSides) {
         if (rows > 0)
-            models[std::size_t(s)]->marksChanged(0, rows - 1);
+            models[s]->marksChanged(0, rows - 1);
         statPanels[s]->setText(shown(ws.panelText(s)));
     }
     setStatusText(ws.statusText);

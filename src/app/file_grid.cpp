@@ -20,10 +20,10 @@
 
 namespace quillfen {
 
-FileGrid::FileGrid(int tag, QWidget* parent)
+FileGrid::FileGrid(Side tag, QWidget* parent)
     : QTableView(parent), tag_(tag), header_(new GridHeader(this)),
       hint_(std::make_unique<GridHint>()) {
-    setObjectName(tag == kLeft ? "grdFiles1" : "grdFiles2");
+    setObjectName(tag == Side::Left ? "grdFiles1" : "grdFiles2");
     setHorizontalHeader(header_);
     setItemDelegate(new CellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -21,10 +21,10 @@ class GridHint;
 class FileGrid final : public QTableView {
     Q_OBJECT
 public:
-    FileGrid(int tag, QWidget* parent);
+    FileGrid(Side tag, QWidget* parent);
     ~FileGrid() override;
 
-    int tag() const { return tag_; } // the side number
+    Side tag() const { return tag_; }
     void setComparisonModel(ComparisonModel* model);
 
     int topRow() const;      // first data row shown
@@ -69,7 +69,7 @@ private:
     void showHint(int row, int column, const QRect& cellOnScreen);
     void hideHint();
 
-    int tag_;
+    Side tag_;
     ComparisonModel* model_ = nullptr;
     GridHeader* header_ = nullptr;
     std::unique_ptr<GridHint> hint_; // a window of its own

@@ -25,21 +25,21 @@ MainLayout FormResizeLayout(int clientWidth, int clientHeight) {
     const int dir1Width = w - kUpWidth;
     const int dir2Width = dir1Width - 1;
 
-    l.grdFiles[0] = {0, kGridTop, w, gridHeight};
-    l.grdFiles[1] = {rightLeft, kGridTop, w, gridHeight};
+    l.grdFiles.left() = {0, kGridTop, w, gridHeight};
+    l.grdFiles.right() = {rightLeft, kGridTop, w, gridHeight};
     l.scrollBar1 = {scrollLeft, kGridTop, kScrollBarWidth, gridHeight};
-    l.cboDir[0] = {0, kComboTop, w, kComboHeight};
-    l.cboDir[1] = {rightLeft, kComboTop, w, kComboHeight};
-    l.dir[0] = {0, kDirTop, dir1Width, kDirHeight};
-    l.dir[1] = {rightLeft, kDirTop, dir2Width, kDirHeight};
-    l.drive[0] = {0, kDriveTop, dir1Width, kDriveHeight};
-    l.drive[1] = {rightLeft, kDriveTop, dir2Width, kDriveHeight};
-    l.btnUpLevel[0] = {dir1Width + 1, kDirTop, kUpWidth, kUpHeight};
-    l.btnUpLevel[1] = {rightLeft + dir2Width + 1, kDirTop, kUpWidth, kUpHeight};
-    l.pnlStat[0] = {1, statTop, w, kStatPanelHeight};
-    l.pnlStat[1] = {rightLeft + 1, statTop, w, kStatPanelHeight};
-    l.columnWidths[0] = gridColumnWidths(w);
-    l.columnWidths[1] = gridColumnWidths(w);
+    l.cboDir.left() = {0, kComboTop, w, kComboHeight};
+    l.cboDir.right() = {rightLeft, kComboTop, w, kComboHeight};
+    l.dir.left() = {0, kDirTop, dir1Width, kDirHeight};
+    l.dir.right() = {rightLeft, kDirTop, dir2Width, kDirHeight};
+    l.drive.left() = {0, kDriveTop, dir1Width, kDriveHeight};
+    l.drive.right() = {rightLeft, kDriveTop, dir2Width, kDriveHeight};
+    l.btnUpLevel.left() = {dir1Width + 1, kDirTop, kUpWidth, kUpHeight};
+    l.btnUpLevel.right() = {rightLeft + dir2Width + 1, kDirTop, kUpWidth, kUpHeight};
+    l.pnlStat.left() = {1, statTop, w, kStatPanelHeight};
+    l.pnlStat.right() = {rightLeft + 1, statTop, w, kStatPanelHeight};
+    l.columnWidths.left() = gridColumnWidths(w);
+    l.columnWidths.right() = gridColumnWidths(w);
     return l;
 }
 

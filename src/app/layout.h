@@ -2,6 +2,8 @@
 // arithmetic by which FormResize lays out the two halves for a client size.
 #pragma once
 
+#include "compare/side.h"
+
 #include <QRect>
 
 #include <array>
@@ -30,11 +32,11 @@ struct TopStrip {
     static constexpr QRect separator{0, 59, 1024, 2};
 };
 
-// What FormResize computes; index 0 is side 1, index 1 side 2.
+// What FormResize computes.
 struct MainLayout {
-    std::array<QRect, 2> dir, btnUpLevel, drive, cboDir, grdFiles, pnlStat;
+    PerSide<QRect> dir, btnUpLevel, drive, cboDir, grdFiles, pnlStat;
     QRect scrollBar1;
-    std::array<std::array<int, 6>, 2> columnWidths{}; // colCheck .. colAttr
+    PerSide<std::array<int, 6>> columnWidths{}; // colCheck .. colAttr
 };
 
 // clientHeight counts from below the menu bar down to the bottom edge, status bar included.

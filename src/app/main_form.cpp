@@ -121,8 +121,8 @@ TfrmMain::TfrmMain(const MainServices& services, QWidget* parent)
     setCentralWidget(client_);
     buildMenus();
     buildTopStrip(client_);
-    buildSide(client_, kLeft);
-    buildSide(client_, kRight);
+    buildSide(client_, Side::Left);
+    buildSide(client_, Side::Right);
     ScrollBar1 = new QScrollBar(Qt::Vertical, client_);
     ScrollBar1->setObjectName("ScrollBar1");
     ScrollBar1->setRange(0, 0);
@@ -153,11 +153,11 @@ TfrmMain::TfrmMain(const MainServices& services, QWidget* parent)
 TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate() {
-    grids = {nullptr, grdFiles1, grdFiles2};
-    drives = {nullptr, Drive1, Drive2};
-    dirs = {nullptr, Dir1, Dir2};
-    statPanels = {nullptr, pnlStat1, pnlStat2};
-    dirCombos = {nullptr, cboDir1, cboDir2};
+    grids = {grdFiles1, grdFiles2};
+    drives = {Drive1, Drive2};
+    dirs = {Dir1, Dir2};
+    statPanels = {pnlStat1, pnlStat2};
+    dirCombos = {cboDir1, cboDir2};
 
     cboDisplay->setCurrentIndex(0);
 
@@ -167,7 +167,7 @@ void TfrmMain::FormCreate() {
                                   ? services_.startDirectory
                                   : volumes.volumeOf(currentDirectoryOrRoot());
     const std::vector<std::string> mountPoints = volumes.mountPoints();
-    for (int s : {kLeft, kRight}) {
+    for (const Side s : kBothSides) {
         drives[s]->setVolumes(mountPoints);
         drives[s]->selectMountPoint(volumes.volumeOf(start));
         try {
@@ -275,8 +275,8 @@ void TfrmMain::buildTopStrip(QWidget* client) {
     line->setGeometry(TopStrip::separator);
 }
 
-void TfrmMain::buildSide(QWidget* client, int side) {
-    const bool left = side == kLeft;
+void TfrmMain::buildSide(QWidget* client, Side side) {
+    const bool left = side == Side::Left;
     auto* dir = new DirectoryList(side, *services_.subdirectories, client);
     auto* up = new QToolButton(client);
     up->setObjectName(left ? "btnUpLevel1" : "btnUpLevel2");
@@ -321,7 +321,7 @@ void TfrmMain::buildSide(QWidget* client, int side) {
         Dir2 = dir, btnUpLevel2 = up, Drive2 = drive, cboDir2 = recent, grdFiles2 = grid;
         pnlStat2 = panel;
     }
-    models[std::size_t(side)] = model;
+    models[side] = model;
 }
 
 void TfrmMain::connectControls() {
@@ -355,7 +355,7 @@ void TfrmMain::connectControls() {
             [this](int p) { guarded([this, p] { ScrollBar1Change(p); }); });
     connect(grdFiles1, &FileGrid::topRowChanged, this, &TfrmMain::grdFiles1TopLeftChanged);
     connect(grdFiles2, &FileGrid::topRowChanged, this, &TfrmMain::grdFiles2TopLeftChanged);
-    for (int s : {kLeft, kRight}) {
+    for (const Side s : kBothSides) {
         connect(drives[s], &QComboBox::activated, this,
                 [this, s] { guarded([this, s] { Drive1Change(s); }); });
         connect(dirs[s], &DirectoryList::backspacePressed, this,
@@ -462,7 +462,7 @@ void TfrmMain::rebuildingComparison(const std::function<void(const CompareHooks&
         setStatusText(ws.statusText);
         StatusBar1->repaint();
         drawing.emplace(this);
-        rebuild.emplace(std::array{models[kLeft], models[kRight]});
+        rebuild.emplace(models);
     };
     hooks.readingFinished = [&] {
         rebuild.reset();
@@ -482,7 +482,7 @@ void TfrmMain::rebuildingComparison(const std::function<void(const CompareHooks&
 
 // Brings every control into the state of a fresh comparison.
 void TfrmMain::showComparison() {
-    for (int s : {kLeft, kRight}) {
+    for (const Side s : kBothSides) {
         statPanels[s]->setText(shown(ws.panelText(s)));
         statPanels[s]->repaint();
         fillHistory(dirCombos[s], ws.side(s).dirHistory);
@@ -491,9 +491,9 @@ void TfrmMain::showComparison() {
     setStatusText(ws.statusText);
     updateScrollRange();
     ScrollBar1->setValue(0);
-    for (int s : {kLeft, kRight}) {
+    for (const Side s : kBothSides) {
         grids[s]->setTopRow(0);
-        grids[s]->selectionModel()->setCurrentIndex(models[std::size_t(s)]->index(0, colName),
+        grids[s]->selectionModel()->setCurrentIndex(models[s]->index(0, colName),
                                                     QItemSelectionModel::ClearAndSelect |
                                                         QItemSelectionModel::Rows);
     }
@@ -501,7 +501,7 @@ void TfrmMain::showComparison() {
     grdFiles1Enter(grdFiles1);
     // The lists show the compared directories, with their subdirectories read again. A side
     // the run could not read fails here for the same reason, which the run reports itself.
-    for (int s : {kLeft, kRight}) {
+    for (const Side s : kBothSides) {
         try {
             openSideDirectory(s, ws.side(s).openDirectory);
         } catch (const UserError&) {
@@ -566,23 +566,23 @@ void TfrmMain::Exit1Click() {
     close();
 }
 
-void TfrmMain::openSideDirectory(int side, const std::string& directory) {
+void TfrmMain::openSideDirectory(Side side, const std::string& directory) {
     dirs[side]->openDirectory(directory);
     ws.side(side).openDirectory = directory;
     ws.side(side).highlighted = directory;
 }
 
-void TfrmMain::openRecentDirectory(int side) {
+void TfrmMain::openRecentDirectory(Side side) {
     const std::string dir = dirCombos[side]->currentData().toByteArray().toStdString();
     if (!dir.empty())
         openSideDirectory(side, dir);
 }
 
-void TfrmMain::UpOneLevel(int side) {
+void TfrmMain::UpOneLevel(Side side) {
     openSideDirectory(side, upOneLevel(dirs[side]->highlighted()));
 }
 
-void TfrmMain::Drive1Change(int side) {
+void TfrmMain::Drive1Change(Side side) {
     VolumeSource& volumes = *services_.volumes;
     const std::string noted = volumes.volumeOf(dirs[side]->directory());
     const std::string chosen = drives[side]->currentMountPoint();
@@ -616,13 +616,13 @@ void TfrmMain::grdFiles2TopLeftChanged() {
 
 void TfrmMain::grdFiles1Enter(FileGrid* grid) {
     enterGrid(ws, grid->tag());
-    grids[ws.otherSide]->setCurrentRow(ws.side(ws.otherSide).currentRow);
+    grids[ws.otherSide()]->setCurrentRow(ws.side(ws.otherSide()).currentRow);
     grids[ws.activeSide]->setMarkerShown(true);
-    grids[ws.otherSide]->setMarkerShown(false);
+    grids[ws.otherSide()]->setMarkerShown(false);
 }
 
 void TfrmMain::grdFiles1ClickCell(FileGrid* grid, int row, int column) {
-    const int side = grid->tag();
+    const Side side = grid->tag();
     clickCell(ws, side, row, Column(column));
     if (ws.side(side).currentRow != grid->currentIndex().row())
         grid->setCurrentRow(ws.side(side).currentRow);
@@ -653,7 +653,7 @@ void TfrmMain::grdFiles1SpacePressed(FileGrid* grid) {
 
 // The grid decided at the key's press whether it typed a character to search for.
 void TfrmMain::grdFiles1KeyUp(FileGrid* grid, const std::string& searchFor) {
-    const int side = grid->tag();
+    const Side side = grid->tag();
     const int row = firstLetterSearch(ws.comparison, side, ws.side(side).currentRow, searchFor);
     if (row != ws.side(side).currentRow)
         grid->setCurrentRow(row);
@@ -671,21 +671,21 @@ void TfrmMain::SelectionClick(SelectionCommand command) {
     showMarks(ws.activeSide);
 }
 
-void TfrmMain::showMarks(int side) {
+void TfrmMain::showMarks(Side side) {
     const int rows = int(ws.comparison.rows.size());
-    models[std::size_t(side)]->marksChanged(0, rows - 1);
+    models[side]->marksChanged(0, rows - 1);
     statPanels[side]->setText(shown(ws.panelText(side)));
 }
 
 void TfrmMain::LoadSettings() {
     settings_ = quillfen::LoadSettings(*services_.settingsStore);
-    for (int s : {kLeft, kRight})
+    for (const Side s : kBothSides)
         grids[s]->setShowGrid(gridLineWidth(settings_) != 0);
     settingsChanged();
 }
 
 void TfrmMain::settingsChanged() {
-    for (int s : {kLeft, kRight})
+    for (const Side s : kBothSides)
         grids[s]->viewport()->update();
 }
 
@@ -695,17 +695,16 @@ void TfrmMain::setStatusText(const std::string& text) {
 }
 
 void TfrmMain::applyLayout(const MainLayout& l) {
-    for (int s : {kLeft, kRight}) {
-        const auto i = std::size_t(s - 1);
-        grids[s]->setGeometry(l.grdFiles[i]);
-        dirCombos[s]->setGeometry(l.cboDir[i]);
-        dirs[s]->setGeometry(l.dir[i]);
-        drives[s]->setGeometry(l.drive[i]);
-        statPanels[s]->setGeometry(l.pnlStat[i]);
-        grids[s]->setColumnWidths(l.columnWidths[i]);
+    for (const Side s : kBothSides) {
+        grids[s]->setGeometry(l.grdFiles[s]);
+        dirCombos[s]->setGeometry(l.cboDir[s]);
+        dirs[s]->setGeometry(l.dir[s]);
+        drives[s]->setGeometry(l.drive[s]);
+        statPanels[s]->setGeometry(l.pnlStat[s]);
+        grids[s]->setColumnWidths(l.columnWidths[s]);
     }
-    btnUpLevel1->setGeometry(l.btnUpLevel[0]);
-    btnUpLevel2->setGeometry(l.btnUpLevel[1]);
+    btnUpLevel1->setGeometry(l.btnUpLevel.left());
+    btnUpLevel2->setGeometry(l.btnUpLevel.right());
     ScrollBar1->setGeometry(l.scrollBar1);
 }
 

@@ -108,12 +108,12 @@ public:
     void Preferences1Click();
     void Exit1Click();
     void cboDisplayChange();
-    void cboDir1Click() { openRecentDirectory(kLeft); }
-    void cboDir2Click() { openRecentDirectory(kRight); }
-    void btnUpLevel1Click() { UpOneLevel(kLeft); }
-    void btnUpLevel2Click() { UpOneLevel(kRight); }
-    void UpOneLevel(int side);
-    void Drive1Change(int side); // shared by Drive1 and Drive2
+    void cboDir1Click() { openRecentDirectory(Side::Left); }
+    void cboDir2Click() { openRecentDirectory(Side::Right); }
+    void btnUpLevel1Click() { UpOneLevel(Side::Left); }
+    void btnUpLevel2Click() { UpOneLevel(Side::Right); }
+    void UpOneLevel(Side side);
+    void Drive1Change(Side side); // shared by Drive1 and Drive2
     void ScrollBar1Change(int position);
     void grdFiles1TopLeftChanged();
     void grdFiles2TopLeftChanged();
@@ -138,7 +138,7 @@ public:
     bool refreshPending() const { return refreshSchedule_.pending(); }
     // The refresh came due while an operation or a dialog ran: it runs once they end.
     bool refreshHeldBack() const { return refreshHeldBack_; }
-    bool watchingSide(int side) const;
+    bool watchingSide(Side side) const;
 
     // The stored settings, read again into memory; the grid lines follow them.
     void LoadSettings();
@@ -149,7 +149,7 @@ public:
     void FormResize();
 
     // Opens a directory in a side's list and records it in the workspace.
-    void openSideDirectory(int side, const std::string& directory);
+    void openSideDirectory(Side side, const std::string& directory);
     void setStatusText(const std::string& text);
 
     TfrmAbout* frmAbout = nullptr; // created by the start-up after the main window
@@ -176,13 +176,12 @@ public:
     QLabel* StatusText; // the status bar's one simple panel
     QMenu* mnuPopup;
 
-    // Per-side arrays, indexed by side number (element 0 unused).
-    std::array<FileGrid*, 3> grids{};
-    std::array<VolumeSelector*, 3> drives{};
-    std::array<DirectoryList*, 3> dirs{};
-    std::array<QLabel*, 3> statPanels{};
-    std::array<QComboBox*, 3> dirCombos{};
-    std::array<ComparisonModel*, 3> models{};
+    PerSide<FileGrid*> grids{};
+    PerSide<VolumeSelector*> drives{};
+    PerSide<DirectoryList*> dirs{};
+    PerSide<QLabel*> statPanels{};
+    PerSide<QComboBox*> dirCombos{};
+    PerSide<ComparisonModel*> models{};
 
     void setVisible(bool visible) override;
 
@@ -198,15 +197,15 @@ private:
     void placeOnScreen();
     void buildMenus();
     void buildTopStrip(QWidget* client);
-    void buildSide(QWidget* client, int side);
+    void buildSide(QWidget* client, Side side);
     void connectControls();
     void setUpFocus();
     bool isMenuShortcut(const QKeyEvent* key) const;
     void applyLayout(const MainLayout& layout);
     void showComparison();
     void updateScrollRange();
-    void showMarks(int side); // after marks changed: the check boxes and the totals panel
-    void openRecentDirectory(int side);
+    void showMarks(Side side); // after marks changed: the check boxes and the totals panel
+    void openRecentDirectory(Side side);
     // Runs `work` with the hooks that show a comparison run it starts, as F5 does.
     void rebuildingComparison(const std::function<void(const CompareHooks&)>& work);
     void connectFileCommands();
@@ -248,12 +247,12 @@ private:
     QTimer* refreshTimer_ = nullptr;
     RefreshSchedule refreshSchedule_;
     bool refreshHeldBack_ = false;
-    std::array<bool, 2> refreshFailed_{}; // reported once; unwatched until a comparison
-    std::string comparedSpec_;            // the file specification the rows were read with
-    int commandsRunning_ = 0;             // handlers running (a dialog's loop may be inside)
-    bool placed_ = false;                 // centred once, at the first show
-    bool framePending_ = false;           // placed before the window manager told its frame's size
-    QPoint placedAt_;                     // where the frame was put
+    PerSide<bool> refreshFailed_{}; // reported once; unwatched until a comparison
+    std::string comparedSpec_;      // the file specification the rows were read with
+    int commandsRunning_ = 0;       // handlers running (a dialog's loop may be inside)
+    bool placed_ = false;           // centred once, at the first show
+    bool framePending_ = false;     // placed before the window manager told its frame's size
+    QPoint placedAt_;               // where the frame was put
 };
 
 } // namespace quillfen

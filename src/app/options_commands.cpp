@@ -83,14 +83,14 @@ void TfrmMain::Exclusions1Click() {
 }
 
 void TfrmMain::SwapSides1Click() {
-    const std::string left = ws.side(kLeft).highlighted;
-    const std::string right = ws.side(kRight).highlighted;
-    const std::string leftOpen = ws.side(kLeft).openDirectory;
-    openSideDirectory(kLeft, right);
+    const std::string left = ws.side(Side::Left).highlighted;
+    const std::string right = ws.side(Side::Right).highlighted;
+    const std::string leftOpen = ws.side(Side::Left).openDirectory;
+    openSideDirectory(Side::Left, right);
     try {
-        openSideDirectory(kRight, left);
+        openSideDirectory(Side::Right, left);
     } catch (const UserError&) {
-        openSideDirectory(kLeft, leftOpen); // the left side as it was
+        openSideDirectory(Side::Left, leftOpen); // the left side as it was
         throw;
     }
     CompareDirectories();

@@ -115,8 +115,8 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& directories
         QTimer::singleShot(0, &frmMain, [&frmMain, &opened, &started] {
             bool ready = false;
             frmMain.guarded([&] {
-                for (int s : {kLeft, kRight}) {
-                    const std::string& dir = opened[std::size_t(s - 1)];
+                for (const Side s : kBothSides) {
+                    const std::string& dir = opened[sideIndex(s)];
                     frmMain.drives[s]->selectMountPoint(systemVolumeSource().volumeOf(dir));
                     frmMain.openSideDirectory(s, dir);
                 }

@@ -6,8 +6,8 @@
 
 namespace quillfen {
 
-VolumeSelector::VolumeSelector(int tag, QWidget* parent) : QComboBox(parent), tag_(tag) {
-    setObjectName(tag == kLeft ? "Drive1" : "Drive2");
+VolumeSelector::VolumeSelector(Side tag, QWidget* parent) : QComboBox(parent), tag_(tag) {
+    setObjectName(tag == Side::Left ? "Drive1" : "Drive2");
     setEditable(false);
     setIconSize({16, 14});
     wheelOnlyWithFocus(this);

@@ -1,6 +1,8 @@
 // Drive1 and Drive2: the mounted volumes, each shown by its mount point.
 #pragma once
 
+#include "compare/side.h"
+
 #include <QComboBox>
 
 #include <string>
@@ -11,16 +13,16 @@ namespace quillfen {
 class VolumeSelector final : public QComboBox {
     Q_OBJECT
 public:
-    VolumeSelector(int tag, QWidget* parent);
+    VolumeSelector(Side tag, QWidget* parent);
 
-    int tag() const { return tag_; } // the side number
+    Side tag() const { return tag_; }
     void setVolumes(const std::vector<std::string>& mountPoints);
     // Shows this volume, adding it when the list lacks it; raises no change.
     void selectMountPoint(const std::string& mountPoint);
     std::string currentMountPoint() const;
 
 private:
-    int tag_;
+    Side tag_;
 };
 
 } // namespace quillfen

@@ -87,7 +87,7 @@ void timeDirectoryList(TfrmMain& w, const std::string& directory) {
     settle(20);
     QElapsedTimer clock;
     clock.start();
-    w.guarded([&] { w.openSideDirectory(kLeft, directory); });
+    w.guarded([&] { w.openSideDirectory(Side::Left, directory); });
     const double opened = untilListed(w.Dir1, clock);
     const int lines = w.Dir1->count();
     settle(20);

@@ -40,8 +40,8 @@ std::string reason(const std::error_code& e) {
 
 CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompter& prompter,
                                   const CompareHooks& hooks) {
-    const std::string dir1 = ws.side(kLeft).highlighted;
-    const std::string dir2 = ws.side(kRight).highlighted;
+    const std::string dir1 = ws.side(Side::Left).highlighted;
+    const std::string dir2 = ws.side(Side::Right).highlighted;
     FileIdentity id1, id2;
     const std::error_code e1 = reader.identify(dir1, id1);
     const std::error_code e2 = reader.identify(dir2, id2);
@@ -85,19 +85,19 @@ CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompt
 
     // Only a finished read moves the sides: a run that throws leaves the rows and the
     // directories they were read from together.
-    ws.side(kLeft).openDirectory = ws.side(kLeft).listedDirectory = dir1;
-    ws.side(kRight).openDirectory = ws.side(kRight).listedDirectory = dir2;
-    ws.side(kLeft).listedIdentity = left.scan.directory;
-    ws.side(kRight).listedIdentity = right.scan.directory;
+    ws.side(Side::Left).openDirectory = ws.side(Side::Left).listedDirectory = dir1;
+    ws.side(Side::Right).openDirectory = ws.side(Side::Right).listedDirectory = dir2;
+    ws.side(Side::Left).listedIdentity = left.scan.directory;
+    ws.side(Side::Right).listedIdentity = right.scan.directory;
     Comparison& c = ws.comparison;
     c.rows = pairSides(left.scan.listing, left.order, right.scan.listing, right.order);
-    c.side(kLeft) = std::move(left.scan.listing);
-    c.side(kRight) = std::move(right.scan.listing);
+    c.side(Side::Left) = std::move(left.scan.listing);
+    c.side(Side::Right) = std::move(right.scan.listing);
     ApplyDisplayFilter(c, ws.filter);
 
-    ws.side(kLeft).unreadable = bool(left.scan.error);
-    ws.side(kRight).unreadable = bool(right.scan.error);
-    for (int s : {kLeft, kRight}) {
+    ws.side(Side::Left).unreadable = bool(left.scan.error);
+    ws.side(Side::Right).unreadable = bool(right.scan.error);
+    for (const Side s : kBothSides) {
         ws.ShowSideTotals(s);
         addToHistory(ws.side(s).dirHistory, ws.side(s).openDirectory);
         ws.side(s).currentRow = 0;
@@ -106,15 +106,14 @@ CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompt
     if (!ws.exclusions.empty())
         addToHistory(ws.exclusionHistory, ws.exclusions);
     ws.statusText.clear();
-    ws.activeSide = kLeft;
-    ws.otherSide = kRight;
+    ws.activeSide = Side::Left;
     ws.compared = true;
     if (hooks.readingFinished)
         hooks.readingFinished();
 
-    const std::error_code* errors[] = {&left.scan.error, &right.scan.error};
-    for (int s : {kLeft, kRight}) {
-        const std::error_code& err = *errors[s - 1];
+    const PerSide<const std::error_code*> errors{&left.scan.error, &right.scan.error};
+    for (const Side s : kBothSides) {
+        const std::error_code& err = *errors[s];
         if (err)
             prompter.message("Error",
                              "Unable to read directory " + ws.side(s).listedDirectory + "\n" +

@@ -33,9 +33,9 @@ bool rowPassesFilter(const Comparison& c, std::size_t row, DisplayFilter f) {
     case DisplayFilter::DifferentDateTime:
         return sameMatchKey(c, row) && differentDateKey(c, row);
     case DisplayFilter::LeftNewer:
-        return sameMatchKey(c, row) && dateKeyGreater(c, row, kLeft, kRight);
+        return sameMatchKey(c, row) && dateKeyGreater(c, row, Side::Left, Side::Right);
     case DisplayFilter::RightNewer:
-        return sameMatchKey(c, row) && dateKeyGreater(c, row, kRight, kLeft);
+        return sameMatchKey(c, row) && dateKeyGreater(c, row, Side::Right, Side::Left);
     }
     return true;
 }

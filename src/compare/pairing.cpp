@@ -92,9 +92,9 @@ void pairGroup(const SideListing& left, const std::vector<std::uint32_t>& lo, Ra
     if (ln <= 1 && rn <= 1) {
         ComparisonRow row;
         if (ln == 1)
-            row.entry[0] = std::int32_t(lo[lr.first]);
+            row.entry.left() = std::int32_t(lo[lr.first]);
         if (rn == 1)
-            row.entry[1] = std::int32_t(ro[rr.first]);
+            row.entry.right() = std::int32_t(ro[rr.first]);
         rows.push_back(row);
         return;
     }
@@ -119,14 +119,14 @@ void pairGroup(const SideListing& left, const std::vector<std::uint32_t>& lo, Ra
     for (std::size_t k = 0; k < std::max(restL.size(), restR.size()); ++k) {
         ComparisonRow row;
         if (k < restL.size())
-            row.entry[0] = std::int32_t(restL[k]);
+            row.entry.left() = std::int32_t(restL[k]);
         if (k < restR.size())
-            row.entry[1] = std::int32_t(restR[k]);
+            row.entry.right() = std::int32_t(restR[k]);
         group.push_back(row);
     }
     auto shownName = [&](const ComparisonRow& r) {
-        return r.entry[0] != kBlank ? left.name(std::size_t(r.entry[0]))
-                                    : right.name(std::size_t(r.entry[1]));
+        return r.entry.left() != kBlank ? left.name(std::size_t(r.entry.left()))
+                                        : right.name(std::size_t(r.entry.right()));
     };
     std::stable_sort(group.begin(), group.end(),
                      [&](const ComparisonRow& a, const ComparisonRow& b) {

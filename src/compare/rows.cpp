@@ -37,12 +37,12 @@ int compareDates(const FileEntry* a, const FileEntry* b, TimeTolerance tolerance
 
 } // namespace
 
-const FileEntry* Comparison::fileAt(int s, std::size_t row) const {
+const FileEntry* Comparison::fileAt(Side s, std::size_t row) const {
     const std::int32_t i = entryAt(s, row);
     return i == kBlank ? nullptr : &side(s).entry(std::size_t(i));
 }
 
-std::string_view Comparison::nameAt(int s, std::size_t row) const {
+std::string_view Comparison::nameAt(Side s, std::size_t row) const {
     const std::int32_t i = entryAt(s, row);
     return i == kBlank ? std::string_view{} : side(s).name(std::size_t(i));
 }
@@ -75,7 +75,7 @@ int compareMatchKeys(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-std::string fileCellText(std::string_view name, const FileEntry& e, int side, Column col,
+std::string fileCellText(std::string_view name, const FileEntry& e, Side side, Column col,
                          const DisplayFormats& formats) {
     switch (col) {
     case colCheck:
@@ -104,14 +104,14 @@ std::string fileCellText(std::string_view name, const FileEntry& e, int side, Co
     case colMatchKey:
         return matchKey(name);
     case colSide:
-        return std::to_string(side);
+        return std::to_string(sideNumber(side));
     case kColumnCount:
         break;
     }
     return {};
 }
 
-std::string cellText(const Comparison& c, int side, std::size_t row, Column col,
+std::string cellText(const Comparison& c, Side side, std::size_t row, Column col,
                      const DisplayFormats& formats) {
     const FileEntry* e = c.fileAt(side, row);
     if (e == nullptr)
@@ -120,22 +120,22 @@ std::string cellText(const Comparison& c, int side, std::size_t row, Column col,
 }
 
 bool sameMatchKey(const Comparison& c, std::size_t row) {
-    return compareMatchKeys(c.nameAt(kLeft, row), c.nameAt(kRight, row)) == 0;
+    return compareMatchKeys(c.nameAt(Side::Left, row), c.nameAt(Side::Right, row)) == 0;
 }
 
 bool differentSizeRaw(const Comparison& c, std::size_t row) {
-    const FileEntry* l = c.fileAt(kLeft, row);
-    const FileEntry* r = c.fileAt(kRight, row);
+    const FileEntry* l = c.fileAt(Side::Left, row);
+    const FileEntry* r = c.fileAt(Side::Right, row);
     if (l == nullptr || r == nullptr)
         return (l == nullptr) != (r == nullptr);
     return l->size != r->size;
 }
 
 bool differentDateKey(const Comparison& c, std::size_t row) {
-    return compareDates(c.fileAt(kLeft, row), c.fileAt(kRight, row), c.tolerance) != 0;
+    return compareDates(c.fileAt(Side::Left, row), c.fileAt(Side::Right, row), c.tolerance) != 0;
 }
 
-bool dateKeyGreater(const Comparison& c, std::size_t row, int a, int b) {
+bool dateKeyGreater(const Comparison& c, std::size_t row, Side a, Side b) {
     return compareDates(c.fileAt(a, row), c.fileAt(b, row), c.tolerance) > 0;
 }
 
@@ -144,8 +144,8 @@ RowMarks rowMarks(const Comparison& c, std::size_t row) {
     if (!sameMatchKey(c, row))
         return m;
     m.diffSize = differentSizeRaw(c, row);
-    m.leftNewer = dateKeyGreater(c, row, kLeft, kRight);
-    m.rightNewer = dateKeyGreater(c, row, kRight, kLeft);
+    m.leftNewer = dateKeyGreater(c, row, Side::Left, Side::Right);
+    m.rightNewer = dateKeyGreater(c, row, Side::Right, Side::Left);
     return m;
 }
 

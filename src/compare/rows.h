@@ -4,6 +4,7 @@
 
 #include "compare/formats.h"
 #include "compare/listing.h"
+#include "compare/side.h"
 #include "compare/tolerance.h"
 
 #include <array>
@@ -31,47 +32,39 @@ enum Column {
 // Header texts of the grids; the hidden columns have none.
 extern const std::array<const char*, kColumnCount> kColumnHeaders;
 
-inline constexpr int kLeft = 1;
-inline constexpr int kRight = 2;
-inline constexpr int otherSideOf(int side) {
-    return side == kLeft ? kRight : kLeft;
-}
-
 inline constexpr std::int32_t kBlank = -1;
 
 struct ComparisonRow {
-    std::array<std::int32_t, 2> entry{kBlank, kBlank}; // index into each side's listing
-    std::array<bool, 2> mark{false, false};
+    PerSide<std::int32_t> entry{kBlank, kBlank}; // index into each side's listing
+    PerSide<bool> mark{false, false};
 };
 
 // One comparison: both sides' listings and the rows that pair them. Rows are data rows
 // only (the header belongs to the view); there is always at least one.
 struct Comparison {
-    std::array<SideListing, 2> listing;
+    PerSide<SideListing> listing;
     std::vector<ComparisonRow> rows = std::vector<ComparisonRow>(1);
     // How far apart two dates may be and still be the same: every newer, older or
     // different date of this comparison is decided under it.
     TimeTolerance tolerance = TimeTolerance::Exact;
 
-    const SideListing& side(int s) const { return listing[std::size_t(s - 1)]; }
-    SideListing& side(int s) { return listing[std::size_t(s - 1)]; }
-    std::int32_t entryAt(int s, std::size_t row) const {
-        return rows[row].entry[std::size_t(s - 1)];
-    }
-    bool hasFile(int s, std::size_t row) const { return entryAt(s, row) != kBlank; }
-    const FileEntry* fileAt(int s, std::size_t row) const;
-    std::string_view nameAt(int s, std::size_t row) const; // the true name bytes
-    bool marked(int s, std::size_t row) const { return rows[row].mark[std::size_t(s - 1)]; }
-    void setMark(int s, std::size_t row, bool on) { rows[row].mark[std::size_t(s - 1)] = on; }
+    const SideListing& side(Side s) const { return listing[s]; }
+    SideListing& side(Side s) { return listing[s]; }
+    std::int32_t entryAt(Side s, std::size_t row) const { return rows[row].entry[s]; }
+    bool hasFile(Side s, std::size_t row) const { return entryAt(s, row) != kBlank; }
+    const FileEntry* fileAt(Side s, std::size_t row) const;
+    std::string_view nameAt(Side s, std::size_t row) const; // the true name bytes
+    bool marked(Side s, std::size_t row) const { return rows[row].mark[s]; }
+    void setMark(Side s, std::size_t row, bool on) { rows[row].mark[s] = on; }
 };
 
 // The text of one cell, exactly as the grids show it; empty for a blank row and for
 // colCheck.
-std::string cellText(const Comparison& c, int side, std::size_t row, Column col,
+std::string cellText(const Comparison& c, Side side, std::size_t row, Column col,
                      const DisplayFormats& formats);
 
 // The cell texts of one file, apart from its row.
-std::string fileCellText(std::string_view name, const FileEntry& e, int side, Column col,
+std::string fileCellText(std::string_view name, const FileEntry& e, Side side, Column col,
                          const DisplayFormats& formats);
 
 std::string matchKey(std::string_view name);
@@ -88,7 +81,7 @@ bool sameMatchKey(const Comparison& c, std::size_t row);     // colMatchKey text
 bool differentSizeRaw(const Comparison& c, std::size_t row); // colSizeRaw texts differ
 bool differentDateKey(const Comparison& c, std::size_t row); // the dates differ
 // Side a's date later than side b's; a blank side's empty key before every date.
-bool dateKeyGreater(const Comparison& c, std::size_t row, int a, int b);
+bool dateKeyGreater(const Comparison& c, std::size_t row, Side a, Side b);
 
 // The marks the reports use: defined only on rows whose match keys are equal.
 struct RowMarks {

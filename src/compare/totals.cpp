@@ -2,7 +2,7 @@
 
 namespace quillfen {
 
-SideTotals countSide(const Comparison& c, int side) {
+SideTotals countSide(const Comparison& c, Side side) {
     SideTotals t;
     for (std::size_t row = 0; row < c.rows.size(); ++row) {
         const FileEntry* e = c.fileAt(side, row);

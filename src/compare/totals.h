@@ -15,7 +15,7 @@ struct SideTotals {
     std::uint64_t selBytes = 0;
 };
 
-SideTotals countSide(const Comparison& c, int side);
+SideTotals countSide(const Comparison& c, Side side);
 
 // One file of `size` bytes was marked (or unmarked): the selected part of the totals
 // follows it without a recount, so that a mark costs the same at any number of rows.

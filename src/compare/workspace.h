@@ -31,23 +31,24 @@ struct SideState {
 
 struct Workspace {
     Comparison comparison;
-    std::array<SideState, 2> sides;
+    PerSide<SideState> sides;
     std::string fileSpec = "*.*";
     std::vector<std::string> fileSpecHistory;
     std::string exclusions; // wildcard items left out of both sides; empty: none
     std::vector<std::string> exclusionHistory;
     DisplayFilter filter = DisplayFilter::AllFiles;
-    int activeSide = kLeft;
-    int otherSide = kRight;
+    Side activeSide = Side::Left;
     std::string statusText;
     DisplayFormats formats;
     bool compared = false; // a comparison has run at least once
 
-    SideState& side(int s) { return sides[std::size_t(s - 1)]; }
-    const SideState& side(int s) const { return sides[std::size_t(s - 1)]; }
+    Side otherSide() const { return other(activeSide); }
 
-    void ShowSideTotals(int s) { side(s).totals = countSide(comparison, s); }
-    std::string panelText(int s) const {
+    SideState& side(Side s) { return sides[s]; }
+    const SideState& side(Side s) const { return sides[s]; }
+
+    void ShowSideTotals(Side s) { side(s).totals = countSide(comparison, s); }
+    std::string panelText(Side s) const {
         return totalsPanelText(side(s).totals, formats.groupSeparator);
     }
 };

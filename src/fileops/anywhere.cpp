@@ -9,9 +9,9 @@ namespace {
 // The chosen directory, which may be the other side's: then its listed files are the
 // partners that are replaced, each under its own name.
 TargetDirectory chosenTarget(const Workspace& ws, const AnywhereChoice& choice) {
-    TargetDirectory t{choice.directory, true, choice.identity, 0};
-    if (choice.identity && choice.identity == ws.side(ws.otherSide).listedIdentity)
-        t.listedSide = ws.otherSide;
+    TargetDirectory t{choice.directory, true, choice.identity, std::nullopt};
+    if (choice.identity && choice.identity == ws.side(ws.otherSide()).listedIdentity)
+        t.listedSide = ws.otherSide();
     return t;
 }
 

@@ -17,7 +17,7 @@ struct Transfer {
 constexpr Transfer kCopy{"copy", "Copying files", "Files copied", "Error copying files", FO_COPY};
 constexpr Transfer kMove{"move", "Moving files", "Files moved", "Error moving files", FO_MOVE};
 
-std::uint64_t markedCount(const Workspace& ws, int side) {
+std::uint64_t markedCount(const Workspace& ws, Side side) {
     return countSide(ws.comparison, side).selCount;
 }
 
@@ -32,7 +32,7 @@ void transfer(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destina
               bool refreshAfter, const Transfer& t) {
     if (!anyMarked(ws, ctx))
         return;
-    const int a = ws.activeSide;
+    const Side a = ws.activeSide;
     const std::string question = std::string("Are you sure you want to ") + t.verb + " " +
                                  std::to_string(markedCount(ws, a)) + " files \nfrom " +
                                  sideDirectory(ws, a) + " to " + destination.path + "?";
@@ -53,11 +53,11 @@ void transfer(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destina
 
 } // namespace
 
-bool isReadOnlyRow(const Workspace& ws, int side, std::size_t row) {
+bool isReadOnlyRow(const Workspace& ws, Side side, std::size_t row) {
     return cellText(ws.comparison, side, row, colAttr, ws.formats).find('r') != std::string::npos;
 }
 
-std::string readOnlyQuestion(const Workspace& ws, int side, std::size_t row) {
+std::string readOnlyQuestion(const Workspace& ws, Side side, std::size_t row) {
     return "The file " + cellText(ws.comparison, side, row, colName, ws.formats) +
            " is read-only. \nAre you sure you want to delete it?";
 }
@@ -74,7 +74,7 @@ void BatchMove(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destin
 void BatchDelete(Workspace& ws, FileOpsContext& ctx) {
     if (!anyMarked(ws, ctx))
         return;
-    const int a = ws.activeSide;
+    const Side a = ws.activeSide;
     const std::string question = "Are you sure you want to delete " +
                                  std::to_string(markedCount(ws, a)) + " files \nfrom " +
                                  sideDirectory(ws, a) + "?";

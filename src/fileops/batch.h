@@ -10,16 +10,16 @@ namespace quillfen {
 
 inline constexpr const char* kNoFilesSelectedText = "No files are selected in the active list";
 
-// Copy1Click, cmdCopyClick: BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide), true).
+// Copy1Click, cmdCopyClick: BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide()), true).
 void BatchCopy(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination,
                bool refreshAfter);
-// Move1Click, cmdMoveClick: BatchMove(ws, ctx, sideTarget(ws, ws.otherSide)).
+// Move1Click, cmdMoveClick: BatchMove(ws, ctx, sideTarget(ws, ws.otherSide())).
 void BatchMove(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination);
 // Delete1Click, cmdDeleteClick.
 void BatchDelete(Workspace& ws, FileOpsContext& ctx);
 
 // The read-only test of colAttr.
-bool isReadOnlyRow(const Workspace& ws, int side, std::size_t row);
-std::string readOnlyQuestion(const Workspace& ws, int side, std::size_t row);
+bool isReadOnlyRow(const Workspace& ws, Side side, std::size_t row);
+std::string readOnlyQuestion(const Workspace& ws, Side side, std::size_t row);
 
 } // namespace quillfen

@@ -53,16 +53,16 @@ bool ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>& sources,
     return result.ok;
 }
 
-TargetDirectory sideTarget(const Workspace& ws, int side) {
+TargetDirectory sideTarget(const Workspace& ws, Side side) {
     return {sideDirectory(ws, side), true, ws.side(side).listedIdentity, side};
 }
 
-std::string sideDirectory(const Workspace& ws, int side) {
+std::string sideDirectory(const Workspace& ws, Side side) {
     const SideState& s = ws.side(side);
     return s.listedDirectory.empty() ? s.openDirectory : s.listedDirectory;
 }
 
-SourceFile sourceFileAt(const Workspace& ws, int side, std::size_t row,
+SourceFile sourceFileAt(const Workspace& ws, Side side, std::size_t row,
                         const TargetDirectory& destination) {
     SourceFile f;
     const Comparison& c = ws.comparison;
@@ -72,9 +72,9 @@ SourceFile sourceFileAt(const Workspace& ws, int side, std::size_t row,
         f.listed = {e->device, e->inode};
         f.listedSize = e->size;
     }
-    const int to = destination.listedSide;
-    if (to == 0 || to == side)
+    if (!destination.listedSide || *destination.listedSide == side)
         return f;
+    const Side to = *destination.listedSide;
     if (const FileEntry* partner = c.fileAt(to, row)) {
         f.targetName = std::string(c.nameAt(to, row));
         f.target = ListedTarget::Listed;
@@ -88,7 +88,7 @@ SourceFile sourceFileAt(const Workspace& ws, int side, std::size_t row,
     return f;
 }
 
-std::vector<SourceFile> markedFiles(const Workspace& ws, int side,
+std::vector<SourceFile> markedFiles(const Workspace& ws, Side side,
                                     const TargetDirectory& destination) {
     std::vector<SourceFile> files;
     const Comparison& c = ws.comparison;

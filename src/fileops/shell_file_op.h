@@ -39,11 +39,11 @@ struct TargetDirectory {
     std::string path;
     bool check = false;
     std::optional<FileIdentity> identity{};
-    int listedSide = 0; // 0: no listing of it is shown
+    std::optional<Side> listedSide{}; // none: no listing of it is shown
 };
 
 // A side's directory as its listing saw it.
-TargetDirectory sideTarget(const Workspace& ws, int side);
+TargetDirectory sideTarget(const Workspace& ws, Side side);
 
 // True when every file was processed. An operation outside 1..4 or an empty list is false
 // at once. Files that failed are listed, each with its reason, in one "Error" message.
@@ -57,16 +57,16 @@ std::string failureMessage(int operation, const std::vector<FileFailure>& failur
 
 // The directory a side's listing was read from: its files are joined to it, and the
 // questions name it.
-std::string sideDirectory(const Workspace& ws, int side);
+std::string sideDirectory(const Workspace& ws, Side side);
 
 // The listed file of a row, with the identity it had when it was listed; going to
 // `destination`, it replaces the row's partner there, under the partner's own name, and
 // only while that is the file that was listed.
-SourceFile sourceFileAt(const Workspace& ws, int side, std::size_t row,
+SourceFile sourceFileAt(const Workspace& ws, Side side, std::size_t row,
                         const TargetDirectory& destination = {});
 
 // The marked files of a side in row order (blank rows never count).
-std::vector<SourceFile> markedFiles(const Workspace& ws, int side,
+std::vector<SourceFile> markedFiles(const Workspace& ws, Side side,
                                     const TargetDirectory& destination = {});
 
 void setStatus(Workspace& ws, FileOpsContext& ctx, const std::string& text);

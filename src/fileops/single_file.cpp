@@ -14,7 +14,7 @@ void transferCurrent(Workspace& ws, FileOpsContext& ctx, int operation, const ch
         return;
     setStatus(ws, ctx, std::string());
     BusyCursor busy(ctx);
-    const TargetDirectory destination = sideTarget(ws, ws.otherSide);
+    const TargetDirectory destination = sideTarget(ws, ws.otherSide());
     const bool ok =
         ShellFileOp(ctx, {sourceFileAt(ws, ws.activeSide, std::size_t(row), destination)},
                     destination, operation, kCopyMoveFlags);
@@ -59,7 +59,7 @@ void Delete2Click(Workspace& ws, FileOpsContext& ctx) {
     const int row = currentFileRow(ws);
     if (row < 0)
         return;
-    const int a = ws.activeSide;
+    const Side a = ws.activeSide;
     setStatus(ws, ctx, std::string());
     if (isReadOnlyRow(ws, a, std::size_t(row)) &&
         ctx.prompter.ask("Confirm", readOnlyQuestion(ws, a, std::size_t(row))) != Answer::Yes)
@@ -78,7 +78,7 @@ void Rename2Click(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs, Re
     if (row < 0)
         return;
     setStatus(ws, ctx, std::string());
-    const int a = ws.activeSide;
+    const Side a = ws.activeSide;
     form.dirPrefix = directoryPrefix(sideDirectory(ws, a));
     form.listedName = std::string(ws.comparison.nameAt(a, std::size_t(row)));
     form.oldName = form.dirPrefix + form.listedName;

@@ -3,6 +3,7 @@
 #include "compare/compare.h"
 
 #include <array>
+#include <optional>
 #include <span>
 
 namespace quillfen {
@@ -23,27 +24,29 @@ constexpr std::array<SyncTestSet, 3> kItemTests = {{
     {{SyncTest::b, SyncTest::d}, 2},
 }};
 
-// The side whose grid the test marks when it holds on this row, or 0.
-int holds(const Comparison& c, std::size_t row, SyncTest t, int r, int s) {
+// The side whose grid the test marks when it holds on this row.
+std::optional<Side> holds(const Comparison& c, std::size_t row, SyncTest t, Side r, Side s) {
     switch (t) {
     case SyncTest::a:
-        return c.hasFile(r, row) && !c.hasFile(s, row) ? r : 0;
+        return c.hasFile(r, row) && !c.hasFile(s, row) ? std::optional(r) : std::nullopt;
     case SyncTest::b:
-        return sameMatchKey(c, row) && dateKeyGreater(c, row, r, s) ? r : 0;
+        return sameMatchKey(c, row) && dateKeyGreater(c, row, r, s) ? std::optional(r)
+                                                                    : std::nullopt;
     case SyncTest::c:
-        return c.hasFile(s, row) && !c.hasFile(r, row) ? s : 0;
+        return c.hasFile(s, row) && !c.hasFile(r, row) ? std::optional(s) : std::nullopt;
     case SyncTest::d:
-        return sameMatchKey(c, row) && dateKeyGreater(c, row, s, r) ? s : 0;
+        return sameMatchKey(c, row) && dateKeyGreater(c, row, s, r) ? std::optional(s)
+                                                                    : std::nullopt;
     }
-    return 0;
+    return std::nullopt;
 }
 
 void recount(Workspace& ws) {
-    ws.ShowSideTotals(kLeft);
-    ws.ShowSideTotals(kRight);
+    ws.ShowSideTotals(Side::Left);
+    ws.ShowSideTotals(Side::Right);
 }
 
-std::string countLine(const Workspace& ws, int from, int to) {
+std::string countLine(const Workspace& ws, Side from, Side to) {
     return std::to_string(ws.side(from).totals.selCount) + " files\nFrom " +
            sideDirectory(ws, from) + " To " + sideDirectory(ws, to) + "\n\n";
 }
@@ -60,12 +63,12 @@ void markSynchronizeRows(Workspace& ws, int itemIndex) {
     if (itemIndex < 0 || itemIndex >= int(kItemTests.size()))
         return;
     const SyncTestSet& set = kItemTests[std::size_t(itemIndex)];
-    const int r = ws.activeSide, s = ws.otherSide;
+    const Side r = ws.activeSide, s = ws.otherSide();
     Comparison& c = ws.comparison;
     for (std::size_t row = 0; row < c.rows.size(); ++row) {
         for (SyncTest t : std::span(set.tests.data(), set.count)) {
-            if (const int side = holds(c, row, t, r, s)) {
-                c.setMark(side, row, true);
+            if (const std::optional<Side> side = holds(c, row, t, r, s)) {
+                c.setMark(*side, row, true);
                 break;
             }
         }
@@ -73,7 +76,7 @@ void markSynchronizeRows(Workspace& ws, int itemIndex) {
 }
 
 std::string synchronizeQuestion(const Workspace& ws) {
-    const int r = ws.activeSide, s = ws.otherSide;
+    const Side r = ws.activeSide, s = ws.otherSide();
     return "This process will copy: \n\n" + countLine(ws, r, s) + countLine(ws, s, r) +
            "Do you want to proceed?";
 }
@@ -89,7 +92,7 @@ void SynchronizeDirs(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs)
         recount(ws);
         return;
     }
-    const int r = ws.activeSide, s = ws.otherSide;
+    const Side r = ws.activeSide, s = ws.otherSide();
     bool ok = true;
     {
         BusyCursor busy(ctx);

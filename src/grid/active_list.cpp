@@ -29,7 +29,7 @@ bool isDataRow(const Workspace& ws, int row) {
 
 // The flip of a check box, and the rule that follows every flip: only a file row keeps
 // a mark. The side's totals follow the one file instead of a recount of every row.
-void flipMark(Workspace& ws, int side, int row) {
+void flipMark(Workspace& ws, Side side, int row) {
     Comparison& c = ws.comparison;
     const std::size_t r = std::size_t(row);
     const FileEntry* file = c.fileAt(side, r);
@@ -44,17 +44,16 @@ void flipMark(Workspace& ws, int side, int row) {
 
 } // namespace
 
-void enterGrid(Workspace& ws, int side) {
+void enterGrid(Workspace& ws, Side side) {
     ws.activeSide = side;
-    ws.otherSide = otherSideOf(side);
-    ws.side(ws.otherSide).currentRow = kHeaderRow;
+    ws.side(ws.otherSide()).currentRow = kHeaderRow;
 }
 
 bool hasCheckBox(const Workspace& ws, int row) {
     return ws.compared && isDataRow(ws, row);
 }
 
-void clickCell(Workspace& ws, int side, int row, Column col) {
+void clickCell(Workspace& ws, Side side, int row, Column col) {
     if (ws.activeSide != side)
         enterGrid(ws, side);
     if (col == colCheck && hasCheckBox(ws, row))
@@ -71,7 +70,7 @@ bool toggleCurrentMark(Workspace& ws) {
     return true;
 }
 
-bool popupOpens(const Workspace& ws, int side, MouseButton button) {
+bool popupOpens(const Workspace& ws, Side side, MouseButton button) {
     if (button != MouseButton::Right)
         return false;
     const int row = ws.side(side).currentRow;
@@ -85,8 +84,8 @@ bool checkContentEnabled(const Workspace& ws) {
     const Comparison& c = ws.comparison;
     const std::size_t r = std::size_t(row);
     // Two blank sides have equal (empty) keys and sizes, but there is nothing to check.
-    const FileEntry* left = c.fileAt(kLeft, r);
-    const FileEntry* right = c.fileAt(kRight, r);
+    const FileEntry* left = c.fileAt(Side::Left, r);
+    const FileEntry* right = c.fileAt(Side::Right, r);
     return left != nullptr && right != nullptr && sameMatchKey(c, r) && left->size == right->size;
 }
 

@@ -11,7 +11,7 @@ namespace quillfen {
 
 // A grid received the input focus: it becomes the active list, and the other grid's
 // current row goes to the header so that none of its data rows is highlighted.
-void enterGrid(Workspace& ws, int side);
+void enterGrid(Workspace& ws, Side side);
 
 // Data rows carry a check box from the first comparison on; before it the one
 // placeholder row has none.
@@ -21,7 +21,7 @@ bool hasCheckBox(const Workspace& ws, int row);
 // a data row becomes current, a blank row never stays marked. The side's totals follow
 // each flip by the one file it marks or unmarks; they are kept equal to a full recount,
 // so the window shows them after any cell's click (the header included).
-void clickCell(Workspace& ws, int side, int row, Column col);
+void clickCell(Workspace& ws, Side side, int row, Column col);
 
 // Space in the active list flips the mark of its current row like a click on its box;
 // false when there is no box to flip (the header is current).
@@ -32,7 +32,7 @@ enum class MouseButton { Left, Right, Middle };
 // Whether a press of `button` in the grid of `side` (already the active list) opens the
 // context menu: only the right button, and only while the current row holds a file.
 // The menu acts on the current row; the press does not move it.
-bool popupOpens(const Workspace& ws, int side, MouseButton button);
+bool popupOpens(const Workspace& ws, Side side, MouseButton button);
 
 // "Chec&k Content" is enabled when the current row of the active list pairs two files
 // of one name and one size.

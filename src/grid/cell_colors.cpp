@@ -19,14 +19,14 @@ bool sameShownText(const FileEntry& a, const FileEntry& b, Column col) {
 
 } // namespace
 
-CellDifference cellDifference(const Comparison& c, int side, int row, Column col) {
+CellDifference cellDifference(const Comparison& c, Side side, int row, Column col) {
     // The header's titles are the same on both sides and its keys are empty.
     if (row < 0 || std::size_t(row) >= c.rows.size())
         return CellDifference::None;
     const std::size_t r = std::size_t(row);
-    const int other = otherSideOf(side);
+    const Side theirSide = other(side);
     const FileEntry* mine = c.fileAt(side, r);
-    const FileEntry* theirs = c.fileAt(other, r);
+    const FileEntry* theirs = c.fileAt(theirSide, r);
     if (mine == nullptr || theirs == nullptr)
         return CellDifference::None;
     switch (col) {
@@ -37,9 +37,9 @@ CellDifference cellDifference(const Comparison& c, int side, int row, Column col
     case colTime:
         if (sameShownText(*mine, *theirs, col))
             return CellDifference::None;
-        if (dateKeyGreater(c, r, side, other))
+        if (dateKeyGreater(c, r, side, theirSide))
             return CellDifference::Newer;
-        if (dateKeyGreater(c, r, other, side))
+        if (dateKeyGreater(c, r, theirSide, side))
             return CellDifference::Older;
         return CellDifference::None;
     default:
@@ -61,7 +61,7 @@ std::string_view differenceText(CellDifference d) {
     return {};
 }
 
-CellColors cellColor(const Comparison& c, int side, int row, Column col, const Settings& s) {
+CellColors cellColor(const Comparison& c, Side side, int row, Column col, const Settings& s) {
     if (col == colCheck)
         return {std::nullopt, kSilver};
     switch (cellDifference(c, side, row, col)) {
@@ -84,7 +84,7 @@ CellAlignment cellAlignment(int row, Column col) {
     return numeric ? CellAlignment::Right : CellAlignment::Left;
 }
 
-std::string gridCellText(const Comparison& c, int side, int row, Column col,
+std::string gridCellText(const Comparison& c, Side side, int row, Column col,
                          const DisplayFormats& formats) {
     if (row == kHeaderRow)
         return col >= 0 && col < kColumnCount ? kColumnHeaders[std::size_t(col)] : "";

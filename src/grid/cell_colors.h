@@ -29,21 +29,21 @@ struct CellColors {
 // entries of both sides and compares them as their shown texts would compare, without
 // building the texts.
 enum class CellDifference { None, SizeDiffers, Newer, Older };
-CellDifference cellDifference(const Comparison& c, int side, int row, Column col);
+CellDifference cellDifference(const Comparison& c, Side side, int row, Column col);
 
 // The same in words, for those who cannot see the colours: "size differs", "newer",
 // "older"; empty for none.
 std::string_view differenceText(CellDifference d);
 
 // The colours of one cell of `side`.
-CellColors cellColor(const Comparison& c, int side, int row, Column col, const Settings& s);
+CellColors cellColor(const Comparison& c, Side side, int row, Column col, const Settings& s);
 
 enum class CellAlignment { Left, Right, Center };
 
 CellAlignment cellAlignment(int row, Column col);
 
 // The text a cell shows, the header row's titles included.
-std::string gridCellText(const Comparison& c, int side, int row, Column col,
+std::string gridCellText(const Comparison& c, Side side, int row, Column col,
                          const DisplayFormats& formats);
 
 inline constexpr int kHintMargin = 3; // a text this close to the column's width gets a hint

@@ -62,7 +62,7 @@ std::optional<std::string> searchCharacter(std::string_view typedText, bool ctrl
     return ch;
 }
 
-int firstLetterSearch(const Comparison& c, int side, int currentRow, std::string_view ch) {
+int firstLetterSearch(const Comparison& c, Side side, int currentRow, std::string_view ch) {
     if (ch.empty())
         return currentRow;
     const std::size_t rows = c.rows.size();

@@ -23,7 +23,7 @@ std::optional<std::string> searchCharacter(std::string_view typedText, bool ctrl
 // row on whose match key begins with `ch`. It starts after the current row, or at the
 // top when the current row holds no file or `ch` ranks before its initial; it stops at
 // the last row without wrapping. No match keeps `currentRow`.
-int firstLetterSearch(const Comparison& c, int side, int currentRow, std::string_view ch);
+int firstLetterSearch(const Comparison& c, Side side, int currentRow, std::string_view ch);
 
 // The keys held down in a grid, each with what its press typed. Whether a key searches is
 // decided when it goes down, not when it comes up: the modifiers may be let go first in

@@ -8,25 +8,25 @@ namespace quillfen {
 
 namespace {
 
-using RowsByName = std::array<std::unordered_map<std::string_view, int>, 2>;
+using RowsByName = PerSide<std::unordered_map<std::string_view, int>>;
 
 RowsByName indexNewRows(const Comparison& c) {
     RowsByName by;
     for (std::size_t r = 0; r < c.rows.size(); ++r)
-        for (int s : {kLeft, kRight})
+        for (const Side s : kBothSides)
             if (c.hasFile(s, r))
-                by[std::size_t(s - 1)].emplace(c.nameAt(s, r), int(r));
+                by[s].emplace(c.nameAt(s, r), int(r));
     return by;
 }
 
 // A row is found by either of its names: a file that gained or lost its partner is the
 // same row to the user.
 std::optional<int> findRow(const RowsByName& by, const KeptRow& row) {
-    for (std::size_t i : {0u, 1u}) {
-        if (row.name[i].empty())
+    for (const Side s : kBothSides) {
+        if (row.name[s].empty())
             continue;
-        const auto it = by[i].find(row.name[i]);
-        if (it != by[i].end())
+        const auto it = by[s].find(row.name[s]);
+        if (it != by[s].end())
             return it->second;
     }
     return std::nullopt;
@@ -52,13 +52,12 @@ KeptView keepView(const Workspace& ws, int topRow) {
     const Comparison& c = ws.comparison;
     k.rows.resize(c.rows.size());
     for (std::size_t r = 0; r < c.rows.size(); ++r)
-        for (int s : {kLeft, kRight}) {
-            const std::size_t i = std::size_t(s - 1);
+        for (const Side s : kBothSides) {
             if (c.hasFile(s, r))
-                k.rows[r].name[i] = std::string(c.nameAt(s, r));
-            k.rows[r].mark[i] = c.marked(s, r);
+                k.rows[r].name[s] = std::string(c.nameAt(s, r));
+            k.rows[r].mark[s] = c.marked(s, r);
         }
-    k.currentRow = {ws.side(kLeft).currentRow, ws.side(kRight).currentRow};
+    k.currentRow = {ws.side(Side::Left).currentRow, ws.side(Side::Right).currentRow};
     k.topRow = topRow;
     k.activeSide = ws.activeSide;
     return k;
@@ -68,19 +67,17 @@ int restoreView(Workspace& ws, const KeptView& kept) {
     Comparison& c = ws.comparison;
     const RowsByName by = indexNewRows(c);
     for (const KeptRow& row : kept.rows)
-        for (int s : {kLeft, kRight}) {
-            const std::size_t i = std::size_t(s - 1);
-            if (!row.mark[i] || row.name[i].empty())
+        for (const Side s : kBothSides) {
+            if (!row.mark[s] || row.name[s].empty())
                 continue;
-            const auto it = by[i].find(row.name[i]);
-            if (it != by[i].end())
+            const auto it = by[s].find(row.name[s]);
+            if (it != by[s].end())
                 c.setMark(s, std::size_t(it->second), true);
         }
-    for (int s : {kLeft, kRight})
-        ws.side(s).currentRow = followRow(by, kept, kept.currentRow[std::size_t(s - 1)]);
+    for (const Side s : kBothSides)
+        ws.side(s).currentRow = followRow(by, kept, kept.currentRow[s]);
     ws.activeSide = kept.activeSide;
-    ws.otherSide = otherSideOf(kept.activeSide);
-    for (int s : {kLeft, kRight})
+    for (const Side s : kBothSides)
         ws.ShowSideTotals(s);
     return std::max(0, followRow(by, kept, kept.topRow));
 }

@@ -4,22 +4,21 @@
 
 #include "compare/workspace.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
 namespace quillfen {
 
 struct KeptRow {
-    std::array<std::string, 2> name; // each side's name bytes; empty on a blank side
-    std::array<bool, 2> mark{false, false};
+    PerSide<std::string> name; // each side's name bytes; empty on a blank side
+    PerSide<bool> mark{false, false};
 };
 
 struct KeptView {
     std::vector<KeptRow> rows;
-    std::array<int, 2> currentRow{0, 0}; // -1: the header
+    PerSide<int> currentRow{0, 0}; // -1: the header
     int topRow = 0;
-    int activeSide = kLeft;
+    Side activeSide = Side::Left;
 };
 
 KeptView keepView(const Workspace& ws, int topRow);

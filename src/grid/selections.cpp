@@ -19,8 +19,8 @@ namespace {
 struct RowView {
     const Comparison& c;
     std::size_t row;
-    int a; // the active side
-    int o; // the other side
+    Side a; // the active side
+    Side o; // the other side
     bool mark;
 
     bool fileA() const { return c.hasFile(a, row); }
@@ -68,10 +68,10 @@ Rule ruleFor(SelectionCommand command) {
 void RunSelection(Workspace& ws, SelectionCommand command) {
     const Rule rule = ruleFor(command);
     Comparison& c = ws.comparison;
-    const int a = ws.activeSide;
+    const Side a = ws.activeSide;
     if (rule != nullptr && ws.compared) {
         for (std::size_t row = 0; row < c.rows.size(); ++row) {
-            const RowView v{c, row, a, otherSideOf(a), c.marked(a, row)};
+            const RowView v{c, row, a, other(a), c.marked(a, row)};
             // Kept blank rows clear even if a mark reached one some other way.
             c.setMark(a, row, rule(v) && v.fileA());
         }

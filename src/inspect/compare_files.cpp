@@ -78,8 +78,8 @@ bool compareFilesEnabled(const Workspace& ws) {
     const int row = ws.side(ws.activeSide).currentRow;
     if (row < 0 || std::size_t(row) >= ws.comparison.rows.size())
         return false;
-    return ws.comparison.hasFile(kLeft, std::size_t(row)) &&
-           ws.comparison.hasFile(kRight, std::size_t(row));
+    return ws.comparison.hasFile(Side::Left, std::size_t(row)) &&
+           ws.comparison.hasFile(Side::Right, std::size_t(row));
 }
 
 void CompareFiles1Click(const Workspace& ws, const std::string& diffTool, ProgramStarter& starter,
@@ -90,9 +90,9 @@ void CompareFiles1Click(const Workspace& ws, const std::string& diffTool, Progra
     // The listed directories are absolute, so a name that begins with "-" is never read
     // as an option of the tool.
     const std::string left =
-        joinPath(ws.side(kLeft).listedDirectory, ws.comparison.nameAt(kLeft, row));
+        joinPath(ws.side(Side::Left).listedDirectory, ws.comparison.nameAt(Side::Left, row));
     const std::string right =
-        joinPath(ws.side(kRight).listedDirectory, ws.comparison.nameAt(kRight, row));
+        joinPath(ws.side(Side::Right).listedDirectory, ws.comparison.nameAt(Side::Right, row));
 
     std::vector<std::string> words = splitCommandWords(diffTool);
     if (words.empty()) {

@@ -24,25 +24,26 @@ ContentCheckOutcome CRCCheck1Click(const Workspace& ws, Prompter& prompter, Chec
         return ContentCheckOutcome::NothingToCheck;
     const auto row = static_cast<std::size_t>(current);
 
-    std::array<std::string, 2> paths;
+    PerSide<std::string> paths;
     std::uint64_t total = 0;
-    for (int s : {kLeft, kRight}) {
-        paths[std::size_t(s - 1)] = joinPath(ws.side(s).listedDirectory, c.nameAt(s, row));
+    for (const Side s : kBothSides) {
+        paths[s] = joinPath(ws.side(s).listedDirectory, c.nameAt(s, row));
         if (const FileEntry* e = c.fileAt(s, row))
             total += e->size;
     }
-    const std::string shownName = cellText(c, kLeft, row, colName, ws.formats);
+    const std::string shownName = cellText(c, Side::Left, row, colName, ws.formats);
 
     CheckProgress progress(shownName, total);
-    const ContentCheckResult result = checkContents(paths[0], paths[1], progress, waiter);
+    const ContentCheckResult result = checkContents(paths.left(), paths.right(), progress, waiter);
     if (result.cancelled)
         return ContentCheckOutcome::Cancelled;
 
     bool unreadable = false;
-    for (std::size_t i = 0; i < 2; ++i) {
-        const std::error_code& e = result.files[i].error;
+    const PerSide<const FileChecksum*> checked{&result.files[0], &result.files[1]};
+    for (const Side s : kBothSides) {
+        const std::error_code& e = checked[s]->error;
         if (e && e != std::errc::operation_canceled) {
-            prompter.message("Error", kUnableToReadFileText + paths[i], MessageIcon::Warning);
+            prompter.message("Error", kUnableToReadFileText + paths[s], MessageIcon::Warning);
             unreadable = true;
         }
     }

@@ -68,7 +68,7 @@ std::optional<std::string> versionWindowText(const Workspace& ws,
 
     std::string text;
     int sections = 0;
-    for (int s : {kLeft, kRight}) {
+    for (const Side s : kBothSides) {
         const std::string_view name = c.nameAt(s, row);
         if (name.empty())
             continue;

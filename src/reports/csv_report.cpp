@@ -30,7 +30,7 @@ void appendField(std::string& out, const std::string& text) {
 
 void appendRow(std::string& out, const Comparison& c, std::size_t row, const DisplayFormats& f) {
     static constexpr Column kRowColumns[] = {colName, colSizeRaw, colDate, colTime, colAttr};
-    for (int side : {kLeft, kRight}) {
+    for (const Side side : kBothSides) {
         for (const Column col : kRowColumns) {
             appendField(out, cellText(c, side, row, col, f));
             out += ',';
@@ -181,7 +181,7 @@ std::string todayText(std::int64_t nowSeconds, const DisplayFormats& formats) {
 
 bool anyRowDiffers(const Comparison& c) {
     for (std::size_t row = 0; row < c.rows.size(); ++row) {
-        const bool l = c.hasFile(kLeft, row), r = c.hasFile(kRight, row);
+        const bool l = c.hasFile(Side::Left, row), r = c.hasFile(Side::Right, row);
         if (!l && !r)
             continue; // the placeholder of an empty listing
         if (!l || !r || !sameMatchKey(c, row) || differentSizeRaw(c, row) ||
@@ -209,8 +209,8 @@ void writeCsvReport(const Workspace& ws, const std::string& today,
            kEol;
     out += ",,,,,,,,,,Different,Left,Right";
     out += kEol;
-    out += csvField(ws.side(kLeft).listedDirectory) + ",,,,," +
-           csvField(ws.side(kRight).listedDirectory) + ",,,,,Size,Newer,Newer" + kEol;
+    out += csvField(ws.side(Side::Left).listedDirectory) + ",,,,," +
+           csvField(ws.side(Side::Right).listedDirectory) + ",,,,,Size,Newer,Newer" + kEol;
     out += kEol;
     sink(out);
 
@@ -222,8 +222,8 @@ void writeCsvReport(const Workspace& ws, const std::string& today,
 
     out.clear();
     out += kEol;
-    const SideTotals& l = ws.side(kLeft).totals;
-    const SideTotals& r = ws.side(kRight).totals;
+    const SideTotals& l = ws.side(Side::Left).totals;
+    const SideTotals& r = ws.side(Side::Right).totals;
     out += "Files:," + std::to_string(l.fileCount) + ",,,,Files:," + std::to_string(r.fileCount) +
            kEol;
     out += "Bytes:," + std::to_string(l.totalBytes) + ",,,,Bytes:," + std::to_string(r.totalBytes) +

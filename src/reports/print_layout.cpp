@@ -56,8 +56,8 @@ PrintHeading printHeading(const Workspace& ws, std::string dateTime) {
             ws.exclusions,
             std::string(filterText(ws.filter)),
             std::move(dateTime),
-            ws.side(kLeft).listedDirectory,
-            ws.side(kRight).listedDirectory};
+            ws.side(Side::Left).listedDirectory,
+            ws.side(Side::Right).listedDirectory};
 }
 
 PrintLayout::PrintLayout(const Workspace& ws, const Settings& settings, bool printInColor,
@@ -139,7 +139,7 @@ void PrintLayout::PrintPageHeader(PrintPage& page) {
 
 void PrintLayout::printRow(PrintPage& page, std::size_t row) {
     const Comparison& c = ws_.comparison;
-    for (const int side : {kLeft, kRight}) {
+    for (const Side side : kBothSides) {
         if (!c.hasFile(side, row))
             continue; // nothing on the side without a file
         for (const PrintColumn& pc : kPrintColumns) {
@@ -158,7 +158,7 @@ void PrintLayout::printRow(PrintPage& page, std::size_t row) {
                     style.underline = true;
                 }
             }
-            int x = inchesX(side == kLeft ? pc.left : pc.right);
+            int x = inchesX(side == Side::Left ? pc.left : pc.right);
             if (pc.placement == Edge::Right)
                 x -= measurer_.textWidth(s, false);
             text(page, x, printY_, std::move(s), style);
@@ -167,8 +167,8 @@ void PrintLayout::printRow(PrintPage& page, std::size_t row) {
 }
 
 void PrintLayout::printTotals(PrintPage& page) {
-    text(page, inchesX(0.1), printY_, printedTotals(ws_.panelText(kLeft)), {});
-    text(page, inchesX(4.04), printY_, printedTotals(ws_.panelText(kRight)), {});
+    text(page, inchesX(0.1), printY_, printedTotals(ws_.panelText(Side::Left)), {});
+    text(page, inchesX(4.04), printY_, printedTotals(ws_.panelText(Side::Right)), {});
 }
 
 void printListingPages(const Workspace& ws, const Settings& settings, bool printInColor,

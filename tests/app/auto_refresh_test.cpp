@@ -116,12 +116,12 @@ void AutoRefreshTest::offByDefaultWatchesNothing() {
     QVERIFY(item->isCheckable());
     QVERIFY(!item->isChecked());
     QCOMPARE(item->text(), QString("&Refresh Automatically"));
-    QVERIFY(!rig.w->watchingSide(kLeft) && !rig.w->watchingSide(kRight));
+    QVERIFY(!rig.w->watchingSide(Side::Left) && !rig.w->watchingSide(Side::Right));
     fixture.file("left/b.txt", "b");
     QVERIFY(quillfen::test::postedEventsDelivered());
     QCoreApplication::processEvents();
     QVERIFY(!rig.w->refreshPending());
-    QCOMPARE(rig.names(kLeft), QStringList({"a.txt"}));
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.txt"}));
     QVERIFY(!fs::exists(settingsFile()) ||
             readAll(settingsFile()).find("RefreshAutomatically") == std::string::npos);
 }
@@ -132,13 +132,13 @@ void AutoRefreshTest::choiceIsStoredAndReadAtStart() {
     {
         Rig rig(fixture);
         rig.turnOn();
-        QVERIFY(rig.w->watchingSide(kLeft) && rig.w->watchingSide(kRight));
+        QVERIFY(rig.w->watchingSide(Side::Left) && rig.w->watchingSide(Side::Right));
         QVERIFY(readAll(settingsFile()).find("RefreshAutomatically=1") != std::string::npos);
     }
     {
         Rig rig(fixture); // a new start reads it
         QVERIFY(rig.w->menuItem("RefreshAutomatically1")->isChecked());
-        QVERIFY(rig.w->watchingSide(kLeft) && rig.w->watchingSide(kRight));
+        QVERIFY(rig.w->watchingSide(Side::Left) && rig.w->watchingSide(Side::Right));
         rig.w->menuItem("RefreshAutomatically1")->trigger();
         QVERIFY(!rig.w->menuItem("RefreshAutomatically1")->isChecked());
         QVERIFY(readAll(settingsFile()).find("RefreshAutomatically=0") != std::string::npos);
@@ -157,19 +157,19 @@ void AutoRefreshTest::madeWrittenAndRemovedFilesShow() {
     QSignalSpy refreshed(rig.w, &TfrmMain::refreshed);
 
     fixture.file("left/new.txt", "n");
-    QTRY_VERIFY_WITH_TIMEOUT(rig.names(kLeft).contains("new.txt"), kLong);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.names(Side::Left).contains("new.txt"), kLong);
     QCOMPARE(rig.status(), QString("Refreshed"));
     QCOMPARE(refreshed.count(), 1);
 
-    const int row = rig.rowOf(kRight, "grows.txt");
-    QCOMPARE(rig.cell(kRight, row, colSize), QString("2"));
+    const int row = rig.rowOf(Side::Right, "grows.txt");
+    QCOMPARE(rig.cell(Side::Right, row, colSize), QString("2"));
     append(grows, "3456"); // written in place: no entry moves
-    QTRY_COMPARE_WITH_TIMEOUT(rig.cell(kRight, rig.rowOf(kRight, "grows.txt"), colSize),
+    QTRY_COMPARE_WITH_TIMEOUT(rig.cell(Side::Right, rig.rowOf(Side::Right, "grows.txt"), colSize),
                               QString("6"), kLong);
 
     fs::remove(fixture / "left/keep.txt");
-    QTRY_COMPARE_WITH_TIMEOUT(rig.rowOf(kLeft, "keep.txt"), -1, kLong);
-    QVERIFY(rig.rowOf(kRight, "keep.txt") >= 0);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.rowOf(Side::Left, "keep.txt"), -1, kLong);
+    QVERIFY(rig.rowOf(Side::Right, "keep.txt") >= 0);
     QCOMPARE(rig.status(), QString("Refreshed"));
     QVERIFY(rig.prompter.messages.empty());
 }
@@ -184,47 +184,49 @@ void AutoRefreshTest::marksCurrentRowsAndTopRowAreKept() {
     }
     Rig rig(fixture);
     rig.turnOn();
-    rig.clickBox(kLeft, 10);
-    rig.clickBox(kRight, 60);
-    rig.click(kRight, 50, colName); // the right list active, its row 50 current
+    rig.clickBox(Side::Left, 10);
+    rig.clickBox(Side::Right, 60);
+    rig.click(Side::Right, 50, colName); // the right list active, its row 50 current
     rig.w->ScrollBar1->setValue(40);
-    QCOMPARE(rig.grid(kLeft)->topRow(), 40);
-    QVERIFY(rig.marked(kLeft, 10) && rig.marked(kRight, 60));
-    QCOMPARE(rig.w->workspace().activeSide, kRight);
-    QCOMPARE(rig.w->workspace().side(kRight).currentRow, 50);
-    const QString leftCurrent = rig.cell(kLeft, rig.w->workspace().side(kLeft).currentRow, colName);
+    QCOMPARE(rig.grid(Side::Left)->topRow(), 40);
+    QVERIFY(rig.marked(Side::Left, 10) && rig.marked(Side::Right, 60));
+    QCOMPARE(rig.w->workspace().activeSide, Side::Right);
+    QCOMPARE(rig.w->workspace().side(Side::Right).currentRow, 50);
+    const QString leftCurrent =
+        rig.cell(Side::Left, rig.w->workspace().side(Side::Left).currentRow, colName);
 
     // A name before them all moves every row down one.
     fixture.file("left/a0.txt", "x");
     QTRY_COMPARE_WITH_TIMEOUT(rig.rows(), 101, kLong);
-    QCOMPARE(rig.cell(kLeft, 0, colName), QString("a0.txt"));
-    QVERIFY(rig.marked(kLeft, 11) && rig.marked(kRight, 61));
-    QVERIFY(!rig.marked(kLeft, 10) && !rig.marked(kRight, 60));
-    QCOMPARE(rig.w->workspace().side(kLeft).totals.selCount, 1u);
-    QCOMPARE(rig.w->workspace().side(kRight).totals.selCount, 1u);
-    QCOMPARE(rig.w->workspace().activeSide, kRight);
-    QCOMPARE(rig.w->workspace().side(kRight).currentRow, 51);
-    QCOMPARE(rig.grid(kRight)->currentIndex().row(), 51);
-    QCOMPARE(rig.cell(kLeft, rig.w->workspace().side(kLeft).currentRow, colName), leftCurrent);
-    QCOMPARE(rig.grid(kLeft)->topRow(), 41);
-    QCOMPARE(rig.grid(kRight)->topRow(), 41);
+    QCOMPARE(rig.cell(Side::Left, 0, colName), QString("a0.txt"));
+    QVERIFY(rig.marked(Side::Left, 11) && rig.marked(Side::Right, 61));
+    QVERIFY(!rig.marked(Side::Left, 10) && !rig.marked(Side::Right, 60));
+    QCOMPARE(rig.w->workspace().side(Side::Left).totals.selCount, 1u);
+    QCOMPARE(rig.w->workspace().side(Side::Right).totals.selCount, 1u);
+    QCOMPARE(rig.w->workspace().activeSide, Side::Right);
+    QCOMPARE(rig.w->workspace().side(Side::Right).currentRow, 51);
+    QCOMPARE(rig.grid(Side::Right)->currentIndex().row(), 51);
+    QCOMPARE(rig.cell(Side::Left, rig.w->workspace().side(Side::Left).currentRow, colName),
+             leftCurrent);
+    QCOMPARE(rig.grid(Side::Left)->topRow(), 41);
+    QCOMPARE(rig.grid(Side::Right)->topRow(), 41);
     QCOMPARE(rig.w->ScrollBar1->value(), 41);
 
     // The current file gone: the row after it is current; its partner's row stays.
-    const QString next = rig.cell(kRight, 52, colName);
+    const QString next = rig.cell(Side::Right, 52, colName);
     fs::remove(fixture / "right/f1050.txt");
-    QTRY_COMPARE_WITH_TIMEOUT(rig.rowOf(kRight, "f1050.txt"), -1, kLong);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.rowOf(Side::Right, "f1050.txt"), -1, kLong);
     QCOMPARE(rig.rows(), 101); // the left file keeps its row
-    QCOMPARE(rig.w->workspace().side(kRight).currentRow, 51);
+    QCOMPARE(rig.w->workspace().side(Side::Right).currentRow, 51);
     fs::remove(fixture / "left/f1050.txt");
     QTRY_COMPARE_WITH_TIMEOUT(rig.rows(), 100, kLong);
-    QCOMPARE(rig.cell(kRight, rig.w->workspace().side(kRight).currentRow, colName), next);
+    QCOMPARE(rig.cell(Side::Right, rig.w->workspace().side(Side::Right).currentRow, colName), next);
     // A marked file that is gone takes its mark with it.
     fs::remove(fixture / "right/f1060.txt");
     fs::remove(fixture / "left/f1060.txt");
     QTRY_COMPARE_WITH_TIMEOUT(rig.rows(), 99, kLong);
-    QCOMPARE(rig.w->workspace().side(kRight).totals.selCount, 0u);
-    QCOMPARE(rig.w->workspace().side(kLeft).totals.selCount, 1u);
+    QCOMPARE(rig.w->workspace().side(Side::Right).totals.selCount, 0u);
+    QCOMPARE(rig.w->workspace().side(Side::Left).totals.selCount, 1u);
 }
 
 void AutoRefreshTest::tenThousandFilesAtOnceGiveOneRefresh() {
@@ -239,11 +241,11 @@ void AutoRefreshTest::tenThousandFilesAtOnceGiveOneRefresh() {
     QTRY_COMPARE_WITH_TIMEOUT(rig.rows(), 10000, kLong);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.w->refreshPending(), kLong);
     QCOMPARE(refreshed.count(), 1);
-    QCOMPARE(rig.w->workspace().side(kLeft).totals.fileCount, 10000u);
+    QCOMPARE(rig.w->workspace().side(Side::Left).totals.fileCount, 10000u);
     // And all of them gone at once.
     for (int i = 0; i < 10000; ++i)
         fs::remove(fixture / ("left/n" + std::to_string(i) + ".dat"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.w->workspace().side(kLeft).totals.fileCount, 0u, kLong);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.w->workspace().side(Side::Left).totals.fileCount, 0u, kLong);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.w->refreshPending(), kLong);
     QCOMPARE(refreshed.count(), 2);
     QVERIFY(rig.prompter.messages.empty());
@@ -266,13 +268,13 @@ void AutoRefreshTest::heldBackWhileACommandsDialogRuns() {
         QVERIFY(QTest::qWaitFor(shows, kLong));
         fixture.file("left/b.txt", "b");
         heldBack = QTest::qWaitFor([&] { return rig.w->refreshHeldBack(); }, kLong);
-        seenDuring = rig.names(kLeft);
+        seenDuring = rig.names(Side::Left);
         d->reject();
     });
     rig.w->menuItem("Exclusions1")->trigger();
     QVERIFY(heldBack);
     QCOMPARE(seenDuring, QStringList({"a.txt"}));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.names(kLeft), QStringList({"a.txt", "b.txt"}), kLong);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.names(Side::Left), QStringList({"a.txt", "b.txt"}), kLong);
     QCOMPARE(rig.status(), QString("Refreshed"));
 }
 
@@ -283,21 +285,22 @@ void AutoRefreshTest::heldBackWhileAnOperationAsks() {
     fixture.file("left/z.txt", "z");
     Rig rig(fixture);
     rig.turnOn();
-    rig.clickBox(kLeft, 1); // z.txt
+    rig.clickBox(Side::Left, 1); // z.txt
     bool heldBack = false;
     QStringList seenDuring;
     rig.prompter.duringQuestion = [&] {
         fixture.file("left/m.txt", "m");
         heldBack = QTest::qWaitFor([&] { return rig.w->refreshHeldBack(); }, kLong);
-        seenDuring = rig.names(kLeft);
+        seenDuring = rig.names(Side::Left);
     };
     rig.prompter.answers = {Answer::No}; // the copy is not made: the rows stay as listed
     rig.w->menuItem("Copy1")->trigger();
     QCOMPARE(rig.prompter.questions.size(), std::size_t(1));
     QVERIFY(heldBack);
     QCOMPARE(seenDuring, QStringList({"a.txt", "z.txt"}));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.names(kLeft), QStringList({"a.txt", "m.txt", "z.txt"}), kLong);
-    QVERIFY(rig.marked(kLeft, 2)); // z.txt, one row down
+    QTRY_COMPARE_WITH_TIMEOUT(rig.names(Side::Left), QStringList({"a.txt", "m.txt", "z.txt"}),
+                              kLong);
+    QVERIFY(rig.marked(Side::Left, 2)); // z.txt, one row down
     QVERIFY(!fs::exists(fixture / "right/z.txt"));
 }
 
@@ -312,9 +315,9 @@ void AutoRefreshTest::heldBackWhileAModalDialogIsOpen() {
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == &dialog, kLong);
     fixture.file("right/r.txt", "r");
     QTRY_VERIFY_WITH_TIMEOUT(rig.w->refreshHeldBack(), kLong);
-    QVERIFY(rig.rowOf(kRight, "r.txt") < 0);
+    QVERIFY(rig.rowOf(Side::Right, "r.txt") < 0);
     dialog.close();
-    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(kRight, "r.txt") >= 0, kLong);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(Side::Right, "r.txt") >= 0, kLong);
     QVERIFY(!rig.w->refreshHeldBack());
 }
 
@@ -325,11 +328,11 @@ void AutoRefreshTest::anOperationsOwnChangesAreNotRefreshedAgain() {
     Rig rig(fixture);
     rig.turnOn();
     QSignalSpy refreshed(rig.w, &TfrmMain::refreshed);
-    rig.clickBox(kLeft, 0);
+    rig.clickBox(Side::Left, 0);
     rig.prompter.answers = {Answer::Yes};
     rig.w->menuItem("Copy1")->trigger();
     QVERIFY(fs::exists(fixture / "right/a.txt"));
-    QCOMPARE(rig.rowOf(kRight, "a.txt"), 0); // compared again by the command itself
+    QCOMPARE(rig.rowOf(Side::Right, "a.txt"), 0); // compared again by the command itself
     const QString said = rig.status();
     // The copy's changes came before that comparison read the directory.
     QVERIFY(quillfen::test::postedEventsDelivered());
@@ -339,7 +342,7 @@ void AutoRefreshTest::anOperationsOwnChangesAreNotRefreshedAgain() {
     QCOMPARE(rig.status(), said);
     // A change after it is still seen.
     fixture.file("right/b.txt", "b");
-    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(kRight, "b.txt") >= 0, kLong);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(Side::Right, "b.txt") >= 0, kLong);
 }
 
 void AutoRefreshTest::readsTheListedDirectoriesAndLeavesTheListsAlone() {
@@ -351,16 +354,16 @@ void AutoRefreshTest::readsTheListedDirectoriesAndLeavesTheListsAlone() {
     Rig rig(fixture);
     rig.w->cboFilespec->setEditText("*.txt");
     rig.w->cmdCompareClick();
-    QCOMPARE(rig.names(kLeft), QStringList({"a.txt"}));
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.txt"}));
     rig.turnOn();
     // The user moves on in the list and the box without comparing.
-    rig.open(kLeft, fixture / "other");
+    rig.open(Side::Left, fixture / "other");
     rig.w->cboFilespec->setEditText("*.*");
     fixture.file("left/c.txt", "c");
     fixture.file("left/d.log", "d");
-    QTRY_COMPARE_WITH_TIMEOUT(rig.names(kLeft), QStringList({"a.txt", "c.txt"}), kLong);
-    QCOMPARE(rig.w->workspace().side(kLeft).listedDirectory, fixture / "left");
-    QCOMPARE(rig.w->workspace().side(kLeft).highlighted, fixture / "other");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.names(Side::Left), QStringList({"a.txt", "c.txt"}), kLong);
+    QCOMPARE(rig.w->workspace().side(Side::Left).listedDirectory, fixture / "left");
+    QCOMPARE(rig.w->workspace().side(Side::Left).highlighted, fixture / "other");
     QCOMPARE(rig.w->cboFilespec->currentText(), QString("*.*"));
     QCOMPARE(rig.w->workspace().fileSpec, std::string("*.*"));
     // A change in the directory the list shows now is not watched.
@@ -382,9 +385,9 @@ void AutoRefreshTest::aDirectoryThatGoesIsReportedOnceAndUnwatched() {
     const quillfen::test::ShownMessage m = rig.prompter.messages[0];
     QCOMPARE(m.caption, std::string("Error"));
     QVERIFY(m.text.rfind("Unable to open directory " + (fixture / "right"), 0) == 0);
-    QVERIFY(!rig.w->watchingSide(kRight));
-    QVERIFY(rig.w->watchingSide(kLeft));
-    QCOMPARE(rig.names(kRight), QStringList({"a.txt"})); // the rows as they were
+    QVERIFY(!rig.w->watchingSide(Side::Right));
+    QVERIFY(rig.w->watchingSide(Side::Left));
+    QCOMPARE(rig.names(Side::Right), QStringList({"a.txt"})); // the rows as they were
     // A change on the other side tries again, and says nothing more.
     fixture.file("left/b.txt", "b");
     QVERIFY(watcherCaughtUp(rig.w));
@@ -392,11 +395,11 @@ void AutoRefreshTest::aDirectoryThatGoesIsReportedOnceAndUnwatched() {
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
     // The next comparison watches it again.
     fixture.dir("right");
-    rig.open(kRight, fixture / "right");
+    rig.open(Side::Right, fixture / "right");
     rig.w->cmdCompareClick();
-    QVERIFY(rig.w->watchingSide(kRight));
+    QVERIFY(rig.w->watchingSide(Side::Right));
     fixture.file("right/c.txt", "c");
-    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(kRight, "c.txt") >= 0, kLong);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(Side::Right, "c.txt") >= 0, kLong);
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
 }
 
@@ -406,14 +409,14 @@ void AutoRefreshTest::turnedOffStopsWatching() {
     Rig rig(fixture);
     rig.turnOn();
     fixture.file("left/a.txt", "a");
-    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(kLeft, "a.txt") >= 0, kLong);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(Side::Left, "a.txt") >= 0, kLong);
     rig.w->menuItem("RefreshAutomatically1")->trigger();
-    QVERIFY(!rig.w->watchingSide(kLeft) && !rig.w->watchingSide(kRight));
+    QVERIFY(!rig.w->watchingSide(Side::Left) && !rig.w->watchingSide(Side::Right));
     fixture.file("left/b.txt", "b");
     QVERIFY(quillfen::test::postedEventsDelivered());
     QCoreApplication::processEvents();
     QVERIFY(!rig.w->refreshPending());
-    QCOMPARE(rig.names(kLeft), QStringList({"a.txt"}));
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.txt"}));
 }
 
 QTEST_MAIN(AutoRefreshTest)

@@ -143,7 +143,7 @@ void DesktopWindowTest::everyControlIsNamedForWhatItIs() {
     }
     // The selectors keep their names when they show another volume or directory; their
     // value is what they show.
-    rig.open(kLeft, fixture.dir / "left/sub");
+    rig.open(Side::Left, fixture.dir / "left/sub");
     QCOMPARE(nameOf(w.Drive1), QString("Left volume"));
     QCOMPARE(nameOf(w.cboDir1), QString("Left recent directories"));
     QCOMPARE(accessible(w.cboDir1)->text(QAccessible::Value),
@@ -182,7 +182,7 @@ void DesktopWindowTest::theGridsOfferTheShownColumnsOnly() {
     Fixture fixture;
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
-    for (int side : {kLeft, kRight}) {
+    for (const Side side : kBothSides) {
         QAccessibleTableInterface* t = table(rig.grid(side));
         QCOMPARE(t->columnCount(), kShownColumns);
         QCOMPARE(t->rowCount(), int(kRows));
@@ -198,32 +198,32 @@ void DesktopWindowTest::theGridsOfferTheShownColumnsOnly() {
         });
     }
     // A cell is named by the text it shows.
-    QCOMPARE(cell(rig.grid(kLeft), rNewer, colSize)->text(QAccessible::Name),
-             rig.cell(kLeft, rNewer, colSize));
+    QCOMPARE(cell(rig.grid(Side::Left), rNewer, colSize)->text(QAccessible::Name),
+             rig.cell(Side::Left, rNewer, colSize));
 }
 
 void DesktopWindowTest::marksAreCheckableCellsWithTheirState() {
     Fixture fixture;
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
-    FileGrid* left = rig.grid(kLeft);
+    FileGrid* left = rig.grid(Side::Left);
 
     QAccessibleInterface* box = cell(left, rNewer, colCheck);
     QVERIFY(box->state().checkable);
     QVERIFY(!box->state().checked);
-    QCOMPARE(box->text(QAccessible::Name), rig.cell(kLeft, rNewer, colName));
+    QCOMPARE(box->text(QAccessible::Name), rig.cell(Side::Left, rNewer, colName));
 
-    rig.clickBox(kLeft, rNewer);
-    QVERIFY(rig.marked(kLeft, rNewer));
+    rig.clickBox(Side::Left, rNewer);
+    QVERIFY(rig.marked(Side::Left, rNewer));
     QVERIFY(cell(left, rNewer, colCheck)->state().checked);
     // Space on the current row, as a keyboard user marks.
     QTest::keyClick(left, Qt::Key_Space);
-    QVERIFY(!rig.marked(kLeft, rNewer));
+    QVERIFY(!rig.marked(Side::Left, rNewer));
     QVERIFY(!cell(left, rNewer, colCheck)->state().checked);
 
     // A blank row has nothing to mark, and the other cells are no check boxes.
     QVERIFY(!cell(left, rRightOnly, colCheck)->state().checkable);
-    QVERIFY(cell(rig.grid(kRight), rRightOnly, colCheck)->state().checkable);
+    QVERIFY(cell(rig.grid(Side::Right), rRightOnly, colCheck)->state().checkable);
     QVERIFY(!cell(left, rNewer, colName)->state().checkable);
 }
 
@@ -231,7 +231,7 @@ void DesktopWindowTest::differencesShownByColourAreToldInWords() {
     Fixture fixture;
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
-    const auto told = [&](int side, Row row, Column col) {
+    const auto told = [&](Side side, Row row, Column col) {
         return cell(rig.grid(side), row, col)->text(QAccessible::Description);
     };
     const struct {
@@ -252,8 +252,8 @@ void DesktopWindowTest::differencesShownByColourAreToldInWords() {
         {rLeftOnly, colSize, "", ""}, // nothing to differ from
     };
     for (const auto& c : cases) {
-        QCOMPARE(told(kLeft, c.row, c.col), QString(c.left));
-        QCOMPARE(told(kRight, c.row, c.col), QString(c.right));
+        QCOMPARE(told(Side::Left, c.row, c.col), QString(c.left));
+        QCOMPARE(told(Side::Right, c.row, c.col), QString(c.right));
     }
 }
 
@@ -262,7 +262,7 @@ void DesktopWindowTest::theContextMenuOpensFromTheKeyboardAtTheCurrentRow() {
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
     QMenu* menu = rig.w->mnuPopup;
-    FileGrid* right = rig.grid(kRight);
+    FileGrid* right = rig.grid(Side::Right);
     const auto close = [&] {
         menu->hide();
         if (!quillfen::test::postedEventsDelivered()) // the platform's activation of what is left
@@ -274,20 +274,20 @@ void DesktopWindowTest::theContextMenuOpensFromTheKeyboardAtTheCurrentRow() {
 
     for (const QKeyCombination key :
          {QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)}) {
-        rig.click(kRight, rSize, colName);
+        rig.click(Side::Right, rSize, colName);
         QTest::keyClick(right, key.key(), key.keyboardModifiers());
         QTRY_VERIFY(menu->isVisible());
         // At the current row, in the grid that has the focus.
-        const QRect row = right->visualRect(rig.index(kRight, rSize, colName));
+        const QRect row = right->visualRect(rig.index(Side::Right, rSize, colName));
         const QPoint corner = right->viewport()->mapToGlobal(row.bottomLeft());
         QCOMPARE(menu->pos(), corner);
-        QCOMPARE(rig.w->workspace().activeSide, kRight);
+        QCOMPARE(rig.w->workspace().activeSide, Side::Right);
         QCOMPARE(right->currentIndex().row(), int(rSize));
         QVERIFY(close());
     }
 
     // A blank current row has no file to act on: no menu, as with the mouse.
-    rig.click(kRight, rLeftOnly, colName);
+    rig.click(Side::Right, rLeftOnly, colName);
     const QSignalSpy opened(menu, &QMenu::aboutToShow);
     QTest::keyClick(right, Qt::Key_Menu);
     QVERIFY(quillfen::test::postedEventsDelivered());

@@ -127,13 +127,13 @@ void DirectoryListTest::theChainShowsAtOnceAndTheSubdirectoriesWhenRead() {
     Rig rig(fixture, reader);
     QVERIFY(rig.active());
     reader.hold(a);
-    rig.w->openSideDirectory(kLeft, a);
+    rig.w->openSideDirectory(Side::Left, a);
     // Not read yet: the chain down to "a", highlighted, and the window goes on.
     QVERIFY(rig.w->Dir1->reading());
     QCOMPARE(rig.lines().last(), QString("a"));
     QCOMPARE(rig.w->Dir1->count(), rig.w->Dir1->lineOf(a) + 1);
     QCOMPARE(rig.w->Dir1->highlighted(), a);
-    QCOMPARE(rig.w->workspace().side(kLeft).highlighted, a);
+    QCOMPARE(rig.w->workspace().side(Side::Left).highlighted, a);
     // A read that takes a while shows the busy cursor over the list, until it is shown.
     QWidget* lines = rig.w->Dir1->viewport();
     QVERIFY(!lines->testAttribute(Qt::WA_SetCursor));
@@ -156,9 +156,9 @@ void DirectoryListTest::aReadOvertakenByANewerOneIsDropped() {
     Rig rig(fixture, reader);
     QVERIFY(rig.active());
     reader.hold(slow);
-    rig.w->openSideDirectory(kLeft, slow);
+    rig.w->openSideDirectory(Side::Left, slow);
     QVERIFY(QTest::qWaitFor([&] { return reader.started(slow) == 1; }));
-    rig.w->openSideDirectory(kLeft, fast); // the newer one, read first
+    rig.w->openSideDirectory(Side::Left, fast); // the newer one, read first
     QVERIFY(rig.listed());
     QCOMPARE(rig.lines().last(), QString("from-fast"));
     reader.letGo(slow);
@@ -167,7 +167,7 @@ void DirectoryListTest::aReadOvertakenByANewerOneIsDropped() {
     QCOMPARE(rig.lines().last(), QString("from-fast"));
     QVERIFY(!rig.lines().contains("from-slow"));
     QCOMPARE(rig.w->Dir1->directory(), fast);
-    QCOMPARE(rig.w->workspace().side(kLeft).highlighted, fast);
+    QCOMPARE(rig.w->workspace().side(Side::Left).highlighted, fast);
     QVERIFY(!rig.w->Dir1->reading());
 }
 
@@ -179,26 +179,26 @@ void DirectoryListTest::theHighlightTheUserMovedIsKeptAndCompared() {
     fixture.file("left/inner/inner.txt", "i");
     HeldReader reader;
     Rig rig(fixture, reader);
-    rig.open(kRight, right);
+    rig.open(Side::Right, right);
     QVERIFY(rig.active());
     reader.hold(inner);
-    rig.w->openSideDirectory(kLeft, inner);
+    rig.w->openSideDirectory(Side::Left, inner);
     rig.w->Dir1->setFocus();
     rig.press(Qt::Key_Up); // onto "left" while "inner" is still being read
     QCOMPARE(rig.w->Dir1->highlighted(), left);
     reader.letGo(inner);
     QVERIFY(rig.listed());
     QCOMPARE(rig.w->Dir1->highlighted(), left);
-    QCOMPARE(rig.w->workspace().side(kLeft).highlighted, left);
+    QCOMPARE(rig.w->workspace().side(Side::Left).highlighted, left);
 
     // F5 while a read is on its way compares the line the user highlighted.
     reader.hold(inner);
-    rig.w->openSideDirectory(kLeft, inner);
+    rig.w->openSideDirectory(Side::Left, inner);
     rig.w->Dir1->setFocus();
     rig.press(Qt::Key_Up);
     rig.press(Qt::Key_F5);
-    QCOMPARE(rig.w->workspace().side(kLeft).listedDirectory, left);
-    QVERIFY(rig.rowOf(kLeft, "outer.txt", Qt::CaseInsensitive) >= 0);
+    QCOMPARE(rig.w->workspace().side(Side::Left).listedDirectory, left);
+    QVERIFY(rig.rowOf(Side::Left, "outer.txt", Qt::CaseInsensitive) >= 0);
     reader.letGo(inner);
     QVERIFY(rig.listed());
     QCOMPARE(rig.w->Dir1->directory(), left);
@@ -211,7 +211,7 @@ void DirectoryListTest::readAgainTheHighlightStaysWhileItsLineIsListed() {
     const std::string keep = fixture.dir("a/keep"), gone = fixture.dir("a/gone");
     HeldReader reader;
     Rig rig(fixture, reader);
-    rig.open(kLeft, a);
+    rig.open(Side::Left, a);
     QVERIFY(rig.active());
     const struct {
         std::string highlight;
@@ -221,13 +221,13 @@ void DirectoryListTest::readAgainTheHighlightStaysWhileItsLineIsListed() {
     for (const auto& c : cases) {
         DirectoryList* list = rig.w->Dir1;
         list->setCurrentIndex(list->model()->index(list->lineOf(c.highlight), 0));
-        QCOMPARE(rig.w->workspace().side(kLeft).highlighted, c.highlight);
+        QCOMPARE(rig.w->workspace().side(Side::Left).highlighted, c.highlight);
         if (c.remove)
             QVERIFY(::rmdir(c.highlight.c_str()) == 0);
         list->listAgain();
         QVERIFY(rig.listed());
         QCOMPARE(list->highlighted(), c.after);
-        QCOMPARE(rig.w->workspace().side(kLeft).highlighted, c.after);
+        QCOMPARE(rig.w->workspace().side(Side::Left).highlighted, c.after);
         QCOMPARE(list->lineOf(gone) >= 0, ::access(gone.c_str(), F_OK) == 0);
     }
 }
@@ -240,7 +240,7 @@ void DirectoryListTest::aReadThatFailsIsReported() {
     Rig rig(fixture, reader);
     QVERIFY(rig.active());
     reader.failReadsOf(a);
-    rig.w->openSideDirectory(kLeft, a);
+    rig.w->openSideDirectory(Side::Left, a);
     QVERIFY(rig.listed());
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
     QCOMPARE(rig.prompter.messages[0].caption, std::string("Error"));
@@ -249,7 +249,7 @@ void DirectoryListTest::aReadThatFailsIsReported() {
     QCOMPARE(rig.w->Dir1->directory(), a);
 
     // One that cannot be opened is told at once, and the list stays where it was.
-    rig.w->guarded([&] { rig.w->openSideDirectory(kLeft, fixture / "missing"); });
+    rig.w->guarded([&] { rig.w->openSideDirectory(Side::Left, fixture / "missing"); });
     QCOMPARE(rig.prompter.messages.size(), std::size_t(2));
     QVERIFY(rig.prompter.messages[1].text.rfind("Unable to open directory " + fixture / "missing",
                                                 0) == 0);
@@ -265,8 +265,8 @@ void DirectoryListTest::aListClosedWhileItReadsEndsCleanly() {
         Rig rig(fixture, reader);
         QVERIFY(rig.active());
         reader.hold(a);
-        rig.w->openSideDirectory(kLeft, a);
-        rig.w->openSideDirectory(kRight, a);
+        rig.w->openSideDirectory(Side::Left, a);
+        rig.w->openSideDirectory(Side::Right, a);
         QVERIFY(rig.w->Dir1->reading());
         QVERIFY(QTest::qWaitFor([&] { return reader.started(a) == 2; }));
     } // the window closes at once, with both reads waiting

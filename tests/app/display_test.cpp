@@ -105,14 +105,14 @@ struct Rig : Seams, quillfen::test::WindowRig<> {
         return compare();
     }
     // The mouse rests on a cell: the grid shows its hint, or hides it.
-    GridHint* hover(int side, int row, Column col) {
+    GridHint* hover(Side side, int row, Column col) {
         FileGrid* g = grid(side);
         const QPoint at = centre(side, row, col);
         QHelpEvent e(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
         QApplication::sendEvent(g->viewport(), &e);
         return g->hint();
     }
-    QRect cellOnScreen(int side, int row, Column col) const {
+    QRect cellOnScreen(Side side, int row, Column col) const {
         const QRect r = grid(side)->visualRect(index(side, row, col));
         return QRect(grid(side)->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
@@ -221,18 +221,18 @@ void DisplayTest::hintShowsTheWholeNameOnTheScreen() {
     fixture.file("left/B.txt", "3");
     Rig rig(fixture);
     QVERIFY(rig.compareBoth(fixture));
-    const int row = rig.rowOf(kLeft, QString::fromStdString(longName));
+    const int row = rig.rowOf(Side::Left, QString::fromStdString(longName));
     QVERIFY(row >= 0);
     const QRect area = rig.workArea();
 
-    for (int side : {kLeft, kRight}) {
+    for (const Side side : kBothSides) {
         GridHint* hint = rig.hover(side, row, colName);
         QVERIFY(hint->isVisible());
         QCOMPARE(hint->text(), QString::fromStdString(longName));
         QCOMPARE(hint->textFormat(), Qt::PlainText);
         QVERIFY2(area.contains(hint->geometry()),
                  qPrintable(QString("side %1 in %6,%7 %8x%9: hint %2,%3 %4x%5")
-                                .arg(side)
+                                .arg(sideNumber(side))
                                 .arg(hint->x())
                                 .arg(hint->y())
                                 .arg(hint->width())
@@ -255,14 +255,14 @@ void DisplayTest::hintShowsTheWholeNameOnTheScreen() {
     }
 
     // Near the bottom of the screen the hint goes above the cell.
-    const QRect cell = rig.cellOnScreen(kRight, row, colName);
+    const QRect cell = rig.cellOnScreen(Side::Right, row, colName);
     rig.w->move(rig.w->pos() + QPoint(0, area.bottom() - 4 - cell.bottom()));
-    QTRY_COMPARE(rig.cellOnScreen(kRight, row, colName).bottom(), area.bottom() - 4);
-    GridHint* hint = rig.hover(kRight, row, colName);
+    QTRY_COMPARE(rig.cellOnScreen(Side::Right, row, colName).bottom(), area.bottom() - 4);
+    GridHint* hint = rig.hover(Side::Right, row, colName);
     QVERIFY(hint->isVisible());
     QVERIFY(area.contains(hint->geometry()));
     QCOMPARE(hint->geometry().bottom() + 1,
-             rig.cellOnScreen(kRight, row, colName).top() - kHintDrop);
+             rig.cellOnScreen(Side::Right, row, colName).top() - kHintDrop);
 }
 
 void DisplayTest::sizeThatDoesNotFitItsColumnGetsAHint() {
@@ -278,21 +278,21 @@ void DisplayTest::sizeThatDoesNotFitItsColumnGetsAHint() {
     QVERIFY(rig.compareBoth(fixture));
     const int widths[] = {19, 119, 69, 61, 76, 38}; // the design width's
     const struct {
-        int side;
+        Side side;
         const char* name;
         const char* hint; // empty: the size fits
     } cases[] = {
-        {kLeft, "Big.iso", "123,456,789"},
-        {kRight, "Big.iso", ""},
-        {kLeft, "Huge.iso", "3,000,000,000"},
-        {kRight, "Huge.iso", "3,221,225,472"},
-        {kLeft, "Small.iso", ""},
+        {Side::Left, "Big.iso", "123,456,789"},
+        {Side::Right, "Big.iso", ""},
+        {Side::Left, "Huge.iso", "3,000,000,000"},
+        {Side::Right, "Huge.iso", "3,221,225,472"},
+        {Side::Left, "Small.iso", ""},
     };
     for (const auto& c : cases) {
         const int row = rig.rowOf(c.side, c.name);
         QVERIFY(row >= 0);
         GridHint* hint = rig.hover(c.side, row, colSize);
-        const QString what = QString("%1 %2").arg(c.side).arg(c.name);
+        const QString what = QString("%1 %2").arg(sideNumber(c.side)).arg(c.name);
         QVERIFY2(hint->isVisible() == (*c.hint != 0), qPrintable(what));
         if (*c.hint == 0)
             continue;
@@ -301,7 +301,7 @@ void DisplayTest::sizeThatDoesNotFitItsColumnGetsAHint() {
         QCOMPARE(hint->pos(), QPoint(cell.left(), cell.bottom() + 1 + kHintDrop));
     }
     // The columns keep their widths.
-    for (int side : {kLeft, kRight})
+    for (const Side side : kBothSides)
         for (int col = colCheck; col <= colAttr; ++col)
             QCOMPARE(rig.grid(side)->columnWidth(col), widths[col]);
 }
@@ -345,15 +345,15 @@ void DisplayTest::controlCharactersInGridsAndHintsButNotInFiles() {
     Rig rig(fixture);
     QVERIFY(rig.compareBoth(fixture));
     const QString shownLineFeed = visibleText(lineFeed);
-    const int row = rig.rowOf(kLeft, shownLineFeed);
+    const int row = rig.rowOf(Side::Left, shownLineFeed);
     QVERIFY(row >= 0);
-    QVERIFY(rig.rowOf(kRight, QString::fromUtf16(u"Esc\u241B[0m.txt")) >= 0);
-    QVERIFY(!rig.cell(kLeft, row, colName).contains('\n'));
+    QVERIFY(rig.rowOf(Side::Right, QString::fromUtf16(u"Esc\u241B[0m.txt")) >= 0);
+    QVERIFY(!rig.cell(Side::Left, row, colName).contains('\n'));
 
     // The hint shows what the grid shows.
-    const int longRow = rig.rowOf(kLeft, visibleText(longOne));
+    const int longRow = rig.rowOf(Side::Left, visibleText(longOne));
     QVERIFY(longRow >= 0);
-    GridHint* hint = rig.hover(kLeft, longRow, colName);
+    GridHint* hint = rig.hover(Side::Left, longRow, colName);
     QVERIFY(hint->isVisible());
     QCOMPARE(hint->text(), visibleText(longOne));
 
@@ -367,7 +367,7 @@ void DisplayTest::controlCharactersInGridsAndHintsButNotInFiles() {
     QVERIFY(report.find("\xe2\x90") == std::string::npos); // no control picture
 
     // F8 copies the file of the row to the other side under its own bytes.
-    rig.click(kLeft, row, colName);
+    rig.click(Side::Left, row, colName);
     rig.press(Qt::Key_F8);
     QVERIFY(rig.prompter.messages.empty());
     QCOMPARE(readFile(fixture / ("right/" + lineFeed)), std::string("line feed"));
@@ -393,15 +393,15 @@ void DisplayTest::unreadableDirectoryGivesOneMessage() {
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
     QCOMPARE(rig.prompter.messages[0].caption, std::string("Error"));
     QCOMPARE(rig.prompter.messages[0].text, "Unable to read directory " + left + "\n" + denied);
-    QCOMPARE(rig.cell(kLeft, 0, colName), QString());
-    QCOMPARE(rig.cell(kRight, 0, colName), QString("A.txt"));
+    QCOMPARE(rig.cell(Side::Left, 0, colName), QString());
+    QCOMPARE(rig.cell(Side::Right, 0, colName), QString("A.txt"));
 
     // Read again once it can be: no message, its files are back.
     rig.reader.files = rig.reader.subdirectories = false;
     rig.prompter.messages.clear();
     QVERIFY(rig.compare());
     QVERIFY(rig.prompter.messages.empty());
-    QCOMPARE(rig.cell(kLeft, 0, colName), QString("A.txt"));
+    QCOMPARE(rig.cell(Side::Left, 0, colName), QString("A.txt"));
 
     // Its files read but its list not: that is a failure of its own, and it is shown.
     rig.reader.subdirectories = true;
@@ -411,7 +411,7 @@ void DisplayTest::unreadableDirectoryGivesOneMessage() {
 }
 
 int rows(const Rig& rig) {
-    return rig.grid(kLeft)->model()->rowCount();
+    return rig.grid(Side::Left)->model()->rowCount();
 }
 
 void DisplayTest::failedSecondComparisonKeepsTheFirst() {
@@ -423,15 +423,15 @@ void DisplayTest::failedSecondComparisonKeepsTheFirst() {
     fixture.file("right/c.txt", "ccc");
     Rig rig(fixture);
     QVERIFY(rig.compareBoth(fixture));
-    rig.clickBox(kLeft, 0);
-    rig.clickBox(kRight, 2);
+    rig.clickBox(Side::Left, 0);
+    rig.clickBox(Side::Right, 2);
     const auto shown = [&] {
         QStringList texts;
-        for (int s : {kLeft, kRight}) {
+        for (const Side s : kBothSides) {
             for (int row = 0; row < rows(rig); ++row)
                 texts << rig.cell(s, row, colName) + "|" + rig.cell(s, row, colSize) + "|" +
                              (rig.marked(s, row) ? "x" : "");
-            texts << rig.w->statPanels[std::size_t(s)]->text();
+            texts << rig.w->statPanels[s]->text();
         }
         return texts;
     };
@@ -459,9 +459,9 @@ void DisplayTest::failedSecondComparisonKeepsTheFirst() {
     QVERIFY(rig.compare());
     QVERIFY(rig.prompter.messages.empty());
     QCOMPARE(rows(rig), 5);
-    QCOMPARE(rig.cell(kLeft, 3, colName), QString("d.txt"));
+    QCOMPARE(rig.cell(Side::Left, 3, colName), QString("d.txt"));
     for (int row = 0; row < rows(rig); ++row)
-        QVERIFY(!rig.marked(kLeft, row) && !rig.marked(kRight, row));
+        QVERIFY(!rig.marked(Side::Left, row) && !rig.marked(Side::Right, row));
 }
 
 QTEST_MAIN(DisplayTest)

@@ -210,27 +210,27 @@ struct Rig : quillfen::test::WindowRig<WitnessPrompter> {
             s.services.fileOperations = engine;
         return s;
     }
-    int rowOf(int side, const QString& name) const {
+    int rowOf(Side side, const QString& name) const {
         return WindowRig::rowOf(side, name, Qt::CaseInsensitive);
     }
     // The names of the files a side shows, without its blank rows.
-    QStringList fileNames(int side) const {
+    QStringList fileNames(Side side) const {
         QStringList out;
         for (int r = 0; r < grid(side)->model()->rowCount(); ++r)
             if (const QString n = cell(side, r, colName); !n.isEmpty())
                 out << n;
         return out;
     }
-    QStringList marked(int side) const {
+    QStringList marked(Side side) const {
         QStringList out;
         for (int r = 0; r < grid(side)->model()->rowCount(); ++r)
             if (WindowRig::marked(side, r))
                 out << cell(side, r, colName);
         return out;
     }
-    void clickBox(int side, const QString& name) { WindowRig::clickBox(side, rowOf(side, name)); }
+    void clickBox(Side side, const QString& name) { WindowRig::clickBox(side, rowOf(side, name)); }
     // A click on the name: that row of that grid becomes the current file of the active list.
-    void pick(int side, const QString& name) { click(side, rowOf(side, name), colName); }
+    void pick(Side side, const QString& name) { click(side, rowOf(side, name), colName); }
     QString status() const { return w->StatusText->text(); }
     // What the window manager does once a dialog has closed; the offscreen platform has none.
     bool backToWindow() {
@@ -283,9 +283,9 @@ void FileOpsWindowTest::copyAsksThenCopiesTheMarkedFiles() {
     fixture.file("left/c.txt", "not marked", t1);
     fixture.file("right/a.txt", "old a, longer");
     QVERIFY(rig.compare());
-    rig.clickBox(kLeft, "a.txt");
-    rig.clickBox(kLeft, "b.txt");
-    QCOMPARE(rig.marked(kLeft), QStringList({"a.txt", "b.txt"}));
+    rig.clickBox(Side::Left, "a.txt");
+    rig.clickBox(Side::Left, "b.txt");
+    QCOMPARE(rig.marked(Side::Left), QStringList({"a.txt", "b.txt"}));
     QVERIFY(rig.w->cmdCopy->isEnabled() && rig.w->cmdMove->isEnabled() &&
             rig.w->cmdDelete->isEnabled() && rig.w->cmdSynch->isEnabled());
 
@@ -298,7 +298,7 @@ void FileOpsWindowTest::copyAsksThenCopiesTheMarkedFiles() {
              "Are you sure you want to copy 2 files \nfrom " + rig.left + " to " + rig.right + "?");
     QCOMPARE(readFile(rig.right + "/a.txt"), std::string("old a, longer"));
     QCOMPARE(namesIn(rig.right), QStringList({"a.txt"}));
-    QCOMPARE(rig.marked(kLeft), QStringList({"a.txt", "b.txt"}));
+    QCOMPARE(rig.marked(Side::Left), QStringList({"a.txt", "b.txt"}));
     QCOMPARE(rig.status(), QString());
 
     // Yes: both files, content, mode and time, and the grids show the directories again.
@@ -312,8 +312,8 @@ void FileOpsWindowTest::copyAsksThenCopiesTheMarkedFiles() {
     QCOMPARE(st.st_mode & 07777, mode_t(0640));
     QCOMPARE(namesIn(rig.right), QStringList({"a.txt", "b.txt"}));
     QCOMPARE(rig.status(), QString("Files copied"));
-    QCOMPARE(rig.fileNames(kRight), QStringList({"a.txt", "b.txt"}));
-    QCOMPARE(rig.marked(kLeft), QStringList());
+    QCOMPARE(rig.fileNames(Side::Right), QStringList({"a.txt", "b.txt"}));
+    QCOMPARE(rig.marked(Side::Left), QStringList());
     QCOMPARE(rig.w->pnlStat2->text(), QString(" 2 files; 6 bytes;  Selected: 0 files; 0 bytes"));
     QVERIFY(rig.prompter.messages.empty());
     QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -329,7 +329,7 @@ void FileOpsWindowTest::deleteSendsFilesToTheTrash() {
     const std::string trash = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash";
 
     // Ctrl+Del: the marked files, after the question.
-    rig.clickBox(kLeft, "trash-one #1.txt");
+    rig.clickBox(Side::Left, "trash-one #1.txt");
     rig.prompter.answers = answers({Answer::Yes});
     rig.press(Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(rig.prompter.questions.size(), std::size_t(1));
@@ -340,11 +340,11 @@ void FileOpsWindowTest::deleteSendsFilesToTheTrash() {
     const std::string info = readFile(trash + "/info/trash-one #1.txt.trashinfo");
     QVERIFY2(info.find("\nPath=" + rig.left + "/trash-one%20%231.txt\n") != std::string::npos,
              info.c_str());
-    QCOMPARE(rig.fileNames(kLeft), QStringList({"stays.txt", "trash-two.txt"}));
+    QCOMPARE(rig.fileNames(Side::Left), QStringList({"stays.txt", "trash-two.txt"}));
     QCOMPARE(rig.status(), QString());
 
     // Del in the grid: the current file alone, without a question.
-    rig.pick(kLeft, "trash-two.txt");
+    rig.pick(Side::Left, "trash-two.txt");
     rig.press(Qt::Key_Delete);
     QCOMPARE(rig.prompter.questions.size(), std::size_t(1));
     QCOMPARE(namesIn(rig.left), QStringList({"stays.txt"}));
@@ -364,7 +364,7 @@ void FileOpsWindowTest::renameThroughTheDialog() {
     QCOMPARE(form->Label1->text(), QString("Current name:"));
     QCOMPARE(form->Label2->text(), QString("New name (cannot include directory path):"));
     QVERIFY(form->cmdOK->isDefault());
-    rig.pick(kLeft, "a.txt");
+    rig.pick(Side::Left, "a.txt");
     rig.w->setStatusText("before");
 
     // An existing name is refused and nothing is replaced; the dialog stays with the text,
@@ -392,7 +392,7 @@ void FileOpsWindowTest::renameThroughTheDialog() {
 
     // The text is back; Esc is Cancel, which empties it.
     QVERIFY(rig.backToWindow());
-    QCOMPARE(QApplication::focusWidget(), rig.grid(kLeft));
+    QCOMPARE(QApplication::focusWidget(), rig.grid(Side::Left));
     QString kept;
     driver.whenShown("frmRename", [&](QWidget*) {
         kept = form->txtNewName->text();
@@ -417,7 +417,7 @@ void FileOpsWindowTest::renameThroughTheDialog() {
     QCOMPARE(namesIn(rig.left), QStringList({"b.txt", "c.txt"}));
     QCOMPARE(readFile(rig.left + "/c.txt"), std::string("a"));
     QCOMPARE(rig.status(), QString("File renamed"));
-    QCOMPARE(rig.fileNames(kLeft), QStringList({"b.txt", "c.txt"}));
+    QCOMPARE(rig.fileNames(Side::Left), QStringList({"b.txt", "c.txt"}));
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
     QVERIFY(driver.missed.isEmpty());
 }
@@ -429,7 +429,7 @@ void FileOpsWindowTest::copyAnywhereToAHighlightedSubdirectory() {
     fixture.dir("elsewhere");
     const std::string target = fixture.dir("elsewhere/inner");
     QVERIFY(rig.compare());
-    rig.clickBox(kLeft, "a.txt");
+    rig.clickBox(Side::Left, "a.txt");
     TfrmAnywhere* form = rig.forms.frmAnywhere.get();
 
     // The dialog starts where the program started; a single click on a subdirectory
@@ -462,7 +462,7 @@ void FileOpsWindowTest::copyAnywhereToAHighlightedSubdirectory() {
     QCOMPARE(readFile(target + "/a.txt"), std::string("a"));
     QCOMPARE(rig.status(), QString("Files copied"));
     // No comparison follows a copy anywhere: the marks stay.
-    QCOMPARE(rig.marked(kLeft), QStringList({"a.txt"}));
+    QCOMPARE(rig.marked(Side::Left), QStringList({"a.txt"}));
 
     // Move Anywhere: the same place is still highlighted; Cancel does nothing.
     QString moveCaption;
@@ -503,7 +503,7 @@ void FileOpsWindowTest::synchronizeThroughTheDialog() {
     QVERIFY(form->grpFilesItems[0]->isChecked());
     QVERIFY(!form->cmdOK->isDefault() && !form->cmdCancel->isDefault());
     rig.prompter.witness = [&] {
-        return rig.marked(kLeft).join(",") + "|" + rig.marked(kRight).join(",") + "|" +
+        return rig.marked(Side::Left).join(",") + "|" + rig.marked(Side::Right).join(",") + "|" +
                rig.w->pnlStat1->text() + "|" + rig.w->pnlStat2->text();
     };
 
@@ -524,7 +524,7 @@ void FileOpsWindowTest::synchronizeThroughTheDialog() {
     QCOMPARE(rig.prompter.seen.value(0),
              QString("a-left.txt|b-right.txt| 4 files; 38 bytes;  Selected: 1 files; 9 bytes| "
                      "4 files; 54 bytes;  Selected: 1 files; 10 bytes"));
-    QCOMPARE(rig.marked(kLeft) + rig.marked(kRight), QStringList());
+    QCOMPARE(rig.marked(Side::Left) + rig.marked(Side::Right), QStringList());
     QVERIFY(rig.w->pnlStat1->text().endsWith("Selected: 0 files; 0 bytes"));
     QCOMPARE(namesIn(rig.left), QStringList({"a-left.txt", "n.txt", "o.txt", "same.txt"}));
 
@@ -548,8 +548,8 @@ void FileOpsWindowTest::synchronizeThroughTheDialog() {
     QCOMPARE(readFile(rig.left + "/same.txt"), std::string("same left"));
     QCOMPARE(readFile(rig.right + "/same.txt"), std::string("same right, other size"));
     QCOMPARE(rig.status(), QString("Synchronization complete"));
-    QCOMPARE(rig.fileNames(kLeft).size(), 5);
-    QCOMPARE(rig.marked(kLeft) + rig.marked(kRight), QStringList());
+    QCOMPARE(rig.fileNames(Side::Left).size(), 5);
+    QCOMPARE(rig.marked(Side::Left) + rig.marked(Side::Right), QStringList());
 
     // Cancel: nothing at all.
     driver.whenShown("frmSynch", [&](QWidget*) { form->close(); });
@@ -571,9 +571,9 @@ void FileOpsWindowTest::cancelInTheProgressDialogKeepsTheDestination() {
     fixture.file("right/2-large.bin", "the old large file");
     fixture.file("right/3-last.txt", "last, old");
     QVERIFY(rig.compare());
-    rig.grid(kLeft)->setFocus();
+    rig.grid(Side::Left)->setFocus();
     rig.press(Qt::Key_A, Qt::ControlModifier); // Select All
-    QCOMPARE(rig.marked(kLeft).size(), 3);
+    QCOMPARE(rig.marked(Side::Left).size(), 3);
 
     // The dialog comes up while the copy is held inside the large file, and Cancel ends it.
     DialogDriver driver;
@@ -612,7 +612,7 @@ void FileOpsWindowTest::cancelInTheProgressDialogKeepsTheDestination() {
     // A cancelled copy is a failed one: its message, no comparison, the marks stay.
     QCOMPARE(rig.prompter.messages.back().text, std::string("Error copying files"));
     QCOMPARE(rig.status(), QString("Copying files"));
-    QCOMPARE(rig.marked(kLeft).size(), 3);
+    QCOMPARE(rig.marked(Side::Left).size(), 3);
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 

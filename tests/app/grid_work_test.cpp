@@ -81,9 +81,9 @@ struct Rig : quillfen::test::WindowRig<> {
         : WindowRig(fixture) {
         openBoth(fixture / left, fixture / right);
     }
-    int current(int side) const { return grid(side)->currentIndex().row(); }
-    QString panel(int side) const { return w->statPanels[side]->text(); }
-    void type(int side, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    int current(Side side) const { return grid(side)->currentIndex().row(); }
+    QString panel(Side side) const { return w->statPanels[side]->text(); }
+    void type(Side side, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(grid(side), Qt::Key(key), mods);
     }
 };
@@ -166,8 +166,8 @@ void GridWorkTest::differenceColoursAndAlignment() {
     Differences fixture;
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
-    QCOMPARE(rig.grid(kLeft)->model()->rowCount(), int(kRows));
-    QVERIFY(rig.grid(kLeft)->showGrid() && rig.grid(kRight)->showGrid());
+    QCOMPARE(rig.grid(Side::Left)->model()->rowCount(), int(kRows));
+    QVERIFY(rig.grid(Side::Left)->showGrid() && rig.grid(Side::Right)->showGrid());
 
     // The text colour of each coloured cell, left and right; every other cell has none.
     struct Case {
@@ -183,15 +183,16 @@ void GridWorkTest::differenceColoursAndAlignment() {
     };
     for (int r = 0; r < kRows; ++r)
         for (Column col : {colName, colSize, colDate, colTime, colAttr}) {
-            std::optional<QColor> want[3];
+            PerSide<std::optional<QColor>> want;
             for (const Case& c : cases)
                 if (c.row == r && c.col == col)
-                    want[kLeft] = c.left, want[kRight] = c.right;
-            for (int side : {kLeft, kRight}) {
+                    want[Side::Left] = c.left, want[Side::Right] = c.right;
+            for (const Side side : kBothSides) {
                 const QModelIndex i = rig.index(side, r, col);
                 const QVariant fg = i.data(Qt::ForegroundRole);
                 const QVariant bg = i.data(Qt::BackgroundRole);
-                const QString where = QString("row %1 col %2 side %3").arg(r).arg(col).arg(side);
+                const QString where =
+                    QString("row %1 col %2 side %3").arg(r).arg(col).arg(sideNumber(side));
                 QVERIFY2(fg.isValid() == want[side].has_value(), qPrintable(where));
                 if (want[side]) {
                     QVERIFY2(fg.value<QColor>() == *want[side], qPrintable(where));
@@ -201,7 +202,7 @@ void GridWorkTest::differenceColoursAndAlignment() {
                 }
             }
         }
-    for (int side : {kLeft, kRight}) {
+    for (const Side side : kBothSides) {
         QAbstractItemModel* m = rig.grid(side)->model();
         for (int r = 0; r < kRows; ++r)
             QCOMPARE(m->index(r, colCheck).data(Qt::BackgroundRole).value<QColor>(), kSilver);
@@ -212,7 +213,7 @@ void GridWorkTest::differenceColoursAndAlignment() {
     }
 
     // Alignment: titles of Size, Date and Time centred; sizes and times right.
-    QAbstractItemModel* m = rig.grid(kLeft)->model();
+    QAbstractItemModel* m = rig.grid(Side::Left)->model();
     const auto align = [](const QVariant& v) { return int(v.toInt() & Qt::AlignHorizontal_Mask); };
     QCOMPARE(align(m->headerData(colName, Qt::Horizontal, Qt::TextAlignmentRole)),
              int(Qt::AlignLeft));
@@ -226,13 +227,14 @@ void GridWorkTest::differenceColoursAndAlignment() {
 
     // As painted, with the newer row current: its Date and Time keep their colours on white,
     // its other cells take the highlight, colCheck stays silver.
-    rig.click(kLeft, rNewer, colName);
-    QCOMPARE(rig.current(kLeft), int(rNewer));
-    FileGrid* g = rig.grid(kLeft);
+    rig.click(Side::Left, rNewer, colName);
+    QCOMPARE(rig.current(Side::Left), int(rNewer));
+    FileGrid* g = rig.grid(Side::Left);
     const QImage painted = g->viewport()->grab().toImage();
     const QColor highlight = g->palette().color(QPalette::Active, QPalette::Highlight);
     const auto corner = [&](Row r, Column c) {
-        return painted.pixelColor(g->visualRect(rig.index(kLeft, r, c)).topLeft() + QPoint(2, 2));
+        return painted.pixelColor(g->visualRect(rig.index(Side::Left, r, c)).topLeft() +
+                                  QPoint(2, 2));
     };
     QCOMPARE(corner(rNewer, colDate), kWhite);
     QCOMPARE(corner(rNewer, colTime), kWhite);
@@ -241,12 +243,12 @@ void GridWorkTest::differenceColoursAndAlignment() {
     QCOMPARE(corner(rNewer, colCheck), kSilver);
     QCOMPARE(corner(rEqual, colCheck), kSilver);
     // The date text is painted in red, the time of the older file in blue.
-    const QRect date = g->visualRect(rig.index(kLeft, rNewer, colDate));
+    const QRect date = g->visualRect(rig.index(Side::Left, rNewer, colDate));
     QVERIFY(hasInk(painted, date, kRed));
-    QVERIFY(hasInk(painted, g->visualRect(rig.index(kLeft, rOlder, colTime)), kBlue));
-    QVERIFY(hasInk(painted, g->visualRect(rig.index(kLeft, rSize, colSize)), kGreen));
-    QVERIFY(!hasInk(painted, g->visualRect(rig.index(kLeft, rEqual, colDate)), kRed));
-    QVERIFY(!hasInk(painted, g->visualRect(rig.index(kLeft, rEqual, colDate)), kBlue));
+    QVERIFY(hasInk(painted, g->visualRect(rig.index(Side::Left, rOlder, colTime)), kBlue));
+    QVERIFY(hasInk(painted, g->visualRect(rig.index(Side::Left, rSize, colSize)), kGreen));
+    QVERIFY(!hasInk(painted, g->visualRect(rig.index(Side::Left, rEqual, colDate)), kRed));
+    QVERIFY(!hasInk(painted, g->visualRect(rig.index(Side::Left, rEqual, colDate)), kBlue));
 }
 
 void GridWorkTest::storedSettingsChangeColoursAndGridLines() {
@@ -258,22 +260,24 @@ void GridWorkTest::storedSettingsChangeColoursAndGridLines() {
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
     QCOMPARE(rig.w->settings().SizeColorB, WinColor(0x0000FFFF));
-    QVERIFY(!rig.grid(kLeft)->showGrid() && !rig.grid(kRight)->showGrid());
+    QVERIFY(!rig.grid(Side::Left)->showGrid() && !rig.grid(Side::Right)->showGrid());
     const QColor yellow(255, 255, 0), navy(0, 0, 128);
-    QCOMPARE(rig.index(kRight, rSize, colSize).data(Qt::BackgroundRole).value<QColor>(), yellow);
-    QCOMPARE(rig.index(kRight, rSize, colSize).data(Qt::ForegroundRole).value<QColor>(), navy);
-    QCOMPARE(rig.index(kLeft, rNewer, colDate).data(Qt::ForegroundRole).value<QColor>(), kRed);
+    QCOMPARE(rig.index(Side::Right, rSize, colSize).data(Qt::BackgroundRole).value<QColor>(),
+             yellow);
+    QCOMPARE(rig.index(Side::Right, rSize, colSize).data(Qt::ForegroundRole).value<QColor>(), navy);
+    QCOMPARE(rig.index(Side::Left, rNewer, colDate).data(Qt::ForegroundRole).value<QColor>(), kRed);
     // Painted in the current row too.
-    rig.click(kRight, rSize, colName);
-    FileGrid* g = rig.grid(kRight);
-    const QRect size = g->visualRect(rig.index(kRight, rSize, colSize));
+    rig.click(Side::Right, rSize, colName);
+    FileGrid* g = rig.grid(Side::Right);
+    const QRect size = g->visualRect(rig.index(Side::Right, rSize, colSize));
     QCOMPARE(pixel(g->viewport(), size.topLeft() + QPoint(2, 2)), yellow);
 
     // Any non-zero value shows the lines again, once the settings are read again.
     writeSettings(settingsFile_, "[General]\nShowGridLines=7\n");
     rig.w->LoadSettings();
-    QVERIFY(rig.grid(kLeft)->showGrid() && rig.grid(kRight)->showGrid());
-    QCOMPARE(rig.index(kRight, rSize, colSize).data(Qt::BackgroundRole).value<QColor>(), kWhite);
+    QVERIFY(rig.grid(Side::Left)->showGrid() && rig.grid(Side::Right)->showGrid());
+    QCOMPARE(rig.index(Side::Right, rSize, colSize).data(Qt::BackgroundRole).value<QColor>(),
+             kWhite);
     std::remove(settingsFile_.c_str());
 }
 
@@ -282,53 +286,55 @@ void GridWorkTest::checkBoxClicksAndSpace() {
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
     const QString none = " 8 files; 36 bytes;  Selected: 0 files; 0 bytes";
-    QCOMPARE(rig.panel(kLeft), none);
+    QCOMPARE(rig.panel(Side::Left), none);
 
     // A click on the box marks the file and makes its row current; a second click clears it.
-    rig.clickBox(kLeft, rSize);
-    QVERIFY(rig.marked(kLeft, rSize));
-    QCOMPARE(rig.current(kLeft), int(rSize));
-    QCOMPARE(rig.panel(kLeft), QString(" 8 files; 36 bytes;  Selected: 1 files; 7 bytes"));
-    rig.clickBox(kLeft, rSize);
-    QVERIFY(!rig.marked(kLeft, rSize));
-    QCOMPARE(rig.panel(kLeft), none);
+    rig.clickBox(Side::Left, rSize);
+    QVERIFY(rig.marked(Side::Left, rSize));
+    QCOMPARE(rig.current(Side::Left), int(rSize));
+    QCOMPARE(rig.panel(Side::Left), QString(" 8 files; 36 bytes;  Selected: 1 files; 7 bytes"));
+    rig.clickBox(Side::Left, rSize);
+    QVERIFY(!rig.marked(Side::Left, rSize));
+    QCOMPARE(rig.panel(Side::Left), none);
     // Anywhere in the cell counts; a click on another cell of the row flips nothing.
-    QTest::mouseClick(rig.grid(kLeft)->viewport(), Qt::LeftButton, {},
-                      rig.grid(kLeft)->visualRect(rig.index(kLeft, rNewer, colCheck)).topRight());
-    QVERIFY(rig.marked(kLeft, rNewer));
-    rig.click(kLeft, rOlder, colName);
-    QVERIFY(!rig.marked(kLeft, rOlder));
-    QCOMPARE(rig.current(kLeft), int(rOlder));
-    QCOMPARE(rig.panel(kLeft), QString(" 8 files; 36 bytes;  Selected: 1 files; 5 bytes"));
+    QTest::mouseClick(
+        rig.grid(Side::Left)->viewport(), Qt::LeftButton, {},
+        rig.grid(Side::Left)->visualRect(rig.index(Side::Left, rNewer, colCheck)).topRight());
+    QVERIFY(rig.marked(Side::Left, rNewer));
+    rig.click(Side::Left, rOlder, colName);
+    QVERIFY(!rig.marked(Side::Left, rOlder));
+    QCOMPARE(rig.current(Side::Left), int(rOlder));
+    QCOMPARE(rig.panel(Side::Left), QString(" 8 files; 36 bytes;  Selected: 1 files; 5 bytes"));
 
     // A double click is two clicks, as the window system delivers it.
-    const QPoint inWindow = rig.grid(kLeft)->viewport()->mapTo(rig.w, rig.box(kLeft, rEqual));
+    const QPoint inWindow =
+        rig.grid(Side::Left)->viewport()->mapTo(rig.w, rig.box(Side::Left, rEqual));
     QTest::mouseDClick(rig.w->windowHandle(), Qt::LeftButton, {}, inWindow);
     QTest::mouseRelease(rig.w->windowHandle(), Qt::LeftButton, {}, inWindow);
-    QVERIFY(!rig.marked(kLeft, rEqual));
-    QCOMPARE(rig.current(kLeft), int(rEqual));
+    QVERIFY(!rig.marked(Side::Left, rEqual));
+    QCOMPARE(rig.current(Side::Left), int(rEqual));
 
     // A blank row never stays marked.
-    rig.clickBox(kLeft, rRightOnly);
-    QVERIFY(!rig.marked(kLeft, rRightOnly));
-    QCOMPARE(rig.panel(kLeft), QString(" 8 files; 36 bytes;  Selected: 1 files; 5 bytes"));
+    rig.clickBox(Side::Left, rRightOnly);
+    QVERIFY(!rig.marked(Side::Left, rRightOnly));
+    QCOMPARE(rig.panel(Side::Left), QString(" 8 files; 36 bytes;  Selected: 1 files; 5 bytes"));
 
     // Space flips the current row's mark by the same rule.
-    QCOMPARE(rig.current(kLeft), int(rRightOnly));
-    rig.type(kLeft, Qt::Key_Space);
-    QVERIFY(!rig.marked(kLeft, rRightOnly));
-    rig.type(kLeft, Qt::Key_Up);
-    QCOMPARE(rig.current(kLeft), int(rOlder));
-    rig.type(kLeft, Qt::Key_Space);
-    QVERIFY(rig.marked(kLeft, rOlder));
-    QCOMPARE(rig.current(kLeft), int(rOlder));
-    QCOMPARE(rig.panel(kLeft), QString(" 8 files; 36 bytes;  Selected: 2 files; 11 bytes"));
+    QCOMPARE(rig.current(Side::Left), int(rRightOnly));
+    rig.type(Side::Left, Qt::Key_Space);
+    QVERIFY(!rig.marked(Side::Left, rRightOnly));
+    rig.type(Side::Left, Qt::Key_Up);
+    QCOMPARE(rig.current(Side::Left), int(rOlder));
+    rig.type(Side::Left, Qt::Key_Space);
+    QVERIFY(rig.marked(Side::Left, rOlder));
+    QCOMPARE(rig.current(Side::Left), int(rOlder));
+    QCOMPARE(rig.panel(Side::Left), QString(" 8 files; 36 bytes;  Selected: 2 files; 11 bytes"));
 
     // The other side keeps its own marks and totals.
-    rig.clickBox(kRight, rSize);
-    QVERIFY(rig.marked(kRight, rSize) && !rig.marked(kLeft, rSize));
-    QCOMPARE(rig.panel(kRight), QString(" 8 files; 104 bytes;  Selected: 1 files; 70 bytes"));
-    QCOMPARE(rig.panel(kLeft), QString(" 8 files; 36 bytes;  Selected: 2 files; 11 bytes"));
+    rig.clickBox(Side::Right, rSize);
+    QVERIFY(rig.marked(Side::Right, rSize) && !rig.marked(Side::Left, rSize));
+    QCOMPARE(rig.panel(Side::Right), QString(" 8 files; 104 bytes;  Selected: 1 files; 70 bytes"));
+    QCOMPARE(rig.panel(Side::Left), QString(" 8 files; 36 bytes;  Selected: 2 files; 11 bytes"));
 }
 
 void GridWorkTest::focusMovesTheMarker() {
@@ -336,44 +342,44 @@ void GridWorkTest::focusMovesTheMarker() {
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
     // The marker: red on the colCheck title of the active list only.
-    const auto markerPainted = [&](int side) {
+    const auto markerPainted = [&](Side side) {
         QHeaderView* h = rig.grid(side)->horizontalHeader();
         const QImage title = h->grab().toImage();
         return hasColour(title, QRect(0, 0, h->sectionSize(colCheck), h->height()), kRed);
     };
-    QCOMPARE(rig.w->workspace().activeSide, kLeft);
-    QVERIFY(markerPainted(kLeft) && !markerPainted(kRight));
-    QCOMPARE(rig.current(kLeft), 0);
-    QCOMPARE(rig.current(kRight), -1);
+    QCOMPARE(rig.w->workspace().activeSide, Side::Left);
+    QVERIFY(markerPainted(Side::Left) && !markerPainted(Side::Right));
+    QCOMPARE(rig.current(Side::Left), 0);
+    QCOMPARE(rig.current(Side::Right), -1);
 
-    rig.click(kLeft, rNewer, colName);
-    rig.click(kRight, rSize, colName);
-    QCOMPARE(rig.w->workspace().activeSide, kRight);
-    QCOMPARE(rig.w->workspace().otherSide, kLeft);
-    QVERIFY(markerPainted(kRight) && !markerPainted(kLeft));
+    rig.click(Side::Left, rNewer, colName);
+    rig.click(Side::Right, rSize, colName);
+    QCOMPARE(rig.w->workspace().activeSide, Side::Right);
+    QCOMPARE(rig.w->workspace().otherSide(), Side::Left);
+    QVERIFY(markerPainted(Side::Right) && !markerPainted(Side::Left));
     // No data row of the grid left behind is highlighted.
-    QCOMPARE(rig.current(kLeft), -1);
-    QVERIFY(rig.grid(kLeft)->selectionModel()->selectedIndexes().isEmpty());
-    QCOMPARE(rig.w->workspace().side(kLeft).currentRow, -1);
-    QCOMPARE(rig.current(kRight), int(rSize));
+    QCOMPARE(rig.current(Side::Left), -1);
+    QVERIFY(rig.grid(Side::Left)->selectionModel()->selectedIndexes().isEmpty());
+    QCOMPARE(rig.w->workspace().side(Side::Left).currentRow, -1);
+    QCOMPARE(rig.current(Side::Right), int(rSize));
 
     // Tab brings the focus back; the left grid's current row stays on the header until the
     // user moves in it.
-    rig.grid(kLeft)->setFocus(Qt::TabFocusReason);
-    QCOMPARE(rig.w->workspace().activeSide, kLeft);
-    QVERIFY(markerPainted(kLeft) && !markerPainted(kRight));
-    QCOMPARE(rig.current(kRight), -1);
-    QCOMPARE(rig.current(kLeft), -1);
-    rig.type(kLeft, Qt::Key_Down);
-    QCOMPARE(rig.current(kLeft), 0);
-    QCOMPARE(rig.w->workspace().side(kLeft).currentRow, 0);
+    rig.grid(Side::Left)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(rig.w->workspace().activeSide, Side::Left);
+    QVERIFY(markerPainted(Side::Left) && !markerPainted(Side::Right));
+    QCOMPARE(rig.current(Side::Right), -1);
+    QCOMPARE(rig.current(Side::Left), -1);
+    rig.type(Side::Left, Qt::Key_Down);
+    QCOMPARE(rig.current(Side::Left), 0);
+    QCOMPARE(rig.w->workspace().side(Side::Left).currentRow, 0);
 
     // A press on the title makes a grid the active list too, and refreshes its totals.
-    QHeaderView* h = rig.grid(kRight)->horizontalHeader();
+    QHeaderView* h = rig.grid(Side::Right)->horizontalHeader();
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                       QPoint(h->sectionViewportPosition(colName) + 5, h->height() / 2));
-    QCOMPARE(rig.w->workspace().activeSide, kRight);
-    QCOMPARE(rig.current(kLeft), -1);
+    QCOMPARE(rig.w->workspace().activeSide, Side::Right);
+    QCOMPARE(rig.current(Side::Left), -1);
 }
 
 void GridWorkTest::contextMenuOpensOnlyForTheCurrentFile() {
@@ -393,87 +399,87 @@ void GridWorkTest::contextMenuOpensOnlyForTheCurrentFile() {
     };
 
     // A right click on another row opens the menu for the current row, which stays.
-    rig.click(kLeft, rEqual, colName);
-    rig.click(kLeft, rSize, colName, Qt::RightButton);
+    rig.click(Side::Left, rEqual, colName);
+    rig.click(Side::Left, rSize, colName, Qt::RightButton);
     QTRY_VERIFY(menu->isVisible());
-    QCOMPARE(rig.current(kLeft), int(rEqual));
+    QCOMPARE(rig.current(Side::Left), int(rEqual));
     QVERIFY(check->isEnabled()); // one name, one size on both sides
     QVERIFY(close());
 
-    rig.click(kLeft, rSize, colName);
-    rig.click(kLeft, rEqual, colName, Qt::RightButton);
+    rig.click(Side::Left, rSize, colName);
+    rig.click(Side::Left, rEqual, colName, Qt::RightButton);
     QTRY_VERIFY(menu->isVisible());
     QVERIFY(!check->isEnabled()); // the sizes differ
-    QCOMPARE(rig.current(kLeft), int(rSize));
+    QCOMPARE(rig.current(Side::Left), int(rSize));
     QVERIFY(close());
 
-    rig.click(kLeft, rLeftOnly, colName);
-    rig.click(kLeft, rLeftOnly, colName, Qt::RightButton);
+    rig.click(Side::Left, rLeftOnly, colName);
+    rig.click(Side::Left, rLeftOnly, colName, Qt::RightButton);
     QTRY_VERIFY(menu->isVisible());
     QVERIFY(!check->isEnabled()); // the other side is blank
     QVERIFY(close());
 
     // A blank current row opens nothing.
     const QSignalSpy opened(menu, &QMenu::aboutToShow);
-    rig.click(kLeft, rRightOnly, colName);
-    rig.click(kLeft, rSize, colName, Qt::RightButton);
+    rig.click(Side::Left, rRightOnly, colName);
+    rig.click(Side::Left, rSize, colName, Qt::RightButton);
     QVERIFY(quillfen::test::postedEventsDelivered());
     QVERIFY(!menu->isVisible());
     QCOMPARE(opened.count(), 0);
-    QCOMPARE(rig.current(kLeft), int(rRightOnly));
+    QCOMPARE(rig.current(Side::Left), int(rRightOnly));
 
     // Nor does a right click that makes the other grid active: its current row is the header.
-    rig.click(kRight, rSize, colName, Qt::RightButton);
+    rig.click(Side::Right, rSize, colName, Qt::RightButton);
     QVERIFY(quillfen::test::postedEventsDelivered());
     QVERIFY(!menu->isVisible());
     QCOMPARE(opened.count(), 0);
-    QCOMPARE(rig.w->workspace().activeSide, kRight);
-    QCOMPARE(rig.current(kRight), -1);
+    QCOMPARE(rig.w->workspace().activeSide, Side::Right);
+    QCOMPARE(rig.current(Side::Right), -1);
 }
 
 void GridWorkTest::selectionCommandsByTheirShortcuts() {
     Differences fixture;
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
-    const auto marks = [&](int side) {
+    const auto marks = [&](Side side) {
         QString m;
         for (int r = 0; r < kRows; ++r)
             m += rig.marked(side, r) ? 'x' : '.';
         return m;
     };
     //                                   ABELNORST
-    rig.click(kLeft, rNewer, colName);
-    rig.type(kLeft, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(marks(kLeft), QString("xxxxxx.xx"));
-    QCOMPARE(rig.panel(kLeft), QString(" 8 files; 36 bytes;  Selected: 8 files; 36 bytes"));
+    rig.click(Side::Left, rNewer, colName);
+    rig.type(Side::Left, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(marks(Side::Left), QString("xxxxxx.xx"));
+    QCOMPARE(rig.panel(Side::Left), QString(" 8 files; 36 bytes;  Selected: 8 files; 36 bytes"));
     // Ctrl+A searched nothing: the current row stays off the files beginning with A.
-    QCOMPARE(rig.current(kLeft), int(rNewer));
-    rig.clickBox(kLeft, rEqual);
-    rig.type(kLeft, Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(marks(kLeft), QString("..x......"));
-    rig.type(kLeft, Qt::Key_U, Qt::ControlModifier);
-    QCOMPARE(marks(kLeft), QString("........."));
-    QCOMPARE(rig.panel(kLeft), QString(" 8 files; 36 bytes;  Selected: 0 files; 0 bytes"));
+    QCOMPARE(rig.current(Side::Left), int(rNewer));
+    rig.clickBox(Side::Left, rEqual);
+    rig.type(Side::Left, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(marks(Side::Left), QString("..x......"));
+    rig.type(Side::Left, Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(marks(Side::Left), QString("........."));
+    QCOMPARE(rig.panel(Side::Left), QString(" 8 files; 36 bytes;  Selected: 0 files; 0 bytes"));
 
     // The commands without a key, from the menu, on whichever grid is active.
     rig.w->menuItem("SelectNewer1")->trigger();
-    QCOMPARE(marks(kLeft), QString("....x...."));
-    rig.click(kRight, rEqual, colName);
+    QCOMPARE(marks(Side::Left), QString("....x...."));
+    rig.click(Side::Right, rEqual, colName);
     rig.w->menuItem("SelectOlder1")->trigger();
-    QCOMPARE(marks(kRight), QString("....x...."));
-    QCOMPARE(rig.panel(kRight), QString(" 8 files; 104 bytes;  Selected: 1 files; 5 bytes"));
-    QCOMPARE(marks(kLeft), QString("....x...."));
+    QCOMPARE(marks(Side::Right), QString("....x...."));
+    QCOMPARE(rig.panel(Side::Right), QString(" 8 files; 104 bytes;  Selected: 1 files; 5 bytes"));
+    QCOMPARE(marks(Side::Left), QString("....x...."));
     rig.w->menuItem("SelectNewer1")->trigger(); // the right copy of 2020 beside 1975
-    QCOMPARE(marks(kRight), QString("x....x..x"));
+    QCOMPARE(marks(Side::Right), QString("x....x..x"));
     rig.w->menuItem("SelectDifferent1")->trigger();
-    QCOMPARE(marks(kRight), QString("......x.."));
+    QCOMPARE(marks(Side::Right), QString("......x.."));
     rig.w->menuItem("SelectDifferentDateTime1")->trigger();
-    QCOMPARE(marks(kRight), QString("x...xx..x"));
+    QCOMPARE(marks(Side::Right), QString("x...xx..x"));
     rig.w->menuItem("SelectDifferentSize1")->trigger();
-    QCOMPARE(marks(kRight), QString(".......x."));
+    QCOMPARE(marks(Side::Right), QString(".......x."));
     rig.w->menuItem("SelectMatching1")->trigger();
-    QCOMPARE(marks(kRight), QString("xxx.xx.xx"));
-    QCOMPARE(rig.panel(kRight), QString(" 8 files; 104 bytes;  Selected: 7 files; 95 bytes"));
+    QCOMPARE(marks(Side::Right), QString("xxx.xx.xx"));
+    QCOMPARE(rig.panel(Side::Right), QString(" 8 files; 104 bytes;  Selected: 7 files; 95 bytes"));
 }
 
 void GridWorkTest::pairedScrollingAndTheThumb() {
@@ -489,8 +495,8 @@ void GridWorkTest::pairedScrollingAndTheThumb() {
     fixture.file("left/zeta", "z");
     Rig rig(fixture);
     QVERIFY(rig.compare());
-    FileGrid* g1 = rig.grid(kLeft);
-    FileGrid* g2 = rig.grid(kRight);
+    FileGrid* g1 = rig.grid(Side::Left);
+    FileGrid* g2 = rig.grid(Side::Right);
     QScrollBar* bar = rig.w->ScrollBar1;
     const int fit = g1->fullyVisibleRows();
     QCOMPARE(bar->maximum(), 151 - fit);
@@ -506,8 +512,8 @@ void GridWorkTest::pairedScrollingAndTheThumb() {
 
     // Page Down in the right grid scrolls the left one with it; on release the thumb
     // stands for the top row.
-    rig.click(kRight, 46, colName);
-    rig.type(kRight, Qt::Key_PageDown);
+    rig.click(Side::Right, 46, colName);
+    rig.type(Side::Right, Qt::Key_PageDown);
     QVERIFY(g2->topRow() > 45);
     QCOMPARE(g1->topRow(), g2->topRow());
     QCOMPARE(bar->value(), g2->topRow());
@@ -522,9 +528,9 @@ void GridWorkTest::pairedScrollingAndTheThumb() {
     QCOMPARE(g2->topRow(), g1->topRow());
 
     // A letter that leads to the last row scrolls both grids there and brings the thumb.
-    rig.click(kLeft, g1->topRow(), colName);
-    rig.type(kLeft, Qt::Key_Z);
-    QCOMPARE(rig.current(kLeft), 150);
+    rig.click(Side::Left, g1->topRow(), colName);
+    rig.type(Side::Left, Qt::Key_Z);
+    QCOMPARE(rig.current(Side::Left), 150);
     QCOMPARE(g1->topRow(), 151 - fit);
     QCOMPARE(g2->topRow(), 151 - fit);
     QCOMPARE(bar->value(), 151 - fit);
@@ -541,33 +547,33 @@ void GridWorkTest::firstLetterSearch() {
     Rig rig(fixture);
     QVERIFY(rig.compare());
     enum { rParen, rApple, rAvocado, rBerry, rBlueberry, rCherry, rCitrus };
-    rig.click(kLeft, rApple, colName);
+    rig.click(Side::Left, rApple, colName);
     struct Step {
-        int side;
+        Side side;
         int key;
         Qt::KeyboardModifiers mods;
         int current; // after the release
     };
     const Step steps[] = {
-        {kLeft, Qt::Key_A, {}, rAvocado},               // after the current row
-        {kLeft, Qt::Key_A, {}, rAvocado},               // the last match stays: no wrap
-        {kLeft, Qt::Key_B, {}, rBlueberry},             // the left's blank row is passed over
-        {kLeft, Qt::Key_A, {}, rApple},                 // before the current initial: from the top
-        {kLeft, Qt::Key_Z, {}, rApple},                 // no match: the row stays
-        {kLeft, Qt::Key_Down, {}, rAvocado},            // an arrow only moves: no search for "("
-        {kLeft, Qt::Key_Up, {}, rApple},                //
-        {kLeft, Qt::Key_C, Qt::ShiftModifier, rCherry}, // the shift state is not looked at
-        {kLeft, Qt::Key_C, {}, rCitrus},                //
-        {kLeft, Qt::Key_A, Qt::ControlModifier, rCitrus}, // a shortcut searches nothing
-        {kLeft, Qt::Key_B, Qt::AltModifier, rCitrus},     //
-        {kLeft, Qt::Key_F6, {}, rCitrus},                 // no character, no search
-        {kLeft, Qt::Key_ParenLeft, {}, rParen},           // a typed "(" does
-        {kRight, Qt::Key_B, {}, rBerry},                  // each grid searches its own names
+        {Side::Left, Qt::Key_A, {}, rAvocado},    // after the current row
+        {Side::Left, Qt::Key_A, {}, rAvocado},    // the last match stays: no wrap
+        {Side::Left, Qt::Key_B, {}, rBlueberry},  // the left's blank row is passed over
+        {Side::Left, Qt::Key_A, {}, rApple},      // before the current initial: from the top
+        {Side::Left, Qt::Key_Z, {}, rApple},      // no match: the row stays
+        {Side::Left, Qt::Key_Down, {}, rAvocado}, // an arrow only moves: no search for "("
+        {Side::Left, Qt::Key_Up, {}, rApple},     //
+        {Side::Left, Qt::Key_C, Qt::ShiftModifier, rCherry},   // the shift state is not looked at
+        {Side::Left, Qt::Key_C, {}, rCitrus},                  //
+        {Side::Left, Qt::Key_A, Qt::ControlModifier, rCitrus}, // a shortcut searches nothing
+        {Side::Left, Qt::Key_B, Qt::AltModifier, rCitrus},     //
+        {Side::Left, Qt::Key_F6, {}, rCitrus},                 // no character, no search
+        {Side::Left, Qt::Key_ParenLeft, {}, rParen},           // a typed "(" does
+        {Side::Right, Qt::Key_B, {}, rBerry},                  // each grid searches its own names
     };
     int n = 0;
     for (const Step& s : steps) {
-        if (s.side == kRight && rig.w->workspace().activeSide != kRight)
-            rig.click(kRight, rApple, colName);
+        if (s.side == Side::Right && rig.w->workspace().activeSide != Side::Right)
+            rig.click(Side::Right, rApple, colName);
         rig.type(s.side, s.key, s.mods);
         QVERIFY2(rig.current(s.side) == s.current,
                  qPrintable(QString("step %1: row %2").arg(n).arg(rig.current(s.side))));
@@ -587,7 +593,7 @@ void GridWorkTest::nameHint() {
     fixture.file("right/" + markup, "3");
     Rig rig(fixture);
     QVERIFY(rig.compare());
-    const auto hover = [&](int side, int row, Column col) {
+    const auto hover = [&](Side side, int row, Column col) {
         FileGrid* g = rig.grid(side);
         const QPoint at = rig.centre(side, row, col);
         QHelpEvent e(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
@@ -595,26 +601,26 @@ void GridWorkTest::nameHint() {
         return g->hint();
     };
     // Rows: "<b>bold..." (right only), "a name far...", "b.txt".
-    GridHint* hint = hover(kLeft, 1, colName);
+    GridHint* hint = hover(Side::Left, 1, colName);
     QVERIFY(hint->isVisible());
     QCOMPARE(hint->text(), QString::fromStdString(longName));
-    FileGrid* g = rig.grid(kLeft);
-    const QRect cell = g->visualRect(rig.index(kLeft, 1, colName));
+    FileGrid* g = rig.grid(Side::Left);
+    const QRect cell = g->visualRect(rig.index(Side::Left, 1, colName));
     QCOMPARE(hint->pos(), g->viewport()->mapToGlobal(QPoint(cell.left(), cell.bottom() + 1 + 6)));
     QCOMPARE(hint->palette().color(QPalette::Window), QColor(255, 255, 0));
 
     // A name that fits gives none; nor does another column.
-    QVERIFY(!hover(kLeft, 2, colName)->isVisible());
-    QVERIFY(!hover(kLeft, 1, colSize)->isVisible());
+    QVERIFY(!hover(Side::Left, 2, colName)->isVisible());
+    QVERIFY(!hover(Side::Left, 1, colSize)->isVisible());
 
     // A name is shown as the characters it is made of.
-    hint = hover(kRight, 0, colName);
+    hint = hover(Side::Right, 0, colName);
     QVERIFY(hint->isVisible());
     QCOMPARE(hint->textFormat(), Qt::PlainText);
     QCOMPARE(hint->text(), QString::fromStdString(markup));
     // Widening the column past the name takes the hint away.
-    rig.grid(kRight)->setColumnWidth(colName, 400);
-    QVERIFY(!hover(kRight, 0, colName)->isVisible());
+    rig.grid(Side::Right)->setColumnWidth(colName, 400);
+    QVERIFY(!hover(Side::Right, 0, colName)->isVisible());
 }
 
 QTEST_MAIN(GridWorkTest)

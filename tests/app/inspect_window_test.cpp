@@ -38,7 +38,7 @@ struct Rig : quillfen::test::WindowRig<> {
         w->cmdCompareClick();
     }
     // The user clicks the name cell of the row, in the grid of that side.
-    bool click(int side, const QString& shownName) {
+    bool click(Side side, const QString& shownName) {
         const int row = rowOf(side, shownName);
         if (row < 0)
             return false;
@@ -134,7 +134,7 @@ void InspectWindowTest::versionWindowShowsTheRowsFiles() {
         return s;
     };
     // Shows the window for the row clicked on that side, reads it and closes it.
-    const auto versionOf = [&](int side, const QString& name, bool byEsc) {
+    const auto versionOf = [&](Side side, const QString& name, bool byEsc) {
         Shown seen;
         WhenShown watch([&] { return static_cast<QWidget*>(form); },
                         [&](QWidget*) {
@@ -156,7 +156,7 @@ void InspectWindowTest::versionWindowShowsTheRowsFiles() {
     };
 
     const QString l = QString::fromStdString(left), r = QString::fromStdString(right);
-    const Shown both = versionOf(kLeft, "tool.exe", true);
+    const Shown both = versionOf(Side::Left, "tool.exe", true);
     QCOMPARE(both.title, QString("Version Information"));
     QCOMPARE(both.text, "File: " + l + "/tool.exe\n" + kSampleLines + "\n" + "File: " + r +
                             "/TOOL.EXE\n"
@@ -172,16 +172,17 @@ void InspectWindowTest::versionWindowShowsTheRowsFiles() {
     QCOMPARE(form->txtVersion->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     // One side only, whichever side; the window shows only the new row's text.
-    QCOMPARE(versionOf(kLeft, "only.dll", false).text, "File: " + l + "/only.dll\n" + kSampleLines);
-    QCOMPARE(versionOf(kRight, "readme.txt", false).text,
+    QCOMPARE(versionOf(Side::Left, "only.dll", false).text,
+             "File: " + l + "/only.dll\n" + kSampleLines);
+    QCOMPARE(versionOf(Side::Right, "readme.txt", false).text,
              "File: " + r + "/readme.txt\nNo version information available for this file\n");
 
     // While the header row of the active list is current, Ctrl+I does nothing: a click in
     // the left grid leaves the right one on its header, and the focus goes there.
-    QVERIFY(rig.click(kLeft, "tool.exe"));
+    QVERIFY(rig.click(Side::Left, "tool.exe"));
     rig.w->grdFiles2->setFocus(Qt::TabFocusReason);
-    QCOMPARE(rig.w->workspace().activeSide, kRight);
-    QCOMPARE(rig.w->workspace().side(kRight).currentRow, -1);
+    QCOMPARE(rig.w->workspace().activeSide, Side::Right);
+    QCOMPARE(rig.w->workspace().side(Side::Right).currentRow, -1);
     WhenShown never([&] { return static_cast<QWidget*>(form); }, [](QWidget* f) { f->close(); });
     rig.press(Qt::Key_I, Qt::ControlModifier);
     QVERIFY(quillfen::test::postedEventsDelivered());
@@ -207,20 +208,20 @@ void InspectWindowTest::contentCheckVerdicts() {
     fixture.dir("right/gone.txt");
 
     const struct {
-        int side;
+        Side side;
         const char* name;
         ShownMessage message;
     } cases[] = {
-        {kLeft,
+        {Side::Left,
          "same.txt",
          {"CRC Result", "Files same.txt are identical", MessageIcon::Information}},
-        {kRight,
+        {Side::Right,
          "SAME.TXT",
          {"CRC Result", "Files same.txt are identical", MessageIcon::Information}},
-        {kLeft,
+        {Side::Left,
          "changed.bin",
          {"CRC Result", "Files changed.bin are different", MessageIcon::Information}},
-        {kRight,
+        {Side::Right,
          "gone.txt",
          {"Error", "Unable to read file " + right + "/gone.txt", MessageIcon::Warning}},
     };
@@ -239,16 +240,16 @@ void InspectWindowTest::contentCheckVerdicts() {
     // that differ. The shortcut follows the same rule, whatever the menu was left at.
     for (const char* name : {"only.txt", "sizes.txt"}) {
         rig.prompter.messages.clear();
-        QVERIFY2(rig.click(kLeft, name), name);
+        QVERIFY2(rig.click(Side::Left, name), name);
         rig.press(Qt::Key_K, Qt::ControlModifier);
         QVERIFY2(rig.prompter.messages.empty(), name);
     }
 
     // The header row current in the active list: nothing is read, nothing is said.
     rig.prompter.messages.clear();
-    QVERIFY(rig.click(kLeft, "same.txt"));
+    QVERIFY(rig.click(Side::Left, "same.txt"));
     rig.w->grdFiles2->setFocus(Qt::TabFocusReason);
-    QCOMPARE(rig.w->workspace().side(kRight).currentRow, -1);
+    QCOMPARE(rig.w->workspace().side(Side::Right).currentRow, -1);
     rig.press(Qt::Key_K, Qt::ControlModifier);
     QVERIFY(rig.prompter.messages.empty());
 }
@@ -261,7 +262,7 @@ void InspectWindowTest::longContentCheckShowsProgressAndCancels() {
     fixture.sparse("left/huge.img", kSize, 0);
     fixture.sparse("right/huge.img", kSize, 0);
     Rig rig(fixture);
-    QVERIFY(rig.click(kLeft, "huge.img"));
+    QVERIFY(rig.click(Side::Left, "huge.img"));
 
     QElapsedTimer clock;
     qint64 shownAfter = -1;

@@ -111,12 +111,12 @@ struct XRig : test::WindowRig<> {
     bool clickAt(QWidget* widget, QPoint at, int button = 1) {
         return pointAt(widget, at) && type({"click", QString::number(button)});
     }
-    bool clickRow(int side, int row) {
+    bool clickRow(Side side, int row) {
         return clickAt(grid(side)->viewport(), centre(side, row, colName));
     }
     bool comparedByF5() { return type({"key", "F5"}) && w->workspace().compared; }
-    int current(int side) const { return grid(side)->currentIndex().row(); }
-    QString marks(int side) const {
+    int current(Side side) const { return grid(side)->currentIndex().row(); }
+    QString marks(Side side) const {
         QString m;
         for (int r = 0; r < grid(side)->model()->rowCount(); ++r)
             m += marked(side, r) ? 'x' : '.';
@@ -170,8 +170,8 @@ void KeysFocusTest::shortcutsAndAccessKeysLeaveTheCurrentRow() {
     XRig rig(names);
     QVERIFY(rig.activate());
     QVERIFY(rig.comparedByF5());
-    QVERIFY(rig.clickRow(kLeft, rM));
-    QCOMPARE(rig.current(kLeft), int(rM));
+    QVERIFY(rig.clickRow(Side::Left, rM));
+    QCOMPARE(rig.current(Side::Left), int(rM));
 
     // Each shortcut does its work; its letter, let go after Ctrl, searches nothing (a
     // search would land on the first file of that initial, which the next F8 would copy).
@@ -188,9 +188,9 @@ void KeysFocusTest::shortcutsAndAccessKeysLeaveTheCurrentRow() {
     };
     for (const auto& c : cases) {
         QVERIFY2(rig.type(c.keys), c.what);
-        QVERIFY2(rig.marks(kLeft) == c.marks, c.what);
-        QVERIFY2(rig.current(kLeft) == rM,
-                 qPrintable(QString("%1: row %2").arg(c.what).arg(rig.current(kLeft))));
+        QVERIFY2(rig.marks(Side::Left) == c.marks, c.what);
+        QVERIFY2(rig.current(Side::Left) == rM,
+                 qPrintable(QString("%1: row %2").arg(c.what).arg(rig.current(Side::Left))));
     }
     // Ctrl+O opened m.txt, for which the test's desktop knows no application.
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
@@ -205,9 +205,9 @@ void KeysFocusTest::shortcutsAndAccessKeysLeaveTheCurrentRow() {
     QVERIFY(xdotool({"keydown", "n"}));
     QVERIFY(QTest::qWaitFor([&] { return !selections->isVisible(); }));
     QVERIFY(rig.type({"keyup", "n"}));
-    QCOMPARE(rig.marks(kLeft), QString("....x.....")); // Select Newer ran
-    QCOMPARE(rig.current(kLeft), int(rM));
-    QCOMPARE(QApplication::focusWidget(), rig.grid(kLeft));
+    QCOMPARE(rig.marks(Side::Left), QString("....x.....")); // Select Newer ran
+    QCOMPARE(rig.current(Side::Left), int(rM));
+    QCOMPARE(QApplication::focusWidget(), rig.grid(Side::Left));
     QVERIFY(names.intact());
 }
 
@@ -216,7 +216,7 @@ void KeysFocusTest::typedCharactersSearchOnTheirRelease() {
     XRig rig(names);
     QVERIFY(rig.activate());
     QVERIFY(rig.comparedByF5());
-    QVERIFY(rig.clickRow(kLeft, rA));
+    QVERIFY(rig.clickRow(Side::Left, rA));
     const struct {
         const char* what;
         QStringList keys;
@@ -233,27 +233,27 @@ void KeysFocusTest::typedCharactersSearchOnTheirRelease() {
     };
     for (const auto& s : steps) {
         QVERIFY2(rig.type(s.keys), s.what);
-        QVERIFY2(rig.current(kLeft) == s.current,
-                 qPrintable(QString("%1: row %2").arg(s.what).arg(rig.current(kLeft))));
+        QVERIFY2(rig.current(Side::Left) == s.current,
+                 qPrintable(QString("%1: row %2").arg(s.what).arg(rig.current(Side::Left))));
     }
     // The thumb follows the grid on every release.
-    QCOMPARE(rig.w->ScrollBar1->value(), rig.grid(kLeft)->topRow());
+    QCOMPARE(rig.w->ScrollBar1->value(), rig.grid(Side::Left)->topRow());
 }
 
 void KeysFocusTest::startsInTheLeftGridFirstInTheTabOrder() {
     Names names;
     XRig rig(names);
     QVERIFY(rig.activate());
-    QCOMPARE(QApplication::focusWidget(), rig.grid(kLeft));
-    QCOMPARE(rig.w->workspace().activeSide, kLeft);
-    QVERIFY(rig.grid(kLeft)->markerShown());
-    QVERIFY(!rig.grid(kRight)->markerShown());
+    QCOMPARE(QApplication::focusWidget(), rig.grid(Side::Left));
+    QCOMPARE(rig.w->workspace().activeSide, Side::Left);
+    QVERIFY(rig.grid(Side::Left)->markerShown());
+    QVERIFY(!rig.grid(Side::Right)->markerShown());
 
     // Down moves in the grid; the display filter stays and nothing is compared.
     QVERIFY(rig.type({"key", "Down"}));
     QCOMPARE(rig.w->cboDisplay->currentIndex(), 0);
     QVERIFY(!rig.w->workspace().compared);
-    QCOMPARE(QApplication::focusWidget(), rig.grid(kLeft));
+    QCOMPARE(QApplication::focusWidget(), rig.grid(Side::Left));
 
     // Tab goes round every control once and back to the left grid.
     QStringList order;
@@ -263,7 +263,7 @@ void KeysFocusTest::startsInTheLeftGridFirstInTheTabOrder() {
     }
     QCOMPARE(order, QStringList({"grdFiles2", "cboDisplay", "cboFilespec", "Dir1", "Drive1",
                                  "cboDir1", "Dir2", "Drive2", "cboDir2", "grdFiles1"}));
-    QCOMPARE(rig.w->workspace().activeSide, kLeft);
+    QCOMPARE(rig.w->workspace().activeSide, Side::Left);
 }
 
 void KeysFocusTest::aFocusedDirectoryListShowsItsFocusFrame() {
@@ -301,8 +301,8 @@ void KeysFocusTest::aFocusedDirectoryListShowsItsFocusFrame() {
     QVERIFY(frameDots() > 20);
 
     // Without the focus the highlight stays, the frame goes.
-    QVERIFY(rig.clickAt(rig.grid(kLeft)->viewport(), QPoint(20, 5)));
-    QCOMPARE(QApplication::focusWidget(), rig.grid(kLeft));
+    QVERIFY(rig.clickAt(rig.grid(Side::Left)->viewport(), QPoint(20, 5)));
+    QCOMPARE(QApplication::focusWidget(), rig.grid(Side::Left));
     QVERIFY(list->selectionModel()->isSelected(list->currentIndex()));
     QCOMPARE(frameDots(), 0);
 }
@@ -328,7 +328,7 @@ void KeysFocusTest::menuShortcutsWinInTheFileSpecificationsBox() {
     };
     for (const auto& c : cases) {
         QVERIFY2(rig.type({"key", c.key}), c.what);
-        QVERIFY2(rig.marks(kLeft) == c.marks, c.what);
+        QVERIFY2(rig.marks(Side::Left) == c.marks, c.what);
         // The box's text is neither selected nor erased.
         QVERIFY2(box->text() == "*.*" && !box->hasSelectedText(), c.what);
         QCOMPARE(XRig::focused(), QString("cboFilespec"));
@@ -352,8 +352,8 @@ void KeysFocusTest::menuShortcutsWinInTheFileSpecificationsBox() {
     for (QWidget* control : others) {
         control->setFocus(Qt::TabFocusReason);
         const QByteArray name = control->objectName().toUtf8();
-        QVERIFY2(rig.type({"key", "ctrl+u"}) && rig.marks(kLeft) == "..........", name);
-        QVERIFY2(rig.type({"key", "ctrl+a"}) && rig.marks(kLeft) == "xxxxxxxxxx", name);
+        QVERIFY2(rig.type({"key", "ctrl+u"}) && rig.marks(Side::Left) == "..........", name);
+        QVERIFY2(rig.type({"key", "ctrl+a"}) && rig.marks(Side::Left) == "xxxxxxxxxx", name);
         QVERIFY2(QApplication::focusWidget() == control, name);
     }
 }
@@ -366,14 +366,14 @@ void KeysFocusTest::dropDownsTakeTheWheelOnlyWithTheFocus() {
     // A second comparison gives the left's recent directories and the file specifications
     // a second entry each, for the wheel to move to.
     rig.w->cboFilespec->setEditText("*.txt");
-    rig.open(kLeft, names.dir / "other");
+    rig.open(Side::Left, names.dir / "other");
     QVERIFY(rig.comparedByF5());
     QCOMPARE(rig.w->cboDir1->count(), 2);
     QCOMPARE(rig.w->cboFilespec->count(), 2);
-    QVERIFY(rig.clickRow(kLeft, rM));
+    QVERIFY(rig.clickRow(Side::Left, rM));
     QVERIFY(rig.type({"key", "ctrl+a"}));
     const QString marks = "xxxxxxxxxx";
-    QCOMPARE(rig.marks(kLeft), marks);
+    QCOMPARE(rig.marks(Side::Left), marks);
 
     const int down = 5, up = 4; // the wheel's buttons
     const struct {
@@ -392,9 +392,9 @@ void KeysFocusTest::dropDownsTakeTheWheelOnlyWithTheFocus() {
         const QByteArray nameBytes = b.box->objectName().toUtf8();
         const char* name = nameBytes.constData();
         QVERIFY2(b.box->currentIndex() == before && b.box->currentText() == shown, name);
-        QVERIFY2(QApplication::focusWidget() == rig.grid(kLeft), name);
+        QVERIFY2(QApplication::focusWidget() == rig.grid(Side::Left), name);
         // No comparison ran (it would clear the marks), no directory was opened.
-        QVERIFY2(rig.marks(kLeft) == marks, name);
+        QVERIFY2(rig.marks(Side::Left) == marks, name);
         QVERIFY2(rig.w->Dir1->directory() == leftDir && rig.w->Dir2->directory() == rightDir, name);
     }
 
@@ -403,8 +403,8 @@ void KeysFocusTest::dropDownsTakeTheWheelOnlyWithTheFocus() {
     QCOMPARE(XRig::focused(), QString("cboDisplay"));
     QVERIFY(rig.clickAt(rig.w->cboDisplay, rig.w->cboDisplay->rect().center(), down));
     QCOMPARE(rig.w->cboDisplay->currentIndex(), 1);
-    QCOMPARE(rig.marks(kLeft), QString("..........")); // compared again under the new filter
-    QCOMPARE(QApplication::focusWidget(), rig.grid(kLeft));
+    QCOMPARE(rig.marks(Side::Left), QString("..........")); // compared again under the new filter
+    QCOMPARE(QApplication::focusWidget(), rig.grid(Side::Left));
     QVERIFY(rig.type({"key", "Tab", "key", "Tab", "key", "Tab", "key", "Tab", "key", "Tab"}));
     QCOMPARE(XRig::focused(), QString("Drive1"));
     QVERIFY(rig.clickAt(rig.w->Drive1, rig.w->Drive1->rect().center(), up));

@@ -184,25 +184,25 @@ void MainWindowTest::initTestCase() {
 
 void MainWindowTest::layoutArithmetic() {
     const MainLayout l = FormResizeLayout(792, kDesignClientHeight);
-    QCOMPARE(l.grdFiles[0], QRect(0, 216, 384, 255));
-    QCOMPARE(l.scrollBar1, QRect(386, 216, 22, 255));   // 386 to 408
-    QCOMPARE(l.grdFiles[1], QRect(408, 216, 384, 255)); // 408 to 792
-    QCOMPARE(l.dir[0].width(), 360);
-    QCOMPARE(l.dir[1].width(), 359);
-    QCOMPARE(l.drive[0].width(), 360);
-    QCOMPARE(l.drive[1], QRect(408, 166, 359, 22));
-    QCOMPARE(l.btnUpLevel[0].left(), 361);
-    QCOMPARE(l.btnUpLevel[1].left(), 408 + 359 + 1);
-    QCOMPARE(l.pnlStat[0], QRect(1, 472, 384, 23));
-    QCOMPARE(l.pnlStat[1], QRect(409, 472, 384, 23));
-    QCOMPARE(l.cboDir[1], QRect(408, 190, 384, 24));
+    QCOMPARE(l.grdFiles.left(), QRect(0, 216, 384, 255));
+    QCOMPARE(l.scrollBar1, QRect(386, 216, 22, 255));        // 386 to 408
+    QCOMPARE(l.grdFiles.right(), QRect(408, 216, 384, 255)); // 408 to 792
+    QCOMPARE(l.dir.left().width(), 360);
+    QCOMPARE(l.dir.right().width(), 359);
+    QCOMPARE(l.drive.left().width(), 360);
+    QCOMPARE(l.drive.right(), QRect(408, 166, 359, 22));
+    QCOMPARE(l.btnUpLevel.left().left(), 361);
+    QCOMPARE(l.btnUpLevel.right().left(), 408 + 359 + 1);
+    QCOMPARE(l.pnlStat.left(), QRect(1, 472, 384, 23));
+    QCOMPARE(l.pnlStat.right(), QRect(409, 472, 384, 23));
+    QCOMPARE(l.cboDir.right(), QRect(408, 190, 384, 24));
     const std::array<int, 6> widths{19, 119, 69, 61, 76, 38};
-    QVERIFY(l.columnWidths[0] == widths && l.columnWidths[1] == widths);
+    QVERIFY(l.columnWidths.left() == widths && l.columnWidths.right() == widths);
 
     // One more pixel leaves the rightmost column empty.
     const MainLayout odd = FormResizeLayout(793, kDesignClientHeight);
-    QCOMPARE(odd.grdFiles[1], l.grdFiles[1]);
-    QCOMPARE(odd.pnlStat[1], l.pnlStat[1]);
+    QCOMPARE(odd.grdFiles.right(), l.grdFiles.right());
+    QCOMPARE(odd.pnlStat.right(), l.pnlStat.right());
 
     // The real window follows it, dragged column widths included.
     TempDir fixture;
@@ -212,12 +212,12 @@ void MainWindowTest::layoutArithmetic() {
     QTRY_COMPARE(rig.w->grdFiles1->width(), 1001 / 2 - 12);
     const MainLayout big = FormResizeLayout(rig.w->centralWidget()->width(),
                                             rig.w->centralWidget()->height() + kStatusBarHeight);
-    QCOMPARE(rig.w->grdFiles2->geometry(), big.grdFiles[1]);
+    QCOMPARE(rig.w->grdFiles2->geometry(), big.grdFiles.right());
     QCOMPARE(rig.w->ScrollBar1->geometry(), big.scrollBar1);
-    QCOMPARE(rig.w->pnlStat1->geometry(), big.pnlStat[0]);
-    QCOMPARE(rig.w->Dir2->geometry(), big.dir[1]);
-    QCOMPARE(rig.w->btnUpLevel2->geometry(), big.btnUpLevel[1]);
-    QCOMPARE(rig.w->grdFiles1->columnWidth(colName), big.columnWidths[0][colName]);
+    QCOMPARE(rig.w->pnlStat1->geometry(), big.pnlStat.left());
+    QCOMPARE(rig.w->Dir2->geometry(), big.dir.right());
+    QCOMPARE(rig.w->btnUpLevel2->geometry(), big.btnUpLevel.right());
+    QCOMPARE(rig.w->grdFiles1->columnWidth(colName), big.columnWidths.left()[colName]);
     QCOMPARE(rig.w->cmdPrint->geometry(), QRect(355, 1, 70, 58)); // the top strip stays
 }
 
@@ -359,26 +359,27 @@ void MainWindowTest::compareFillsGridsAndTotals() {
     fixture.file("right/b.txt", "bbb", t2);
     fixture.file("right/d.txt", "d", t);
     Rig rig(fixture);
-    rig.open(kLeft, left);
-    rig.open(kRight, right);
+    rig.open(Side::Left, left);
+    rig.open(Side::Right, right);
     QVERIFY(rig.active());
     // Before the first comparison: one blank row, no check boxes.
     QCOMPARE(rig.rows(), 1);
-    QVERIFY(!rig.w->grids[kLeft]->model()->index(0, colCheck).data(Qt::CheckStateRole).isValid());
+    QVERIFY(
+        !rig.w->grids[Side::Left]->model()->index(0, colCheck).data(Qt::CheckStateRole).isValid());
 
     rig.press(Qt::Key_F5);
 
-    QCOMPARE(rig.names(kLeft), QStringList({".hid", "a.txt", "B.TXT", "c.txt", ""}));
-    QCOMPARE(rig.names(kRight), QStringList({"", "", "b.txt", "", "d.txt"}));
-    const QStringList aRow{rig.cell(kLeft, 1, colSize), rig.cell(kLeft, 1, colDate),
-                           rig.cell(kLeft, 1, colTime), rig.cell(kLeft, 1, colAttr)};
+    QCOMPARE(rig.names(Side::Left), QStringList({".hid", "a.txt", "B.TXT", "c.txt", ""}));
+    QCOMPARE(rig.names(Side::Right), QStringList({"", "", "b.txt", "", "d.txt"}));
+    const QStringList aRow{rig.cell(Side::Left, 1, colSize), rig.cell(Side::Left, 1, colDate),
+                           rig.cell(Side::Left, 1, colTime), rig.cell(Side::Left, 1, colAttr)};
     QCOMPARE(aRow, QStringList({"1,234", "12/31/98", "9:05:08pm", ""}));
-    QCOMPARE(rig.cell(kLeft, 0, colAttr), QString("h"));
-    QCOMPARE(rig.cell(kLeft, 3, colAttr), QString("r"));
-    QCOMPARE(rig.cell(kLeft, 3, colTime), QString("4:05:06am"));
-    QCOMPARE(rig.cell(kRight, 2, colDateKey), QString("20010203040506"));
+    QCOMPARE(rig.cell(Side::Left, 0, colAttr), QString("h"));
+    QCOMPARE(rig.cell(Side::Left, 3, colAttr), QString("r"));
+    QCOMPARE(rig.cell(Side::Left, 3, colTime), QString("4:05:06am"));
+    QCOMPARE(rig.cell(Side::Right, 2, colDateKey), QString("20010203040506"));
     for (int r = 0; r < rig.rows(); ++r)
-        QCOMPARE(rig.w->grids[kRight]->model()->index(r, colCheck).data(Qt::CheckStateRole),
+        QCOMPARE(rig.w->grids[Side::Right]->model()->index(r, colCheck).data(Qt::CheckStateRole),
                  QVariant(Qt::Unchecked));
     QCOMPARE(rig.w->pnlStat1->text(),
              QString(" 4 files; 1,238 bytes;  Selected: 0 files; 0 bytes"));
@@ -403,10 +404,10 @@ void MainWindowTest::compareFillsGridsAndTotals() {
     QVERIFY(g->showGrid());
 
     // The Compare button does the same, and the lists show the compared directories.
-    rig.open(kLeft, fixture.path());
+    rig.open(Side::Left, fixture.path());
     QTest::mouseClick(rig.w->cmdCompare, Qt::LeftButton);
-    QCOMPARE(rig.names(kLeft), QStringList({"", ""}));
-    QCOMPARE(rig.names(kRight), QStringList({"b.txt", "d.txt"}));
+    QCOMPARE(rig.names(Side::Left), QStringList({"", ""}));
+    QCOMPARE(rig.names(Side::Right), QStringList({"b.txt", "d.txt"}));
     QCOMPARE(rig.w->cboDir1->count(), 2);
     QCOMPARE(rig.w->cboDir1->currentText(), QString::fromStdString(fixture.path()));
 }
@@ -422,7 +423,7 @@ void MainWindowTest::sameDirectoryRefusalChangesNothing() {
 
     // By another name for the same directory: a link.
     const std::string alias = fixture.link("alias", left);
-    rig.open(kRight, alias);
+    rig.open(Side::Right, alias);
     rig.w->setStatusText("kept");
     rig.press(Qt::Key_F5);
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
@@ -430,7 +431,7 @@ void MainWindowTest::sameDirectoryRefusalChangesNothing() {
     QCOMPARE(rig.prompter.messages[0].text,
              std::string("You cannot select the same directory on both sides"));
     QVERIFY(rig.prompter.messages[0].icon == MessageIcon::Warning);
-    QCOMPARE(rig.names(kRight), QStringList({"", "b.txt"}));
+    QCOMPARE(rig.names(Side::Right), QStringList({"", "b.txt"}));
     QCOMPARE(rig.w->cboDir2->count(), 1);
     QCOMPARE(rig.w->cboDir2->currentText(), QString::fromStdString(right));
     QCOMPARE(rig.w->StatusText->text(), QString("kept"));
@@ -447,7 +448,7 @@ void MainWindowTest::filterChangeRereadsBothDirectories() {
     fixture.file("right/c.txt", "c");
     Rig rig(fixture);
     QVERIFY(rig.openAndCompare(left, right));
-    QCOMPARE(rig.names(kLeft), QStringList({"a.txt", "b.txt", "c.txt"}));
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.txt", "b.txt", "c.txt"}));
 
     // Changed on disk after the comparison: only a new run can see it.
     fixture.file("right/a.txt", "a");
@@ -457,16 +458,16 @@ void MainWindowTest::filterChangeRereadsBothDirectories() {
         rig.press(Qt::Key_Down);
     }
     QCOMPARE(rig.w->cboDisplay->currentText(), QString("Different Size"));
-    QCOMPARE(rig.names(kLeft), QStringList({"a.txt", "c.txt"}));
-    QCOMPARE(rig.names(kRight), QStringList({"a.txt", "c.txt"}));
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.txt", "c.txt"}));
+    QCOMPARE(rig.names(Side::Right), QStringList({"a.txt", "c.txt"}));
     QCOMPARE(rig.w->pnlStat2->text(), QString(" 2 files; 3 bytes;  Selected: 0 files; 0 bytes"));
     QCOMPARE(QApplication::focusWidget(), rig.w->grdFiles1);
 
     // A filter that keeps nothing leaves one blank row on both sides.
     rig.w->cboDisplay->setCurrentIndex(2); // "Different File Names"
     rig.w->cboDisplay->setCurrentIndex(6); // "Right Side Newer"
-    QCOMPARE(rig.names(kLeft), QStringList({""}));
-    QCOMPARE(rig.names(kRight), QStringList({""}));
+    QCOMPARE(rig.names(Side::Left), QStringList({""}));
+    QCOMPARE(rig.names(Side::Right), QStringList({""}));
     QVERIFY(rig.prompter.messages.empty());
 }
 
@@ -477,11 +478,11 @@ void MainWindowTest::historiesAfterElevenComparisons() {
     for (int i = 0; i < 11; ++i)
         dirs.push_back(fixture.dir("d" + std::to_string(i)));
     Rig rig(fixture);
-    rig.open(kRight, right);
+    rig.open(Side::Right, right);
     QVERIFY(rig.active());
     rig.w->cboFilespec->setEditText("*.txt");
     for (const std::string& d : dirs) {
-        rig.open(kLeft, d);
+        rig.open(Side::Left, d);
         rig.press(Qt::Key_F5);
     }
     const auto items = [](QComboBox* c) {
@@ -499,7 +500,7 @@ void MainWindowTest::historiesAfterElevenComparisons() {
 
     // Again a directory of the full list: the oldest goes before the duplicate does, so
     // nine entries are left, that one on top.
-    rig.open(kLeft, dirs[5]);
+    rig.open(Side::Left, dirs[5]);
     rig.press(Qt::Key_F5);
     QCOMPARE(rig.w->cboDir1->count(), 9);
     QCOMPARE(rig.w->cboDir1->itemText(0), QString::fromStdString(dirs[5]));
@@ -510,7 +511,7 @@ void MainWindowTest::historiesAfterElevenComparisons() {
     rig.w->cboDir1->setFocus();
     rig.press(Qt::Key_Down);
     QCOMPARE(rig.w->Dir1->directory(), dirs[10]);
-    QCOMPARE(rig.w->workspace().side(kLeft).highlighted, dirs[10]);
+    QCOMPARE(rig.w->workspace().side(Side::Left).highlighted, dirs[10]);
     QCOMPARE(rig.w->cboDir1->count(), 9);
 
     // An empty file specification is compared as "*.*".
@@ -548,7 +549,7 @@ void MainWindowTest::scrollBarCoversTheRowsShown() {
 
     // A filter that leaves three rows of five hundred: nothing left to scroll.
     rig.w->cboDisplay->setCurrentIndex(3); // "Different Size"
-    QCOMPARE(rig.names(kLeft), QStringList({"f1007", "f1207", "f1407"}));
+    QCOMPARE(rig.names(Side::Left), QStringList({"f1007", "f1207", "f1407"}));
     QCOMPARE(rig.w->ScrollBar1->maximum(), 0);
     QCOMPARE(g1->topRow(), 0);
 }
@@ -561,7 +562,7 @@ void MainWindowTest::upOneLevelAndBackspace() {
     fixture.dir("a/.hidden");
     fixture.dir("a/Zed");
     Rig rig(fixture);
-    rig.open(kLeft, b);
+    rig.open(Side::Left, b);
     QVERIFY(rig.active());
 
     QTest::mouseClick(rig.w->btnUpLevel1, Qt::LeftButton);
@@ -579,7 +580,7 @@ void MainWindowTest::upOneLevelAndBackspace() {
     rig.press(Qt::Key_Down);
     QCOMPARE(rig.w->Dir1->highlighted(), b);
     QCOMPARE(rig.w->Dir1->directory(), a);
-    QCOMPARE(rig.w->workspace().side(kLeft).highlighted, b);
+    QCOMPARE(rig.w->workspace().side(Side::Left).highlighted, b);
     rig.press(Qt::Key_Backspace);
     QCOMPARE(rig.w->Dir1->directory(), a);
     QCOMPARE(rig.w->Dir1->highlighted(), a);
@@ -599,18 +600,18 @@ void MainWindowTest::upOneLevelAndBackspace() {
     QCOMPARE(rig.w->Dir1->highlighted(), a + "/Zed");
     QTest::mouseDClick(rig.w->Dir1->viewport(), Qt::LeftButton, {}, line.center());
     QCOMPARE(rig.w->Dir1->directory(), a + "/Zed");
-    rig.open(kLeft, a);
+    rig.open(Side::Left, a);
 
     // A list read again shows what changed on disk, even when nothing changed for long.
     const timespec old[2] = {{946684800, 0}, {946684800, 0}};
     QVERIFY(::utimensat(AT_FDCWD, a.c_str(), old, 0) == 0);
-    rig.open(kLeft, a);
+    rig.open(Side::Left, a);
     fixture.dir("a/new");
-    rig.open(kLeft, a);
+    rig.open(Side::Left, a);
     QCOMPARE(rig.w->Dir1->count(), lines.size() + 1);
 
     // The root stays the root, on either side.
-    rig.open(kRight, "/");
+    rig.open(Side::Right, "/");
     QTest::mouseClick(rig.w->btnUpLevel2, Qt::LeftButton);
     QCOMPARE(rig.w->Dir2->directory(), std::string("/"));
     QCOMPARE(rig.w->Dir2->lineText(0), QString("/"));
@@ -621,7 +622,7 @@ void MainWindowTest::unreadableVolumeIsReportedAndSelectorReset() {
     TempDir fixture;
     const std::string a = fixture.dir("a");
     Rig rig(fixture);
-    rig.open(kLeft, a);
+    rig.open(Side::Left, a);
     QVERIFY(rig.active());
     QCOMPARE(rig.w->Drive1->currentMountPoint(), fixture.path());
 
@@ -710,7 +711,7 @@ void MainWindowTest::uncaughtErrorIsShownAndWindowRestored() {
     QVERIFY(rig.openAndCompare(left, right));
     QCOMPARE(rig.rows(), 1);
 
-    rig.open(kLeft, gone);
+    rig.open(Side::Left, gone);
     QVERIFY(::rmdir(gone.c_str()) == 0);
     rig.press(Qt::Key_F5);
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
@@ -719,10 +720,10 @@ void MainWindowTest::uncaughtErrorIsShownAndWindowRestored() {
     QVERIFY(rig.prompter.messages[0].icon == MessageIcon::Stop);
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(rig.w->updatesEnabled());
-    QCOMPARE(rig.names(kLeft), QStringList({"a.txt"}));
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.txt"}));
 
     // The same for a recent directory that no longer exists; the list stays where it is.
-    rig.open(kLeft, right);
+    rig.open(Side::Left, right);
     rig.w->cboDir1->setCurrentIndex(0);
     QVERIFY(::rmdir(right.c_str()) == 0);
     rig.w->cboDir2->setFocus();
@@ -742,8 +743,8 @@ void MainWindowTest::namesAreNeverMarkup() {
                 "dir");
     Rig rig(fixture);
     QVERIFY(rig.openAndCompare(left, right));
-    QCOMPARE(rig.cell(kLeft, 0, colName), QString("<b>bold&amp;.txt"));
-    QCOMPARE(rig.cell(kLeft, 1, colName), QString("bad\uFFFD\uFFFDname.txt"));
+    QCOMPARE(rig.cell(Side::Left, 0, colName), QString("<b>bold&amp;.txt"));
+    QCOMPARE(rig.cell(Side::Left, 1, colName), QString("bad\uFFFD\uFFFDname.txt"));
     QVERIFY(rig.listed());
     QCOMPARE(rig.w->Dir1->lineText(rig.w->Dir1->count() - 2), QString("<i>sub"));
     // A directory whose name is not UTF-8 opens by its true bytes.
@@ -753,8 +754,8 @@ void MainWindowTest::namesAreNeverMarkup() {
     rig.press(Qt::Key_Return);
     QCOMPARE(rig.w->Dir1->directory(), left + "/Z\xff"
                                               "dir");
-    QCOMPARE(rig.w->workspace().side(kLeft).openDirectory, left + "/Z\xff"
-                                                                  "dir");
+    QCOMPARE(rig.w->workspace().side(Side::Left).openDirectory, left + "/Z\xff"
+                                                                       "dir");
     QCOMPARE(rig.w->StatusText->textFormat(), Qt::PlainText);
     QCOMPARE(rig.w->pnlStat1->textFormat(), Qt::PlainText);
 
@@ -852,9 +853,9 @@ void MainWindowTest::millionRowsOpenAtOnce() {
     constexpr std::size_t kRows = 1'000'000;
     QElapsedTimer timer;
     timer.start();
-    rig.w->models[kLeft]->beginRebuild();
-    rig.w->models[kRight]->beginRebuild();
-    SideListing& l = ws.comparison.side(kLeft);
+    rig.w->models[Side::Left]->beginRebuild();
+    rig.w->models[Side::Right]->beginRebuild();
+    SideListing& l = ws.comparison.side(Side::Left);
     l.reserve(kRows, kRows * 12);
     ws.comparison.rows.assign(kRows, ComparisonRow{});
     for (std::size_t i = 0; i < kRows; ++i) {
@@ -863,14 +864,14 @@ void MainWindowTest::millionRowsOpenAtOnce() {
         ws.comparison.rows[i].entry = {std::int32_t(i), kBlank};
     }
     ws.compared = true;
-    rig.w->models[kLeft]->endRebuild();
-    rig.w->models[kRight]->endRebuild();
+    rig.w->models[Side::Left]->endRebuild();
+    rig.w->models[Side::Right]->endRebuild();
     rig.w->ScrollBar1->setRange(0, int(kRows) - rig.w->grdFiles1->fullyVisibleRows());
     rig.w->ScrollBar1->setValue(900'000);
     QCOMPARE(rig.w->grdFiles1->topRow(), 900'000);
     QCOMPARE(rig.w->grdFiles2->topRow(), 900'000);
     rig.w->grdFiles1->viewport()->repaint();
-    QCOMPARE(rig.cell(kLeft, 900'000, colName), QString("f10900000"));
+    QCOMPARE(rig.cell(Side::Left, 900'000, colName), QString("f10900000"));
     QCOMPARE(rig.w->grdFiles1->indexAt(QPoint(5, 5)).row(), 900'000);
     qInfo() << "a million rows built, reset, scrolled and drawn in" << timer.elapsed() << "ms";
 }
@@ -894,8 +895,8 @@ void MainWindowTest::unreadableDirectoryIsReportedAfterTheRun() {
     s.startDirectory = fixture.path();
     TfrmMain w(s);
     prompter.window = &w;
-    w.openSideDirectory(kLeft, left);
-    w.openSideDirectory(kRight, right);
+    w.openSideDirectory(Side::Left, left);
+    w.openSideDirectory(Side::Right, right);
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -909,12 +910,12 @@ void MainWindowTest::unreadableDirectoryIsReportedAfterTheRun() {
                  std::make_error_code(std::errc::permission_denied).message());
     QVERIFY(prompter.messages[0].icon == MessageIcon::Warning);
     QVERIFY(prompter.restoredWhenShown[0]);
-    const auto name = [&](int side, int row) {
+    const auto name = [&](Side side, int row) {
         return w.grids[side]->model()->index(row, colName).data().toString();
     };
-    QCOMPARE(w.grids[kLeft]->model()->rowCount(), 2);
-    QCOMPARE(name(kLeft, 0) + name(kLeft, 1), QString());
-    QCOMPARE(name(kRight, 0) + "," + name(kRight, 1), QString("a.txt,b.txt"));
+    QCOMPARE(w.grids[Side::Left]->model()->rowCount(), 2);
+    QCOMPARE(name(Side::Left, 0) + name(Side::Left, 1), QString());
+    QCOMPARE(name(Side::Right, 0) + "," + name(Side::Right, 1), QString("a.txt,b.txt"));
     QCOMPARE(w.pnlStat1->text(), QString(" 0 files; 0 bytes;  Selected: 0 files; 0 bytes"));
     QCOMPARE(w.cboDir1->currentText(), QString::fromStdString(left));
 }
@@ -1055,18 +1056,18 @@ void MainWindowTest::compareAgainKeepsTheRowsAndClearsTheMarks() {
     fixture.file("right/c.txt", "c");
     Rig rig(fixture);
     QVERIFY(rig.openAndCompare(left, right));
-    const QStringList leftNames = rig.names(kLeft), rightNames = rig.names(kRight);
+    const QStringList leftNames = rig.names(Side::Left), rightNames = rig.names(Side::Right);
     QCOMPARE(leftNames, QStringList({"a.txt", "b.txt", ""}));
     for (int round = 0; round < 3; ++round) {
-        rig.clickBox(kLeft, 0);
-        rig.clickBox(kRight, 1);
-        QVERIFY(rig.marked(kLeft, 0) && rig.marked(kRight, 1));
+        rig.clickBox(Side::Left, 0);
+        rig.clickBox(Side::Right, 1);
+        QVERIFY(rig.marked(Side::Left, 0) && rig.marked(Side::Right, 1));
         QVERIFY(rig.compare());
-        QCOMPARE(rig.names(kLeft), leftNames);
-        QCOMPARE(rig.names(kRight), rightNames);
-        QCOMPARE(rig.cell(kLeft, 1, colSize), QString("2"));
+        QCOMPARE(rig.names(Side::Left), leftNames);
+        QCOMPARE(rig.names(Side::Right), rightNames);
+        QCOMPARE(rig.cell(Side::Left, 1, colSize), QString("2"));
         for (int row = 0; row < rig.rows(); ++row)
-            QVERIFY(!rig.marked(kLeft, row) && !rig.marked(kRight, row));
+            QVERIFY(!rig.marked(Side::Left, row) && !rig.marked(Side::Right, row));
     }
 }
 

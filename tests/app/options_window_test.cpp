@@ -102,15 +102,15 @@ void OptionsWindowTest::toleranceIsChosenShownAndStored() {
         QVERIFY(rig.w->menuItem("ToleranceExact1")->isChecked()); // as today
         QCOMPARE(rig.w->workspace().comparison.tolerance, TimeTolerance::Exact);
         rig.w->cboDisplay->setCurrentIndex(int(DisplayFilter::DifferentDateTime));
-        QCOMPARE(rig.names(kLeft), QStringList({"fat.txt", "moved.txt"}));
+        QCOMPARE(rig.names(Side::Left), QStringList({"fat.txt", "moved.txt"}));
 
         // The rows the filter keeps follow at once.
         rig.trigger("ToleranceTwoSeconds1");
         QVERIFY(rig.w->menuItem("ToleranceTwoSeconds1")->isChecked());
         QVERIFY(!rig.w->menuItem("ToleranceExact1")->isChecked());
-        QCOMPARE(rig.names(kLeft), QStringList({"moved.txt"}));
+        QCOMPARE(rig.names(Side::Left), QStringList({"moved.txt"}));
         rig.trigger("ToleranceHours1");
-        QCOMPARE(rig.names(kLeft), QStringList({"fat.txt"}));
+        QCOMPARE(rig.names(Side::Left), QStringList({"fat.txt"}));
         QVERIFY(rig.prompter.messages.empty());
         QCOMPARE(userSettingsStore().read(kToleranceKey), std::optional<std::string>("2"));
     }
@@ -133,7 +133,7 @@ void OptionsWindowTest::toleranceIsChosenShownAndStored() {
     QCOMPARE(again.prompter.messages[0].text,
              std::string("Failed to set data for 'TimeTolerance'"));
     QVERIFY(again.w->menuItem("ToleranceTwoSeconds1")->isChecked());
-    QCOMPARE(again.names(kLeft), QStringList({"moved.txt"}));
+    QCOMPARE(again.names(Side::Left), QStringList({"moved.txt"}));
 }
 
 void OptionsWindowTest::exclusionsDialogLeavesFilesOut() {
@@ -144,7 +144,7 @@ void OptionsWindowTest::exclusionsDialogLeavesFilesOut() {
         fixture.file(std::string("right/") + name, "r");
     }
     Rig rig(fixture);
-    QCOMPARE(rig.names(kLeft), QStringList({"a.c", "a.o", "b.tmp"}));
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.c", "a.o", "b.tmp"}));
     QString shownAtFirst;
     whenExclusionsShow(rig.w, [&](TfrmExclusions& d) {
         shownAtFirst = d.cboExclusions->currentText();
@@ -153,8 +153,8 @@ void OptionsWindowTest::exclusionsDialogLeavesFilesOut() {
     });
     rig.trigger("Exclusions1");
     QCOMPARE(shownAtFirst, QString());
-    QCOMPARE(rig.names(kLeft), QStringList({"a.c"}));
-    QCOMPARE(rig.names(kRight), QStringList({"a.c"}));
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.c"}));
+    QCOMPARE(rig.names(Side::Right), QStringList({"a.c"}));
     QCOMPARE(rig.w->pnlStat1->text().left(19), QString(" 1 files; 1 bytes; "));
 
     // Cancel keeps them; the history offers what was used.
@@ -175,7 +175,7 @@ void OptionsWindowTest::exclusionsDialogLeavesFilesOut() {
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     });
     rig.trigger("Exclusions1");
-    QCOMPARE(rig.names(kLeft), QStringList({"a.c", "a.o", "b.tmp"}));
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.c", "a.o", "b.tmp"}));
 }
 
 void OptionsWindowTest::swapSidesComparesTheOtherWayRound() {
@@ -186,14 +186,14 @@ void OptionsWindowTest::swapSidesComparesTheOtherWayRound() {
     fixture.file("right/both.txt", "old", 1000000000);
     Rig rig(fixture);
     QVERIFY(rig.active());
-    QCOMPARE(rig.names(kLeft), QStringList({"both.txt", "only-left.txt"}));
+    QCOMPARE(rig.names(Side::Left), QStringList({"both.txt", "only-left.txt"}));
     rig.press(Qt::Key_W, Qt::ControlModifier);
     const Workspace& ws = rig.w->workspace();
-    QCOMPARE(ws.side(kLeft).listedDirectory, fixture / "right");
-    QCOMPARE(ws.side(kRight).listedDirectory, fixture / "left");
+    QCOMPARE(ws.side(Side::Left).listedDirectory, fixture / "right");
+    QCOMPARE(ws.side(Side::Right).listedDirectory, fixture / "left");
     QCOMPARE(rig.w->Dir1->directory(), fixture / "right");
-    QCOMPARE(rig.names(kLeft), QStringList({"both.txt", ""}));
-    QCOMPARE(rig.names(kRight), QStringList({"both.txt", "only-left.txt"}));
+    QCOMPARE(rig.names(Side::Left), QStringList({"both.txt", ""}));
+    QCOMPARE(rig.names(Side::Right), QStringList({"both.txt", "only-left.txt"}));
     QVERIFY(rowMarks(ws.comparison, 0).rightNewer);
     QCOMPARE(rig.w->cboDir1->currentText(), QString::fromStdString(fixture / "right"));
 
@@ -201,8 +201,8 @@ void OptionsWindowTest::swapSidesComparesTheOtherWayRound() {
     fs::remove_all(fixture / "left");
     rig.press(Qt::Key_W, Qt::ControlModifier);
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
-    QCOMPARE(ws.side(kLeft).highlighted, fixture / "right");
-    QCOMPARE(rig.names(kLeft), QStringList({"both.txt", ""}));
+    QCOMPARE(ws.side(Side::Left).highlighted, fixture / "right");
+    QCOMPARE(rig.names(Side::Left), QStringList({"both.txt", ""}));
 }
 
 void OptionsWindowTest::compareFilesStartsTheToolWithBothPathsExactly() {
@@ -229,11 +229,12 @@ void OptionsWindowTest::compareFilesStartsTheToolWithBothPathsExactly() {
     Rig rig(fixture);
     const auto argsFor = [&](const std::string& name) -> std::vector<std::string> {
         fs::remove(record);
-        const int row = rig.rowOf(kLeft, QString::fromUtf8(name.data(), qsizetype(name.size())));
+        const int row =
+            rig.rowOf(Side::Left, QString::fromUtf8(name.data(), qsizetype(name.size())));
         if (row < 0)
             return {{"no row"}};
         QApplication::setActiveWindow(rig.w);
-        rig.click(kLeft, row, colName);
+        rig.click(Side::Left, row, colName);
         rig.press(Qt::Key_D, Qt::ControlModifier);
         for (int i = 0; i < 500 && !fs::exists(record); ++i)
             QTest::qWait(10);
@@ -257,7 +258,7 @@ void OptionsWindowTest::compareFilesStartsTheToolWithBothPathsExactly() {
         const auto args = [&] {
             fs::remove(record);
             QApplication::setActiveWindow(named.w);
-            named.click(kLeft, named.rowOf(kLeft, "-dash"), colName);
+            named.click(Side::Left, named.rowOf(Side::Left, "-dash"), colName);
             named.press(Qt::Key_D, Qt::ControlModifier);
             for (int i = 0; i < 500 && !fs::exists(record); ++i)
                 QTest::qWait(10);
@@ -270,7 +271,7 @@ void OptionsWindowTest::compareFilesStartsTheToolWithBothPathsExactly() {
 
     // Enabled on rows with both files only.
     QApplication::setActiveWindow(rig.w);
-    rig.click(kLeft, rig.rowOf(kLeft, "alone.txt"), colName);
+    rig.click(Side::Left, rig.rowOf(Side::Left, "alone.txt"), colName);
     rig.w->mnuPopupPopup();
     QVERIFY(!rig.w->menuItem("CompareFiles1")->isEnabled());
     fs::remove(record);
@@ -289,7 +290,7 @@ void OptionsWindowTest::compareFilesWithoutAToolSaysHowToChooseOne() {
     {
         Rig rig(fixture);
         QApplication::setActiveWindow(rig.w);
-        rig.click(kLeft, 0, colName);
+        rig.click(Side::Left, 0, colName);
         rig.press(Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
         QCOMPARE(rig.prompter.messages[0].text, std::string(kNoDiffToolText));
@@ -300,7 +301,7 @@ void OptionsWindowTest::compareFilesWithoutAToolSaysHowToChooseOne() {
     Rig rig(fixture);
     QCOMPARE(rig.w->options().diffTool, std::string("nosuchtool --left %1 %2"));
     QApplication::setActiveWindow(rig.w);
-    rig.click(kLeft, 0, colName);
+    rig.click(Side::Left, 0, colName);
     rig.press(Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
     QCOMPARE(rig.prompter.messages[0].text.substr(0, 22), std::string("Unable to start nosuch"));

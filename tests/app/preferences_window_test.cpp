@@ -81,10 +81,10 @@ struct Rig : quillfen::test::WindowRig<ColorPrompter> {
         return ran && !leftOpen;
     }
 
-    QModelIndex sizeCell(int side) const {
+    QModelIndex sizeCell(Side side) const {
         return index(side, rowOf(side, "size.txt", Qt::CaseInsensitive), colSize);
     }
-    QModelIndex newerDate(int side) const {
+    QModelIndex newerDate(Side side) const {
         return index(side, rowOf(side, "newer.doc", Qt::CaseInsensitive), colDate);
     }
 };
@@ -309,8 +309,8 @@ void PreferencesWindowTest::pickedColourShowsAtOnceAndIsStoredOnlyAfterOK() {
     Pairs fixture;
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
-    QCOMPARE(foreground(rig.sizeCell(kLeft)), kGreen);
-    QTRY_COMPARE(shownGround(rig.grid(kLeft), rig.sizeCell(kLeft)), kWhite);
+    QCOMPARE(foreground(rig.sizeCell(Side::Left)), kGreen);
+    QTRY_COMPARE(shownGround(rig.grid(Side::Left), rig.sizeCell(Side::Left)), kWhite);
     const WinColor magenta = 0x00FF00FF, teal = 0x00808000; // 0x00BBGGRR
     rig.prompter.colors = {magenta, teal};
     QColor paintedLeft, paintedRight, textWhileOpen, sampleGround;
@@ -320,14 +320,14 @@ void PreferencesWindowTest::pickedColourShowsAtOnceAndIsStoredOnlyAfterOK() {
         // The window behind the dialog has been drawn inactive.
         QTRY_VERIFY(!rig.w->isActiveWindow());
         QVERIFY(quillfen::test::postedEventsDelivered());
-        groundBefore = shownGround(rig.grid(kLeft), rig.sizeCell(kLeft));
+        groundBefore = shownGround(rig.grid(Side::Left), rig.sizeCell(Side::Left));
         QTest::mouseClick(f.cmdForeground, Qt::LeftButton);
         QTest::mouseClick(f.cmdBackground, Qt::LeftButton);
         // The main window repaints behind the modal dialog with the new colours.
-        textWhileOpen = foreground(rig.sizeCell(kRight));
-        QTRY_COMPARE(shownGround(rig.grid(kLeft), rig.sizeCell(kLeft)), drawn(teal));
-        paintedLeft = shownGround(rig.grid(kLeft), rig.sizeCell(kLeft));
-        paintedRight = shownGround(rig.grid(kRight), rig.sizeCell(kRight));
+        textWhileOpen = foreground(rig.sizeCell(Side::Right));
+        QTRY_COMPARE(shownGround(rig.grid(Side::Left), rig.sizeCell(Side::Left)), drawn(teal));
+        paintedLeft = shownGround(rig.grid(Side::Left), rig.sizeCell(Side::Left));
+        paintedRight = shownGround(rig.grid(Side::Right), rig.sizeCell(Side::Right));
         sampleGround = f.pnlSize->palette().color(QPalette::Window);
         storedWhileOpen = fs::exists(settingsFile());
         QTest::mouseClick(f.cmdOK, Qt::LeftButton);
@@ -375,8 +375,8 @@ void PreferencesWindowTest::cancelAfterAPickKeepsItInMemoryOnly() {
         }));
         QCOMPARE(rig.w->settings().NewerColorB, yellow);
         QCOMPARE(rig.w->settings().NewerColorF, WinColor(0x000000FF));
-        QCOMPARE(background(rig.newerDate(kLeft)), drawn(yellow));
-        QTRY_COMPARE(shownGround(rig.grid(kLeft), rig.newerDate(kLeft)), drawn(yellow));
+        QCOMPARE(background(rig.newerDate(Side::Left)), drawn(yellow));
+        QTRY_COMPARE(shownGround(rig.grid(Side::Left), rig.newerDate(Side::Left)), drawn(yellow));
         QVERIFY(!fs::exists(settingsFile()));
         // Closed and opened again, the dialog shows the picked colour.
         QColor sample;
@@ -395,7 +395,9 @@ void PreferencesWindowTest::gridLinesAndMonochromeOnlyAfterOK() {
     Pairs fixture;
     Rig rig(fixture.dir);
     QVERIFY(rig.compare());
-    const auto lines = [&] { return rig.grid(kLeft)->showGrid() && rig.grid(kRight)->showGrid(); };
+    const auto lines = [&] {
+        return rig.grid(Side::Left)->showGrid() && rig.grid(Side::Right)->showGrid();
+    };
     QVERIFY(lines());
 
     bool linesWhileOpen = false;
@@ -427,7 +429,7 @@ void PreferencesWindowTest::gridLinesAndMonochromeOnlyAfterOK() {
     QVERIFY(gridBoxAgain && !monoBoxAgain);
     QVERIFY(!gridBoxAfterPick);
     QVERIFY(linesWhileOpen);
-    QVERIFY(!rig.grid(kLeft)->showGrid() && !rig.grid(kRight)->showGrid());
+    QVERIFY(!rig.grid(Side::Left)->showGrid() && !rig.grid(Side::Right)->showGrid());
     QVERIFY(rig.w->settings().PrintMono);
     const std::string text = readText(settingsFile());
     QVERIFY(text.find("ShowGridLines=0\n") != std::string::npos);
@@ -481,9 +483,9 @@ void PreferencesWindowTest::unwritableConfigurationKeepsTheDialogOpen() {
     QCOMPARE(rig.prompter.messages[0].text, std::string("Failed to set data for 'SizeColorF'"));
     QCOMPARE(rig.prompter.messages[0].icon, MessageIcon::Stop);
     // Settings were not read again: the grid lines stay, the picked colour stays in memory.
-    QVERIFY(rig.grid(kLeft)->showGrid() && rig.grid(kRight)->showGrid());
+    QVERIFY(rig.grid(Side::Left)->showGrid() && rig.grid(Side::Right)->showGrid());
     QCOMPARE(rig.w->settings().SizeColorF, picked);
-    QCOMPARE(foreground(rig.sizeCell(kLeft)), drawn(picked));
+    QCOMPARE(foreground(rig.sizeCell(Side::Left)), drawn(picked));
 }
 
 void PreferencesWindowTest::realColourDialog() {

@@ -81,7 +81,7 @@ MainWindowRig::MainWindowRig(const TempDir& fixture, Prompter& prompter, RigSeam
     QApplication::setActiveWindow(w);
 }
 
-void MainWindowRig::open(int side, const std::string& directory) {
+void MainWindowRig::open(Side side, const std::string& directory) {
     w->openSideDirectory(side, directory);
     listed();
 }
@@ -91,8 +91,8 @@ bool MainWindowRig::listed() {
 }
 
 void MainWindowRig::openBoth(const std::string& left, const std::string& right) {
-    open(kLeft, left);
-    open(kRight, right);
+    open(Side::Left, left);
+    open(Side::Right, right);
 }
 
 bool MainWindowRig::active() {
@@ -107,22 +107,22 @@ bool MainWindowRig::compare() {
     return w->workspace().compared;
 }
 
-QModelIndex MainWindowRig::index(int side, int row, Column col) const {
+QModelIndex MainWindowRig::index(Side side, int row, Column col) const {
     return grid(side)->model()->index(row, col);
 }
 
 int MainWindowRig::rows() const {
-    return grid(kLeft)->model()->rowCount();
+    return grid(Side::Left)->model()->rowCount();
 }
 
-QStringList MainWindowRig::names(int side) const {
+QStringList MainWindowRig::names(Side side) const {
     QStringList out;
     for (int r = 0; r < rows(); ++r)
         out << cell(side, r, colName);
     return out;
 }
 
-QString MainWindowRig::cell(int side, int row, Column col) const {
+QString MainWindowRig::cell(Side side, int row, Column col) const {
     // The machine-readable columns are not the view's: they are read as the logic makes them.
     if (col >= kShownColumns) {
         const Workspace& ws = w->workspace();
@@ -131,26 +131,26 @@ QString MainWindowRig::cell(int side, int row, Column col) const {
     return index(side, row, col).data().toString();
 }
 
-int MainWindowRig::rowOf(int side, const QString& shownName, Qt::CaseSensitivity cs) const {
+int MainWindowRig::rowOf(Side side, const QString& shownName, Qt::CaseSensitivity cs) const {
     for (int r = 0; r < grid(side)->model()->rowCount(); ++r)
         if (cell(side, r, colName).compare(shownName, cs) == 0)
             return r;
     return -1;
 }
 
-bool MainWindowRig::marked(int side, int row) const {
+bool MainWindowRig::marked(Side side, int row) const {
     return index(side, row, colCheck).data(Qt::CheckStateRole).toInt() == Qt::Checked;
 }
 
-QPoint MainWindowRig::centre(int side, int row, Column col) const {
+QPoint MainWindowRig::centre(Side side, int row, Column col) const {
     return grid(side)->visualRect(index(side, row, col)).center();
 }
 
-void MainWindowRig::click(int side, int row, Column col, Qt::MouseButton button) {
+void MainWindowRig::click(Side side, int row, Column col, Qt::MouseButton button) {
     QTest::mouseClick(grid(side)->viewport(), button, {}, centre(side, row, col));
 }
 
-QPoint MainWindowRig::box(int side, int row) const {
+QPoint MainWindowRig::box(Side side, int row) const {
     FileGrid* g = grid(side);
     QStyleOptionViewItem opt;
     opt.initFrom(g);
@@ -160,7 +160,7 @@ QPoint MainWindowRig::box(int side, int row) const {
     return opt.rect.contains(r.center()) ? r.center() : QPoint(-1, -1);
 }
 
-void MainWindowRig::clickBox(int side, int row) {
+void MainWindowRig::clickBox(Side side, int row) {
     QTest::mouseClick(grid(side)->viewport(), Qt::LeftButton, {}, box(side, row));
 }
 

@@ -73,7 +73,7 @@ public:
     MainWindowRig& operator=(const MainWindowRig&) = delete;
 
     // Opens a list, and waits until its subdirectories are shown.
-    void open(int side, const std::string& directory);
+    void open(Side side, const std::string& directory);
     // Waits until both lists show what they were last asked to read.
     bool listed();
     void openBoth(const std::string& left, const std::string& right);
@@ -81,19 +81,20 @@ public:
     // F5, as a user presses it once the window is active.
     bool compare();
 
-    FileGrid* grid(int side) const { return w->grids[side]; }
-    QModelIndex index(int side, int row, Column col) const;
-    QString cell(int side, int row, Column col) const;
-    int rowOf(int side, const QString& shownName, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
-    bool marked(int side, int row) const;
-    int rows() const;                  // the comparison's rows, as the grids show them
-    QStringList names(int side) const; // every row's name on a side, blank rows included
+    FileGrid* grid(Side side) const { return w->grids[side]; }
+    QModelIndex index(Side side, int row, Column col) const;
+    QString cell(Side side, int row, Column col) const;
+    int rowOf(Side side, const QString& shownName,
+              Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    bool marked(Side side, int row) const;
+    int rows() const;                   // the comparison's rows, as the grids show them
+    QStringList names(Side side) const; // every row's name on a side, blank rows included
 
-    QPoint centre(int side, int row, Column col) const;
-    void click(int side, int row, Column col, Qt::MouseButton button = Qt::LeftButton);
+    QPoint centre(Side side, int row, Column col) const;
+    void click(Side side, int row, Column col, Qt::MouseButton button = Qt::LeftButton);
     // Where a user's click on the check box lands: its indicator, as the style places it.
-    QPoint box(int side, int row) const;
-    void clickBox(int side, int row);
+    QPoint box(Side side, int row) const;
+    void clickBox(Side side, int row);
     // A key for the widget with the focus, or the window when none has it.
     void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 

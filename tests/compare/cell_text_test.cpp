@@ -40,8 +40,8 @@ TEST(CellText, NameIsShownAsListedAndMatchedWithoutCase) {
     };
     for (const auto& c : cases) {
         FileEntry e;
-        EXPECT_EQ(fileCellText(c.name, e, 1, colName, DisplayFormats{}), c.name);
-        EXPECT_EQ(fileCellText(c.name, e, 1, colMatchKey, DisplayFormats{}), c.key);
+        EXPECT_EQ(fileCellText(c.name, e, Side::Left, colName, DisplayFormats{}), c.name);
+        EXPECT_EQ(fileCellText(c.name, e, Side::Left, colMatchKey, DisplayFormats{}), c.key);
     }
 }
 
@@ -90,7 +90,7 @@ TEST(CellText, AllTenCellsOfAFile) {
         {colSide, "2"},
     };
     for (const auto& c : cells)
-        EXPECT_EQ(fileCellText("report.doc", e, 2, c.col, f), c.text) << c.col;
+        EXPECT_EQ(fileCellText("report.doc", e, Side::Right, c.col, f), c.text) << c.col;
 }
 
 TEST(CellText, DatesAndTimesInThreeLocales) {
@@ -109,8 +109,8 @@ TEST(CellText, DatesAndTimesInThreeLocales) {
     };
     for (const auto& c : cases) {
         const DisplayFormats f = deriveDisplayFormats(c.locale);
-        EXPECT_EQ(fileCellText("a", e, 1, colDate, f), c.date) << c.locale.shortDateFormat;
-        EXPECT_EQ(fileCellText("a", e, 1, colTime, f), c.time) << c.locale.shortTimeFormat;
+        EXPECT_EQ(fileCellText("a", e, Side::Left, colDate, f), c.date) << c.locale.shortDateFormat;
+        EXPECT_EQ(fileCellText("a", e, Side::Left, colTime, f), c.time) << c.locale.shortTimeFormat;
     }
 }
 
@@ -123,8 +123,9 @@ TEST(CellText, HoursOnTheTwelveHourClock) {
     } cases[] = {{0, "12:00:00am"},  {1, "1:00:00am"},  {11, "11:00:00am"},
                  {12, "12:00:00pm"}, {13, "1:00:00pm"}, {23, "11:00:00pm"}};
     for (const auto& c : cases)
-        EXPECT_EQ(fileCellText("a", entryAt(localTime(2001, 1, 1, c.hour, 0, 0)), 1, colTime, f),
-                  c.time);
+        EXPECT_EQ(
+            fileCellText("a", entryAt(localTime(2001, 1, 1, c.hour, 0, 0)), Side::Left, colTime, f),
+            c.time);
 }
 
 TEST(CellText, DosRangeAtBothEnds) {
@@ -142,11 +143,11 @@ TEST(CellText, DosRangeAtBothEnds) {
     };
     for (const auto& c : cases) {
         const FileEntry e = entryAt(c.mtime);
-        EXPECT_EQ(fileCellText("a", e, 1, colDateKey, f), c.key) << c.mtime;
+        EXPECT_EQ(fileCellText("a", e, Side::Left, colDateKey, f), c.key) << c.mtime;
         const bool na = std::string(c.key) == "N/A";
-        EXPECT_EQ(fileCellText("a", e, 1, colDate, f) == "N/A", na);
-        EXPECT_EQ(fileCellText("a", e, 1, colTime, f) == "N/A", na);
-        EXPECT_EQ(fileCellText("a", e, 1, colName, f), "a"); // the other cells as usual
+        EXPECT_EQ(fileCellText("a", e, Side::Left, colDate, f) == "N/A", na);
+        EXPECT_EQ(fileCellText("a", e, Side::Left, colTime, f) == "N/A", na);
+        EXPECT_EQ(fileCellText("a", e, Side::Left, colName, f), "a"); // the other cells as usual
     }
 }
 
@@ -155,7 +156,7 @@ TEST(CellText, OddSecondsFallToTheEvenSecondBelow) {
     const FileEntry a = entryAt(localTime(1998, 12, 31, 21, 5, 8));
     const FileEntry b = entryAt(localTime(1998, 12, 31, 21, 5, 9));
     EXPECT_EQ(a.dosTime, b.dosTime);
-    EXPECT_EQ(fileCellText("a", b, 1, colTime, usFormats()), "9:05:08pm");
+    EXPECT_EQ(fileCellText("a", b, Side::Left, colTime, usFormats()), "9:05:08pm");
 }
 
 TEST(CellText, AttributeLettersInOrder) {
@@ -174,7 +175,7 @@ TEST(CellText, AttributeLettersInOrder) {
 TEST(CellText, BlankRowHasNoText) {
     Comparison c; // the single placeholder row
     for (int col = 0; col < kColumnCount; ++col)
-        EXPECT_EQ(cellText(c, kLeft, 0, Column(col), DisplayFormats{}), "");
+        EXPECT_EQ(cellText(c, Side::Left, 0, Column(col), DisplayFormats{}), "");
 }
 
 TEST(DosTime, RejectsInvalidPackedValues) {

@@ -46,11 +46,11 @@ Comparison fixture() {
                                      {"na4", 10, kNoDosDate, test::utcSeconds(1960, 1, 1)}};
     Comparison c;
     for (const auto& s : left)
-        c.side(kLeft).add(test::listedFile(s.name, s.size, s.time, s.outOfRange));
+        c.side(Side::Left).add(test::listedFile(s.name, s.size, s.time, s.outOfRange));
     for (const auto& s : right)
-        c.side(kRight).add(test::listedFile(s.name, s.size, s.time, s.outOfRange));
-    c.rows = pairSides(c.side(kLeft), sortByMatchKey(c.side(kLeft)), c.side(kRight),
-                       sortByMatchKey(c.side(kRight)));
+        c.side(Side::Right).add(test::listedFile(s.name, s.size, s.time, s.outOfRange));
+    c.rows = pairSides(c.side(Side::Left), sortByMatchKey(c.side(Side::Left)), c.side(Side::Right),
+                       sortByMatchKey(c.side(Side::Right)));
     return c;
 }
 
@@ -59,7 +59,7 @@ std::vector<std::string> keysAfter(DisplayFilter f) {
     ApplyDisplayFilter(c, f);
     std::vector<std::string> keys;
     for (std::size_t r = 0; r < c.rows.size(); ++r) {
-        const int s = c.hasFile(kLeft, r) ? kLeft : kRight;
+        const Side s = c.hasFile(Side::Left, r) ? Side::Left : Side::Right;
         keys.push_back(matchKey(c.nameAt(s, r)));
     }
     return keys;
@@ -88,13 +88,13 @@ TEST(DisplayFilter, EachEntryKeepsItsRows) {
 
 TEST(DisplayFilter, NothingLeftLeavesOneBlankRow) {
     Comparison c;
-    c.side(kLeft).add({"a", 1, 0, 0, 0100644, kOld});
-    c.side(kRight).add({"A", 1, 0, 0, 0100644, kOld});
-    c.rows = pairSides(c.side(kLeft), {0}, c.side(kRight), {0});
+    c.side(Side::Left).add({"a", 1, 0, 0, 0100644, kOld});
+    c.side(Side::Right).add({"A", 1, 0, 0, 0100644, kOld});
+    c.rows = pairSides(c.side(Side::Left), {0}, c.side(Side::Right), {0});
     ApplyDisplayFilter(c, DisplayFilter::DifferentNames);
     ASSERT_EQ(c.rows.size(), 1u);
-    EXPECT_FALSE(c.hasFile(kLeft, 0));
-    EXPECT_FALSE(c.hasFile(kRight, 0));
+    EXPECT_FALSE(c.hasFile(Side::Left, 0));
+    EXPECT_FALSE(c.hasFile(Side::Right, 0));
     // The placeholder of an empty listing passes "Matching File Names" (two empty keys).
     Comparison empty;
     ApplyDisplayFilter(empty, DisplayFilter::MatchingNames);
@@ -115,10 +115,10 @@ TEST(SideTotals, CountFilesAndMarkedFilesWithTheirBytes) {
     Comparison c = fixture();
     // Mark a file row and the blank row facing "ronly": the blank counts for nothing.
     for (std::size_t r = 0; r < c.rows.size(); ++r) {
-        if (c.nameAt(kLeft, r) == "size" || !c.hasFile(kLeft, r))
-            c.setMark(kLeft, r, true);
+        if (c.nameAt(Side::Left, r) == "size" || !c.hasFile(Side::Left, r))
+            c.setMark(Side::Left, r, true);
     }
-    const SideTotals t = countSide(c, kLeft);
+    const SideTotals t = countSide(c, Side::Left);
     EXPECT_EQ(t.fileCount, 9u);
     EXPECT_EQ(t.totalBytes, 86u);
     EXPECT_EQ(t.selCount, 1u);

@@ -13,8 +13,8 @@ using test::ScriptedPrompter;
 using test::TempDir;
 
 void compare(Workspace& ws, const std::string& left, const std::string& right) {
-    ws.side(kLeft).highlighted = left;
-    ws.side(kRight).highlighted = right;
+    ws.side(Side::Left).highlighted = left;
+    ws.side(Side::Right).highlighted = right;
     ScriptedPrompter prompter;
     ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter), CompareOutcome::Compared);
     ASSERT_TRUE(prompter.messages.empty());
@@ -23,7 +23,7 @@ void compare(Workspace& ws, const std::string& left, const std::string& right) {
 std::vector<std::string> leftNames(const Workspace& ws) {
     std::vector<std::string> names;
     for (std::size_t r = 0; r < ws.comparison.rows.size(); ++r)
-        names.emplace_back(ws.comparison.nameAt(kLeft, r));
+        names.emplace_back(ws.comparison.nameAt(Side::Left, r));
     return names;
 }
 
@@ -73,7 +73,7 @@ TEST(TimeTolerance, DecidesEveryDateOfTheComparison) {
         const Comparison& cmp = ws.comparison;
         ASSERT_EQ(cmp.rows.size(), std::size(cases));
         for (std::size_t r = 0; r < cmp.rows.size(); ++r) {
-            const std::string name(cmp.nameAt(kLeft, r));
+            const std::string name(cmp.nameAt(Side::Left, r));
             const auto it = std::find_if(std::begin(cases), std::end(cases),
                                          [&](const Case& c) { return name == c.name; });
             ASSERT_NE(it, std::end(cases));
@@ -144,7 +144,7 @@ TEST(Exclusions, LeaveMatchingFilesOutOfBothSides) {
         // Nothing excluded is counted either.
         const auto files = std::count_if(c.shown.begin(), c.shown.end(),
                                          [](const std::string& n) { return !n.empty(); });
-        EXPECT_EQ(ws.side(kLeft).totals.fileCount, std::uint64_t(files));
+        EXPECT_EQ(ws.side(Side::Left).totals.fileCount, std::uint64_t(files));
         EXPECT_EQ(ws.exclusionHistory, *c.exclusions ? std::vector<std::string>{c.exclusions}
                                                      : std::vector<std::string>{});
     }

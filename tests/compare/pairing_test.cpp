@@ -18,13 +18,14 @@ SideListing listingOf(const std::vector<std::string>& names) {
 std::vector<std::string> pairNames(const std::vector<std::string>& left,
                                    const std::vector<std::string>& right) {
     Comparison c;
-    c.side(kLeft) = listingOf(left);
-    c.side(kRight) = listingOf(right);
-    c.rows = pairSides(c.side(kLeft), sortByMatchKey(c.side(kLeft)), c.side(kRight),
-                       sortByMatchKey(c.side(kRight)));
+    c.side(Side::Left) = listingOf(left);
+    c.side(Side::Right) = listingOf(right);
+    c.rows = pairSides(c.side(Side::Left), sortByMatchKey(c.side(Side::Left)), c.side(Side::Right),
+                       sortByMatchKey(c.side(Side::Right)));
     std::vector<std::string> out;
     for (std::size_t r = 0; r < c.rows.size(); ++r)
-        out.push_back(std::string(c.nameAt(kLeft, r)) + "|" + std::string(c.nameAt(kRight, r)));
+        out.push_back(std::string(c.nameAt(Side::Left, r)) + "|" +
+                      std::string(c.nameAt(Side::Right, r)));
     return out;
 }
 

@@ -66,9 +66,9 @@ TEST(ScanDirectory, SparseFileOfFiveGibibytesKeepsItsSize) {
     const ScanResult r = ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*"));
     ASSERT_EQ(r.listing.size(), 1u);
     EXPECT_EQ(r.listing.entry(0).size, 5368709120ULL);
-    EXPECT_EQ(fileCellText("big.img", r.listing.entry(0), 1, colSize, DisplayFormats{}),
+    EXPECT_EQ(fileCellText("big.img", r.listing.entry(0), Side::Left, colSize, DisplayFormats{}),
               "5,368,709,120");
-    EXPECT_EQ(fileCellText("big.img", r.listing.entry(0), 1, colSizeRaw, DisplayFormats{}),
+    EXPECT_EQ(fileCellText("big.img", r.listing.entry(0), Side::Left, colSizeRaw, DisplayFormats{}),
               "5368709120");
 }
 
@@ -114,16 +114,16 @@ struct Sides {
 
 Workspace workspaceOn(const std::string& left, const std::string& right) {
     Workspace ws;
-    ws.side(kLeft).highlighted = left;
-    ws.side(kRight).highlighted = right;
+    ws.side(Side::Left).highlighted = left;
+    ws.side(Side::Right).highlighted = right;
     return ws;
 }
 
 std::vector<std::string> rowTexts(const Workspace& ws) {
     std::vector<std::string> rows;
     for (std::size_t r = 0; r < ws.comparison.rows.size(); ++r)
-        rows.push_back(cellText(ws.comparison, kLeft, r, colName, ws.formats) + "|" +
-                       cellText(ws.comparison, kRight, r, colName, ws.formats));
+        rows.push_back(cellText(ws.comparison, Side::Left, r, colName, ws.formats) + "|" +
+                       cellText(ws.comparison, Side::Right, r, colName, ws.formats));
     return rows;
 }
 
@@ -137,8 +137,7 @@ TEST(CompareDirectories, ReadsPairsCountsAndRecords) {
     s.root.file("right/d.txt", "55555");
     Workspace ws = workspaceOn(s.left, s.right);
     ws.fileSpec = "";
-    ws.activeSide = kRight;
-    ws.otherSide = kLeft;
+    ws.activeSide = Side::Right;
     ws.comparison.rows.assign(3, ComparisonRow{});
     ws.comparison.rows[0].mark = {true, true};
     std::vector<std::string> events;
@@ -151,15 +150,15 @@ TEST(CompareDirectories, ReadsPairsCountsAndRecords) {
     EXPECT_EQ(rowTexts(ws),
               (std::vector<std::string>{"a.txt|", "B.TXT|b.txt", "c.txt|", "|d.txt"}));
     for (const auto& row : ws.comparison.rows)
-        EXPECT_EQ(row.mark, (std::array<bool, 2>{false, false}));
+        EXPECT_EQ(row.mark, (PerSide<bool>{false, false}));
     EXPECT_EQ(ws.fileSpec, "*.*");
     EXPECT_EQ(ws.fileSpecHistory, (std::vector<std::string>{"*.*"}));
-    EXPECT_EQ(ws.side(kLeft).dirHistory, (std::vector<std::string>{s.left}));
-    EXPECT_EQ(ws.side(kRight).openDirectory, s.right);
-    EXPECT_EQ(ws.side(kRight).listedDirectory, s.right);
-    EXPECT_EQ(ws.panelText(kLeft), " 3 files; 6 bytes;  Selected: 0 files; 0 bytes");
-    EXPECT_EQ(ws.panelText(kRight), " 2 files; 9 bytes;  Selected: 0 files; 0 bytes");
-    EXPECT_EQ(ws.activeSide, kLeft);
+    EXPECT_EQ(ws.side(Side::Left).dirHistory, (std::vector<std::string>{s.left}));
+    EXPECT_EQ(ws.side(Side::Right).openDirectory, s.right);
+    EXPECT_EQ(ws.side(Side::Right).listedDirectory, s.right);
+    EXPECT_EQ(ws.panelText(Side::Left), " 3 files; 6 bytes;  Selected: 0 files; 0 bytes");
+    EXPECT_EQ(ws.panelText(Side::Right), " 2 files; 9 bytes;  Selected: 0 files; 0 bytes");
+    EXPECT_EQ(ws.activeSide, Side::Left);
     EXPECT_TRUE(ws.statusText.empty());
     EXPECT_TRUE(prompter.messages.empty());
 
@@ -168,16 +167,16 @@ TEST(CompareDirectories, ReadsPairsCountsAndRecords) {
     ws.filter = DisplayFilter::MatchingNames;
     CompareDirectories(ws, systemDirectoryReader(), prompter);
     EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"B.TXT|b.txt", "c.txt|c.txt"}));
-    EXPECT_EQ(ws.side(kLeft).dirHistory.size(), 1u);
+    EXPECT_EQ(ws.side(Side::Left).dirHistory.size(), 1u);
 
     // No file matches: one blank row each side, the histories still grow.
     ws.filter = DisplayFilter::AllFiles;
     ws.fileSpec = "*.none";
-    ws.side(kLeft).highlighted = other.path();
+    ws.side(Side::Left).highlighted = other.path();
     CompareDirectories(ws, systemDirectoryReader(), prompter);
     EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"|"}));
-    EXPECT_EQ(ws.panelText(kRight), " 0 files; 0 bytes;  Selected: 0 files; 0 bytes");
-    EXPECT_EQ(ws.side(kLeft).dirHistory, (std::vector<std::string>{other.path(), s.left}));
+    EXPECT_EQ(ws.panelText(Side::Right), " 0 files; 0 bytes;  Selected: 0 files; 0 bytes");
+    EXPECT_EQ(ws.side(Side::Left).dirHistory, (std::vector<std::string>{other.path(), s.left}));
     EXPECT_EQ(ws.fileSpecHistory, (std::vector<std::string>{"*.none", "*.*"}));
 }
 
@@ -196,8 +195,8 @@ TEST(CompareDirectories, RefusesOneDirectoryOnBothSides) {
         Workspace ws = workspaceOn(s.left, s.right);
         ScriptedPrompter prompter;
         CompareDirectories(ws, systemDirectoryReader(), prompter);
-        ws.side(kLeft).highlighted = c.left;
-        ws.side(kRight).highlighted = c.right;
+        ws.side(Side::Left).highlighted = c.left;
+        ws.side(Side::Right).highlighted = c.right;
         bool started = false;
         EXPECT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter,
                                      {[&] { started = true; }, {}}),
@@ -209,8 +208,8 @@ TEST(CompareDirectories, RefusesOneDirectoryOnBothSides) {
         EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Warning);
         // The previous comparison and the histories stand.
         EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"a|"}));
-        EXPECT_EQ(ws.side(kLeft).dirHistory.size(), 1u);
-        EXPECT_EQ(ws.side(kLeft).openDirectory, s.left);
+        EXPECT_EQ(ws.side(Side::Left).dirHistory.size(), 1u);
+        EXPECT_EQ(ws.side(Side::Left).openDirectory, s.left);
     }
 }
 
@@ -222,7 +221,7 @@ TEST(CompareDirectories, MissingDirectoryChangesNothing) {
     ScriptedPrompter prompter;
     CompareDirectories(ws, systemDirectoryReader(), prompter);
     for (const std::string& bad : {s.root / "gone", s.root / "plainfile"}) {
-        ws.side(kRight).highlighted = bad;
+        ws.side(Side::Right).highlighted = bad;
         try {
             CompareDirectories(ws, systemDirectoryReader(), prompter);
             ADD_FAILURE() << "no error for " << bad;
@@ -230,8 +229,8 @@ TEST(CompareDirectories, MissingDirectoryChangesNothing) {
             EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
         }
         EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"a|"}));
-        EXPECT_EQ(ws.side(kRight).openDirectory, s.right);
-        EXPECT_EQ(ws.side(kRight).dirHistory.size(), 1u);
+        EXPECT_EQ(ws.side(Side::Right).openDirectory, s.right);
+        EXPECT_EQ(ws.side(Side::Right).dirHistory.size(), 1u);
     }
 }
 
@@ -257,7 +256,7 @@ TEST(CompareDirectories, ARunThatThrowsKeepsTheRowsWithTheDirectoriesTheyCameFro
     CompareDirectories(ws, systemDirectoryReader(), prompter);
     // The user highlights another directory and the next run fails in it: the file commands
     // must still join the shown names to the directory they were listed in.
-    for (int side : {kLeft, kRight}) {
+    for (const Side side : kBothSides) {
         const std::string before = ws.side(side).listedDirectory;
         ws.side(side).highlighted = moved;
         ThrowingReader reader(moved);
@@ -292,7 +291,7 @@ TEST(CompareDirectories, UnreadableDirectoryShowsNoFilesAndSaysWhy) {
     EXPECT_EQ(prompter.messages[0].icon, MessageIcon::Warning);
     EXPECT_EQ(prompter.messages[0].text, "Unable to read directory " + s.right + "\n" +
                                              std::make_error_code(std::errc::io_error).message());
-    EXPECT_EQ(ws.side(kRight).dirHistory, (std::vector<std::string>{s.right}));
+    EXPECT_EQ(ws.side(Side::Right).dirHistory, (std::vector<std::string>{s.right}));
 }
 
 // A directory another user may read but not search (mode 444): its names can be read,
@@ -321,7 +320,7 @@ TEST(CompareDirectories, ADirectoryReadableButNotSearchableIsReportedUnreadable)
                        (prompter.messages.empty() ? "" : prompter.messages[0].text);
             if (rowTexts(ws) != std::vector<std::string>{"a.txt|"})
                 return "rows: " + std::to_string(rowTexts(ws).size());
-            if (ws.side(kRight).totals.fileCount != 0)
+            if (ws.side(Side::Right).totals.fileCount != 0)
                 return "right side not empty";
             return {};
         });
@@ -364,9 +363,9 @@ TEST(CompareDirectories, NamesThatAreNotUtf8AreListedAndPaired) {
     ScriptedPrompter prompter;
     CompareDirectories(ws, systemDirectoryReader(), prompter);
     ASSERT_EQ(ws.comparison.rows.size(), 1u);
-    EXPECT_EQ(ws.comparison.nameAt(kLeft, 0), "caf\xe9.txt");
-    EXPECT_EQ(ws.comparison.nameAt(kRight, 0), "CAF\xe9.TXT");
-    EXPECT_EQ(cellText(ws.comparison, kLeft, 0, colName, ws.formats), "caf\xe9.txt");
+    EXPECT_EQ(ws.comparison.nameAt(Side::Left, 0), "caf\xe9.txt");
+    EXPECT_EQ(ws.comparison.nameAt(Side::Right, 0), "CAF\xe9.TXT");
+    EXPECT_EQ(cellText(ws.comparison, Side::Left, 0, colName, ws.formats), "caf\xe9.txt");
 }
 
 } // namespace
@@ -405,8 +404,8 @@ TEST(ScanDirectory, LargeDirectoriesListEveryFileOnceWithItsOwnFacts) {
     }
 
     Workspace ws;
-    ws.side(kLeft).highlighted = left.path();
-    ws.side(kRight).highlighted = right.path();
+    ws.side(Side::Left).highlighted = left.path();
+    ws.side(Side::Right).highlighted = right.path();
     test::ScriptedPrompter prompter;
     CompareDirectories(ws, systemDirectoryReader(), prompter);
     const Comparison& c = ws.comparison;
@@ -415,17 +414,17 @@ TEST(ScanDirectory, LargeDirectoriesListEveryFileOnceWithItsOwnFacts) {
     for (std::size_t row = 0; row < c.rows.size(); ++row) {
         if (row > 0) {
             const auto key = [&](std::size_t at) {
-                return matchKey(c.nameAt(c.hasFile(kLeft, at) ? kLeft : kRight, at));
+                return matchKey(c.nameAt(c.hasFile(Side::Left, at) ? Side::Left : Side::Right, at));
             };
             EXPECT_LE(key(row - 1), key(row));
         }
-        if (c.hasFile(kLeft, row) && c.hasFile(kRight, row)) {
+        if (c.hasFile(Side::Left, row) && c.hasFile(Side::Right, row)) {
             ++paired;
-            EXPECT_EQ(matchKey(c.nameAt(kLeft, row)), matchKey(c.nameAt(kRight, row)));
+            EXPECT_EQ(matchKey(c.nameAt(Side::Left, row)), matchKey(c.nameAt(Side::Right, row)));
         }
     }
     EXPECT_EQ(paired, std::size_t(kFiles / 2));
-    EXPECT_EQ(ws.side(kLeft).totals.fileCount, std::uint64_t(kFiles + 4));
+    EXPECT_EQ(ws.side(Side::Left).totals.fileCount, std::uint64_t(kFiles + 4));
 }
 
 TEST(SideListing, ReorderMovesNamesWithTheirEntries) {

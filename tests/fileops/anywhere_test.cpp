@@ -20,14 +20,14 @@ protected:
 };
 
 TEST_F(Anywhere, TheDialogComesFirstAndCancelDoesNothing) {
-    mark(kLeft, "a.txt");
+    mark(Side::Left, "a.txt");
     dialogs.anywhere = {false, chosen, identityOf(chosen)};
     CopyAnywhere1Click(ws, ctx, dialogs);
     MoveAnywhere1Click(ws, ctx, dialogs);
     EXPECT_EQ(dialogs.anywhereShown, (Names{"Copy Anywhere|Copy to:", "Move Anywhere|Move to:"}));
     EXPECT_TRUE(prompter.questions.empty());
     EXPECT_TRUE(engine.requests.empty());
-    EXPECT_EQ(markedNames(kLeft), Names{"a.txt"});
+    EXPECT_EQ(markedNames(Side::Left), Names{"a.txt"});
 }
 
 TEST_F(Anywhere, WithNoMarkTheWarningFollowsTheOk) {
@@ -39,23 +39,23 @@ TEST_F(Anywhere, WithNoMarkTheWarningFollowsTheOk) {
 }
 
 TEST_F(Anywhere, ACopyGoesIntoTheHighlightedDirectoryAndLeavesTheGridsAsTheyWere) {
-    mark(kLeft, "a.txt");
-    mark(kLeft, "b.txt");
+    mark(Side::Left, "a.txt");
+    mark(Side::Left, "b.txt");
     dialogs.anywhere = {true, chosen, identityOf(chosen)};
     prompter.answers = {Answer::Yes};
-    ws.side(kLeft).currentRow = 1;
+    ws.side(Side::Left).currentRow = 1;
     CopyAnywhere1Click(ws, ctx, dialogs);
     EXPECT_EQ(prompter.questions[0].text, "Are you sure you want to copy 2 files \nfrom " +
                                               left.path() + " to " + chosen + "?");
     EXPECT_EQ(test::namesIn(chosen), (Names{"a.txt", "b.txt"}));
     EXPECT_EQ(ws.statusText, "Files copied");
-    EXPECT_EQ(markedNames(kLeft), (Names{"a.txt", "b.txt"})) << "no comparison ran";
-    EXPECT_EQ(ws.side(kLeft).currentRow, 1);
-    EXPECT_EQ(ws.side(kLeft).totals.selCount, 2u);
+    EXPECT_EQ(markedNames(Side::Left), (Names{"a.txt", "b.txt"})) << "no comparison ran";
+    EXPECT_EQ(ws.side(Side::Left).currentRow, 1);
+    EXPECT_EQ(ws.side(Side::Left).totals.selCount, 2u);
 }
 
 TEST_F(Anywhere, AMoveComparesAgain) {
-    mark(kLeft, "a.txt");
+    mark(Side::Left, "a.txt");
     dialogs.anywhere = {true, chosen, identityOf(chosen)};
     prompter.answers = {Answer::Yes};
     MoveAnywhere1Click(ws, ctx, dialogs);
@@ -64,7 +64,7 @@ TEST_F(Anywhere, AMoveComparesAgain) {
     EXPECT_EQ(test::namesIn(chosen), Names{"a.txt"});
     EXPECT_EQ(names(left), Names{"b.txt"});
     EXPECT_EQ(ws.statusText, "Files moved");
-    EXPECT_EQ(markedNames(kLeft), Names{});
+    EXPECT_EQ(markedNames(Side::Left), Names{});
 }
 
 } // namespace

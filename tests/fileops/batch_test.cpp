@@ -24,11 +24,12 @@ protected:
 };
 
 TEST_F(Batch, WithNoMarkOnlyTheWarningShows) {
-    ws.comparison.setMark(kLeft, rowOf(kRight, "r.txt"), true); // a blank row never counts
-    ws.ShowSideTotals(kLeft);
+    ws.comparison.setMark(Side::Left, rowOf(Side::Right, "r.txt"),
+                          true); // a blank row never counts
+    ws.ShowSideTotals(Side::Left);
     ws.statusText = "before";
-    BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
-    BatchMove(ws, ctx, sideTarget(ws, kRight));
+    BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
+    BatchMove(ws, ctx, sideTarget(ws, Side::Right));
     BatchDelete(ws, ctx);
     ASSERT_EQ(prompter.messages.size(), 3u);
     for (const ShownMessage& m : prompter.messages) {
@@ -42,12 +43,12 @@ TEST_F(Batch, WithNoMarkOnlyTheWarningShows) {
 }
 
 TEST_F(Batch, ADeclinedQuestionChangesNothing) {
-    mark(kLeft, "a.txt");
-    mark(kLeft, "b.txt");
-    ws.comparison.setMark(kLeft, rowOf(kRight, "r.txt"), true); // marked blank row
+    mark(Side::Left, "a.txt");
+    mark(Side::Left, "b.txt");
+    ws.comparison.setMark(Side::Left, rowOf(Side::Right, "r.txt"), true); // marked blank row
     ws.statusText = "before";
-    BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
-    BatchMove(ws, ctx, sideTarget(ws, kRight));
+    BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
+    BatchMove(ws, ctx, sideTarget(ws, Side::Right));
     BatchDelete(ws, ctx);
     ASSERT_EQ(prompter.questions.size(), 3u);
     EXPECT_EQ(prompter.questions[0].caption, "Confirm");
@@ -58,15 +59,15 @@ TEST_F(Batch, ADeclinedQuestionChangesNothing) {
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_EQ(names(left), (Names{"a.txt", "b.txt", "c.txt"}));
     EXPECT_EQ(readAll(right / "a.txt"), "right a, older and longer");
-    EXPECT_EQ(markedNames(kLeft), (Names{"a.txt", "b.txt", ""}));
+    EXPECT_EQ(markedNames(Side::Left), (Names{"a.txt", "b.txt", ""}));
     EXPECT_EQ(ws.statusText, "before");
 }
 
 TEST_F(Batch, CopyReplacesWithoutAQuestionAndComparesAgain) {
-    mark(kLeft, "a.txt");
-    mark(kLeft, "c.txt");
+    mark(Side::Left, "a.txt");
+    mark(Side::Left, "c.txt");
     prompter.answers = {Answer::Yes};
-    BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
+    BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
     ASSERT_EQ(engine.requests.size(), 1u);
     const FileOpRequest& r = engine.requests[0];
     EXPECT_EQ(r.operation, FO_COPY);
@@ -80,15 +81,15 @@ TEST_F(Batch, CopyReplacesWithoutAQuestionAndComparesAgain) {
     EXPECT_EQ(prompter.questions.size(), 1u) << "no question of the engine's own";
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(ws.statusText, "Files copied");
-    EXPECT_EQ(markedNames(kLeft), Names{}) << "the comparison ran again";
-    EXPECT_EQ(ws.side(kRight).totals.fileCount, 3u);
+    EXPECT_EQ(markedNames(Side::Left), Names{}) << "the comparison ran again";
+    EXPECT_EQ(ws.side(Side::Right).totals.fileCount, 3u);
 }
 
 TEST_F(Batch, AFailedCopyShowsBothMessagesAndKeepsTheGridsAndMarks) {
-    mark(kLeft, "b.txt");
+    mark(Side::Left, "b.txt");
     prompter.answers = {Answer::Yes};
     engine.failAll = "No space left on device";
-    BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
+    BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[0].caption, "Error");
     EXPECT_EQ(prompter.messages[0].text,
@@ -97,12 +98,12 @@ TEST_F(Batch, AFailedCopyShowsBothMessagesAndKeepsTheGridsAndMarks) {
     EXPECT_EQ(prompter.messages[1].text, "Error copying files");
     EXPECT_EQ(prompter.messages[1].icon, MessageIcon::Warning);
     EXPECT_EQ(ws.statusText, "Copying files");
-    EXPECT_EQ(markedNames(kLeft), Names{"b.txt"});
+    EXPECT_EQ(markedNames(Side::Left), Names{"b.txt"});
     EXPECT_FALSE(exists(right / "b.txt"));
 }
 
 TEST_F(Batch, ARealFailureLeavesTheDestinationIntact) {
-    mark(kLeft, "a.txt");
+    mark(Side::Left, "a.txt");
     prompter.answers = {Answer::Yes};
     const std::string notDir = right.file("plain");
     BatchCopy(ws, ctx, {notDir + "/sub"}, true);
@@ -113,37 +114,36 @@ TEST_F(Batch, ARealFailureLeavesTheDestinationIntact) {
 }
 
 TEST_F(Batch, MoveTakesTheFilesAwayAndComparesAgain) {
-    mark(kLeft, "a.txt");
-    mark(kLeft, "b.txt");
+    mark(Side::Left, "a.txt");
+    mark(Side::Left, "b.txt");
     prompter.answers = {Answer::Yes};
-    BatchMove(ws, ctx, sideTarget(ws, kRight));
+    BatchMove(ws, ctx, sideTarget(ws, Side::Right));
     ASSERT_EQ(engine.requests.size(), 1u);
     EXPECT_EQ(engine.requests[0].operation, FO_MOVE);
     EXPECT_EQ(engine.requests[0].flags, 0x14u);
     EXPECT_EQ(names(left), Names{"c.txt"});
     EXPECT_EQ(readAll(right / "a.txt"), "left a");
     EXPECT_EQ(ws.statusText, "Files moved");
-    EXPECT_EQ(ws.side(kLeft).totals.fileCount, 1u);
+    EXPECT_EQ(ws.side(Side::Left).totals.fileCount, 1u);
 }
 
 TEST_F(Batch, AFailedMoveKeepsTheSources) {
-    mark(kLeft, "a.txt");
+    mark(Side::Left, "a.txt");
     prompter.answers = {Answer::Yes};
     engine.failAll = "Input/output error";
-    BatchMove(ws, ctx, sideTarget(ws, kRight));
+    BatchMove(ws, ctx, sideTarget(ws, Side::Right));
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[1].text, "Error moving files");
     EXPECT_EQ(ws.statusText, "Moving files");
     EXPECT_EQ(readAll(left / "a.txt"), "left a");
-    EXPECT_EQ(markedNames(kLeft), Names{"a.txt"});
+    EXPECT_EQ(markedNames(Side::Left), Names{"a.txt"});
 }
 
 TEST_F(Batch, TheOtherSideCanBeTheActiveList) {
-    ws.activeSide = kRight;
-    ws.otherSide = kLeft;
-    mark(kRight, "r.txt");
+    ws.activeSide = Side::Right;
+    mark(Side::Right, "r.txt");
     prompter.answers = {Answer::Yes};
-    BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide), true);
+    BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide()), true);
     EXPECT_EQ(prompter.questions[0].text, question("copy", 1, right.path(), left.path()));
     EXPECT_EQ(readAll(left / "r.txt"), "right only");
 }
@@ -151,34 +151,34 @@ TEST_F(Batch, TheOtherSideCanBeTheActiveList) {
 TEST_F(Batch, OnlyTheRowsTheFilterLeftTakePart) {
     ws.filter = DisplayFilter::DifferentNames;
     compare();
-    markAll(kLeft); // b.txt and c.txt: a.txt is on both sides and hidden
+    markAll(Side::Left); // b.txt and c.txt: a.txt is on both sides and hidden
     prompter.answers = {Answer::Yes};
-    BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
+    BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
     EXPECT_EQ(prompter.questions[0].text, question("copy", 2, left.path(), right.path()));
     EXPECT_EQ(readAll(right / "a.txt"), "right a, older and longer");
     EXPECT_EQ(readAll(right / "b.txt"), "left b");
 }
 
 TEST_F(Batch, TheListedDirectoryIsUsedAndNamedNotTheOneOpenedSince) {
-    mark(kLeft, "a.txt");
+    mark(Side::Left, "a.txt");
     TempDir elsewhere;
     elsewhere.file("a.txt", "a file the user has not seen");
-    ws.side(kLeft).openDirectory = elsewhere.path();
-    ws.side(kLeft).highlighted = elsewhere.path();
-    ws.side(kRight).openDirectory = elsewhere.path();
+    ws.side(Side::Left).openDirectory = elsewhere.path();
+    ws.side(Side::Left).highlighted = elsewhere.path();
+    ws.side(Side::Right).openDirectory = elsewhere.path();
     prompter.answers = {Answer::Yes};
-    BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide), false);
+    BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide()), false);
     EXPECT_EQ(prompter.questions[0].text, question("copy", 1, left.path(), right.path()));
     EXPECT_EQ(readAll(right / "a.txt"), "left a");
     EXPECT_EQ(readAll(elsewhere / "a.txt"), "a file the user has not seen");
 }
 
 TEST_F(Batch, AListedFileReplacedSinceIsNotCopied) {
-    mark(kLeft, "a.txt");
+    mark(Side::Left, "a.txt");
     ASSERT_EQ(::rename((left / "a.txt").c_str(), (left / "kept").c_str()), 0);
     left.file("a.txt", "not the file that was listed");
     prompter.answers = {Answer::Yes};
-    BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
+    BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
     EXPECT_EQ(readAll(right / "a.txt"), "right a, older and longer");
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_NE(prompter.messages[0].text.find("changed since it was listed"), std::string::npos);
@@ -188,15 +188,14 @@ TEST_F(Batch, NamesThatAreNotUtf8AreCopiedAndDeletedByTheirBytes) {
     left.file("caf\xe9.txt", "latin-1 name");
     left.file("\xff\xfe", "no text at all");
     compare();
-    mark(kLeft, "caf\xe9.txt");
-    mark(kLeft, "\xff\xfe");
+    mark(Side::Left, "caf\xe9.txt");
+    mark(Side::Left, "\xff\xfe");
     prompter.answers = {Answer::Yes, Answer::Yes};
-    BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
+    BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
     EXPECT_EQ(readAll(right / "caf\xe9.txt"), "latin-1 name");
     EXPECT_EQ(readAll(right / "\xff\xfe"), "no text at all");
-    mark(kRight, "caf\xe9.txt");
-    ws.activeSide = kRight;
-    ws.otherSide = kLeft;
+    mark(Side::Right, "caf\xe9.txt");
+    ws.activeSide = Side::Right;
     BatchDelete(ws, ctx);
     EXPECT_FALSE(exists(right / "caf\xe9.txt"));
     EXPECT_TRUE(exists(right / "\xff\xfe"));
@@ -216,7 +215,7 @@ protected:
 };
 
 TEST_F(BatchDeleteTest, ReadOnlyQuestionsComeInRowOrderBeforeAnythingIsDeleted) {
-    markAll(kLeft);
+    markAll(Side::Left);
     prompter.answers = {Answer::Yes, Answer::Yes, Answer::No, Answer::Yes};
     BatchDelete(ws, ctx);
     ASSERT_EQ(prompter.questions.size(), 4u);
@@ -236,22 +235,22 @@ TEST_F(BatchDeleteTest, ReadOnlyQuestionsComeInRowOrderBeforeAnythingIsDeleted) 
     EXPECT_EQ(engine.requests[0].sources.size(), 3u);
     EXPECT_EQ(names(left), Names{"c.txt"});
     EXPECT_EQ(ws.statusText, "") << "the comparison ran and cleared it";
-    EXPECT_EQ(ws.side(kLeft).totals.fileCount, 1u);
+    EXPECT_EQ(ws.side(Side::Left).totals.fileCount, 1u);
 }
 
 TEST_F(BatchDeleteTest, EveryReadOnlyFileDeclinedMeansNoCallButAComparison) {
-    mark(kLeft, "a.txt");
-    mark(kLeft, "d.txt");
+    mark(Side::Left, "a.txt");
+    mark(Side::Left, "d.txt");
     prompter.answers = {Answer::Yes, Answer::No, Answer::No};
     left.file("new.txt", "appeared since");
     BatchDelete(ws, ctx);
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_EQ(names(left), (Names{"a.txt", "b.txt", "c.txt", "d.txt", "new.txt"}));
-    EXPECT_EQ(ws.side(kLeft).totals.fileCount, 5u) << "compared again";
+    EXPECT_EQ(ws.side(Side::Left).totals.fileCount, 5u) << "compared again";
 }
 
 TEST_F(BatchDeleteTest, AFailedDeleteReportsOnlyTheEnginesMessageAndStillCompares) {
-    mark(kLeft, "b.txt");
+    mark(Side::Left, "b.txt");
     prompter.answers = {Answer::Yes};
     engine.failAll = "Unable to find or create trash directory";
     BatchDelete(ws, ctx);
@@ -261,7 +260,7 @@ TEST_F(BatchDeleteTest, AFailedDeleteReportsOnlyTheEnginesMessageAndStillCompare
                                              ": Unable to find or create trash directory");
     EXPECT_EQ(readAll(left / "b.txt"), "b");
     EXPECT_EQ(ws.statusText, "");
-    EXPECT_EQ(markedNames(kLeft), Names{});
+    EXPECT_EQ(markedNames(Side::Left), Names{});
 }
 
 } // namespace

@@ -36,18 +36,18 @@ void ScriptedDialogs::showRename(RenameForm& form) {
 }
 
 FileOpsTest::FileOpsTest() {
-    ws.side(kLeft).highlighted = left.path();
-    ws.side(kRight).highlighted = right.path();
+    ws.side(Side::Left).highlighted = left.path();
+    ws.side(Side::Right).highlighted = right.path();
 }
 
 void FileOpsTest::compare() {
-    ws.side(kLeft).highlighted = left.path();
-    ws.side(kRight).highlighted = right.path();
+    ws.side(Side::Left).highlighted = left.path();
+    ws.side(Side::Right).highlighted = right.path();
     ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter), CompareOutcome::Compared);
     prompter.messages.clear();
 }
 
-std::size_t FileOpsTest::rowOf(int side, const std::string& name) const {
+std::size_t FileOpsTest::rowOf(Side side, const std::string& name) const {
     for (std::size_t row = 0; row < ws.comparison.rows.size(); ++row)
         if (ws.comparison.nameAt(side, row) == name)
             return row;
@@ -55,19 +55,19 @@ std::size_t FileOpsTest::rowOf(int side, const std::string& name) const {
     return 0;
 }
 
-void FileOpsTest::mark(int side, const std::string& name) {
+void FileOpsTest::mark(Side side, const std::string& name) {
     ws.comparison.setMark(side, rowOf(side, name), true);
     ws.ShowSideTotals(side);
 }
 
-void FileOpsTest::markAll(int side) {
+void FileOpsTest::markAll(Side side) {
     for (std::size_t row = 0; row < ws.comparison.rows.size(); ++row)
         if (ws.comparison.hasFile(side, row))
             ws.comparison.setMark(side, row, true);
     ws.ShowSideTotals(side);
 }
 
-std::vector<std::string> FileOpsTest::markedNames(int side) const {
+std::vector<std::string> FileOpsTest::markedNames(Side side) const {
     std::vector<std::string> out;
     for (std::size_t row = 0; row < ws.comparison.rows.size(); ++row)
         if (ws.comparison.marked(side, row))
@@ -79,9 +79,8 @@ std::vector<std::string> FileOpsTest::names(const TempDir& dir) const {
     return namesIn(dir.path());
 }
 
-void FileOpsTest::makeCurrent(int side, const std::string& name) {
+void FileOpsTest::makeCurrent(Side side, const std::string& name) {
     ws.activeSide = side;
-    ws.otherSide = otherSideOf(side);
     ws.side(side).currentRow = int(rowOf(side, name));
 }
 

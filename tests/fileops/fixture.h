@@ -62,12 +62,12 @@ protected:
     // Compares the two directories and forgets what the comparison showed.
     void compare();
     // The row whose file on `side` has this name; fails the test when there is none.
-    std::size_t rowOf(int side, const std::string& name) const;
-    void mark(int side, const std::string& name);
-    void markAll(int side);
-    std::vector<std::string> markedNames(int side) const;
+    std::size_t rowOf(Side side, const std::string& name) const;
+    void mark(Side side, const std::string& name);
+    void markAll(Side side);
+    std::vector<std::string> markedNames(Side side) const;
     std::vector<std::string> names(const TempDir& dir) const;
-    void makeCurrent(int side, const std::string& name);
+    void makeCurrent(Side side, const std::string& name);
 
     ScopedTimeZone tz{"UTC"};
     TempDir left, right;

@@ -71,15 +71,15 @@ TEST_F(ListedState, ADestinationDirectorySwappedForALinkIsNotWrittenThrough) {
         {"F7", [this] { Move2Click(ws, ctx); }, "Unable to move file"},
         {"Ctrl+F8",
          [this] {
-             mark(kLeft, "a.txt");
+             mark(Side::Left, "a.txt");
              prompter.answers = {Answer::Yes};
-             BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
+             BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
          },
          "Error copying files"},
     };
     for (const Command& c : commands) {
         compare();
-        makeCurrent(kLeft, "a.txt");
+        makeCurrent(Side::Left, "a.txt");
         swapRightForALink();
         c.run();
         restoreRight();
@@ -100,7 +100,7 @@ TEST_F(ListedState, RenameActsOnlyOnTheListedFileInTheListedDirectory) {
     elsewhere.file("a.txt", "a file the user never saw");
     for (bool swapDirectory : {true, false}) {
         compare();
-        makeCurrent(kRight, "a.txt");
+        makeCurrent(Side::Right, "a.txt");
         if (swapDirectory) {
             swapRightForALink();
         } else {
@@ -126,7 +126,7 @@ TEST_F(ListedState, AnAnywhereDirectoryReplacedAfterItWasChosenIsNotWritten) {
     left.file("a.txt", "a");
     const std::string chosen = elsewhere.dir("chosen");
     compare();
-    mark(kLeft, "a.txt");
+    mark(Side::Left, "a.txt");
     dialogs.anywhere = {true, chosen, identityOf(chosen)};
     ASSERT_EQ(::rename(chosen.c_str(), (elsewhere / "chosen.orig").c_str()), 0);
     const std::string other = elsewhere.dir("other");
@@ -153,9 +153,9 @@ TEST_F(ListedState, AFileSavedAnewAfterTheComparisonIsNotReplaced) {
         {"F8", [this] { Copy2Click(ws, ctx); }, ""},
         {"Ctrl+F8",
          [this] {
-             markAll(kLeft);
+             markAll(Side::Left);
              prompter.answers = {Answer::Yes};
-             BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
+             BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
          },
          "Copying files"},
         {"Synchronize",
@@ -172,7 +172,7 @@ TEST_F(ListedState, AFileSavedAnewAfterTheComparisonIsNotReplaced) {
         right.file("doc.txt", "the right copy, older", kOlder);
         ::unlink((right / "new.txt").c_str());
         compare();
-        makeCurrent(kLeft, "doc.txt");
+        makeCurrent(Side::Left, "doc.txt");
         ws.statusText.clear();
         saveInPlace(right / "doc.txt", "the user's newest edit");
         c.run();
@@ -190,7 +190,7 @@ TEST_F(ListedState, AFileSavedAnewAfterTheComparisonIsNotReplaced) {
 TEST_F(ListedState, AFileThatAppearedWhereNoneWasListedIsNotReplaced) {
     left.file("new.txt", "the left file", kNewer);
     compare();
-    makeCurrent(kLeft, "new.txt");
+    makeCurrent(Side::Left, "new.txt");
     right.file("new.txt", "made on the right after the comparison", kOlder);
     Copy2Click(ws, ctx);
     EXPECT_EQ(readAll(right / "new.txt"), "made on the right after the comparison");
@@ -211,14 +211,14 @@ TEST_F(ListedState, APartnerOfAnotherLetterCaseIsReplacedUnderItsOwnName) {
         {"F7", [this] { Move2Click(ws, ctx); }, true},
         {"Ctrl+F8",
          [this] {
-             markAll(kLeft);
+             markAll(Side::Left);
              prompter.answers = {Answer::Yes};
-             BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
+             BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
          },
          false},
         {"Move Anywhere to the right",
          [this] {
-             markAll(kLeft);
+             markAll(Side::Left);
              dialogs.anywhere = {true, right.path(), identityOf(right.path())};
              prompter.answers = {Answer::Yes};
              MoveAnywhere1Click(ws, ctx, dialogs);
@@ -240,7 +240,7 @@ TEST_F(ListedState, APartnerOfAnotherLetterCaseIsReplacedUnderItsOwnName) {
         left.file("Readme.txt", "the newer readme", kNewer);
         right.file("README.TXT", "the stale readme", kOlder);
         compare();
-        makeCurrent(kLeft, "Readme.txt");
+        makeCurrent(Side::Left, "Readme.txt");
         c.run();
         EXPECT_EQ(prompter.messages.size(), 0u) << c.name << ": " << messages();
         EXPECT_EQ(names(right), Names{"README.TXT"}) << c.name;

@@ -26,14 +26,14 @@ protected:
 
 TEST_F(SingleFile, OnTheHeaderRowOrABlankRowNothingHappens) {
     RegisteredOpener::instance().forget();
-    ws.side(kLeft).currentRow = -1;
+    ws.side(Side::Left).currentRow = -1;
     Open2Click(ws, ctx, systemFileOpener());
     Copy2Click(ws, ctx);
     Move2Click(ws, ctx);
     Delete2Click(ws, ctx);
     RenameForm form;
     Rename2Click(ws, ctx, dialogs, form);
-    ws.side(kLeft).currentRow = int(rowOf(kRight, "r.txt")); // blank on the left
+    ws.side(Side::Left).currentRow = int(rowOf(Side::Right, "r.txt")); // blank on the left
     Copy2Click(ws, ctx);
     Move2Click(ws, ctx);
     Delete2Click(ws, ctx);
@@ -48,11 +48,11 @@ TEST_F(SingleFile, OnTheHeaderRowOrABlankRowNothingHappens) {
 TEST_F(SingleFile, OpenHandsTheFullPathOrTheDirectoryOfABlankRowToItsApplication) {
     RegisteredOpener& opener = RegisteredOpener::instance();
     opener.forget();
-    makeCurrent(kLeft, "a.txt");
+    makeCurrent(Side::Left, "a.txt");
     Open2Click(ws, ctx, systemFileOpener());
     EXPECT_EQ(opener.opened(), left / "a.txt");
     opener.forget();
-    ws.side(kLeft).currentRow = int(rowOf(kRight, "r.txt"));
+    ws.side(Side::Left).currentRow = int(rowOf(Side::Right, "r.txt"));
     Open2Click(ws, ctx, systemFileOpener());
     EXPECT_EQ(opener.opened(), left.path()) << "the directory itself (GIO drops the last /)";
     EXPECT_TRUE(prompter.messages.empty());
@@ -63,10 +63,10 @@ TEST_F(SingleFile, OpenWithoutAnAssociationShowsTheMessageAndOtherFailuresNothin
     left.file("data.qfbin", std::string("\x7f\x00\x01\x02\xff", 5));
     left.file("gone.txt", "listed, then removed");
     compare();
-    makeCurrent(kLeft, "data.qfbin");
+    makeCurrent(Side::Left, "data.qfbin");
     Open2Click(ws, ctx, systemFileOpener());
     ASSERT_EQ(::unlink((left / "gone.txt").c_str()), 0);
-    makeCurrent(kLeft, "gone.txt");
+    makeCurrent(Side::Left, "gone.txt");
     Open2Click(ws, ctx, systemFileOpener());
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].caption, "Error");
@@ -75,12 +75,12 @@ TEST_F(SingleFile, OpenWithoutAnAssociationShowsTheMessageAndOtherFailuresNothin
 }
 
 TEST_F(SingleFile, CopyAndMoveSendTheCurrentFileToTheOtherSideWithoutAQuestion) {
-    makeCurrent(kLeft, "a.txt");
+    makeCurrent(Side::Left, "a.txt");
     Copy2Click(ws, ctx);
     EXPECT_EQ(readAll(right / "a.txt"), "left a");
     EXPECT_EQ(ws.statusText, "File copied");
     EXPECT_TRUE(prompter.questions.empty());
-    makeCurrent(kRight, "r.txt");
+    makeCurrent(Side::Right, "r.txt");
     Move2Click(ws, ctx);
     EXPECT_EQ(ws.statusText, "File moved");
     EXPECT_EQ(readAll(left / "r.txt"), "right only");
@@ -89,12 +89,12 @@ TEST_F(SingleFile, CopyAndMoveSendTheCurrentFileToTheOtherSideWithoutAQuestion) 
     EXPECT_EQ(engine.requests[0].operation, FO_COPY);
     EXPECT_EQ(engine.requests[1].operation, FO_MOVE);
     EXPECT_EQ(engine.requests[1].flags, 0x14u);
-    EXPECT_EQ(ws.activeSide, kLeft) << "the comparison ran again";
+    EXPECT_EQ(ws.activeSide, Side::Left) << "the comparison ran again";
 }
 
 TEST_F(SingleFile, FailedCopyAndMoveShowTheirMessagesAndKeepTheFiles) {
     engine.failAll = "No space left on device";
-    makeCurrent(kLeft, "a.txt");
+    makeCurrent(Side::Left, "a.txt");
     Copy2Click(ws, ctx);
     Move2Click(ws, ctx);
     ASSERT_EQ(prompter.messages.size(), 4u);
@@ -107,7 +107,7 @@ TEST_F(SingleFile, FailedCopyAndMoveShowTheirMessagesAndKeepTheFiles) {
 }
 
 TEST_F(SingleFile, DeleteAsksOnlyForAReadOnlyFile) {
-    makeCurrent(kLeft, "ro.txt");
+    makeCurrent(Side::Left, "ro.txt");
     Delete2Click(ws, ctx); // the scripted No
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text,
@@ -116,7 +116,7 @@ TEST_F(SingleFile, DeleteAsksOnlyForAReadOnlyFile) {
     EXPECT_EQ(ws.statusText, "");
     EXPECT_TRUE(exists(left / "ro.txt"));
 
-    makeCurrent(kLeft, "a.txt");
+    makeCurrent(Side::Left, "a.txt");
     Delete2Click(ws, ctx);
     EXPECT_EQ(prompter.questions.size(), 1u) << "no question for a writable file";
     EXPECT_FALSE(exists(left / "a.txt"));
@@ -124,14 +124,14 @@ TEST_F(SingleFile, DeleteAsksOnlyForAReadOnlyFile) {
     ASSERT_EQ(engine.requests.size(), 1u);
     EXPECT_EQ(engine.requests[0].flags, 0x54u);
 
-    makeCurrent(kLeft, "ro.txt");
+    makeCurrent(Side::Left, "ro.txt");
     prompter.answers = {Answer::Yes};
     Delete2Click(ws, ctx);
     EXPECT_FALSE(exists(left / "ro.txt"));
 }
 
 TEST_F(SingleFile, AFailedDeleteKeepsTheFile) {
-    makeCurrent(kLeft, "a.txt");
+    makeCurrent(Side::Left, "a.txt");
     engine.failAll = "Unable to find or create trash directory";
     Delete2Click(ws, ctx);
     ASSERT_EQ(prompter.messages.size(), 2u);
@@ -142,7 +142,7 @@ TEST_F(SingleFile, AFailedDeleteKeepsTheFile) {
 class Rename : public SingleFile {};
 
 TEST_F(Rename, RefusedNamesAndAnExistingNameLeaveEveryFileAndTheDialogOpen) {
-    makeCurrent(kLeft, "a.txt");
+    makeCurrent(Side::Left, "a.txt");
     RenameForm form;
     dialogs.renameSteps = {{RenameStep::Ok, ""},       {RenameStep::Ok, "."},
                            {RenameStep::Ok, ".."},     {RenameStep::Ok, "sub/x.txt"},
@@ -167,7 +167,7 @@ TEST_F(Rename, RefusedNamesAndAnExistingNameLeaveEveryFileAndTheDialogOpen) {
 }
 
 TEST_F(Rename, OkRenamesAndComparesAgainCancelEmptiesTheText) {
-    makeCurrent(kLeft, "a.txt");
+    makeCurrent(Side::Left, "a.txt");
     RenameForm form;
     form.txtNewName = "left over";
     dialogs.renameSteps = {{RenameStep::Cancel, ""}};

@@ -49,14 +49,15 @@ TEST_F(Synchronize, EachItemMarksItsTestsOnEitherActiveSide) {
         {kMissingOnly, {"a-left.txt"}, {"c-right.txt"}},
         {kNewerOnly, {"b.txt", "f.txt"}, {"d.txt", "n.txt"}},
     };
-    for (int active : {kLeft, kRight}) {
+    for (const Side active : kBothSides) {
         for (const Case& c : cases) {
             ws.activeSide = active;
-            ws.otherSide = otherSideOf(active);
-            mark(kLeft, "e.txt"); // the user's own marks are lost
+            mark(Side::Left, "e.txt"); // the user's own marks are lost
             markSynchronizeRows(ws, c.item);
-            EXPECT_EQ(markedNames(kLeft), c.leftMarks) << c.item << " active " << active;
-            EXPECT_EQ(markedNames(kRight), c.rightMarks) << c.item << " active " << active;
+            EXPECT_EQ(markedNames(Side::Left), c.leftMarks)
+                << c.item << " active " << sideNumber(active);
+            EXPECT_EQ(markedNames(Side::Right), c.rightMarks)
+                << c.item << " active " << sideNumber(active);
         }
     }
 }
@@ -64,8 +65,7 @@ TEST_F(Synchronize, EachItemMarksItsTestsOnEitherActiveSide) {
 TEST_F(Synchronize, TheQuestionNamesTheActiveSideFirst) {
     dialogs.synch = {true, kMissingAndNewer};
     SynchronizeDirs(ws, ctx, dialogs);
-    ws.activeSide = kRight;
-    ws.otherSide = kLeft;
+    ws.activeSide = Side::Right;
     SynchronizeDirs(ws, ctx, dialogs);
     ASSERT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(prompter.questions[0].caption, "Confirm");
@@ -74,24 +74,24 @@ TEST_F(Synchronize, TheQuestionNamesTheActiveSideFirst) {
 }
 
 TEST_F(Synchronize, NoClearsEveryMarkAndCopiesNothing) {
-    mark(kRight, "e.txt");
+    mark(Side::Right, "e.txt");
     dialogs.synch = {true, kMissingAndNewer};
     SynchronizeDirs(ws, ctx, dialogs);
-    EXPECT_EQ(markedNames(kLeft), Names{});
-    EXPECT_EQ(markedNames(kRight), Names{});
-    EXPECT_EQ(ws.side(kLeft).totals.selCount, 0u);
-    EXPECT_EQ(ws.side(kRight).totals.selCount, 0u);
+    EXPECT_EQ(markedNames(Side::Left), Names{});
+    EXPECT_EQ(markedNames(Side::Right), Names{});
+    EXPECT_EQ(ws.side(Side::Left).totals.selCount, 0u);
+    EXPECT_EQ(ws.side(Side::Right).totals.selCount, 0u);
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_EQ(readAll(right / "b.txt"), "b older on the right");
 }
 
 TEST_F(Synchronize, CancelInTheDialogDoesNothingAtAll) {
-    mark(kRight, "e.txt");
+    mark(Side::Right, "e.txt");
     dialogs.synch = {false, kMissingAndNewer};
     SynchronizeDirs(ws, ctx, dialogs);
     EXPECT_EQ(dialogs.synchShown, 1);
     EXPECT_TRUE(prompter.questions.empty());
-    EXPECT_EQ(markedNames(kRight), Names{"e.txt"});
+    EXPECT_EQ(markedNames(Side::Right), Names{"e.txt"});
 }
 
 TEST_F(Synchronize, YesCopiesBothWaysActiveSideFirstAndComparesAgain) {
@@ -125,8 +125,8 @@ TEST_F(Synchronize, YesCopiesBothWaysActiveSideFirstAndComparesAgain) {
     EXPECT_EQ(readAll(left / "e.txt"), "e same time");
     EXPECT_EQ(readAll(right / "e.txt"), "e same time, other size");
     EXPECT_EQ(ws.statusText, "Synchronization complete");
-    EXPECT_EQ(markedNames(kLeft), Names{});
-    EXPECT_EQ(ws.side(kLeft).totals.fileCount, 7u);
+    EXPECT_EQ(markedNames(Side::Left), Names{});
+    EXPECT_EQ(ws.side(Side::Left).totals.fileCount, 7u);
 }
 
 TEST_F(Synchronize, AFailedCopyIsReportedInTheStatusBar) {
@@ -151,13 +151,13 @@ TEST_F(Synchronize, NothingToCopyAsksWithNoughtsAndStillCompares) {
     EXPECT_EQ(prompter.questions[0].text, question(0, left.path(), 0, right.path()));
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_EQ(ws.statusText, "Synchronization complete");
-    EXPECT_EQ(ws.side(kRight).totals.fileCount, 5u) << "compared again, still filtered";
+    EXPECT_EQ(ws.side(Side::Right).totals.fileCount, 5u) << "compared again, still filtered";
 }
 
 TEST_F(Synchronize, TheListedDirectoriesAreUsedNotTheOnesOpenedSince) {
     TempDir elsewhere;
     elsewhere.file("b.txt", "newer than anything, never seen", 1700000000);
-    ws.side(kRight).openDirectory = elsewhere.path();
+    ws.side(Side::Right).openDirectory = elsewhere.path();
     dialogs.synch = {true, kNewerOnly};
     prompter.answers = {Answer::Yes};
     SynchronizeDirs(ws, ctx, dialogs);

@@ -23,50 +23,50 @@ Workspace fixture() {
 
 TEST(EnterGrid, MakesTheGridActiveAndSendsTheOtherToItsHeader) {
     Workspace ws = fixture();
-    ws.side(kLeft).currentRow = 3;
-    ws.side(kRight).currentRow = 1;
-    enterGrid(ws, kRight);
-    EXPECT_EQ(ws.activeSide, kRight);
-    EXPECT_EQ(ws.otherSide, kLeft);
-    EXPECT_EQ(ws.side(kLeft).currentRow, kHeaderRow);
-    EXPECT_EQ(ws.side(kRight).currentRow, 1);
-    enterGrid(ws, kLeft);
-    EXPECT_EQ(ws.activeSide, kLeft);
-    EXPECT_EQ(ws.otherSide, kRight);
-    EXPECT_EQ(ws.side(kRight).currentRow, kHeaderRow);
-    EXPECT_EQ(ws.side(kLeft).currentRow, kHeaderRow); // stays until the user moves in it
+    ws.side(Side::Left).currentRow = 3;
+    ws.side(Side::Right).currentRow = 1;
+    enterGrid(ws, Side::Right);
+    EXPECT_EQ(ws.activeSide, Side::Right);
+    EXPECT_EQ(ws.otherSide(), Side::Left);
+    EXPECT_EQ(ws.side(Side::Left).currentRow, kHeaderRow);
+    EXPECT_EQ(ws.side(Side::Right).currentRow, 1);
+    enterGrid(ws, Side::Left);
+    EXPECT_EQ(ws.activeSide, Side::Left);
+    EXPECT_EQ(ws.otherSide(), Side::Right);
+    EXPECT_EQ(ws.side(Side::Right).currentRow, kHeaderRow);
+    EXPECT_EQ(ws.side(Side::Left).currentRow, kHeaderRow); // stays until the user moves in it
 }
 
 TEST(ClickCell, CheckBoxFlipsAFileRowAndTheTotalsFollow) {
     Workspace ws = fixture();
-    clickCell(ws, kLeft, 1, colCheck);
-    EXPECT_TRUE(ws.comparison.marked(kLeft, 1));
-    EXPECT_EQ(ws.side(kLeft).totals.selCount, 1u);
-    EXPECT_EQ(ws.side(kLeft).totals.selBytes, 20u);
-    EXPECT_EQ(ws.side(kLeft).currentRow, 1);
-    clickCell(ws, kLeft, 0, colCheck);
-    EXPECT_EQ(ws.side(kLeft).totals.selCount, 2u);
-    EXPECT_EQ(ws.side(kLeft).totals.selBytes, 120u);
-    clickCell(ws, kLeft, 1, colCheck);
-    EXPECT_FALSE(ws.comparison.marked(kLeft, 1));
-    EXPECT_EQ(ws.side(kLeft).totals.selCount, 1u);
-    EXPECT_EQ(ws.side(kLeft).totals.selBytes, 100u);
-    EXPECT_FALSE(ws.comparison.marked(kRight, 0)); // the other side's marks are its own
+    clickCell(ws, Side::Left, 1, colCheck);
+    EXPECT_TRUE(ws.comparison.marked(Side::Left, 1));
+    EXPECT_EQ(ws.side(Side::Left).totals.selCount, 1u);
+    EXPECT_EQ(ws.side(Side::Left).totals.selBytes, 20u);
+    EXPECT_EQ(ws.side(Side::Left).currentRow, 1);
+    clickCell(ws, Side::Left, 0, colCheck);
+    EXPECT_EQ(ws.side(Side::Left).totals.selCount, 2u);
+    EXPECT_EQ(ws.side(Side::Left).totals.selBytes, 120u);
+    clickCell(ws, Side::Left, 1, colCheck);
+    EXPECT_FALSE(ws.comparison.marked(Side::Left, 1));
+    EXPECT_EQ(ws.side(Side::Left).totals.selCount, 1u);
+    EXPECT_EQ(ws.side(Side::Left).totals.selBytes, 100u);
+    EXPECT_FALSE(ws.comparison.marked(Side::Right, 0)); // the other side's marks are its own
 }
 
 TEST(ClickCell, BlankRowNeverStaysMarked) {
     Workspace ws = fixture();
-    const SideTotals before = ws.side(kLeft).totals;
+    const SideTotals before = ws.side(Side::Left).totals;
     for (int i = 0; i < 3; ++i) {
-        clickCell(ws, kLeft, 2, colCheck); // the left side of the right-only row
-        EXPECT_FALSE(ws.comparison.marked(kLeft, 2));
-        EXPECT_EQ(ws.side(kLeft).totals.selCount, before.selCount);
-        EXPECT_EQ(ws.side(kLeft).totals.fileCount, 3u);
+        clickCell(ws, Side::Left, 2, colCheck); // the left side of the right-only row
+        EXPECT_FALSE(ws.comparison.marked(Side::Left, 2));
+        EXPECT_EQ(ws.side(Side::Left).totals.selCount, before.selCount);
+        EXPECT_EQ(ws.side(Side::Left).totals.fileCount, 3u);
     }
     // The right side of that row holds the file and keeps its mark.
-    clickCell(ws, kRight, 2, colCheck);
-    EXPECT_TRUE(ws.comparison.marked(kRight, 2));
-    EXPECT_EQ(ws.side(kRight).totals.selBytes, 7u);
+    clickCell(ws, Side::Right, 2, colCheck);
+    EXPECT_TRUE(ws.comparison.marked(Side::Right, 2));
+    EXPECT_EQ(ws.side(Side::Right).totals.selBytes, 7u);
 }
 
 TEST(ClickCell, AnyCellKeepsTheClickedSidesTotals) {
@@ -82,106 +82,110 @@ TEST(ClickCell, AnyCellKeepsTheClickedSidesTotals) {
     };
     for (const auto& c : cases) {
         Workspace ws = fixture();
-        ws.comparison.setMark(kRight, 3, true); // as a selection command leaves it
-        ws.ShowSideTotals(kRight);
-        ws.side(kRight).currentRow = 3;
-        enterGrid(ws, kRight);
-        clickCell(ws, kRight, c.row, c.col);
-        EXPECT_EQ(ws.side(kRight).totals.selCount, 1u) << c.row << " " << c.col;
-        EXPECT_EQ(ws.side(kRight).totals.selBytes, 6u);
-        EXPECT_TRUE(ws.comparison.marked(kRight, 3)); // only a box click flips
-        EXPECT_EQ(ws.side(kRight).currentRow, c.currentAfter);
+        ws.comparison.setMark(Side::Right, 3, true); // as a selection command leaves it
+        ws.ShowSideTotals(Side::Right);
+        ws.side(Side::Right).currentRow = 3;
+        enterGrid(ws, Side::Right);
+        clickCell(ws, Side::Right, c.row, c.col);
+        EXPECT_EQ(ws.side(Side::Right).totals.selCount, 1u) << c.row << " " << c.col;
+        EXPECT_EQ(ws.side(Side::Right).totals.selBytes, 6u);
+        EXPECT_TRUE(ws.comparison.marked(Side::Right, 3)); // only a box click flips
+        EXPECT_EQ(ws.side(Side::Right).currentRow, c.currentAfter);
     }
 }
 
 TEST(ClickCell, ClickInTheOtherGridMovesTheActiveList) {
     Workspace ws = fixture();
-    ws.side(kLeft).currentRow = 1;
-    clickCell(ws, kRight, 3, colCheck);
-    EXPECT_EQ(ws.activeSide, kRight);
-    EXPECT_EQ(ws.otherSide, kLeft);
-    EXPECT_EQ(ws.side(kLeft).currentRow, kHeaderRow);
-    EXPECT_EQ(ws.side(kRight).currentRow, 3);
-    EXPECT_TRUE(ws.comparison.marked(kRight, 3));
-    EXPECT_EQ(ws.side(kRight).totals.selCount, 1u);
+    ws.side(Side::Left).currentRow = 1;
+    clickCell(ws, Side::Right, 3, colCheck);
+    EXPECT_EQ(ws.activeSide, Side::Right);
+    EXPECT_EQ(ws.otherSide(), Side::Left);
+    EXPECT_EQ(ws.side(Side::Left).currentRow, kHeaderRow);
+    EXPECT_EQ(ws.side(Side::Right).currentRow, 3);
+    EXPECT_TRUE(ws.comparison.marked(Side::Right, 3));
+    EXPECT_EQ(ws.side(Side::Right).totals.selCount, 1u);
 }
 
 TEST(ClickCell, NoBoxBeforeTheFirstComparison) {
     Workspace ws; // the one placeholder row
-    clickCell(ws, kLeft, 0, colCheck);
-    EXPECT_FALSE(ws.comparison.marked(kLeft, 0));
-    EXPECT_EQ(ws.side(kLeft).totals.fileCount, 0u);
+    clickCell(ws, Side::Left, 0, colCheck);
+    EXPECT_FALSE(ws.comparison.marked(Side::Left, 0));
+    EXPECT_EQ(ws.side(Side::Left).totals.fileCount, 0u);
     EXPECT_FALSE(hasCheckBox(ws, 0));
 }
 
 TEST(ToggleCurrentMark, SpaceFollowsTheClickRules) {
     Workspace ws = fixture();
-    ws.side(kLeft).currentRow = 3;
+    ws.side(Side::Left).currentRow = 3;
     EXPECT_TRUE(toggleCurrentMark(ws));
-    EXPECT_TRUE(ws.comparison.marked(kLeft, 3));
-    EXPECT_EQ(ws.side(kLeft).totals.selBytes, 5u);
+    EXPECT_TRUE(ws.comparison.marked(Side::Left, 3));
+    EXPECT_EQ(ws.side(Side::Left).totals.selBytes, 5u);
     EXPECT_TRUE(toggleCurrentMark(ws));
-    EXPECT_FALSE(ws.comparison.marked(kLeft, 3));
-    EXPECT_EQ(ws.side(kLeft).totals.selCount, 0u);
+    EXPECT_FALSE(ws.comparison.marked(Side::Left, 3));
+    EXPECT_EQ(ws.side(Side::Left).totals.selCount, 0u);
 
-    ws.side(kLeft).currentRow = 2; // blank on the left
+    ws.side(Side::Left).currentRow = 2; // blank on the left
     EXPECT_TRUE(toggleCurrentMark(ws));
-    EXPECT_FALSE(ws.comparison.marked(kLeft, 2));
-    EXPECT_EQ(ws.side(kLeft).totals.selCount, 0u);
+    EXPECT_FALSE(ws.comparison.marked(Side::Left, 2));
+    EXPECT_EQ(ws.side(Side::Left).totals.selCount, 0u);
 
-    enterGrid(ws, kRight); // the left grid's current row is now its header
-    ws.side(kRight).currentRow = 2;
+    enterGrid(ws, Side::Right); // the left grid's current row is now its header
+    ws.side(Side::Right).currentRow = 2;
     EXPECT_TRUE(toggleCurrentMark(ws));
-    EXPECT_TRUE(ws.comparison.marked(kRight, 2));
-    EXPECT_FALSE(ws.comparison.marked(kLeft, 2));
-    EXPECT_EQ(ws.side(kRight).totals.selCount, 1u);
+    EXPECT_TRUE(ws.comparison.marked(Side::Right, 2));
+    EXPECT_FALSE(ws.comparison.marked(Side::Left, 2));
+    EXPECT_EQ(ws.side(Side::Right).totals.selCount, 1u);
 
-    ws.side(kRight).currentRow = kHeaderRow;
+    ws.side(Side::Right).currentRow = kHeaderRow;
     EXPECT_FALSE(toggleCurrentMark(ws));
 }
 
 TEST(PopupOpens, OnlyTheRightButtonWhileTheCurrentRowHoldsAFile) {
     const struct {
-        int side;
+        Side side;
         int current;
         MouseButton button;
         bool opens;
     } cases[] = {
-        {kLeft, 0, MouseButton::Right, true},           {kLeft, 1, MouseButton::Right, true},
-        {kLeft, 2, MouseButton::Right, false}, // blank row
-        {kRight, 2, MouseButton::Right, true},          {kRight, 1, MouseButton::Right, false},
-        {kLeft, kHeaderRow, MouseButton::Right, false}, // just became the active list
-        {kLeft, 0, MouseButton::Left, false},           {kLeft, 0, MouseButton::Middle, false},
+        {Side::Left, 0, MouseButton::Right, true},
+        {Side::Left, 1, MouseButton::Right, true},
+        {Side::Left, 2, MouseButton::Right, false}, // blank row
+        {Side::Right, 2, MouseButton::Right, true},
+        {Side::Right, 1, MouseButton::Right, false},
+        {Side::Left, kHeaderRow, MouseButton::Right, false}, // just became the active list
+        {Side::Left, 0, MouseButton::Left, false},
+        {Side::Left, 0, MouseButton::Middle, false},
     };
     for (const auto& c : cases) {
         Workspace ws = fixture();
         enterGrid(ws, c.side);
         ws.side(c.side).currentRow = c.current;
-        EXPECT_EQ(popupOpens(ws, c.side, c.button), c.opens) << c.side << " " << c.current;
+        EXPECT_EQ(popupOpens(ws, c.side, c.button), c.opens)
+            << sideNumber(c.side) << " " << c.current;
         EXPECT_EQ(ws.side(c.side).currentRow, c.current);
     }
 }
 
 TEST(CheckContentEnabled, SameNameAndSizeOnTheActiveListsCurrentRow) {
     const struct {
-        int side;
+        Side side;
         int current;
         bool enabled;
     } cases[] = {
-        {kLeft, 0, true},           {kRight, 0, true},
-        {kLeft, 1, false},          {kRight, 2, false}, // one side blank
-        {kLeft, 3, false},          {kRight, 3, false}, // sizes differ
-        {kLeft, kHeaderRow, false},
+        {Side::Left, 0, true},           {Side::Right, 0, true},
+        {Side::Left, 1, false},          {Side::Right, 2, false}, // one side blank
+        {Side::Left, 3, false},          {Side::Right, 3, false}, // sizes differ
+        {Side::Left, kHeaderRow, false},
     };
     for (const auto& c : cases) {
         Workspace ws = fixture();
         enterGrid(ws, c.side);
         ws.side(c.side).currentRow = c.current;
-        EXPECT_EQ(checkContentEnabled(ws), c.enabled) << c.side << " " << c.current;
+        EXPECT_EQ(checkContentEnabled(ws), c.enabled) << sideNumber(c.side) << " " << c.current;
     }
     // The placeholder row of an empty comparison holds nothing to check.
     Workspace empty = workspaceOf({});
-    empty.side(kLeft).currentRow = 0;
+    empty.side(Side::Left).currentRow = 0;
     EXPECT_FALSE(checkContentEnabled(empty));
 }
 

@@ -155,14 +155,14 @@ TEST(CellColor, EachKindOfRow) {
     for (const auto& t : cases) {
         const Comparison c = comparisonOf({t.row});
         SCOPED_TRACE(t.what);
-        EXPECT_EQ(cellColor(c, kLeft, 0, colSize, kColours), t.leftSize);
-        EXPECT_EQ(cellColor(c, kLeft, 0, colDate, kColours), t.leftDate);
-        EXPECT_EQ(cellColor(c, kLeft, 0, colTime, kColours), t.leftTime);
-        EXPECT_EQ(cellColor(c, kRight, 0, colSize, kColours), t.rightSize);
-        EXPECT_EQ(cellColor(c, kRight, 0, colDate, kColours), t.rightDate);
-        EXPECT_EQ(cellColor(c, kRight, 0, colTime, kColours), t.rightTime);
+        EXPECT_EQ(cellColor(c, Side::Left, 0, colSize, kColours), t.leftSize);
+        EXPECT_EQ(cellColor(c, Side::Left, 0, colDate, kColours), t.leftDate);
+        EXPECT_EQ(cellColor(c, Side::Left, 0, colTime, kColours), t.leftTime);
+        EXPECT_EQ(cellColor(c, Side::Right, 0, colSize, kColours), t.rightSize);
+        EXPECT_EQ(cellColor(c, Side::Right, 0, colDate, kColours), t.rightDate);
+        EXPECT_EQ(cellColor(c, Side::Right, 0, colTime, kColours), t.rightTime);
         // colCheck is silver on every row, and the other columns are never coloured.
-        for (int side : {kLeft, kRight}) {
+        for (const Side side : kBothSides) {
             EXPECT_EQ(cellColor(c, side, 0, colCheck, kColours), kCheck);
             for (Column col : {colName, colAttr, colDateKey, colSizeRaw, colMatchKey, colSide})
                 EXPECT_EQ(cellColor(c, side, 0, col, kColours), kPlain) << col;
@@ -172,43 +172,44 @@ TEST(CellColor, EachKindOfRow) {
 
 TEST(CellColor, HeaderRowOnlyItsCheckCellIsSilver) {
     const Comparison c = comparisonOf({{FileSpec{"a", 5, kNoDosDate}, FileSpec{"a", 6, kBase}}});
-    for (int side : {kLeft, kRight})
+    for (const Side side : kBothSides)
         for (int col = colCheck; col < kColumnCount; ++col)
             EXPECT_EQ(cellColor(c, side, kHeaderRow, Column(col), kColours),
                       col == colCheck ? kCheck : kPlain)
-                << side << " " << col;
+                << sideNumber(side) << " " << col;
 }
 
 TEST(CellColor, PlaceholderRowBeforeAnyComparison) {
     const Comparison c; // one row, blank on both sides
-    EXPECT_EQ(cellColor(c, kLeft, 0, colCheck, kColours), kCheck);
-    EXPECT_EQ(cellColor(c, kLeft, 0, colSize, kColours), kPlain);
-    EXPECT_EQ(cellColor(c, kRight, 0, colDate, kColours), kPlain);
+    EXPECT_EQ(cellColor(c, Side::Left, 0, colCheck, kColours), kCheck);
+    EXPECT_EQ(cellColor(c, Side::Left, 0, colSize, kColours), kPlain);
+    EXPECT_EQ(cellColor(c, Side::Right, 0, colDate, kColours), kPlain);
 }
 
 // The rule as stated on the texts the grids show, against the decision that reads the
 // entries: they must agree for every pair of times and sizes and every date order.
-CellColors colourFromTexts(const Comparison& c, int side, Column col, const DisplayFormats& f,
+CellColors colourFromTexts(const Comparison& c, Side side, Column col, const DisplayFormats& f,
                            const Settings& s) {
-    const int other = otherSideOf(side);
-    auto text = [&](int sd, Column cl) { return cellText(c, sd, 0, cl, f); };
+    const Side theirSide = other(side);
+    auto text = [&](Side sd, Column cl) { return cellText(c, sd, 0, cl, f); };
     if (col == colCheck)
         return {std::nullopt, kSilver};
-    if (text(side, colName).empty() || text(other, colName).empty())
+    if (text(side, colName).empty() || text(theirSide, colName).empty())
         return {};
     if (col == colSize)
-        return text(side, colSize) != text(other, colSize) ? CellColors{s.SizeColorF, s.SizeColorB}
-                                                           : CellColors{};
+        return text(side, colSize) != text(theirSide, colSize)
+                   ? CellColors{s.SizeColorF, s.SizeColorB}
+                   : CellColors{};
     if (col != colDate && col != colTime)
         return {};
     // The keys in their text order; "N/A" on either side by the true times.
-    const std::string mine = text(side, colDateKey), theirs = text(other, colDateKey);
+    const std::string mine = text(side, colDateKey), theirs = text(theirSide, colDateKey);
     const std::int64_t mySeconds = c.fileAt(side, 0)->mtimeSeconds;
-    const std::int64_t theirSeconds = c.fileAt(other, 0)->mtimeSeconds;
+    const std::int64_t theirSeconds = c.fileAt(theirSide, 0)->mtimeSeconds;
     const bool na = mine == "N/A" || theirs == "N/A";
     const bool later = na ? mySeconds > theirSeconds : mine > theirs;
     const bool earlier = na ? mySeconds < theirSeconds : mine < theirs;
-    const bool shownDiffers = text(side, col) != text(other, col);
+    const bool shownDiffers = text(side, col) != text(theirSide, col);
     if (later && shownDiffers)
         return {s.NewerColorF, s.NewerColorB};
     if (earlier && shownDiffers)
@@ -246,12 +247,13 @@ TEST(CellColor, AgreesWithTheShownTextsInEveryDateOrder) {
                         const Comparison c =
                             comparisonOf({{FileSpec{"a", ls, lt.dos, lt.outOfRange},
                                            FileSpec{"a", rs, rt.dos, rt.outOfRange}}});
-                        for (int side : {kLeft, kRight})
+                        for (const Side side : kBothSides)
                             for (Column col : {colCheck, colName, colSize, colDate, colTime})
                                 ASSERT_EQ(cellColor(c, side, 0, col, kColours),
                                           colourFromTexts(c, side, col, f, kColours))
                                     << order << " " << lt.dos << "/" << lt.outOfRange << " "
-                                    << rt.dos << "/" << rt.outOfRange << " " << side << " " << col;
+                                    << rt.dos << "/" << rt.outOfRange << " " << sideNumber(side)
+                                    << " " << col;
                     }
     }
 }
@@ -301,12 +303,12 @@ TEST(GridHint, WholeTextOfANameOrSizeOnlyWhenWiderThanTheColumnLessThreePixels) 
 TEST(GridHint, TextsOfTheHeaderAndOfFiles) {
     const Comparison c = comparisonOf({{FileSpec{"readme.txt"}, std::nullopt}});
     const DisplayFormats f;
-    EXPECT_EQ(gridCellText(c, kLeft, kHeaderRow, colName, f), "File Name");
-    EXPECT_EQ(gridCellText(c, kRight, kHeaderRow, colSize, f), "Size");
-    EXPECT_EQ(gridCellText(c, kLeft, kHeaderRow, colMatchKey, f), "");
-    EXPECT_EQ(gridCellText(c, kLeft, 0, colName, f), "readme.txt"); // as listed
-    EXPECT_EQ(gridCellText(c, kRight, 0, colName, f), "");
-    EXPECT_EQ(gridHint(colName, gridCellText(c, kLeft, kHeaderRow, colName, f), 60, 50),
+    EXPECT_EQ(gridCellText(c, Side::Left, kHeaderRow, colName, f), "File Name");
+    EXPECT_EQ(gridCellText(c, Side::Right, kHeaderRow, colSize, f), "Size");
+    EXPECT_EQ(gridCellText(c, Side::Left, kHeaderRow, colMatchKey, f), "");
+    EXPECT_EQ(gridCellText(c, Side::Left, 0, colName, f), "readme.txt"); // as listed
+    EXPECT_EQ(gridCellText(c, Side::Right, 0, colName, f), "");
+    EXPECT_EQ(gridHint(colName, gridCellText(c, Side::Left, kHeaderRow, colName, f), 60, 50),
               "File Name");
 }
 

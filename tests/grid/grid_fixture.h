@@ -32,12 +32,12 @@ inline Comparison comparisonOf(const std::vector<RowSpec>& rows) {
     c.rows.clear();
     for (const RowSpec& r : rows) {
         ComparisonRow row;
-        const std::optional<FileSpec>* sides[] = {&r.left, &r.right};
-        for (int s : {kLeft, kRight}) {
-            const auto& f = *sides[s - 1];
+        const PerSide<const std::optional<FileSpec>*> sides{&r.left, &r.right};
+        for (const Side s : kBothSides) {
+            const auto& f = *sides[s];
             if (!f)
                 continue;
-            row.entry[std::size_t(s - 1)] = std::int32_t(c.side(s).size());
+            row.entry[s] = std::int32_t(c.side(s).size());
             c.side(s).add(listedFile(f->name, f->size, f->time, f->outOfRange));
         }
         c.rows.push_back(row);
@@ -52,7 +52,7 @@ inline Workspace workspaceOf(const std::vector<RowSpec>& rows) {
     Workspace ws;
     ws.comparison = comparisonOf(rows);
     ws.compared = true;
-    for (int s : {kLeft, kRight}) {
+    for (const Side s : kBothSides) {
         ws.side(s).currentRow = 0;
         ws.ShowSideTotals(s);
     }
@@ -61,7 +61,7 @@ inline Workspace workspaceOf(const std::vector<RowSpec>& rows) {
 
 // The match key of a row, from whichever side holds a file.
 inline std::string rowKey(const Comparison& c, std::size_t row) {
-    return matchKey(c.nameAt(c.hasFile(kLeft, row) ? kLeft : kRight, row));
+    return matchKey(c.nameAt(c.hasFile(Side::Left, row) ? Side::Left : Side::Right, row));
 }
 
 } // namespace quillfen::test

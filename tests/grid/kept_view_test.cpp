@@ -24,70 +24,70 @@ RowSpec rightOnly(const std::string& name) {
 
 TEST(KeptView, MarksFollowTheirNamesOnTheirOwnSide) {
     Workspace old = workspaceOf({both("a"), both("b"), leftOnly("c"), rightOnly("d")});
-    old.comparison.setMark(kLeft, 1, true);
-    old.comparison.setMark(kRight, 3, true);
-    old.comparison.setMark(kLeft, 2, true);
+    old.comparison.setMark(Side::Left, 1, true);
+    old.comparison.setMark(Side::Right, 3, true);
+    old.comparison.setMark(Side::Left, 2, true);
     const KeptView kept = keepView(old, 0);
 
     // "0" before them all; "c" gained its partner; "d" is gone from the right.
     Workspace now = workspaceOf({both("0"), both("a"), both("b"), both("c"), leftOnly("d")});
     restoreView(now, kept);
-    EXPECT_TRUE(now.comparison.marked(kLeft, 2)); // b
-    EXPECT_TRUE(now.comparison.marked(kLeft, 3)); // c, on its own side only
-    EXPECT_FALSE(now.comparison.marked(kRight, 3));
-    EXPECT_FALSE(now.comparison.marked(kLeft, 4)); // d's mark was on the right
-    EXPECT_FALSE(now.comparison.marked(kRight, 1));
-    EXPECT_EQ(now.side(kLeft).totals.selCount, 2u);
-    EXPECT_EQ(now.side(kRight).totals.selCount, 0u);
+    EXPECT_TRUE(now.comparison.marked(Side::Left, 2)); // b
+    EXPECT_TRUE(now.comparison.marked(Side::Left, 3)); // c, on its own side only
+    EXPECT_FALSE(now.comparison.marked(Side::Right, 3));
+    EXPECT_FALSE(now.comparison.marked(Side::Left, 4)); // d's mark was on the right
+    EXPECT_FALSE(now.comparison.marked(Side::Right, 1));
+    EXPECT_EQ(now.side(Side::Left).totals.selCount, 2u);
+    EXPECT_EQ(now.side(Side::Right).totals.selCount, 0u);
 }
 
 TEST(KeptView, CurrentAndTopRowsFollowTheirFilesOrTheNextThatRemains) {
     Workspace old = workspaceOf({both("a"), both("b"), both("c"), both("d"), both("e")});
-    old.side(kLeft).currentRow = 2;  // c
-    old.side(kRight).currentRow = 1; // b
-    old.activeSide = kRight, old.otherSide = kLeft;
+    old.side(Side::Left).currentRow = 2;  // c
+    old.side(Side::Right).currentRow = 1; // b
+    old.activeSide = Side::Right;
     const KeptView kept = keepView(old, 1);
 
     Workspace now = workspaceOf({both("0"), both("a"), both("b"), both("d"), both("e")});
     const int top = restoreView(now, kept);
-    EXPECT_EQ(top, 2);                         // b
-    EXPECT_EQ(now.side(kRight).currentRow, 2); // b
-    EXPECT_EQ(now.side(kLeft).currentRow, 3);  // c is gone: d after it
-    EXPECT_EQ(now.activeSide, kRight);
-    EXPECT_EQ(now.otherSide, kLeft);
+    EXPECT_EQ(top, 2);                              // b
+    EXPECT_EQ(now.side(Side::Right).currentRow, 2); // b
+    EXPECT_EQ(now.side(Side::Left).currentRow, 3);  // c is gone: d after it
+    EXPECT_EQ(now.activeSide, Side::Right);
+    EXPECT_EQ(now.otherSide(), Side::Left);
 }
 
 TEST(KeptView, ARowGoneAtTheEndFallsBackToTheOneBeforeAndTheHeaderStays) {
     Workspace old = workspaceOf({both("a"), both("b"), both("c")});
-    old.side(kLeft).currentRow = 2;
-    old.side(kRight).currentRow = -1; // the header
+    old.side(Side::Left).currentRow = 2;
+    old.side(Side::Right).currentRow = -1; // the header
     const KeptView kept = keepView(old, 2);
     Workspace now = workspaceOf({both("a"), both("b")});
     EXPECT_EQ(restoreView(now, kept), 1);
-    EXPECT_EQ(now.side(kLeft).currentRow, 1);
-    EXPECT_EQ(now.side(kRight).currentRow, -1);
+    EXPECT_EQ(now.side(Side::Left).currentRow, 1);
+    EXPECT_EQ(now.side(Side::Right).currentRow, -1);
 }
 
 TEST(KeptView, EverythingGoneLeavesTheFirstRow) {
     Workspace old = workspaceOf({both("a"), both("b")});
-    old.side(kLeft).currentRow = 1;
-    old.comparison.setMark(kLeft, 0, true);
+    old.side(Side::Left).currentRow = 1;
+    old.comparison.setMark(Side::Left, 0, true);
     const KeptView kept = keepView(old, 1);
     Workspace now = workspaceOf({});
     EXPECT_EQ(restoreView(now, kept), 0);
-    EXPECT_EQ(now.side(kLeft).currentRow, 0);
-    EXPECT_FALSE(now.comparison.marked(kLeft, 0));
+    EXPECT_EQ(now.side(Side::Left).currentRow, 0);
+    EXPECT_FALSE(now.comparison.marked(Side::Left, 0));
 }
 
 TEST(KeptView, NamesAreMatchedByTheirExactBytes) {
     Workspace old = workspaceOf({both("Readme.txt"), both("readme.txt")});
-    old.comparison.setMark(kLeft, 1, true);
+    old.comparison.setMark(Side::Left, 1, true);
     const KeptView kept = keepView(old, 0);
     Workspace now = workspaceOf({both("README.TXT"), both("Readme.txt"), both("readme.txt")});
     restoreView(now, kept);
-    EXPECT_FALSE(now.comparison.marked(kLeft, 0));
-    EXPECT_FALSE(now.comparison.marked(kLeft, 1));
-    EXPECT_TRUE(now.comparison.marked(kLeft, 2));
+    EXPECT_FALSE(now.comparison.marked(Side::Left, 0));
+    EXPECT_FALSE(now.comparison.marked(Side::Left, 1));
+    EXPECT_TRUE(now.comparison.marked(Side::Left, 2));
 }
 
 } // namespace

@@ -33,27 +33,27 @@ Workspace fixture() {
 }
 
 void expectRecounted(const Workspace& ws, const std::string& step) {
-    for (int s : {kLeft, kRight}) {
+    for (const Side s : kBothSides) {
         const SideTotals want = countSide(ws.comparison, s);
         const SideTotals& got = ws.side(s).totals;
-        EXPECT_EQ(got.fileCount, want.fileCount) << step << " side " << s;
-        EXPECT_EQ(got.totalBytes, want.totalBytes) << step << " side " << s;
-        EXPECT_EQ(got.selCount, want.selCount) << step << " side " << s;
-        EXPECT_EQ(got.selBytes, want.selBytes) << step << " side " << s;
+        EXPECT_EQ(got.fileCount, want.fileCount) << step << " side " << sideNumber(s);
+        EXPECT_EQ(got.totalBytes, want.totalBytes) << step << " side " << sideNumber(s);
+        EXPECT_EQ(got.selCount, want.selCount) << step << " side " << sideNumber(s);
+        EXPECT_EQ(got.selBytes, want.selBytes) << step << " side " << sideNumber(s);
     }
 }
 
 struct Click {
-    int side;
+    Side side;
     int row;
     Column col;
 };
 struct Space {
-    int side; // the grid the key reaches; only the active list's key flips
-    int row;  // made current first (kHeaderRow: the header)
+    Side side; // the grid the key reaches; only the active list's key flips
+    int row;   // made current first (kHeaderRow: the header)
 };
 struct Select {
-    int side;
+    Side side;
     SelectionCommand command;
 };
 using Step = std::variant<Click, Space, Select>;
@@ -61,58 +61,58 @@ using Step = std::variant<Click, Space, Select>;
 std::string apply(Workspace& ws, const Step& step) {
     if (const auto* c = std::get_if<Click>(&step)) {
         clickCell(ws, c->side, c->row, c->col);
-        return "click " + std::to_string(c->side) + ":" + std::to_string(c->row) + ":" +
+        return "click " + std::to_string(sideNumber(c->side)) + ":" + std::to_string(c->row) + ":" +
                std::to_string(c->col);
     }
     if (const auto* k = std::get_if<Space>(&step)) {
         enterGrid(ws, k->side);
         ws.side(k->side).currentRow = k->row;
         toggleCurrentMark(ws);
-        return "space " + std::to_string(k->side) + ":" + std::to_string(k->row);
+        return "space " + std::to_string(sideNumber(k->side)) + ":" + std::to_string(k->row);
     }
     const auto& s = std::get<Select>(step);
     enterGrid(ws, s.side);
     RunSelection(ws, s.command);
-    return "select " + std::to_string(s.side) + ":" + std::to_string(int(s.command));
+    return "select " + std::to_string(sideNumber(s.side)) + ":" + std::to_string(int(s.command));
 }
 
 TEST(MarkTotals, FollowEveryMarkAsAFullRecountWould) {
     using enum SelectionCommand;
     const Step steps[] = {
-        Click{kLeft, 0, colCheck},
-        Click{kRight, 0, colCheck},
-        Click{kLeft, 2, colCheck}, // blank on the left: undone, counts nothing
-        Click{kRight, 2, colCheck},
-        Click{kLeft, 3, colCheck},
-        Click{kRight, 5, colCheck},
-        Click{kLeft, 4, colCheck}, // an empty file counts
-        Click{kLeft, kHeaderRow, colCheck},
-        Click{kRight, 1, colName},
-        Click{kLeft, 0, colCheck}, // unmarks
-        Space{kLeft, 1},
-        Space{kLeft, 1},
-        Space{kRight, 3},
-        Space{kRight, 1}, // blank on the right
-        Space{kLeft, kHeaderRow},
-        Select{kLeft, ReverseSelection},
-        Click{kLeft, 6, colCheck},
-        Space{kLeft, 3},
-        Select{kRight, SelectNewer},
-        Click{kRight, 3, colCheck},
-        Select{kLeft, SelectAll},
-        Space{kLeft, 4},
-        Click{kLeft, 3, colCheck},
-        Select{kRight, UnselectAll},
-        Space{kRight, 5},
-        Select{kLeft, SelectDifferentSize},
-        Click{kLeft, 1, colCheck},
+        Click{Side::Left, 0, colCheck},
+        Click{Side::Right, 0, colCheck},
+        Click{Side::Left, 2, colCheck}, // blank on the left: undone, counts nothing
+        Click{Side::Right, 2, colCheck},
+        Click{Side::Left, 3, colCheck},
+        Click{Side::Right, 5, colCheck},
+        Click{Side::Left, 4, colCheck}, // an empty file counts
+        Click{Side::Left, kHeaderRow, colCheck},
+        Click{Side::Right, 1, colName},
+        Click{Side::Left, 0, colCheck}, // unmarks
+        Space{Side::Left, 1},
+        Space{Side::Left, 1},
+        Space{Side::Right, 3},
+        Space{Side::Right, 1}, // blank on the right
+        Space{Side::Left, kHeaderRow},
+        Select{Side::Left, ReverseSelection},
+        Click{Side::Left, 6, colCheck},
+        Space{Side::Left, 3},
+        Select{Side::Right, SelectNewer},
+        Click{Side::Right, 3, colCheck},
+        Select{Side::Left, SelectAll},
+        Space{Side::Left, 4},
+        Click{Side::Left, 3, colCheck},
+        Select{Side::Right, UnselectAll},
+        Space{Side::Right, 5},
+        Select{Side::Left, SelectDifferentSize},
+        Click{Side::Left, 1, colCheck},
     };
     Workspace ws = fixture();
     for (const Step& step : steps) {
         const std::string done = apply(ws, step);
         expectRecounted(ws, done);
     }
-    EXPECT_GT(ws.side(kLeft).totals.selCount, 0u); // the table left marks to count
+    EXPECT_GT(ws.side(Side::Left).totals.selCount, 0u); // the table left marks to count
 }
 
 TEST(MarkTotals, ALongRandomRunStaysEqualToARecount) {
@@ -120,7 +120,7 @@ TEST(MarkTotals, ALongRandomRunStaysEqualToARecount) {
     std::mt19937 random(16);
     const int rows = int(ws.comparison.rows.size());
     for (int i = 0; i < 2000; ++i) {
-        const int side = 1 + int(random() % 2);
+        const Side side = random() % 2 == 0 ? Side::Left : Side::Right;
         const int row = int(random() % std::uint32_t(rows + 1)) - 1; // the header too
         const Step step = random() % 3 == 0 ? Step{Space{side, row}}
                           : random() % 50 == 0

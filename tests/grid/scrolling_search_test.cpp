@@ -195,17 +195,17 @@ TEST(FirstLetterSearch, StartRowAndStopAtTheLastMatch) {
         {2, "", 2},
     };
     for (const auto& t : cases)
-        EXPECT_EQ(firstLetterSearch(c, kLeft, t.current, t.ch), t.expected)
+        EXPECT_EQ(firstLetterSearch(c, Side::Left, t.current, t.ch), t.expected)
             << t.current << " " << t.ch;
 }
 
 TEST(FirstLetterSearch, EachGridSearchesItsOwnFiles) {
     const Comparison c = searchFixture();
-    EXPECT_EQ(firstLetterSearch(c, kRight, kHeaderRow, "B"), 5);
-    EXPECT_EQ(firstLetterSearch(c, kRight, 5, "A"), 3);
-    EXPECT_EQ(firstLetterSearch(c, kRight, 3, "Z"), 3);
+    EXPECT_EQ(firstLetterSearch(c, Side::Right, kHeaderRow, "B"), 5);
+    EXPECT_EQ(firstLetterSearch(c, Side::Right, 5, "A"), 3);
+    EXPECT_EQ(firstLetterSearch(c, Side::Right, 3, "Z"), 3);
     // Before any comparison the one placeholder row holds nothing to find.
-    EXPECT_EQ(firstLetterSearch(Comparison{}, kLeft, 0, "A"), 0);
+    EXPECT_EQ(firstLetterSearch(Comparison{}, Side::Left, 0, "A"), 0);
 }
 
 TEST(FirstLetterSearch, TypedLetterThroughTheKeyRule) {
@@ -214,7 +214,7 @@ TEST(FirstLetterSearch, TypedLetterThroughTheKeyRule) {
     for (int expected : {4, 6, 6}) { // "b", "b", "b"
         const auto ch = searchCharacter("b", false, false, false);
         ASSERT_TRUE(ch);
-        row = firstLetterSearch(c, kLeft, row, *ch);
+        row = firstLetterSearch(c, Side::Left, row, *ch);
         EXPECT_EQ(row, expected);
     }
     // Ctrl+A searches nothing: the current row stays.

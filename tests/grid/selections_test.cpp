@@ -40,7 +40,7 @@ Workspace fixture() {
     });
 }
 
-Keys markedKeys(const Workspace& ws, int side) {
+Keys markedKeys(const Workspace& ws, Side side) {
     Keys keys;
     for (std::size_t r = 0; r < ws.comparison.rows.size(); ++r)
         if (ws.comparison.marked(side, r))
@@ -48,7 +48,7 @@ Keys markedKeys(const Workspace& ws, int side) {
     return keys;
 }
 
-void mark(Workspace& ws, int side, const Keys& keys) {
+void mark(Workspace& ws, Side side, const Keys& keys) {
     for (std::size_t r = 0; r < ws.comparison.rows.size(); ++r)
         ws.comparison.setMark(side, r, keys.count(rowKey(ws.comparison, r)) > 0);
 }
@@ -90,16 +90,17 @@ TEST(RunSelection, EveryCommandFromEitherSide) {
         {SelectionCommand::SelectOlder, {"NA_LEFT", "RNEWER"}, {"LNEWER", "NA_LATE"}},
     };
     for (const auto& c : cases) {
-        for (int side : {kLeft, kRight}) {
+        for (const Side side : kBothSides) {
             Workspace ws = fixture();
-            const int other = otherSideOf(side);
-            mark(ws, side, side == kLeft ? leftStart : rightStart);
-            mark(ws, other, {"CASE.TXT"});
+            const Side theirSide = other(side);
+            mark(ws, side, side == Side::Left ? leftStart : rightStart);
+            mark(ws, theirSide, {"CASE.TXT"});
             enterGrid(ws, side);
             RunSelection(ws, c.command);
-            const Keys& expected = side == kLeft ? c.left : c.right;
-            EXPECT_EQ(markedKeys(ws, side), expected) << int(c.command) << " side " << side;
-            EXPECT_EQ(markedKeys(ws, other), Keys{"CASE.TXT"}) << int(c.command);
+            const Keys& expected = side == Side::Left ? c.left : c.right;
+            EXPECT_EQ(markedKeys(ws, side), expected)
+                << int(c.command) << " side " << sideNumber(side);
+            EXPECT_EQ(markedKeys(ws, theirSide), Keys{"CASE.TXT"}) << int(c.command);
             // Every command ends with the active side's totals recounted.
             EXPECT_EQ(ws.side(side).totals.selCount, expected.size()) << int(c.command);
             EXPECT_EQ(ws.side(side).totals.selBytes, countSide(ws.comparison, side).selBytes);
@@ -111,23 +112,23 @@ TEST(RunSelection, SelectAllThenReverseLeavesBlankRowsAlone) {
     Workspace ws = fixture();
     RunSelection(ws, SelectionCommand::SelectDifferent);
     RunSelection(ws, SelectionCommand::SelectAll);
-    EXPECT_EQ(markedKeys(ws, kLeft), kLeftFiles);
+    EXPECT_EQ(markedKeys(ws, Side::Left), kLeftFiles);
     RunSelection(ws, SelectionCommand::ReverseSelection);
-    EXPECT_EQ(markedKeys(ws, kLeft), Keys{});
+    EXPECT_EQ(markedKeys(ws, Side::Left), Keys{});
     RunSelection(ws, SelectionCommand::ReverseSelection);
-    EXPECT_EQ(markedKeys(ws, kLeft), kLeftFiles); // the blank row facing RONLY stays clear
-    EXPECT_EQ(ws.side(kLeft).totals.selCount, 9u);
-    EXPECT_EQ(ws.side(kLeft).totals.selBytes, 7u * 10 + 11 + 3);
+    EXPECT_EQ(markedKeys(ws, Side::Left), kLeftFiles); // the blank row facing RONLY stays clear
+    EXPECT_EQ(ws.side(Side::Left).totals.selCount, 9u);
+    EXPECT_EQ(ws.side(Side::Left).totals.selBytes, 7u * 10 + 11 + 3);
 }
 
 TEST(RunSelection, NewerOnOneSideThenOlderOnTheOther) {
     Workspace ws = fixture();
     RunSelection(ws, SelectionCommand::SelectNewer);
-    EXPECT_EQ(markedKeys(ws, kRight), Keys{});
-    enterGrid(ws, kRight);
+    EXPECT_EQ(markedKeys(ws, Side::Right), Keys{});
+    enterGrid(ws, Side::Right);
     RunSelection(ws, SelectionCommand::SelectOlder);
-    EXPECT_EQ(markedKeys(ws, kLeft), (Keys{"LNEWER", "NA_LATE"}));
-    EXPECT_EQ(markedKeys(ws, kRight), (Keys{"LNEWER", "NA_LATE"}));
+    EXPECT_EQ(markedKeys(ws, Side::Left), (Keys{"LNEWER", "NA_LATE"}));
+    EXPECT_EQ(markedKeys(ws, Side::Right), (Keys{"LNEWER", "NA_LATE"}));
 }
 
 TEST(RunSelection, EmptyListingAndNoComparisonYet) {
@@ -135,12 +136,12 @@ TEST(RunSelection, EmptyListingAndNoComparisonYet) {
     // there is no file to mark.
     for (bool compared : {true, false}) {
         Workspace ws = compared ? workspaceOf({}) : Workspace{};
-        ws.side(kLeft).totals.fileCount = 99; // stale, to see the recount
+        ws.side(Side::Left).totals.fileCount = 99; // stale, to see the recount
         for (const SelectionMenuItem& item : kSelectionsMenu) {
             RunSelection(ws, item.command);
-            EXPECT_FALSE(ws.comparison.marked(kLeft, 0)) << item.name;
-            EXPECT_EQ(ws.side(kLeft).totals.fileCount, 0u) << item.name;
-            EXPECT_EQ(ws.side(kLeft).totals.selCount, 0u);
+            EXPECT_FALSE(ws.comparison.marked(Side::Left, 0)) << item.name;
+            EXPECT_EQ(ws.side(Side::Left).totals.fileCount, 0u) << item.name;
+            EXPECT_EQ(ws.side(Side::Left).totals.selCount, 0u);
         }
     }
 }
@@ -159,27 +160,27 @@ TEST(RunSelection, AfterAComparisonOfRealDirectories) {
     right.file("sized.txt", "abcd", t);
     right.file("new.txt", "n", t);
     Workspace ws;
-    ws.side(kLeft).highlighted = left.path();
-    ws.side(kRight).highlighted = right.path();
+    ws.side(Side::Left).highlighted = left.path();
+    ws.side(Side::Right).highlighted = right.path();
     test::ScriptedPrompter prompter;
     ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter), CompareOutcome::Compared);
 
     RunSelection(ws, SelectionCommand::SelectNewer);
-    EXPECT_EQ(markedKeys(ws, kLeft), Keys{});
+    EXPECT_EQ(markedKeys(ws, Side::Left), Keys{});
     RunSelection(ws, SelectionCommand::SelectOlder);
-    EXPECT_EQ(markedKeys(ws, kLeft), Keys{"ANCIENT.TXT"});
+    EXPECT_EQ(markedKeys(ws, Side::Left), Keys{"ANCIENT.TXT"});
     RunSelection(ws, SelectionCommand::SelectDifferentDateTime);
-    EXPECT_EQ(markedKeys(ws, kLeft), Keys{"ANCIENT.TXT"});
+    EXPECT_EQ(markedKeys(ws, Side::Left), Keys{"ANCIENT.TXT"});
     RunSelection(ws, SelectionCommand::SelectDifferentSize);
-    EXPECT_EQ(markedKeys(ws, kLeft), Keys{"SIZED.TXT"});
-    EXPECT_EQ(ws.side(kLeft).totals.selBytes, 3u);
+    EXPECT_EQ(markedKeys(ws, Side::Left), Keys{"SIZED.TXT"});
+    EXPECT_EQ(ws.side(Side::Left).totals.selBytes, 3u);
 
-    enterGrid(ws, kRight);
+    enterGrid(ws, Side::Right);
     RunSelection(ws, SelectionCommand::SelectNewer);
-    EXPECT_EQ(markedKeys(ws, kRight), Keys{"ANCIENT.TXT"});
+    EXPECT_EQ(markedKeys(ws, Side::Right), Keys{"ANCIENT.TXT"});
     RunSelection(ws, SelectionCommand::SelectDifferent);
-    EXPECT_EQ(markedKeys(ws, kRight), Keys{"NEW.TXT"});
-    EXPECT_EQ(markedKeys(ws, kLeft), Keys{"SIZED.TXT"});
+    EXPECT_EQ(markedKeys(ws, Side::Right), Keys{"NEW.TXT"});
+    EXPECT_EQ(markedKeys(ws, Side::Left), Keys{"SIZED.TXT"});
 }
 
 } // namespace

@@ -20,17 +20,16 @@ struct ComparedDirs {
     Workspace ws;
 
     void compare() {
-        ws.side(kLeft).highlighted = left;
-        ws.side(kRight).highlighted = right;
+        ws.side(Side::Left).highlighted = left;
+        ws.side(Side::Right).highlighted = right;
         ScriptedPrompter quiet;
         ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), quiet), CompareOutcome::Compared);
     }
     // Makes the row holding this name (on either side) current in the active list.
-    void select(std::string_view name, int active = kLeft) {
+    void select(std::string_view name, Side active = Side::Left) {
         ws.activeSide = active;
-        ws.otherSide = otherSideOf(active);
         for (std::size_t r = 0; r < ws.comparison.rows.size(); ++r)
-            for (int s : {kLeft, kRight})
+            for (const Side s : kBothSides)
                 if (ws.comparison.nameAt(s, r) == name) {
                     ws.side(active).currentRow = int(r);
                     return;

@@ -19,9 +19,9 @@ using test::TempDir;
 
 // The other list has no current row, so that only the active one can give the file.
 struct Fixture : test::ComparedDirs {
-    void select(std::string_view name, int active = kLeft) {
+    void select(std::string_view name, Side active = Side::Left) {
         ComparedDirs::select(name, active);
-        ws.side(otherSideOf(active)).currentRow = -1;
+        ws.side(other(active)).currentRow = -1;
     }
 };
 
@@ -74,18 +74,22 @@ TEST(CRCCheck1Click, TellsIdenticalFromDifferentContent) {
 
     const struct {
         const char* name;
-        int active;
+        Side active;
         ContentCheckOutcome outcome;
         const char* text;
     } cases[] = {
-        {"same.txt", kLeft, ContentCheckOutcome::Identical, "Files same.txt are identical"},
+        {"same.txt", Side::Left, ContentCheckOutcome::Identical, "Files same.txt are identical"},
         // The left name, as listed, whichever side is active.
-        {"SAME.TXT", kRight, ContentCheckOutcome::Identical, "Files same.txt are identical"},
-        {"changed.bin", kLeft, ContentCheckOutcome::Different, "Files changed.bin are different"},
-        {"changed.bin", kRight, ContentCheckOutcome::Different, "Files changed.bin are different"},
-        {"empty", kLeft, ContentCheckOutcome::Identical, "Files empty are identical"},
-        {"report.txt", kLeft, ContentCheckOutcome::Different, "Files report.txt are different"},
-        {"\xff\xfe.dat", kLeft, ContentCheckOutcome::Identical, "Files \xff\xfe.dat are identical"},
+        {"SAME.TXT", Side::Right, ContentCheckOutcome::Identical, "Files same.txt are identical"},
+        {"changed.bin", Side::Left, ContentCheckOutcome::Different,
+         "Files changed.bin are different"},
+        {"changed.bin", Side::Right, ContentCheckOutcome::Different,
+         "Files changed.bin are different"},
+        {"empty", Side::Left, ContentCheckOutcome::Identical, "Files empty are identical"},
+        {"report.txt", Side::Left, ContentCheckOutcome::Different,
+         "Files report.txt are different"},
+        {"\xff\xfe.dat", Side::Left, ContentCheckOutcome::Identical,
+         "Files \xff\xfe.dat are identical"},
     };
     for (const auto& c : cases) {
         f.select(c.name, c.active);
@@ -106,8 +110,8 @@ TEST(CRCCheck1Click, ReadsTheDirectoriesTheListingCameFrom) {
     f.root.file("elsewhere/a.txt", "two");
     f.compare();
     // The user moved the left directory list on without comparing again.
-    f.ws.side(kLeft).openDirectory = elsewhere;
-    f.ws.side(kLeft).highlighted = elsewhere;
+    f.ws.side(Side::Left).openDirectory = elsewhere;
+    f.ws.side(Side::Left).highlighted = elsewhere;
     f.select("a.txt");
     ScriptedPrompter prompter;
     BlockingWaiter waiter;
@@ -158,10 +162,10 @@ TEST(CRCCheck1Click, DoesNothingWhileTheHeaderIsCurrent) {
     f.root.file("left/a", "1");
     f.root.file("right/a", "1");
     f.compare();
-    for (int active : {kLeft, kRight}) {
+    for (const Side active : kBothSides) {
         f.ws.activeSide = active;
         f.ws.side(active).currentRow = -1;
-        f.ws.side(otherSideOf(active)).currentRow = 0; // the other list does not count
+        f.ws.side(other(active)).currentRow = 0; // the other list does not count
         ScriptedPrompter prompter;
         RecordingWaiter waiter;
         EXPECT_EQ(CRCCheck1Click(f.ws, prompter, waiter), ContentCheckOutcome::NothingToCheck);

@@ -81,14 +81,14 @@ TEST(VersionWindowText, OneSectionPerSideWithANameAndAnEmptyLineBetween) {
     const std::string rightTool = "File: " + f.right + "/Tool.exe\r\n";
     const struct {
         const char* name;
-        int active;
+        Side active;
         std::string text;
     } cases[] = {
-        {"Tool.exe", kLeft, leftTool + kSampleLines + "\r\n" + rightTool + kNoInfoLine},
-        {"Tool.exe", kRight, leftTool + kSampleLines + "\r\n" + rightTool + kNoInfoLine},
-        {"leftonly.dll", kLeft, "File: " + f.left + "/leftonly.dll\r\n" + kSampleLines},
-        {"rightonly.dll", kRight, "File: " + f.right + "/rightonly.dll\r\n" + kSampleLines},
-        {"rightonly.dll", kLeft, "File: " + f.right + "/rightonly.dll\r\n" + kSampleLines},
+        {"Tool.exe", Side::Left, leftTool + kSampleLines + "\r\n" + rightTool + kNoInfoLine},
+        {"Tool.exe", Side::Right, leftTool + kSampleLines + "\r\n" + rightTool + kNoInfoLine},
+        {"leftonly.dll", Side::Left, "File: " + f.left + "/leftonly.dll\r\n" + kSampleLines},
+        {"rightonly.dll", Side::Right, "File: " + f.right + "/rightonly.dll\r\n" + kSampleLines},
+        {"rightonly.dll", Side::Left, "File: " + f.right + "/rightonly.dll\r\n" + kSampleLines},
     };
     for (const auto& c : cases) {
         f.select(c.name, c.active);
@@ -100,14 +100,14 @@ TEST(VersionWindowText, NeitherSideGivesAnEmptyTextAndTheHeaderNothing) {
     Fixture f;
     f.compare(); // both directories empty: one blank row
     ASSERT_EQ(f.ws.comparison.rows.size(), 1u);
-    f.ws.side(kLeft).currentRow = 0;
+    f.ws.side(Side::Left).currentRow = 0;
     int calls = 0;
     const auto counting = [&](const std::string&) {
         ++calls;
         return std::string();
     };
     EXPECT_EQ(versionWindowText(f.ws, counting), std::string());
-    f.ws.side(kLeft).currentRow = -1;
+    f.ws.side(Side::Left).currentRow = -1;
     EXPECT_EQ(versionWindowText(f.ws, counting), std::nullopt);
     EXPECT_EQ(calls, 0);
 }
@@ -118,7 +118,7 @@ TEST(VersionWindowText, NamesTheDirectoriesTheListingCameFrom) {
     f.root.file("right/\xff.exe", "y");
     f.compare();
     const std::string elsewhere = f.root.dir("elsewhere");
-    for (int s : {kLeft, kRight})
+    for (const Side s : kBothSides)
         f.ws.side(s).openDirectory = f.ws.side(s).highlighted = elsewhere;
     std::vector<std::string> asked;
     const auto recording = [&](const std::string& path) {
@@ -127,12 +127,12 @@ TEST(VersionWindowText, NamesTheDirectoriesTheListingCameFrom) {
     };
     f.select("a.exe");
     EXPECT_EQ(versionWindowText(f.ws, recording), "File: " + f.left + "/a.exe\r\nlines\r\n");
-    f.select("\xff.exe", kRight);
+    f.select("\xff.exe", Side::Right);
     EXPECT_EQ(versionWindowText(f.ws, recording), "File: " + f.right + "/\xff.exe\r\nlines\r\n");
     EXPECT_EQ(asked, (std::vector<std::string>{f.left + "/a.exe", f.right + "/\xff.exe"}));
 
     // A listing read from the root: one "/" between it and the name.
-    f.ws.side(kRight).listedDirectory = "/";
+    f.ws.side(Side::Right).listedDirectory = "/";
     EXPECT_EQ(versionWindowText(f.ws, recording), "File: /\xff.exe\r\nlines\r\n");
 }
 

@@ -29,8 +29,8 @@ using test::TempDir;
 Workspace compared(const std::string& left, const std::string& right, const std::string& fileSpec,
                    DisplayFilter filter = DisplayFilter::AllFiles) {
     Workspace ws;
-    ws.side(kLeft).highlighted = left;
-    ws.side(kRight).highlighted = right;
+    ws.side(Side::Left).highlighted = left;
+    ws.side(Side::Right).highlighted = right;
     ws.fileSpec = fileSpec;
     ws.filter = filter;
     ScriptedPrompter prompter;

@@ -128,8 +128,8 @@ TEST(PrintLayout, HeadingBlockAndRules) {
     Workspace ws = workspaceOf({{FileSpec{"a.txt"}, FileSpec{"a.txt"}}});
     ws.fileSpec = "*.txt,*.doc";
     ws.filter = DisplayFilter::DifferentSize;
-    ws.side(kLeft).listedDirectory = "/data/work";
-    ws.side(kRight).listedDirectory = "/backup/work";
+    ws.side(Side::Left).listedDirectory = "/data/work";
+    ws.side(Side::Right).listedDirectory = "/backup/work";
     const PrintPage page = allPages(ws, metricsWithBottom(900)).at(0);
     const std::vector<PrintText> texts = textsOf(page);
     PrintTextStyle bold;
