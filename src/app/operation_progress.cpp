@@ -35,13 +35,13 @@ private:
 
 } // namespace
 
-const char* progressCaption(int operation) {
+const char* progressCaption(FileOp operation) {
     switch (operation) {
-    case FO_MOVE:
+    case FileOp::Move:
         return "Move";
-    case FO_DELETE:
+    case FileOp::Delete:
         return "Delete";
-    case FO_RENAME:
+    case FileOp::Rename:
         return "Rename";
     default:
         return "Copy";

@@ -24,6 +24,6 @@ private:
 };
 
 // The progress dialog's caption for an operation.
-const char* progressCaption(int operation);
+const char* progressCaption(FileOp operation);
 
 } // namespace quillfen

@@ -11,11 +11,12 @@ struct Transfer {
     const char* statusDuring;
     const char* statusDone;
     const char* failure;
-    int operation;
+    FileOp operation;
 };
 
-constexpr Transfer kCopy{"copy", "Copying files", "Files copied", "Error copying files", FO_COPY};
-constexpr Transfer kMove{"move", "Moving files", "Files moved", "Error moving files", FO_MOVE};
+constexpr Transfer kCopy{"copy", "Copying files", "Files copied", "Error copying files",
+                         FileOp::Copy};
+constexpr Transfer kMove{"move", "Moving files", "Files moved", "Error moving files", FileOp::Move};
 
 std::uint64_t markedCount(const Workspace& ws, Side side) {
     return countSide(ws.comparison, side).selCount;
@@ -40,8 +41,7 @@ void transfer(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destina
         return;
     BusyCursor busy(ctx);
     setStatus(ws, ctx, t.statusDuring);
-    const bool ok =
-        ShellFileOp(ctx, markedFiles(ws, a, destination), destination, t.operation, kCopyMoveFlags);
+    const bool ok = ShellFileOp(ctx, markedFiles(ws, a, destination), destination, t.operation);
     if (!ok) {
         ctx.prompter.message("Error", t.failure, MessageIcon::Warning);
         return;
@@ -93,7 +93,7 @@ void BatchDelete(Workspace& ws, FileOpsContext& ctx) {
         list.push_back(sourceFileAt(ws, a, row));
     }
     if (!list.empty())
-        ShellFileOp(ctx, list, {}, FO_DELETE, kDeleteFlags);
+        ShellFileOp(ctx, list, {}, FileOp::Delete);
     CompareDirectories(ws, ctx.reader, ctx.prompter, ctx.compareHooks);
 }
 

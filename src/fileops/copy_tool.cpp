@@ -22,8 +22,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     FileOpRequest request;
-    request.operation = FO_COPY;
-    request.flags = FOF_SILENT | FOF_NOCONFIRMATION;
+    request.operation = FileOp::Copy;
     request.destination = argv[2];
     while (const dirent* e = ::readdir(dir)) {
         struct stat st;

@@ -4,11 +4,11 @@
 
 namespace quillfen {
 
-std::string progressText(int operation, const ProgressSnapshot& s,
+std::string progressText(FileOp operation, const ProgressSnapshot& s,
                          const std::string& groupSeparator) {
-    const char* verb = operation == FO_MOVE     ? "Moving "
-                       : operation == FO_DELETE ? "Moving to the trash "
-                                                : "Copying ";
+    const char* verb = operation == FileOp::Move     ? "Moving "
+                       : operation == FileOp::Delete ? "Moving to the trash "
+                                                     : "Copying ";
     return verb + s.currentFile + "\n" + formatGrouped(s.bytesDone, groupSeparator) + " of " +
            formatGrouped(s.bytesTotal, groupSeparator) + " bytes; " + std::to_string(s.filesDone) +
            " of " + std::to_string(s.filesTotal) + " files";

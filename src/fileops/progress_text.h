@@ -11,7 +11,7 @@ namespace quillfen {
 inline constexpr int kProgressDelayMs = 500;
 
 // "Copying /data/a.txt\n1,048,576 of 5,242,880 bytes; 3 of 10 files"; the verb by operation.
-std::string progressText(int operation, const ProgressSnapshot& s,
+std::string progressText(FileOp operation, const ProgressSnapshot& s,
                          const std::string& groupSeparator);
 
 } // namespace quillfen

@@ -8,13 +8,13 @@ namespace {
 
 constexpr std::size_t kListedFailures = 20; // a message box cannot show thousands of lines
 
-const char* failureHeading(int operation) {
+const char* failureHeading(FileOp operation) {
     switch (operation) {
-    case FO_MOVE:
+    case FileOp::Move:
         return "These files could not be moved:";
-    case FO_COPY:
+    case FileOp::Copy:
         return "These files could not be copied:";
-    case FO_DELETE:
+    case FileOp::Delete:
         return "These files could not be moved to the trash:";
     default:
         return "This file could not be renamed:";
@@ -23,7 +23,7 @@ const char* failureHeading(int operation) {
 
 } // namespace
 
-std::string failureMessage(int operation, const std::vector<FileFailure>& failures) {
+std::string failureMessage(FileOp operation, const std::vector<FileFailure>& failures) {
     if (failures.empty())
         return {};
     std::string text = failureHeading(operation);
@@ -35,13 +35,12 @@ std::string failureMessage(int operation, const std::vector<FileFailure>& failur
 }
 
 bool ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>& sources,
-                 const TargetDirectory& destination, int operation, unsigned flags,
-                 bool* cancelled) {
+                 const TargetDirectory& destination, FileOp operation, bool* cancelled) {
     if (cancelled != nullptr)
         *cancelled = false;
-    if (operation < FO_MOVE || operation > FO_RENAME || sources.empty())
+    if (sources.empty())
         return false;
-    FileOpRequest request{sources, destination.path, operation, flags & ~FOF_WANTMAPPINGHANDLE};
+    FileOpRequest request{sources, destination.path, operation};
     request.checkDestination = destination.check;
     request.destinationIdentity = destination.identity;
     const FileOpResult result = ctx.engine.perform(request, ctx.progress);

@@ -16,9 +16,6 @@
 
 namespace quillfen {
 
-inline constexpr unsigned kCopyMoveFlags = FOF_SILENT | FOF_NOCONFIRMATION;
-inline constexpr unsigned kDeleteFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO;
-
 struct FileOpsContext {
     FileOpsContext(FileOperationEngine& e, DirectoryReader& r, Prompter& p)
         : engine(e), reader(r), prompter(p) {}
@@ -45,15 +42,14 @@ struct TargetDirectory {
 // A side's directory as its listing saw it.
 TargetDirectory sideTarget(const Workspace& ws, Side side);
 
-// True when every file was processed. An operation outside 1..4 or an empty list is false
-// at once. Files that failed are listed, each with its reason, in one "Error" message.
-// `cancelled`, when given, tells whether the user cancelled.
+// True when every file was processed. An empty list is false at once. Files that failed are listed,
+// each with its reason, in one "Error" message. `cancelled`, when given, tells whether the user
+// cancelled.
 bool ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>& sources,
-                 const TargetDirectory& destination, int operation, unsigned flags,
-                 bool* cancelled = nullptr);
+                 const TargetDirectory& destination, FileOp operation, bool* cancelled = nullptr);
 
 // The text of that message; empty when nothing failed.
-std::string failureMessage(int operation, const std::vector<FileFailure>& failures);
+std::string failureMessage(FileOp operation, const std::vector<FileFailure>& failures);
 
 // The directory a side's listing was read from: its files are joined to it, and the
 // questions name it.

@@ -7,7 +7,7 @@ namespace quillfen {
 
 namespace {
 
-void transferCurrent(Workspace& ws, FileOpsContext& ctx, int operation, const char* done,
+void transferCurrent(Workspace& ws, FileOpsContext& ctx, FileOp operation, const char* done,
                      const char* failure) {
     const int row = currentFileRow(ws);
     if (row < 0)
@@ -17,7 +17,7 @@ void transferCurrent(Workspace& ws, FileOpsContext& ctx, int operation, const ch
     const TargetDirectory destination = sideTarget(ws, ws.otherSide());
     const bool ok =
         ShellFileOp(ctx, {sourceFileAt(ws, ws.activeSide, std::size_t(row), destination)},
-                    destination, operation, kCopyMoveFlags);
+                    destination, operation);
     if (!ok) {
         ctx.prompter.message("Error", failure, MessageIcon::Warning);
         return;
@@ -48,11 +48,11 @@ void Open2Click(Workspace& ws, FileOpsContext& ctx, FileOpener& opener) {
 }
 
 void Copy2Click(Workspace& ws, FileOpsContext& ctx) {
-    transferCurrent(ws, ctx, FO_COPY, "File copied", "Unable to copy file");
+    transferCurrent(ws, ctx, FileOp::Copy, "File copied", "Unable to copy file");
 }
 
 void Move2Click(Workspace& ws, FileOpsContext& ctx) {
-    transferCurrent(ws, ctx, FO_MOVE, "File moved", "Unable to move file");
+    transferCurrent(ws, ctx, FileOp::Move, "File moved", "Unable to move file");
 }
 
 void Delete2Click(Workspace& ws, FileOpsContext& ctx) {
@@ -65,7 +65,7 @@ void Delete2Click(Workspace& ws, FileOpsContext& ctx) {
         ctx.prompter.ask("Confirm", readOnlyQuestion(ws, a, std::size_t(row))) != Answer::Yes)
         return;
     BusyCursor busy(ctx);
-    if (!ShellFileOp(ctx, {sourceFileAt(ws, a, std::size_t(row))}, {}, FO_DELETE, kDeleteFlags)) {
+    if (!ShellFileOp(ctx, {sourceFileAt(ws, a, std::size_t(row))}, {}, FileOp::Delete)) {
         ctx.prompter.message("Error", "Unable to delete file", MessageIcon::Warning);
         return;
     }

@@ -103,10 +103,10 @@ void SynchronizeDirs(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs)
         const std::vector<SourceFile> fromS = markedFiles(ws, s, toR);
         bool cancelled = false;
         if (!fromR.empty())
-            ok = ShellFileOp(ctx, fromR, toS, FO_COPY, kCopyMoveFlags, &cancelled);
+            ok = ShellFileOp(ctx, fromR, toS, FileOp::Copy, &cancelled);
         // One Cancel ends the whole synchronisation.
         if (!fromS.empty() && !cancelled)
-            ok = ShellFileOp(ctx, fromS, toR, FO_COPY, kCopyMoveFlags) && ok;
+            ok = ShellFileOp(ctx, fromS, toR, FileOp::Copy) && ok;
     }
     CompareDirectories(ws, ctx.reader, ctx.prompter, ctx.compareHooks);
     setStatus(ws, ctx, ok ? kSynchronizedText : kSynchronizeFailedText);

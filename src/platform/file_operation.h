@@ -17,15 +17,7 @@
 
 namespace quillfen {
 
-inline constexpr int FO_MOVE = 1;
-inline constexpr int FO_COPY = 2;
-inline constexpr int FO_DELETE = 3;
-inline constexpr int FO_RENAME = 4;
-
-inline constexpr unsigned FOF_SILENT = 0x0004;
-inline constexpr unsigned FOF_NOCONFIRMATION = 0x0010;
-inline constexpr unsigned FOF_WANTMAPPINGHANDLE = 0x0020;
-inline constexpr unsigned FOF_ALLOWUNDO = 0x0040;
+enum class FileOp { Move, Copy, Delete, Rename };
 
 // A file as a listing saw it: the one that may be replaced is that one and no other.
 struct ListedFile {
@@ -58,8 +50,7 @@ struct SourceFile {
 struct FileOpRequest {
     std::vector<SourceFile> sources;
     std::string destination; // the directory for copy and move, the new path for rename
-    int operation = 0;
-    unsigned flags = 0;
+    FileOp operation = FileOp::Copy;
     // Copy and move write into the destination directory only while it is this one
     // (nothing, when it could not be told: then nothing is written).
     bool checkDestination = false;
@@ -88,9 +79,9 @@ struct ProgressSnapshot {
 // What the watcher sees of a running operation; every member is safe from any thread.
 class RunningOperation {
 public:
-    RunningOperation(int operation, std::uint64_t bytesTotal, std::size_t filesTotal);
+    RunningOperation(FileOp operation, std::uint64_t bytesTotal, std::size_t filesTotal);
 
-    int operation() const { return operation_; } // FO_COPY, FO_MOVE, ...
+    FileOp operation() const { return operation_; }
     ProgressSnapshot snapshot() const;
     void cancel() { cancelRequested_ = true; }
     bool cancelRequested() const { return cancelRequested_; }
@@ -111,7 +102,7 @@ private:
     std::string currentFile_;
     std::atomic<std::uint64_t> bytesDone_{0};
     std::atomic<std::size_t> filesDone_{0};
-    const int operation_;
+    const FileOp operation_;
     const std::uint64_t bytesTotal_;
     const std::size_t filesTotal_;
     std::atomic<bool> cancelRequested_{false};
@@ -133,8 +124,7 @@ public:
     virtual ~FileOperationEngine() = default;
     // Copy or move each source into the destination directory, replacing a file of the
     // same name; trash each source; or rename the one source to the destination path
-    // without replacing anything. An operation outside 1..4 or an empty list does nothing
-    // and fails. `progress` may be null.
+    // without replacing anything. An empty list does nothing and fails. `progress` may be null.
     virtual FileOpResult perform(const FileOpRequest& request, OperationProgress* progress) = 0;
 };
 

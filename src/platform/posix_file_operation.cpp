@@ -124,18 +124,18 @@ public:
 
     void run() {
         switch (request_.operation) {
-        case FO_COPY:
-        case FO_MOVE:
-            copyOrMoveAll(request_.operation == FO_MOVE);
+        case FileOp::Copy:
+        case FileOp::Move:
+            copyOrMoveAll(request_.operation == FileOp::Move);
             break;
-        case FO_DELETE:
+        case FileOp::Delete:
             for (const SourceFile& s : request_.sources) {
                 if (stopped())
                     break;
                 trash(s);
             }
             break;
-        case FO_RENAME:
+        case FileOp::Rename:
             renameOne();
             break;
         }
@@ -614,7 +614,7 @@ class PosixFileOperations final : public FileOperationEngine {
 public:
     FileOpResult perform(const FileOpRequest& request, OperationProgress* progress) override {
         FileOpResult result;
-        if (request.operation < FO_MOVE || request.operation > FO_RENAME || request.sources.empty())
+        if (request.sources.empty())
             return result;
         std::uint64_t bytes = 0;
         for (const SourceFile& s : request.sources)

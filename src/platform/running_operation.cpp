@@ -4,7 +4,8 @@
 
 namespace quillfen {
 
-RunningOperation::RunningOperation(int operation, std::uint64_t bytesTotal, std::size_t filesTotal)
+RunningOperation::RunningOperation(FileOp operation, std::uint64_t bytesTotal,
+                                   std::size_t filesTotal)
     : operation_(operation), bytesTotal_(bytesTotal), filesTotal_(filesTotal) {}
 
 ProgressSnapshot RunningOperation::snapshot() const {

@@ -77,7 +77,7 @@ public:
                 }
                 InsideFile inside(s.path, op);
                 const FileOpResult r = systemFileOperations().perform(
-                    {{s}, request.destination, request.operation, request.flags}, &inside);
+                    {{s}, request.destination, request.operation}, &inside);
                 result.failures.insert(result.failures.end(), r.failures.begin(), r.failures.end());
                 cancelledInside = cancelledInside || inside.cancelledAt > 0;
                 if (r.cancelled) {

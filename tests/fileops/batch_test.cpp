@@ -70,8 +70,7 @@ TEST_F(Batch, CopyReplacesWithoutAQuestionAndComparesAgain) {
     BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
     ASSERT_EQ(engine.requests.size(), 1u);
     const FileOpRequest& r = engine.requests[0];
-    EXPECT_EQ(r.operation, FO_COPY);
-    EXPECT_EQ(r.flags, 0x14u);
+    EXPECT_EQ(r.operation, FileOp::Copy);
     EXPECT_EQ(r.destination, right.path());
     ASSERT_EQ(r.sources.size(), 2u);
     EXPECT_EQ(r.sources[0].path, left / "a.txt");
@@ -119,8 +118,7 @@ TEST_F(Batch, MoveTakesTheFilesAwayAndComparesAgain) {
     prompter.answers = {Answer::Yes};
     BatchMove(ws, ctx, sideTarget(ws, Side::Right));
     ASSERT_EQ(engine.requests.size(), 1u);
-    EXPECT_EQ(engine.requests[0].operation, FO_MOVE);
-    EXPECT_EQ(engine.requests[0].flags, 0x14u);
+    EXPECT_EQ(engine.requests[0].operation, FileOp::Move);
     EXPECT_EQ(names(left), Names{"c.txt"});
     EXPECT_EQ(readAll(right / "a.txt"), "left a");
     EXPECT_EQ(ws.statusText, "Files moved");
@@ -229,8 +227,7 @@ TEST_F(BatchDeleteTest, ReadOnlyQuestionsComeInRowOrderBeforeAnythingIsDeleted) 
                       " is read-only. \nAre you sure you want to delete it?");
     }
     ASSERT_EQ(engine.requests.size(), 1u);
-    EXPECT_EQ(engine.requests[0].operation, FO_DELETE);
-    EXPECT_EQ(engine.requests[0].flags, 0x54u);
+    EXPECT_EQ(engine.requests[0].operation, FileOp::Delete);
     EXPECT_EQ(engine.requests[0].destination, "");
     EXPECT_EQ(engine.requests[0].sources.size(), 3u);
     EXPECT_EQ(names(left), Names{"c.txt"});

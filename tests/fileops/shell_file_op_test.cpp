@@ -15,27 +15,17 @@ SourceFile unlisted(const std::string& path) {
     return s;
 }
 
-TEST_F(ShellFileOpTest, AnOperationOutsideTheRangeOrAnEmptyListIsFalseWithoutACall) {
-    const std::string a = left.file("a.txt", "a");
-    for (int op : {0, 5, 42})
-        EXPECT_FALSE(ShellFileOp(ctx, {unlisted(a)}, {right.path()}, op, kCopyMoveFlags)) << op;
-    EXPECT_FALSE(ShellFileOp(ctx, {}, {right.path()}, FO_COPY, kCopyMoveFlags));
+TEST_F(ShellFileOpTest, AnEmptyListIsFalseWithoutACall) {
+    EXPECT_FALSE(ShellFileOp(ctx, {}, {right.path()}, FileOp::Copy));
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_TRUE(prompter.messages.empty());
-}
-
-TEST_F(ShellFileOpTest, TheMappingHandleFlagIsNeverPassed) {
-    const std::string a = left.file("a.txt", "a");
-    EXPECT_TRUE(ShellFileOp(ctx, {unlisted(a)}, {right.path()}, FO_COPY, 0x34));
-    ASSERT_EQ(engine.requests.size(), 1u);
-    EXPECT_EQ(engine.requests[0].flags, 0x14u);
 }
 
 TEST_F(ShellFileOpTest, EachFailureIsListedWithItsReasonInOneMessage) {
     const std::string a = left.file("a.txt", "a");
     const std::string b = left.file("b.txt", "b");
     ASSERT_FALSE(ShellFileOp(ctx, {unlisted(left / "missing"), unlisted(a), unlisted(b)},
-                             {right.path()}, FO_COPY, kCopyMoveFlags));
+                             {right.path()}, FileOp::Copy));
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].caption, "Error");
     EXPECT_EQ(prompter.messages[0].text, "These files could not be copied:\n" + left / "missing" +
@@ -47,18 +37,18 @@ TEST(FailureMessage, ALongListIsCut) {
     std::vector<FileFailure> failures;
     for (int i = 0; i < 25; ++i)
         failures.push_back({"/d/f" + std::to_string(i), "Input/output error"});
-    const std::string text = failureMessage(FO_MOVE, failures);
+    const std::string text = failureMessage(FileOp::Move, failures);
     EXPECT_EQ(text.substr(0, text.find('\n')), "These files could not be moved:");
     EXPECT_NE(text.find("\n/d/f19: Input/output error\n... and 5 more"), std::string::npos);
     EXPECT_EQ(text.find("/d/f20"), std::string::npos);
-    EXPECT_EQ(failureMessage(FO_COPY, {}), "");
+    EXPECT_EQ(failureMessage(FileOp::Copy, {}), "");
 }
 
 TEST(ProgressText, NamesTheFileAndCountsBytesAndFiles) {
     ProgressSnapshot s{"/d/\xe9.bin", 1048576, 5242880, 3, 10};
-    EXPECT_EQ(progressText(FO_COPY, s, ","),
+    EXPECT_EQ(progressText(FileOp::Copy, s, ","),
               "Copying /d/\xe9.bin\n1,048,576 of 5,242,880 bytes; 3 of 10 files");
-    EXPECT_EQ(progressText(FO_MOVE, s, ".").substr(0, 7), "Moving ");
+    EXPECT_EQ(progressText(FileOp::Move, s, ".").substr(0, 7), "Moving ");
 }
 
 } // namespace

@@ -86,9 +86,8 @@ TEST_F(SingleFile, CopyAndMoveSendTheCurrentFileToTheOtherSideWithoutAQuestion) 
     EXPECT_EQ(readAll(left / "r.txt"), "right only");
     EXPECT_FALSE(exists(right / "r.txt"));
     ASSERT_EQ(engine.requests.size(), 2u);
-    EXPECT_EQ(engine.requests[0].operation, FO_COPY);
-    EXPECT_EQ(engine.requests[1].operation, FO_MOVE);
-    EXPECT_EQ(engine.requests[1].flags, 0x14u);
+    EXPECT_EQ(engine.requests[0].operation, FileOp::Copy);
+    EXPECT_EQ(engine.requests[1].operation, FileOp::Move);
     EXPECT_EQ(ws.activeSide, Side::Left) << "the comparison ran again";
 }
 
@@ -122,7 +121,6 @@ TEST_F(SingleFile, DeleteAsksOnlyForAReadOnlyFile) {
     EXPECT_FALSE(exists(left / "a.txt"));
     EXPECT_EQ(ws.statusText, "File deleted");
     ASSERT_EQ(engine.requests.size(), 1u);
-    EXPECT_EQ(engine.requests[0].flags, 0x54u);
 
     makeCurrent(Side::Left, "ro.txt");
     prompter.answers = {Answer::Yes};

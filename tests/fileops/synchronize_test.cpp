@@ -112,8 +112,7 @@ TEST_F(Synchronize, YesCopiesBothWaysActiveSideFirstAndComparesAgain) {
               (Names{right / "c-right.txt", right / "d.txt", right / "n.txt"}));
     EXPECT_EQ(engine.requests[1].destination, left.path());
     for (const FileOpRequest& r : engine.requests) {
-        EXPECT_EQ(r.operation, FO_COPY);
-        EXPECT_EQ(r.flags, 0x14u);
+        EXPECT_EQ(r.operation, FileOp::Copy);
     }
     EXPECT_EQ(readAll(right / "a-left.txt"), "only left");
     EXPECT_EQ(readAll(right / "b.txt"), "b newer on the left");

@@ -52,15 +52,18 @@ FileIdentity identityOf(const std::string& path) {
     return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
 }
 
-FileOpResult run(int operation, const std::vector<std::string>& paths,
+FileOpResult run(FileOp operation, const std::vector<std::string>& paths,
                  const std::string& destination, OperationProgress* progress = nullptr) {
     FileOpRequest request;
     for (const std::string& p : paths)
         request.sources.push_back(listed(p));
     request.destination = destination;
     request.operation = operation;
-    request.flags = 0x14;
     return systemFileOperations().perform(request, progress);
+}
+
+const char* opName(FileOp op) {
+    return op == FileOp::Move ? "move" : op == FileOp::Copy ? "copy" : "other";
 }
 
 bool exists(const std::string& path) {
@@ -108,14 +111,10 @@ struct OtherFileSystemDir {
 
 // --- the contract ---
 
-TEST(FileOperation, RefusesWithoutActingOutsideTheOperationsOrWithNoFiles) {
+TEST(FileOperation, RefusesWithoutActingWithNoFiles) {
     TempDir src, dst;
     const std::string a = src.file("a.txt", "alpha");
-    for (int op : {0, 5, -1, 99}) {
-        const FileOpResult r = run(op, {a}, dst.path());
-        EXPECT_FALSE(r.ok) << op;
-    }
-    const FileOpResult empty = run(FO_COPY, {}, dst.path());
+    const FileOpResult empty = run(FileOp::Copy, {}, dst.path());
     EXPECT_FALSE(empty.ok);
     EXPECT_EQ(namesIn(dst.path()), Names{});
     EXPECT_EQ(readAll(a), "alpha");
@@ -139,7 +138,7 @@ TEST(FileOperation, CopyKeepsContentModeAndModificationTime) {
     std::vector<std::string> paths;
     for (const Case& c : cases)
         paths.push_back(src.file(c.name, bytes(c.size, c.name[0]), c.mtime, c.mode));
-    const FileOpResult r = run(FO_COPY, paths, dst.path());
+    const FileOpResult r = run(FileOp::Copy, paths, dst.path());
     ASSERT_TRUE(r.ok) << reasons(r);
     Names expected;
     for (const Case& c : cases) {
@@ -163,7 +162,7 @@ TEST(FileOperation, CopyReplacesAnExistingFileEvenReadOnly) {
     dst.link("b.txt", other);
     const std::string b = src.file("b.txt", "b new");
 
-    const FileOpResult r = run(FO_COPY, {a, b}, dst.path());
+    const FileOpResult r = run(FileOp::Copy, {a, b}, dst.path());
     ASSERT_TRUE(r.ok) << reasons(r);
     EXPECT_EQ(readAll(dst / "a.txt"), "the new version");
     EXPECT_EQ(statOf(dst / "a.txt").st_mode & 0777, 0644u);
@@ -178,7 +177,7 @@ TEST(FileOperation, CopyReadsTheTargetOfALinkedSource) {
     TempDir src, dst, elsewhere;
     const std::string target = elsewhere.file("real.txt", "linked content", 1300000000, 0600);
     const std::string link = src.link("link.txt", target);
-    const FileOpResult r = run(FO_COPY, {link}, dst.path());
+    const FileOpResult r = run(FileOp::Copy, {link}, dst.path());
     ASSERT_TRUE(r.ok) << reasons(r);
     struct stat st;
     ASSERT_EQ(::lstat((dst / "link.txt").c_str(), &st), 0);
@@ -193,8 +192,8 @@ TEST(FileOperation, NamesThatAreNotUtf8AreCopiedAndMovedByTheirBytes) {
     std::vector<std::string> paths;
     for (const std::string& n : names)
         paths.push_back(src.file(n, "content of " + n));
-    ASSERT_TRUE(run(FO_COPY, paths, dst.path()).ok);
-    const FileOpResult m = run(FO_MOVE, paths, moved.path());
+    ASSERT_TRUE(run(FileOp::Copy, paths, dst.path()).ok);
+    const FileOpResult m = run(FileOp::Move, paths, moved.path());
     ASSERT_TRUE(m.ok) << reasons(m);
     for (const std::string& n : names) {
         EXPECT_EQ(readAll(dst / n), "content of " + n);
@@ -216,7 +215,7 @@ TEST(FileOperation, SparseFileOfFiveGibibytesKeepsItsHoles) {
         const timespec times[2] = {{1400000000, 0}, {1400000000, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, big.c_str(), times, 0), 0);
     }
-    const FileOpResult r = run(FO_COPY, {big}, dst.path());
+    const FileOpResult r = run(FileOp::Copy, {big}, dst.path());
     ASSERT_TRUE(r.ok) << reasons(r);
     const struct stat st = statOf(dst / "huge.img");
     EXPECT_EQ(std::uint64_t(st.st_size), size);
@@ -250,7 +249,7 @@ TEST(FileOperation, ManyFilesAreAllCopiedAndTheirFailuresKeepTheirOrder) {
     for (const std::string& p : paths)
         request.sources.push_back(listed(p));
     request.destination = dst.path();
-    request.operation = FO_COPY;
+    request.operation = FileOp::Copy;
     for (int i = 5; i < 400; i += 97) {
         ASSERT_EQ(::unlink(paths[std::size_t(i)].c_str()), 0);
         if (i % 3 == 0)
@@ -279,7 +278,7 @@ TEST(FileOperation, ManyFilesAreAllCopiedAndTheirFailuresKeepTheirOrder) {
 // --- the same file twice ---
 
 TEST(FileOperation, SourceAndDestinationTheSameFileAreRefusedWithBothIntact) {
-    for (int op : {FO_COPY, FO_MOVE}) {
+    for (const FileOp op : {FileOp::Copy, FileOp::Move}) {
         TempDir src, dst;
         const std::string a = src.file("a.txt", "precious a");
         const std::string b = src.file("b.txt", "precious b");
@@ -294,13 +293,13 @@ TEST(FileOperation, SourceAndDestinationTheSameFileAreRefusedWithBothIntact) {
         ASSERT_EQ(other.failures.size(), 2u);
         EXPECT_EQ(self.failures[0].reason, "The source and the destination are the same file");
         EXPECT_EQ(other.failures[1].reason, "The source and the destination are the same file");
-        EXPECT_EQ(readAll(a), "precious a") << op;
-        EXPECT_EQ(readAll(b), "precious b") << op;
-        EXPECT_EQ(readAll(c), "precious c") << op;
-        EXPECT_EQ(readAll(dst / "b.txt"), "precious b") << op;
-        EXPECT_EQ(readAll(dst / "c.txt"), "precious c") << op;
-        EXPECT_EQ(namesIn(src.path()), (Names{"a.txt", "b.txt", "c.txt"})) << op;
-        EXPECT_EQ(namesIn(dst.path()), (Names{"b.txt", "c.txt"})) << op;
+        EXPECT_EQ(readAll(a), "precious a") << opName(op);
+        EXPECT_EQ(readAll(b), "precious b") << opName(op);
+        EXPECT_EQ(readAll(c), "precious c") << opName(op);
+        EXPECT_EQ(readAll(dst / "b.txt"), "precious b") << opName(op);
+        EXPECT_EQ(readAll(dst / "c.txt"), "precious c") << opName(op);
+        EXPECT_EQ(namesIn(src.path()), (Names{"a.txt", "b.txt", "c.txt"})) << opName(op);
+        EXPECT_EQ(namesIn(dst.path()), (Names{"b.txt", "c.txt"})) << opName(op);
     }
 }
 
@@ -312,10 +311,10 @@ TEST(FileOperation, TheSameDirectoryThroughABindMountIsRefused) {
     const std::string text = inChild([&]() -> std::string {
         if (std::string why = test::bindMount(dir, view); !why.empty())
             return why;
-        for (int op : {FO_COPY, FO_MOVE}) {
+        for (const FileOp op : {FileOp::Copy, FileOp::Move}) {
             const FileOpResult r = run(op, {a}, view);
             if (r.ok || r.failures.size() != 1)
-                return "operation " + std::to_string(op) + " was not refused";
+                return std::string(opName(op)) + " was not refused";
             if (readAll(a) != "bound" || namesIn(view) != Names{"a.txt"})
                 return "the file was damaged";
         }
@@ -342,7 +341,7 @@ TEST(FileOperation, AFullDiskLeavesTheOldDestinationByteForByte) {
         const int fd = ::open((small + "/a.bin").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0640);
         if (fd < 0 || ::write(fd, old.data(), old.size()) != ssize_t(old.size()) || ::close(fd))
             return "cannot make the old file";
-        const FileOpResult r = run(FO_COPY, {big, fresh, fits}, small);
+        const FileOpResult r = run(FileOp::Copy, {big, fresh, fits}, small);
         if (r.ok)
             return "a copy onto a full disk reported success";
         if (r.failures.size() != 2)
@@ -379,7 +378,7 @@ TEST(FileOperation, RunningOutOfInodesFailsEachFileThatFindsNoneAndLeavesNoTempo
         const int fd = ::open((small + "/f0").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0 || ::write(fd, "old", 3) != 3 || ::close(fd) != 0)
             return "cannot make the old file";
-        const FileOpResult r = run(FO_COPY, paths, small);
+        const FileOpResult r = run(FileOp::Copy, paths, small);
         if (r.ok || r.failures.empty())
             return "copies without inodes reported success";
         for (const FileFailure& f : r.failures)
@@ -417,7 +416,7 @@ TEST(FileOperation, AFileSizeLimitLeavesTheOldDestinationAndNoTemporaryFile) {
     const std::string text = inChild([&]() -> std::string {
         if (!test::limitFileSize(1u << 20))
             return "SKIP: setrlimit";
-        const FileOpResult r = run(FO_COPY, {a}, dst.path());
+        const FileOpResult r = run(FileOp::Copy, {a}, dst.path());
         if (r.ok || r.failures.size() != 1)
             return "the copy past the limit did not fail";
         return r.failures[0].reason == "File too large" ? "" : "reason: " + r.failures[0].reason;
@@ -436,7 +435,7 @@ TEST(FileOperation, ADestinationThatCannotExistFailsEveryFile) {
     const std::string a = src.file("a.txt", "a");
     const std::string b = src.file("b.txt", "b");
     const std::string notDir = dst.file("plain");
-    for (int op : {FO_COPY, FO_MOVE}) {
+    for (const FileOp op : {FileOp::Copy, FileOp::Move}) {
         const FileOpResult r = run(op, {a, b}, notDir + "/sub");
         EXPECT_FALSE(r.ok);
         ASSERT_EQ(r.failures.size(), 2u) << "every file attempted";
@@ -457,7 +456,7 @@ TEST(FileOperation, ASourceThatVanishedOrChangedIsNotCopiedAndTheRestIs) {
     for (const std::string& p : {gone, swapped, fifo, fine})
         request.sources.push_back(listed(p));
     request.destination = dst.path();
-    request.operation = FO_COPY;
+    request.operation = FileOp::Copy;
     dst.file("swapped.txt", "the destination's own");
     ASSERT_EQ(::unlink(gone.c_str()), 0);
     ASSERT_EQ(::rename(swapped.c_str(), (src / "kept").c_str()), 0);
@@ -485,7 +484,7 @@ TEST(FileOperation, MoveWithinOneFileSystemRenamesAndReplaces) {
     dst.file("a.txt", "old");
     const std::string target = src.file("target.txt", "target");
     const std::string link = src.link("link.txt", target);
-    const FileOpResult r = run(FO_MOVE, {a, link}, dst.path());
+    const FileOpResult r = run(FileOp::Move, {a, link}, dst.path());
     ASSERT_TRUE(r.ok) << reasons(r);
     EXPECT_EQ(readAll(dst / "a.txt"), "moving");
     EXPECT_EQ(statOf(dst / "a.txt").st_mtim.tv_sec, 1100000000);
@@ -503,7 +502,7 @@ TEST(FileOperation, MoveAcrossFileSystemsCopiesThenRemovesTheSource) {
     const std::string a = shm.dir->file("a.bin", bytes(100000, 'm'), 1250000000, 0640);
     const std::string b = shm.dir->file("b.txt", "replaces", 1250000000, 0644);
     dst.file("b.txt", "old b");
-    const FileOpResult r = run(FO_MOVE, {a, b}, dst.path());
+    const FileOpResult r = run(FileOp::Move, {a, b}, dst.path());
     ASSERT_TRUE(r.ok) << reasons(r);
     EXPECT_EQ(readAll(dst / "a.bin"), bytes(100000, 'm'));
     EXPECT_EQ(statOf(dst / "a.bin").st_mode & 0777, 0640u);
@@ -522,7 +521,7 @@ TEST(FileOperation, AFailedCopyAcrossFileSystemsKeepsTheSource) {
     const std::string text = inChild([&]() -> std::string {
         if (!test::limitFileSize(1u << 20))
             return "SKIP: setrlimit";
-        const FileOpResult r = run(FO_MOVE, {a}, dst.path());
+        const FileOpResult r = run(FileOp::Move, {a}, dst.path());
         return r.ok ? "the move past the limit reported success" : "";
     });
     if (text.rfind("SKIP:", 0) == 0)
@@ -565,7 +564,7 @@ TEST(FileOperation, CancelInALargeFileLeavesNoPartialFileAndKeepsWhatWasDone) {
     const std::string old = "the old large file";
     dst.file("2-large.bin", old);
     CancelInside progress(large, 26);
-    const FileOpResult r = run(FO_COPY, {replaced, first, large, last}, dst.path(), &progress);
+    const FileOpResult r = run(FileOp::Copy, {replaced, first, large, last}, dst.path(), &progress);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.cancelled);
     EXPECT_GT(progress.seen.bytesDone, 26u);
@@ -584,7 +583,7 @@ TEST(FileOperation, CancelInAMoveAcrossFileSystemsKeepsTheSource) {
         GTEST_SKIP() << "/dev/shm is not another file system here";
     const std::string large = shm.dir->file("large.bin", bytes(std::size_t(96) << 20, 'M'));
     CancelInside progress(large, 0);
-    const FileOpResult r = run(FO_MOVE, {large}, dst.path(), &progress);
+    const FileOpResult r = run(FileOp::Move, {large}, dst.path(), &progress);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(readAll(large), bytes(std::size_t(96) << 20, 'M'));
     EXPECT_EQ(namesIn(dst.path()), Names{});
@@ -599,7 +598,7 @@ TEST(FileOperation, AWatcherThatFailsCancelsAndStillWaitsForTheWork) {
     TempDir src, dst;
     const std::string a = src.file("a.txt", "a");
     ThrowingProgress progress;
-    EXPECT_THROW(run(FO_COPY, {a}, dst.path(), &progress), std::runtime_error);
+    EXPECT_THROW(run(FileOp::Copy, {a}, dst.path(), &progress), std::runtime_error);
     EXPECT_EQ(readAll(a), "a");
     for (const std::string& n : namesIn(dst.path()))
         EXPECT_EQ(n, "a.txt") << "no temporary file";
@@ -609,23 +608,22 @@ TEST(FileOperation, RenameOperationNeverReplaces) {
     TempDir dir;
     const std::string a = dir.file("a.txt", "a");
     const std::string b = dir.file("b.txt", "b");
-    const FileOpResult refused = run(FO_RENAME, {a}, b);
+    const FileOpResult refused = run(FileOp::Rename, {a}, b);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(readAll(a), "a");
     EXPECT_EQ(readAll(b), "b");
-    EXPECT_TRUE(run(FO_RENAME, {a}, dir / "c.txt").ok);
+    EXPECT_TRUE(run(FileOp::Rename, {a}, dir / "c.txt").ok);
     EXPECT_EQ(namesIn(dir.path()), (Names{"b.txt", "c.txt"}));
 }
 
 // --- what the user saw is what is acted on ---
 
 FileOpRequest copyRequest(const std::vector<SourceFile>& sources, const std::string& destination,
-                          int operation = FO_COPY) {
+                          FileOp operation = FileOp::Copy) {
     FileOpRequest request;
     request.sources = sources;
     request.destination = destination;
     request.operation = operation;
-    request.flags = 0x14;
     request.checkDestination = true;
     request.destinationIdentity = identityOf(destination);
     return request;
@@ -646,7 +644,7 @@ SourceFile intoNothing(const std::string& source) {
 }
 
 TEST(FileOperation, ADestinationDirectorySwappedForALinkAfterTheListingIsNotWrittenThrough) {
-    for (int op : {FO_COPY, FO_MOVE}) {
+    for (const FileOp op : {FileOp::Copy, FileOp::Move}) {
         TempDir base;
         const std::string left = base.dir("L"), right = base.dir("R");
         const std::string elsewhere = base.dir("Elsewhere");
@@ -659,12 +657,12 @@ TEST(FileOperation, ADestinationDirectorySwappedForALinkAfterTheListingIsNotWrit
 
         const FileOpResult r = systemFileOperations().perform(request, nullptr);
         EXPECT_FALSE(r.ok);
-        ASSERT_EQ(r.failures.size(), 1u) << op;
+        ASSERT_EQ(r.failures.size(), 1u) << opName(op);
         EXPECT_EQ(r.failures[0].reason, "The directory has changed since it was listed");
-        EXPECT_EQ(readAll(elsewhere + "/a.txt"), "a file the user never saw") << op;
-        EXPECT_EQ(readAll(base / "R.orig/a.txt"), "the right copy") << op;
-        EXPECT_EQ(readAll(a), "the left copy") << op;
-        EXPECT_EQ(namesIn(elsewhere), Names{"a.txt"}) << op;
+        EXPECT_EQ(readAll(elsewhere + "/a.txt"), "a file the user never saw") << opName(op);
+        EXPECT_EQ(readAll(base / "R.orig/a.txt"), "the right copy") << opName(op);
+        EXPECT_EQ(readAll(a), "the left copy") << opName(op);
+        EXPECT_EQ(namesIn(elsewhere), Names{"a.txt"}) << opName(op);
     }
 }
 
@@ -806,7 +804,7 @@ TEST(FileOperation, ASourceWrittenToWhileItIsCopiedFailsAndKeepsTheOldDestinatio
     const std::string big = src.file("big.bin", bytes(size, 'S'));
     dst.file("big.bin", "the old destination");
     ActInside progress(big, [&] { append(big, "a line written during the copy\n"); });
-    const FileOpResult r = run(FO_COPY, {big}, dst.path(), &progress);
+    const FileOpResult r = run(FileOp::Copy, {big}, dst.path(), &progress);
     ASSERT_TRUE(progress.acted);
     if (progress.bytesWhenActed >= size)
         GTEST_SKIP() << "the copy ended before the write";
@@ -825,7 +823,7 @@ TEST(FileOperation, AMoveAcrossFileSystemsWhoseSourceGrowsKeepsTheSourceWithItsN
     const std::string big = shm.dir->file("big.log", bytes(size, 'G'));
     dst.file("big.log", "the old destination");
     ActInside progress(big, [&] { append(big, "appended 50 ms in\n"); });
-    const FileOpResult r = run(FO_MOVE, {big}, dst.path(), &progress);
+    const FileOpResult r = run(FileOp::Move, {big}, dst.path(), &progress);
     ASSERT_TRUE(progress.acted);
     if (progress.bytesWhenActed >= size)
         GTEST_SKIP() << "the copy ended before the write";
@@ -837,22 +835,22 @@ TEST(FileOperation, AMoveAcrossFileSystemsWhoseSourceGrowsKeepsTheSourceWithItsN
 }
 
 TEST(FileOperation, APartnerOfAnotherLetterCaseIsReplacedUnderItsOwnName) {
-    for (int op : {FO_COPY, FO_MOVE}) {
+    for (const FileOp op : {FileOp::Copy, FileOp::Move}) {
         TempDir src, dst;
         const std::string readme = src.file("Readme.txt", "the newer readme", 1600000000);
         dst.file("README.TXT", "the stale readme", 1500000000);
         const FileOpResult r = systemFileOperations().perform(
             copyRequest({onto(readme, dst / "README.TXT")}, dst.path(), op), nullptr);
         ASSERT_TRUE(r.ok) << reasons(r);
-        EXPECT_EQ(namesIn(dst.path()), Names{"README.TXT"}) << op;
-        EXPECT_EQ(readAll(dst / "README.TXT"), "the newer readme") << op;
-        EXPECT_EQ(statOf(dst / "README.TXT").st_mtim.tv_sec, 1600000000) << op;
-        EXPECT_EQ(namesIn(src.path()), op == FO_MOVE ? Names{} : Names{"Readme.txt"});
+        EXPECT_EQ(namesIn(dst.path()), Names{"README.TXT"}) << opName(op);
+        EXPECT_EQ(readAll(dst / "README.TXT"), "the newer readme") << opName(op);
+        EXPECT_EQ(statOf(dst / "README.TXT").st_mtim.tv_sec, 1600000000) << opName(op);
+        EXPECT_EQ(namesIn(src.path()), op == FileOp::Move ? Names{} : Names{"Readme.txt"});
     }
 }
 
 TEST(FileOperation, ADirectoryUnderTheNameIsRefusedNamingTheDestination) {
-    for (int op : {FO_COPY, FO_MOVE}) {
+    for (const FileOp op : {FileOp::Copy, FileOp::Move}) {
         TempDir src, dst;
         const std::string a = src.file("a.txt", "a");
         dst.dir("a.txt");
@@ -888,7 +886,7 @@ TEST(FileOperation, ReplacementsThatFitOnlyOneByOneAllSucceedOnANearlyFullDisk) 
             request.sources.push_back(onto(p, old));
         }
         request.destination = small;
-        request.operation = FO_COPY;
+        request.operation = FileOp::Copy;
         const FileOpResult r = systemFileOperations().perform(request, nullptr);
         if (!r.ok)
             return "the batch failed:\n" + reasons(r);
@@ -919,7 +917,7 @@ TEST(FileOperation, AKilledBatchLeavesEveryFileWholeAndFewTemporaries) {
         request.sources.push_back(onto(p, dst / name));
     }
     request.destination = dst.path();
-    request.operation = FO_COPY;
+    request.operation = FileOp::Copy;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -36,7 +36,7 @@ SourceFile listed(const std::string& path) {
 }
 
 FileOpResult trash(const std::vector<SourceFile>& sources) {
-    return systemFileOperations().perform({sources, "", FO_DELETE, 0x54}, nullptr);
+    return systemFileOperations().perform({sources, "", FileOp::Delete}, nullptr);
 }
 
 // The file's own bytes of its path, as the trash info escapes them.
