@@ -10,8 +10,9 @@ namespace quillfen {
 
 namespace {
 
-// The tests, with r the active side and s the other. Each names the grid it marks.
-enum class SyncTest { a, b, c, d };
+// The tests, "here" being the active side and "there" the other; each marks the side
+// that holds the file to copy.
+enum class SyncTest { MissingThere, NewerHere, MissingHere, NewerThere };
 
 struct SyncTestSet {
     std::array<SyncTest, 4> tests;
@@ -19,24 +20,24 @@ struct SyncTestSet {
 };
 
 constexpr std::array<SyncTestSet, 3> kItemTests = {{
-    {{SyncTest::a, SyncTest::b, SyncTest::c, SyncTest::d}, 4},
-    {{SyncTest::a, SyncTest::c}, 2},
-    {{SyncTest::b, SyncTest::d}, 2},
+    {{SyncTest::MissingThere, SyncTest::NewerHere, SyncTest::MissingHere, SyncTest::NewerThere}, 4},
+    {{SyncTest::MissingThere, SyncTest::MissingHere}, 2},
+    {{SyncTest::NewerHere, SyncTest::NewerThere}, 2},
 }};
 
 // The side whose grid the test marks when it holds on this row.
-std::optional<Side> holds(const Comparison& c, std::size_t row, SyncTest t, Side r, Side s) {
+std::optional<Side> holds(const Comparison& c, std::size_t row, SyncTest t, Side here, Side there) {
     switch (t) {
-    case SyncTest::a:
-        return c.hasFile(r, row) && !c.hasFile(s, row) ? std::optional(r) : std::nullopt;
-    case SyncTest::b:
-        return sameMatchKey(c, row) && dateKeyGreater(c, row, r, s) ? std::optional(r)
-                                                                    : std::nullopt;
-    case SyncTest::c:
-        return c.hasFile(s, row) && !c.hasFile(r, row) ? std::optional(s) : std::nullopt;
-    case SyncTest::d:
-        return sameMatchKey(c, row) && dateKeyGreater(c, row, s, r) ? std::optional(s)
-                                                                    : std::nullopt;
+    case SyncTest::MissingThere:
+        return c.hasFile(here, row) && !c.hasFile(there, row) ? std::optional(here) : std::nullopt;
+    case SyncTest::NewerHere:
+        return sameMatchKey(c, row) && dateKeyGreater(c, row, here, there) ? std::optional(here)
+                                                                           : std::nullopt;
+    case SyncTest::MissingHere:
+        return c.hasFile(there, row) && !c.hasFile(here, row) ? std::optional(there) : std::nullopt;
+    case SyncTest::NewerThere:
+        return sameMatchKey(c, row) && dateKeyGreater(c, row, there, here) ? std::optional(there)
+                                                                           : std::nullopt;
     }
     return std::nullopt;
 }

@@ -17,8 +17,8 @@ inline constexpr int kMissingAndNewer = 0;
 inline constexpr int kMissingOnly = 1;
 inline constexpr int kNewerOnly = 2;
 
-// Clears every mark of both sides, then marks the rows the item chooses (tests a to d),
-// with r the active side and s the other.
+// Clears every mark of both sides, then marks the rows the item chooses: a file missing
+// on one side, or newer on one side, is marked on the side that holds it.
 void markSynchronizeRows(Workspace& ws, int itemIndex);
 void clearAllMarks(Workspace& ws);
 

@@ -9,7 +9,7 @@
 #include "fileops/single_file.h"
 #include "own_x_server.h"
 #include "support/temp_dir.h"
-#include "support/worked_example.h"
+#include "support/work_and_backup.h"
 #include "window_rig.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "private_cups.h"
 
 #include "support/run_program.h"
-#include "support/worked_example.h"
+#include "support/work_and_backup.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,6 +1,6 @@
 // The command line end to end: the real program on fixtures, its report and exit status.
 #include "support/child_process.h"
-#include "support/worked_example.h"
+#include "support/work_and_backup.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +75,9 @@ std::string todayUs() {
     return buf;
 }
 
-using Example = test::WorkedExample;
+using Example = test::WorkAndBackup;
 
-TEST(CommandLine, WorkedExampleToStandardOutput) {
+TEST(CommandLine, WorkAndBackupToStandardOutput) {
     Example ex;
     const std::string before = todayUs();
     const RunResult r = quillfen({"--csv", "-", ex.left, ex.right});

@@ -3,7 +3,7 @@
 // numbers, and the colours and underlines of differing cells.
 #include "support/pdf_pages.h"
 #include "support/run_program.h"
-#include "support/worked_example.h"
+#include "support/work_and_backup.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ const PdfWord* wordAt(const PdfPage& page, const std::string& text, double y = -
 }
 
 TEST(PdfCommand, ExclusionsAndToleranceAsInTheReport) {
-    test::WorkedExample ex;
+    test::WorkAndBackup ex;
     Pdf pdf;
     // Without Data.dat the rows that differ are Notes.txt and Report.doc.
     const ProgramRun r =
@@ -60,8 +60,8 @@ TEST(PdfCommand, ExclusionsAndToleranceAsInTheReport) {
     EXPECT_NE(pages[0].find("Readme.txt"), nullptr);
 }
 
-TEST(PdfCommand, WorkedExampleStandsWhereTheLayoutPutsIt) {
-    test::WorkedExample ex;
+TEST(PdfCommand, WorkAndBackupStandsWhereTheLayoutPutsIt) {
+    test::WorkAndBackup ex;
     Pdf pdf;
     const ProgramRun r = pdf.print({ex.left, ex.right});
     EXPECT_EQ(r.status, 1) << r.err; // rows differ, as with --csv
@@ -124,7 +124,7 @@ TEST(PdfCommand, WorkedExampleStandsWhereTheLayoutPutsIt) {
 }
 
 TEST(PdfCommand, DifferencesInColourOrUnderlinedInMonochrome) {
-    test::WorkedExample ex;
+    test::WorkAndBackup ex;
     Pdf colour, mono;
     ASSERT_EQ(colour.print({ex.left, ex.right}).status, 1);
     ASSERT_EQ(mono.print({"--mono", ex.left, ex.right}).status, 1);
@@ -184,7 +184,7 @@ TEST(PdfCommand, DifferencesInColourOrUnderlinedInMonochrome) {
 }
 
 TEST(PdfCommand, StoredMonochromeChoiceUnderlines) {
-    test::WorkedExample ex;
+    test::WorkAndBackup ex;
     Pdf pdf;
     test::TempDir& home = pdf.home;
     home.dir("config");
@@ -228,7 +228,7 @@ TEST(PdfCommand, LongListingRunsOverPagesEachWithItsHeading) {
 }
 
 TEST(PdfCommand, PageSizeFollowsTheLocale) {
-    test::WorkedExample ex;
+    test::WorkAndBackup ex;
     Pdf pdf;
     ASSERT_EQ(pdf.print({ex.left, ex.right}, "de_DE.UTF-8").status, 1);
     const std::vector<PdfPage> pages = test::pdfPages(pdf.path);
@@ -252,7 +252,7 @@ TEST(PdfCommand, NameThatIsNotUtf8PrintsWithReplacementCharacters) {
 }
 
 TEST(PdfCommand, ToStandardOutput) {
-    test::WorkedExample ex;
+    test::WorkAndBackup ex;
     Pdf pdf;
     const ProgramRun r = test::runProgram(
         QUILLFEN_BINARY, {"--pdf", "-", ex.left, ex.right},
@@ -263,7 +263,7 @@ TEST(PdfCommand, ToStandardOutput) {
 }
 
 TEST(PdfCommand, FailureLeavesNoPartialFileAndKeepsAnExistingOne) {
-    test::WorkedExample ex;
+    test::WorkAndBackup ex;
     Pdf pdf;
     // A target under a regular file cannot be made.
     const std::string blocker = pdf.home.file("blocker", "x");
@@ -311,7 +311,7 @@ TEST(PdfCommand, WritesThatFailOnTheWayAreNoticed) {
 }
 
 TEST(PdfCommand, ArgumentsThatMakeNoSense) {
-    test::WorkedExample ex;
+    test::WorkAndBackup ex;
     const std::vector<std::string> cases[] = {
         {"--mono", ex.left, ex.right},
         {"--csv", "-", "--pdf", "x.pdf", ex.left, ex.right},

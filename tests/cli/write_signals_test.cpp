@@ -1,6 +1,6 @@
 // The real program under a file size limit and with a closed standard output: the write
 // fails and is reported, the program is not killed by SIGXFSZ or SIGPIPE.
-#include "support/worked_example.h"
+#include "support/work_and_backup.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ Ended runQuillfen(const std::vector<std::string>& args, int out,
 }
 
 TEST(WriteSignals, AReportPastTheFileSizeLimitFailsWithAMessage) {
-    test::WorkedExample ex;
+    test::WorkAndBackup ex;
     const std::string report = ex.root / "report.csv";
     const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     const Ended e = runQuillfen({"--csv", report, ex.left, ex.right}, devnull, [] {
@@ -71,7 +71,7 @@ TEST(WriteSignals, AReportPastTheFileSizeLimitFailsWithAMessage) {
 }
 
 TEST(WriteSignals, AReportIntoAClosedPipeFailsWithAMessage) {
-    test::WorkedExample ex;
+    test::WorkAndBackup ex;
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     ::close(fds[0]); // the reader is gone, as after `| head -c0`

@@ -3,7 +3,7 @@
 #include "platform/file_writer.h"
 #include "reports/csv_report.h"
 #include "support/child_process.h"
-#include "support/worked_example.h"
+#include "support/work_and_backup.h"
 
 #include <gtest/gtest.h>
 
@@ -38,17 +38,17 @@ Workspace compared(const std::string& left, const std::string& right, const std:
     return ws;
 }
 
-using WorkedExample = test::WorkedExample;
+using WorkAndBackup = test::WorkAndBackup;
 
-TEST(CsvReport, WorkedExampleByteForByte) {
-    WorkedExample ex;
+TEST(CsvReport, WorkAndBackupByteForByte) {
+    WorkAndBackup ex;
     const Workspace ws = compared(ex.left, ex.right, "*.*");
     EXPECT_EQ(buildCsvReport(ws, "06/19/98"), ex.expected("06/19/98"));
     EXPECT_TRUE(anyRowDiffers(ws.comparison));
 }
 
 TEST(CsvReport, FilterNamedAndOnlyItsRowsWritten) {
-    WorkedExample ex;
+    WorkAndBackup ex;
     const Workspace ws = compared(ex.left, ex.right, "*.*", DisplayFilter::RightNewer);
     const std::string csv = buildCsvReport(ws, "06/19/98");
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
@@ -469,7 +469,7 @@ std::string reportWith(const Workspace& ws, const CsvFormatting& how) {
 
 TEST(ParallelCsvReport, TheSameBytesAsTheSerialReport) {
     {
-        WorkedExample ex;
+        WorkAndBackup ex;
         const Workspace ws = compared(ex.left, ex.right, "*.*");
         for (const CsvFormatting& how : kFormattings)
             EXPECT_EQ(reportWith(ws, how), ex.expected("12/21/26"))

@@ -1,7 +1,7 @@
 #include "support/pdf_pages.h"
 
 #include "support/temp_dir.h"
-#include "support/worked_example.h"
+#include "support/work_and_backup.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "support/run_program.h"
 
 #include "support/temp_dir.h"
-#include "support/worked_example.h"
+#include "support/work_and_backup.h"
 
 #include <cstdlib>
 #include <fcntl.h>

@@ -1,11 +1,11 @@
-#include "support/worked_example.h"
+#include "support/work_and_backup.h"
 
 #include <fstream>
 #include <sstream>
 
 namespace quillfen::test {
 
-WorkedExample::WorkedExample() {
+WorkAndBackup::WorkAndBackup() {
     root.file("Work/Data.dat", std::string(4096, 'd'), localTime(1998, 6, 1, 9, 0, 0));
     root.file("Work/Notes.txt", std::string(512, 'n'), localTime(1998, 5, 2, 8, 0, 0));
     root.file("Work/Readme.txt", std::string(1234, 'r'), localTime(1998, 6, 1, 9, 15, 0));
@@ -16,7 +16,7 @@ WorkedExample::WorkedExample() {
     root.file("Backup/Report.doc", std::string(18944, 'R'), localTime(1998, 6, 10, 11, 30, 0));
 }
 
-std::string WorkedExample::expected(const std::string& today) const {
+std::string WorkAndBackup::expected(const std::string& today) const {
     return "File Specs: *.*,,Filter: All Files,," + today + "\r\n" +
            ",,,,,,,,,,Different,Left,Right\r\n" + left + ",,,,," + right +
            ",,,,,Size,Newer,Newer\r\n"

@@ -1,4 +1,4 @@
-// The report's worked example rebuilt on disk: four files on the left, three on the right,
+// Two directories on disk: Work with four files, Backup with three of the same names;
 // times in the New York zone (pinned for the fixture's life).
 #pragma once
 
@@ -8,13 +8,13 @@
 
 namespace quillfen::test {
 
-struct WorkedExample {
+struct WorkAndBackup {
     ScopedTimeZone tz{"America/New_York"};
     TempDir root;
     std::string left = root.dir("Work");
     std::string right = root.dir("Backup");
 
-    WorkedExample();
+    WorkAndBackup();
     // The report with Linux's attribute letters (no archive bit), dated `today`.
     std::string expected(const std::string& today) const;
 };
