@@ -57,23 +57,24 @@ void TfrmMain::connectFileCommands() {
     });
     on("Delete1", [](Workspace& workspace, FileOpsContext& ctx) { BatchDelete(workspace, ctx); });
     on("CopyAnywhere1", [dialogs](Workspace& workspace, FileOpsContext& ctx) {
-        CopyAnywhere1Click(workspace, ctx, *dialogs);
+        copyAnywhere(workspace, ctx, *dialogs);
     });
     on("MoveAnywhere1", [dialogs](Workspace& workspace, FileOpsContext& ctx) {
-        MoveAnywhere1Click(workspace, ctx, *dialogs);
+        moveAnywhere(workspace, ctx, *dialogs);
     });
     on("Synchronize1", [dialogs](Workspace& workspace, FileOpsContext& ctx) {
         SynchronizeDirs(workspace, ctx, *dialogs);
     });
     // The context menu, on the current file of the active list.
     on("Open2", [](Workspace& workspace, FileOpsContext& ctx) {
-        Open2Click(workspace, ctx, systemFileOpener());
+        openCurrentFile(workspace, ctx, systemFileOpener());
     });
-    on("Copy2", [](Workspace& workspace, FileOpsContext& ctx) { Copy2Click(workspace, ctx); });
-    on("Move2", [](Workspace& workspace, FileOpsContext& ctx) { Move2Click(workspace, ctx); });
-    on("Delete2", [](Workspace& workspace, FileOpsContext& ctx) { Delete2Click(workspace, ctx); });
+    on("Copy2", [](Workspace& workspace, FileOpsContext& ctx) { copyCurrentFile(workspace, ctx); });
+    on("Move2", [](Workspace& workspace, FileOpsContext& ctx) { moveCurrentFile(workspace, ctx); });
+    on("Delete2",
+       [](Workspace& workspace, FileOpsContext& ctx) { deleteCurrentFile(workspace, ctx); });
     on("Rename2", [this, dialogs](Workspace& workspace, FileOpsContext& ctx) {
-        Rename2Click(workspace, ctx, *dialogs, fileCommands_->renameForm);
+        renameCurrentFile(workspace, ctx, *dialogs, fileCommands_->renameForm);
     });
 }
 

@@ -64,7 +64,7 @@ void TfrmMain::CRCCheck1Click() {
     if (!checkContentEnabled(ws))
         return;
     WindowWaiter waiter(this, ws.formats.groupSeparator);
-    quillfen::CRCCheck1Click(ws, prompter(), waiter);
+    quillfen::checkCurrentContents(ws, prompter(), waiter);
 }
 
 } // namespace quillfen

@@ -97,7 +97,7 @@ void TfrmMain::SwapSides1Click() {
 }
 
 void TfrmMain::CompareFiles1Click() {
-    quillfen::CompareFiles1Click(ws, options_.diffTool, *services_.programs, prompter());
+    quillfen::compareCurrentFiles(ws, options_.diffTool, *services_.programs, prompter());
 }
 
 } // namespace quillfen

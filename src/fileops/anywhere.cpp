@@ -17,13 +17,13 @@ TargetDirectory chosenTarget(const Workspace& ws, const AnywhereChoice& choice) 
 
 } // namespace
 
-void CopyAnywhere1Click(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs) {
+void copyAnywhere(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs) {
     const AnywhereChoice choice = dialogs.showAnywhere("Copy Anywhere", "Copy to:");
     if (choice.okPressed)
         BatchCopy(ws, ctx, chosenTarget(ws, choice), false);
 }
 
-void MoveAnywhere1Click(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs) {
+void moveAnywhere(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs) {
     const AnywhereChoice choice = dialogs.showAnywhere("Move Anywhere", "Move to:");
     if (choice.okPressed)
         BatchMove(ws, ctx, chosenTarget(ws, choice));

@@ -6,7 +6,7 @@
 
 namespace quillfen {
 
-void CopyAnywhere1Click(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs);
-void MoveAnywhere1Click(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs);
+void copyAnywhere(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs);
+void moveAnywhere(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs);
 
 } // namespace quillfen

@@ -36,7 +36,7 @@ int currentFileRow(const Workspace& ws) {
     return row;
 }
 
-void Open2Click(Workspace& ws, FileOpsContext& ctx, FileOpener& opener) {
+void openCurrentFile(Workspace& ws, FileOpsContext& ctx, FileOpener& opener) {
     const int row = ws.side(ws.activeSide).currentRow;
     if (row < 0 || std::size_t(row) >= ws.comparison.rows.size())
         return;
@@ -47,15 +47,15 @@ void Open2Click(Workspace& ws, FileOpsContext& ctx, FileOpener& opener) {
         ctx.prompter.message("Error", kNoAssociationText, MessageIcon::Warning);
 }
 
-void Copy2Click(Workspace& ws, FileOpsContext& ctx) {
+void copyCurrentFile(Workspace& ws, FileOpsContext& ctx) {
     transferCurrent(ws, ctx, FileOp::Copy, "File copied", "Unable to copy file");
 }
 
-void Move2Click(Workspace& ws, FileOpsContext& ctx) {
+void moveCurrentFile(Workspace& ws, FileOpsContext& ctx) {
     transferCurrent(ws, ctx, FileOp::Move, "File moved", "Unable to move file");
 }
 
-void Delete2Click(Workspace& ws, FileOpsContext& ctx) {
+void deleteCurrentFile(Workspace& ws, FileOpsContext& ctx) {
     const int row = currentFileRow(ws);
     if (row < 0)
         return;
@@ -73,7 +73,8 @@ void Delete2Click(Workspace& ws, FileOpsContext& ctx) {
     setStatus(ws, ctx, "File deleted");
 }
 
-void Rename2Click(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs, RenameForm& form) {
+void renameCurrentFile(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs,
+                       RenameForm& form) {
     const int row = currentFileRow(ws);
     if (row < 0)
         return;

@@ -14,10 +14,11 @@ inline constexpr const char* kNoAssociationText =
 // The row of the current file of the active list, or -1 (the header, a blank row).
 int currentFileRow(const Workspace& ws);
 
-void Open2Click(Workspace& ws, FileOpsContext& ctx, FileOpener& opener);
-void Copy2Click(Workspace& ws, FileOpsContext& ctx);
-void Move2Click(Workspace& ws, FileOpsContext& ctx);
-void Delete2Click(Workspace& ws, FileOpsContext& ctx);
-void Rename2Click(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs, RenameForm& form);
+void openCurrentFile(Workspace& ws, FileOpsContext& ctx, FileOpener& opener);
+void copyCurrentFile(Workspace& ws, FileOpsContext& ctx);
+void moveCurrentFile(Workspace& ws, FileOpsContext& ctx);
+void deleteCurrentFile(Workspace& ws, FileOpsContext& ctx);
+void renameCurrentFile(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs,
+                       RenameForm& form);
 
 } // namespace quillfen

@@ -82,8 +82,8 @@ bool compareFilesEnabled(const Workspace& ws) {
            ws.comparison.hasFile(Side::Right, std::size_t(row));
 }
 
-void CompareFiles1Click(const Workspace& ws, const std::string& diffTool, ProgramStarter& starter,
-                        Prompter& prompter) {
+void compareCurrentFiles(const Workspace& ws, const std::string& diffTool, ProgramStarter& starter,
+                         Prompter& prompter) {
     if (!compareFilesEnabled(ws))
         return;
     const std::size_t row = std::size_t(ws.side(ws.activeSide).currentRow);

@@ -33,7 +33,7 @@ std::vector<std::string> substitutePaths(const std::vector<std::string>& words,
 bool compareFilesEnabled(const Workspace& ws);
 
 // Starts the diff tool on the current row's two files; every failure is a message.
-void CompareFiles1Click(const Workspace& ws, const std::string& diffTool, ProgramStarter& starter,
-                        Prompter& prompter);
+void compareCurrentFiles(const Workspace& ws, const std::string& diffTool, ProgramStarter& starter,
+                         Prompter& prompter);
 
 } // namespace quillfen

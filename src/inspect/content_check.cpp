@@ -17,7 +17,8 @@ ContentCheckResult checkContents(const std::string& leftPath, const std::string&
     return {pipeline.files(), pipeline.identical(), progress.cancelled()};
 }
 
-ContentCheckOutcome CRCCheck1Click(const Workspace& ws, Prompter& prompter, CheckWaiter& waiter) {
+ContentCheckOutcome checkCurrentContents(const Workspace& ws, Prompter& prompter,
+                                         CheckWaiter& waiter) {
     const Comparison& c = ws.comparison;
     const int current = ws.side(ws.activeSide).currentRow;
     if (current < 0 || static_cast<std::size_t>(current) >= c.rows.size())

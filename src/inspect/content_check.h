@@ -49,6 +49,7 @@ enum class ContentCheckOutcome { NothingToCheck, Identical, Different, Unreadabl
 // Compares the two files of the active list's current row (nothing while the header is
 // current) in the directories the listing was read from, and shows the verdict, or one
 // "Unable to read file " message for each file that could not be read.
-ContentCheckOutcome CRCCheck1Click(const Workspace& ws, Prompter& prompter, CheckWaiter& waiter);
+ContentCheckOutcome checkCurrentContents(const Workspace& ws, Prompter& prompter,
+                                         CheckWaiter& waiter);
 
 } // namespace quillfen

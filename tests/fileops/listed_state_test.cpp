@@ -67,8 +67,8 @@ TEST_F(ListedState, ADestinationDirectorySwappedForALinkIsNotWrittenThrough) {
         const char* failure;
     };
     const Command commands[] = {
-        {"F8", [this] { Copy2Click(ws, ctx); }, "Unable to copy file"},
-        {"F7", [this] { Move2Click(ws, ctx); }, "Unable to move file"},
+        {"F8", [this] { copyCurrentFile(ws, ctx); }, "Unable to copy file"},
+        {"F7", [this] { moveCurrentFile(ws, ctx); }, "Unable to move file"},
         {"Ctrl+F8",
          [this] {
              mark(Side::Left, "a.txt");
@@ -109,7 +109,7 @@ TEST_F(ListedState, RenameActsOnlyOnTheListedFileInTheListedDirectory) {
             right.file("a.txt", "another file under the listed name");
         }
         dialogs.renameSteps = {{RenameStep::Ok, "b.txt"}, {RenameStep::Cancel, ""}};
-        Rename2Click(ws, ctx, dialogs, renameForm);
+        renameCurrentFile(ws, ctx, dialogs, renameForm);
         restoreRight();
         ASSERT_EQ(dialogPrompter.messages.size(), 1u) << swapDirectory;
         EXPECT_EQ(dialogPrompter.messages[0].text, "Unable to rename file");
@@ -132,8 +132,8 @@ TEST_F(ListedState, AnAnywhereDirectoryReplacedAfterItWasChosenIsNotWritten) {
     const std::string other = elsewhere.dir("other");
     ASSERT_EQ(::symlink(other.c_str(), chosen.c_str()), 0);
     prompter.answers = {Answer::Yes, Answer::Yes};
-    CopyAnywhere1Click(ws, ctx, dialogs);
-    MoveAnywhere1Click(ws, ctx, dialogs);
+    copyAnywhere(ws, ctx, dialogs);
+    moveAnywhere(ws, ctx, dialogs);
     EXPECT_EQ(test::namesIn(other), Names{});
     EXPECT_EQ(readAll(left / "a.txt"), "a");
     ASSERT_EQ(prompter.messages.size(), 4u);
@@ -150,7 +150,7 @@ TEST_F(ListedState, AFileSavedAnewAfterTheComparisonIsNotReplaced) {
         const char* status;
     };
     const Command commands[] = {
-        {"F8", [this] { Copy2Click(ws, ctx); }, ""},
+        {"F8", [this] { copyCurrentFile(ws, ctx); }, ""},
         {"Ctrl+F8",
          [this] {
              markAll(Side::Left);
@@ -192,7 +192,7 @@ TEST_F(ListedState, AFileThatAppearedWhereNoneWasListedIsNotReplaced) {
     compare();
     makeCurrent(Side::Left, "new.txt");
     right.file("new.txt", "made on the right after the comparison", kOlder);
-    Copy2Click(ws, ctx);
+    copyCurrentFile(ws, ctx);
     EXPECT_EQ(readAll(right / "new.txt"), "made on the right after the comparison");
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[1].text, "Unable to copy file");
@@ -207,8 +207,8 @@ TEST_F(ListedState, APartnerOfAnotherLetterCaseIsReplacedUnderItsOwnName) {
         bool moves;
     };
     const Command commands[] = {
-        {"F8", [this] { Copy2Click(ws, ctx); }, false},
-        {"F7", [this] { Move2Click(ws, ctx); }, true},
+        {"F8", [this] { copyCurrentFile(ws, ctx); }, false},
+        {"F7", [this] { moveCurrentFile(ws, ctx); }, true},
         {"Ctrl+F8",
          [this] {
              markAll(Side::Left);
@@ -221,7 +221,7 @@ TEST_F(ListedState, APartnerOfAnotherLetterCaseIsReplacedUnderItsOwnName) {
              markAll(Side::Left);
              dialogs.anywhere = {true, right.path(), identityOf(right.path())};
              prompter.answers = {Answer::Yes};
-             MoveAnywhere1Click(ws, ctx, dialogs);
+             moveAnywhere(ws, ctx, dialogs);
          },
          true},
         {"Synchronize",

@@ -27,17 +27,17 @@ protected:
 TEST_F(SingleFile, OnTheHeaderRowOrABlankRowNothingHappens) {
     RegisteredOpener::instance().forget();
     ws.side(Side::Left).currentRow = -1;
-    Open2Click(ws, ctx, systemFileOpener());
-    Copy2Click(ws, ctx);
-    Move2Click(ws, ctx);
-    Delete2Click(ws, ctx);
+    openCurrentFile(ws, ctx, systemFileOpener());
+    copyCurrentFile(ws, ctx);
+    moveCurrentFile(ws, ctx);
+    deleteCurrentFile(ws, ctx);
     RenameForm form;
-    Rename2Click(ws, ctx, dialogs, form);
+    renameCurrentFile(ws, ctx, dialogs, form);
     ws.side(Side::Left).currentRow = int(rowOf(Side::Right, "r.txt")); // blank on the left
-    Copy2Click(ws, ctx);
-    Move2Click(ws, ctx);
-    Delete2Click(ws, ctx);
-    Rename2Click(ws, ctx, dialogs, form);
+    copyCurrentFile(ws, ctx);
+    moveCurrentFile(ws, ctx);
+    deleteCurrentFile(ws, ctx);
+    renameCurrentFile(ws, ctx, dialogs, form);
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_TRUE(dialogs.renameShownFor.empty());
     EXPECT_TRUE(prompter.messages.empty());
@@ -49,11 +49,11 @@ TEST_F(SingleFile, OpenHandsTheFullPathOrTheDirectoryOfABlankRowToItsApplication
     RegisteredOpener& opener = RegisteredOpener::instance();
     opener.forget();
     makeCurrent(Side::Left, "a.txt");
-    Open2Click(ws, ctx, systemFileOpener());
+    openCurrentFile(ws, ctx, systemFileOpener());
     EXPECT_EQ(opener.opened(), left / "a.txt");
     opener.forget();
     ws.side(Side::Left).currentRow = int(rowOf(Side::Right, "r.txt"));
-    Open2Click(ws, ctx, systemFileOpener());
+    openCurrentFile(ws, ctx, systemFileOpener());
     EXPECT_EQ(opener.opened(), left.path()) << "the directory itself (GIO drops the last /)";
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(ws.statusText, "before");
@@ -64,10 +64,10 @@ TEST_F(SingleFile, OpenWithoutAnAssociationShowsTheMessageAndOtherFailuresNothin
     left.file("gone.txt", "listed, then removed");
     compare();
     makeCurrent(Side::Left, "data.qfbin");
-    Open2Click(ws, ctx, systemFileOpener());
+    openCurrentFile(ws, ctx, systemFileOpener());
     ASSERT_EQ(::unlink((left / "gone.txt").c_str()), 0);
     makeCurrent(Side::Left, "gone.txt");
-    Open2Click(ws, ctx, systemFileOpener());
+    openCurrentFile(ws, ctx, systemFileOpener());
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].caption, "Error");
     EXPECT_EQ(prompter.messages[0].text,
@@ -76,12 +76,12 @@ TEST_F(SingleFile, OpenWithoutAnAssociationShowsTheMessageAndOtherFailuresNothin
 
 TEST_F(SingleFile, CopyAndMoveSendTheCurrentFileToTheOtherSideWithoutAQuestion) {
     makeCurrent(Side::Left, "a.txt");
-    Copy2Click(ws, ctx);
+    copyCurrentFile(ws, ctx);
     EXPECT_EQ(readAll(right / "a.txt"), "left a");
     EXPECT_EQ(ws.statusText, "File copied");
     EXPECT_TRUE(prompter.questions.empty());
     makeCurrent(Side::Right, "r.txt");
-    Move2Click(ws, ctx);
+    moveCurrentFile(ws, ctx);
     EXPECT_EQ(ws.statusText, "File moved");
     EXPECT_EQ(readAll(left / "r.txt"), "right only");
     EXPECT_FALSE(exists(right / "r.txt"));
@@ -94,8 +94,8 @@ TEST_F(SingleFile, CopyAndMoveSendTheCurrentFileToTheOtherSideWithoutAQuestion) 
 TEST_F(SingleFile, FailedCopyAndMoveShowTheirMessagesAndKeepTheFiles) {
     engine.failAll = "No space left on device";
     makeCurrent(Side::Left, "a.txt");
-    Copy2Click(ws, ctx);
-    Move2Click(ws, ctx);
+    copyCurrentFile(ws, ctx);
+    moveCurrentFile(ws, ctx);
     ASSERT_EQ(prompter.messages.size(), 4u);
     EXPECT_EQ(prompter.messages[1].text, "Unable to copy file");
     EXPECT_EQ(prompter.messages[3].text, "Unable to move file");
@@ -107,7 +107,7 @@ TEST_F(SingleFile, FailedCopyAndMoveShowTheirMessagesAndKeepTheFiles) {
 
 TEST_F(SingleFile, DeleteAsksOnlyForAReadOnlyFile) {
     makeCurrent(Side::Left, "ro.txt");
-    Delete2Click(ws, ctx); // the scripted No
+    deleteCurrentFile(ws, ctx); // the scripted No
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text,
               "The file ro.txt is read-only. \nAre you sure you want to delete it?");
@@ -116,7 +116,7 @@ TEST_F(SingleFile, DeleteAsksOnlyForAReadOnlyFile) {
     EXPECT_TRUE(exists(left / "ro.txt"));
 
     makeCurrent(Side::Left, "a.txt");
-    Delete2Click(ws, ctx);
+    deleteCurrentFile(ws, ctx);
     EXPECT_EQ(prompter.questions.size(), 1u) << "no question for a writable file";
     EXPECT_FALSE(exists(left / "a.txt"));
     EXPECT_EQ(ws.statusText, "File deleted");
@@ -124,14 +124,14 @@ TEST_F(SingleFile, DeleteAsksOnlyForAReadOnlyFile) {
 
     makeCurrent(Side::Left, "ro.txt");
     prompter.answers = {Answer::Yes};
-    Delete2Click(ws, ctx);
+    deleteCurrentFile(ws, ctx);
     EXPECT_FALSE(exists(left / "ro.txt"));
 }
 
 TEST_F(SingleFile, AFailedDeleteKeepsTheFile) {
     makeCurrent(Side::Left, "a.txt");
     engine.failAll = "Unable to find or create trash directory";
-    Delete2Click(ws, ctx);
+    deleteCurrentFile(ws, ctx);
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[1].text, "Unable to delete file");
     EXPECT_EQ(readAll(left / "a.txt"), "left a");
@@ -146,7 +146,7 @@ TEST_F(Rename, RefusedNamesAndAnExistingNameLeaveEveryFileAndTheDialogOpen) {
                            {RenameStep::Ok, ".."},     {RenameStep::Ok, "sub/x.txt"},
                            {RenameStep::Ok, "ro.txt"}, {RenameStep::CloseFrame, ""}};
     left.dir("sub");
-    Rename2Click(ws, ctx, dialogs, form);
+    renameCurrentFile(ws, ctx, dialogs, form);
     ASSERT_EQ(dialogs.renameShownFor, Names{left / "a.txt"});
     EXPECT_EQ(form.dirPrefix, left.path() + "/");
     ASSERT_EQ(dialogPrompter.messages.size(), 5u);
@@ -169,12 +169,12 @@ TEST_F(Rename, OkRenamesAndComparesAgainCancelEmptiesTheText) {
     RenameForm form;
     form.txtNewName = "left over";
     dialogs.renameSteps = {{RenameStep::Cancel, ""}};
-    Rename2Click(ws, ctx, dialogs, form);
+    renameCurrentFile(ws, ctx, dialogs, form);
     EXPECT_EQ(form.txtNewName, "");
     EXPECT_TRUE(exists(left / "a.txt"));
 
     dialogs.renameSteps = {{RenameStep::Ok, "\xe9t\xe9 new.txt"}};
-    Rename2Click(ws, ctx, dialogs, form);
+    renameCurrentFile(ws, ctx, dialogs, form);
     EXPECT_TRUE(form.renameDone);
     EXPECT_EQ(form.txtNewName, "");
     EXPECT_EQ(readAll(left / "\xe9t\xe9 new.txt"), "left a");

@@ -57,7 +57,7 @@ void expectMessages(const ScriptedPrompter& p, const std::vector<ShownMessage>& 
     }
 }
 
-TEST(CRCCheck1Click, TellsIdenticalFromDifferentContent) {
+TEST(CheckCurrentContents, TellsIdenticalFromDifferentContent) {
     Fixture f;
     f.root.file("left/same.txt", "hello world");
     f.root.file("right/SAME.TXT", "hello world");
@@ -95,14 +95,14 @@ TEST(CRCCheck1Click, TellsIdenticalFromDifferentContent) {
         f.select(c.name, c.active);
         ScriptedPrompter prompter;
         RecordingWaiter waiter;
-        EXPECT_EQ(CRCCheck1Click(f.ws, prompter, waiter), c.outcome) << c.name;
+        EXPECT_EQ(checkCurrentContents(f.ws, prompter, waiter), c.outcome) << c.name;
         expectMessages(prompter, {verdict(c.text)});
         EXPECT_EQ(waiter.calls, 1);
         EXPECT_EQ(waiter.total, waiter.done) << c.name;
     }
 }
 
-TEST(CRCCheck1Click, ReadsTheDirectoriesTheListingCameFrom) {
+TEST(CheckCurrentContents, ReadsTheDirectoriesTheListingCameFrom) {
     Fixture f;
     f.root.file("left/a.txt", "one");
     f.root.file("right/a.txt", "one");
@@ -115,11 +115,11 @@ TEST(CRCCheck1Click, ReadsTheDirectoriesTheListingCameFrom) {
     f.select("a.txt");
     ScriptedPrompter prompter;
     BlockingWaiter waiter;
-    EXPECT_EQ(CRCCheck1Click(f.ws, prompter, waiter), ContentCheckOutcome::Identical);
+    EXPECT_EQ(checkCurrentContents(f.ws, prompter, waiter), ContentCheckOutcome::Identical);
     expectMessages(prompter, {verdict("Files a.txt are identical")});
 }
 
-TEST(CRCCheck1Click, AFileThatCannotBeReadGivesNoVerdict) {
+TEST(CheckCurrentContents, AFileThatCannotBeReadGivesNoVerdict) {
     Fixture f;
     f.root.file("left/gone.txt", "x");
     f.root.file("right/gone.txt", "x");
@@ -151,13 +151,13 @@ TEST(CRCCheck1Click, AFileThatCannotBeReadGivesNoVerdict) {
         f.select(c.name);
         ScriptedPrompter prompter;
         BlockingWaiter waiter;
-        EXPECT_EQ(CRCCheck1Click(f.ws, prompter, waiter), ContentCheckOutcome::Unreadable)
+        EXPECT_EQ(checkCurrentContents(f.ws, prompter, waiter), ContentCheckOutcome::Unreadable)
             << c.name;
         expectMessages(prompter, c.messages);
     }
 }
 
-TEST(CRCCheck1Click, DoesNothingWhileTheHeaderIsCurrent) {
+TEST(CheckCurrentContents, DoesNothingWhileTheHeaderIsCurrent) {
     Fixture f;
     f.root.file("left/a", "1");
     f.root.file("right/a", "1");
@@ -168,7 +168,8 @@ TEST(CRCCheck1Click, DoesNothingWhileTheHeaderIsCurrent) {
         f.ws.side(other(active)).currentRow = 0; // the other list does not count
         ScriptedPrompter prompter;
         RecordingWaiter waiter;
-        EXPECT_EQ(CRCCheck1Click(f.ws, prompter, waiter), ContentCheckOutcome::NothingToCheck);
+        EXPECT_EQ(checkCurrentContents(f.ws, prompter, waiter),
+                  ContentCheckOutcome::NothingToCheck);
         EXPECT_TRUE(prompter.messages.empty());
         EXPECT_EQ(waiter.calls, 0);
     }
@@ -191,7 +192,7 @@ public:
     void wait(CheckProgress&) override { throw std::runtime_error("window gone"); }
 };
 
-TEST(CRCCheck1Click, CancelStopsBothReadsAndShowsNothing) {
+TEST(CheckCurrentContents, CancelStopsBothReadsAndShowsNothing) {
     Fixture f;
     constexpr std::uint64_t kSize = 8ull << 30; // holes: long to read, nothing on disk
     f.root.sparse("left/huge.img", kSize, 0);
@@ -200,14 +201,14 @@ TEST(CRCCheck1Click, CancelStopsBothReadsAndShowsNothing) {
     f.select("huge.img");
     ScriptedPrompter prompter;
     CancellingWaiter waiter;
-    EXPECT_EQ(CRCCheck1Click(f.ws, prompter, waiter), ContentCheckOutcome::Cancelled);
+    EXPECT_EQ(checkCurrentContents(f.ws, prompter, waiter), ContentCheckOutcome::Cancelled);
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(waiter.total, 2 * kSize);
     EXPECT_LT(waiter.done, kSize / 4);
 
     // A waiter that fails still has both reads stopped and joined before the error goes on.
     ThrowingWaiter throwing;
-    EXPECT_THROW(CRCCheck1Click(f.ws, prompter, throwing), std::runtime_error);
+    EXPECT_THROW(checkCurrentContents(f.ws, prompter, throwing), std::runtime_error);
     EXPECT_TRUE(prompter.messages.empty());
 }
 
