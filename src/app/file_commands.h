@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/file_op_dialogs.h"
-#include "app/operation_progress.h"
+#include "app/progress_dialog.h"
 #include "fileops/dialogs.h"
 #include "fileops/shell_file_op.h"
 
@@ -41,7 +41,7 @@ struct FileCommands {
     FileCommands& operator=(const FileCommands&) = delete;
 
     ShowingPrompter prompter;
-    WindowOperationProgress progress;
+    WindowWaiter progress;
     WindowFileOpDialogs dialogs;
     FileOpsContext ctx;
     RenameForm renameForm; // lives as long as the window, like the dialog's edit box

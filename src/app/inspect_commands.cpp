@@ -12,42 +12,6 @@
 
 namespace quillfen {
 
-namespace {
-
-class CheckSource final : public ProgressSource {
-public:
-    explicit CheckSource(CheckProgress& p) : progress_(p) {}
-    bool waitFinished(std::chrono::milliseconds timeout) override {
-        return progress_.waitFinished(timeout);
-    }
-    ProgressState state() const override {
-        return {"Checking contents of " + progress_.name(),
-                progress_.bytesDone(),
-                progress_.bytesTotal(),
-                {}};
-    }
-    void cancel() override { progress_.cancel(); }
-
-private:
-    CheckProgress& progress_;
-};
-
-class WindowWaiter final : public CheckWaiter {
-public:
-    WindowWaiter(QWidget* owner, std::string groupSeparator)
-        : owner_(owner), groupSeparator_(std::move(groupSeparator)) {}
-    void wait(CheckProgress& progress) override {
-        CheckSource source(progress);
-        ProgressDialog::waitFor(owner_, "Check Content", source, groupSeparator_, kProgressDelay);
-    }
-
-private:
-    QWidget* owner_;
-    std::string groupSeparator_;
-};
-
-} // namespace
-
 void TfrmMain::VersionInfo1Click() {
     std::optional<std::string> text;
     {

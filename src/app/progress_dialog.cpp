@@ -24,6 +24,28 @@ constexpr int kBarSteps = 1000;
 constexpr int kDialogWidth = 440;
 constexpr milliseconds kLookInterval{50};
 
+struct Wording {
+    const char* caption;
+    const char* verb;
+    bool countsFiles;
+};
+
+Wording wordingOf(Activity activity) {
+    switch (activity) {
+    case Activity::Move:
+        return {"Move", "Moving ", true};
+    case Activity::Trash:
+        return {"Delete", "Moving to the trash ", true};
+    case Activity::Rename:
+        return {"Rename", "Copying ", true};
+    case Activity::CheckContents:
+        return {"Check Content", "Checking contents of ", false};
+    case Activity::Copy:
+        break;
+    }
+    return {"Copy", "Copying ", true};
+}
+
 QLabel* plainLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -33,11 +55,21 @@ QLabel* plainLabel(QWidget* parent, const char* name) {
 
 } // namespace
 
-ProgressDialog::ProgressDialog(QWidget* owner, const QString& caption, ProgressSource& source,
-                               std::string groupSeparator)
-    : QDialog(owner), source_(source), groupSeparator_(std::move(groupSeparator)) {
+ProgressLines progressLines(Activity activity, const ProgressSnapshot& s,
+                            const std::string& groupSeparator) {
+    const Wording w = wordingOf(activity);
+    std::string bytes = formatGrouped(s.bytesDone, groupSeparator) + " of " +
+                        formatGrouped(s.bytesTotal, groupSeparator) + " bytes";
+    if (w.countsFiles)
+        bytes +=
+            "; " + std::to_string(s.filesDone) + " of " + std::to_string(s.filesTotal) + " files";
+    return {w.caption, w.verb + s.currentFile, bytes};
+}
+
+ProgressDialog::ProgressDialog(QWidget* owner, Progress& progress, std::string groupSeparator)
+    : QDialog(owner), progress_(progress), groupSeparator_(std::move(groupSeparator)) {
     setObjectName("dlgProgress");
-    setWindowTitle(caption);
+    setWindowTitle(shown(wordingOf(progress.activity()).caption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
@@ -73,20 +105,14 @@ ProgressDialog::ProgressDialog(QWidget* owner, const QString& caption, ProgressS
 }
 
 void ProgressDialog::refresh() {
-    const ProgressState s = source_.state();
+    const ProgressSnapshot s = progress_.snapshot();
+    const ProgressLines lines = progressLines(progress_.activity(), s, groupSeparator_);
     const int width = kDialogWidth - 32;
-    lblFile->setText(lblFile->fontMetrics().elidedText(shown(s.fileLine), Qt::ElideMiddle, width));
-    std::string bytes = formatGrouped(s.bytesDone, groupSeparator_) + " of " +
-                        formatGrouped(s.bytesTotal, groupSeparator_) + " bytes";
-    if (!s.detail.empty())
-        bytes += "; " + s.detail;
-    lblBytes->setText(shown(bytes));
-    // A file that grew while it was read may pass its listed size.
-    const double part = s.bytesTotal == 0
-                            ? 0.0
-                            : double(std::min(s.bytesDone, s.bytesTotal)) / double(s.bytesTotal);
+    lblFile->setText(lblFile->fontMetrics().elidedText(shown(lines.file), Qt::ElideMiddle, width));
+    lblBytes->setText(shown(lines.bytes));
+    const double part = s.bytesTotal == 0 ? 0.0 : double(s.bytesDone) / double(s.bytesTotal);
     barProgress->setValue(int(part * kBarSteps));
-    if (source_.waitFinished(milliseconds(0)))
+    if (progress_.finished())
         QDialog::done(Accepted);
 }
 
@@ -95,7 +121,7 @@ void ProgressDialog::cmdCancelClick() {
         return;
     cancelled_ = true;
     cmdCancel->setEnabled(false);
-    source_.cancel();
+    progress_.cancel();
     refresh();
 }
 
@@ -103,8 +129,8 @@ void ProgressDialog::reject() {
     cmdCancelClick();
 }
 
-void ProgressDialog::waitFor(QWidget* owner, const QString& caption, ProgressSource& source,
-                             const std::string& groupSeparator, milliseconds delay) {
+void ProgressDialog::waitFor(QWidget* owner, Progress& progress, const std::string& groupSeparator,
+                             milliseconds delay) {
     const WaitCursor cursor;
     QElapsedTimer waited;
     waited.start();
@@ -114,17 +140,21 @@ void ProgressDialog::waitFor(QWidget* owner, const QString& caption, ProgressSou
         const milliseconds left = delay - milliseconds(waited.elapsed());
         if (left <= milliseconds(0))
             break;
-        if (source.waitFinished(std::min(left, milliseconds(20))))
+        if (progress.waitFinished(std::min(left, milliseconds(20))))
             return;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    ProgressDialog dialog(owner, caption, source, groupSeparator);
-    if (source.waitFinished(milliseconds(0)))
+    ProgressDialog dialog(owner, progress, groupSeparator);
+    if (progress.finished())
         return;
     // The pointer still says busy, but shows that Cancel can be clicked.
     QApplication::changeOverrideCursor(Qt::BusyCursor);
     dialog.exec();
     QApplication::changeOverrideCursor(Qt::WaitCursor);
+}
+
+void WindowWaiter::wait(Progress& progress) {
+    ProgressDialog::waitFor(owner_, progress, groupSeparator_);
 }
 
 } // namespace quillfen

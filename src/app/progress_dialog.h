@@ -3,10 +3,11 @@
 // bytes done and a Cancel button. The content check and the file operations share it.
 #pragma once
 
+#include "platform/progress.h"
+
 #include <QDialog>
 
 #include <chrono>
-#include <cstdint>
 #include <string>
 
 class QLabel;
@@ -16,36 +17,28 @@ class QTimer;
 
 namespace quillfen {
 
-struct ProgressState {
-    std::string fileLine; // "Checking contents of a.txt", the file name as bytes
-    std::uint64_t bytesDone = 0;
-    std::uint64_t bytesTotal = 0;
-    std::string detail; // after the bytes, e.g. "3 of 10 files"; may be empty
+// Work that lasts longer than this shows the dialog; shorter work only the wait cursor.
+inline constexpr std::chrono::milliseconds kProgressDelay{500};
+
+// The dialog's words for running work.
+struct ProgressLines {
+    std::string caption; // "Copy"
+    std::string file;    // "Copying /data/a.txt", the file name as bytes
+    std::string bytes;   // "1,048,576 of 5,242,880 bytes; 3 of 10 files"
 };
 
-// The running work as the dialog sees it; every member is called on the window's thread
-// and must be safe while the work goes on.
-class ProgressSource {
-public:
-    virtual ~ProgressSource() = default;
-    // True once the work has ended; may block up to `timeout` waiting for that.
-    virtual bool waitFinished(std::chrono::milliseconds timeout) = 0;
-    virtual ProgressState state() const = 0;
-    // The user's Cancel: the work stops soon; the dialog stays until it has ended.
-    virtual void cancel() = 0;
-};
+ProgressLines progressLines(Activity activity, const ProgressSnapshot& s,
+                            const std::string& groupSeparator);
 
 class ProgressDialog final : public QDialog {
     Q_OBJECT
 public:
-    ProgressDialog(QWidget* owner, const QString& caption, ProgressSource& source,
-                   std::string groupSeparator);
+    ProgressDialog(QWidget* owner, Progress& progress, std::string groupSeparator);
 
-    // Returns once the source's work has ended. Until `delay` has passed only the wait
-    // cursor shows; user input waits meanwhile.
-    static void waitFor(QWidget* owner, const QString& caption, ProgressSource& source,
-                        const std::string& groupSeparator,
-                        std::chrono::milliseconds delay = std::chrono::milliseconds(500));
+    // Returns once the work has ended. Until `delay` has passed only the wait cursor
+    // shows; user input waits meanwhile.
+    static void waitFor(QWidget* owner, Progress& progress, const std::string& groupSeparator,
+                        std::chrono::milliseconds delay = kProgressDelay);
 
     QLabel* lblFile;
     QProgressBar* barProgress;
@@ -55,16 +48,29 @@ public:
     // Esc and the close box cancel, like the button; the dialog stays until the work ends.
     void reject() override;
 
-    // Shows the source's state now; closes the dialog once the work has ended.
+    // Shows the work's progress now; closes the dialog once the work has ended.
     void refresh();
 
 private:
     void cmdCancelClick();
 
-    ProgressSource& source_;
+    Progress& progress_;
     std::string groupSeparator_;
     QTimer* timer_;
     bool cancelled_ = false;
+};
+
+// The window's wait for the file operations and the content check.
+class WindowWaiter final : public ProgressWaiter {
+public:
+    // `groupSeparator` is read at each wait, since the window sets its formats later.
+    WindowWaiter(QWidget* owner, const std::string& groupSeparator)
+        : owner_(owner), groupSeparator_(groupSeparator) {}
+    void wait(Progress& progress) override;
+
+private:
+    QWidget* owner_;
+    const std::string& groupSeparator_;
 };
 
 } // namespace quillfen

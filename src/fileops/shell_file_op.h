@@ -23,7 +23,7 @@ struct FileOpsContext {
     FileOperationEngine& engine;
     DirectoryReader& reader; // for the comparison that follows a command
     Prompter& prompter;
-    OperationProgress* progress = nullptr;
+    ProgressWaiter* progress = nullptr;
     CompareHooks compareHooks;
     std::function<void(bool)> setBusy;   // the hourglass on and off
     std::function<void()> statusChanged; // the status text changed before a long step

@@ -4,21 +4,16 @@
 
 namespace quillfen {
 
-void BlockingWaiter::wait(CheckProgress& progress) {
-    while (!progress.waitFinished(std::chrono::hours(1))) {
-    }
-}
-
 ContentCheckResult checkContents(const std::string& leftPath, const std::string& rightPath,
-                                 CheckProgress& progress, CheckWaiter& waiter) {
+                                 Progress& progress, ProgressWaiter& waiter) {
     ContentPipeline pipeline(leftPath, rightPath, progress);
     waiter.wait(progress);
     pipeline.join();
-    return {pipeline.files(), pipeline.identical(), progress.cancelled()};
+    return {pipeline.files(), pipeline.identical(), progress.cancelRequested()};
 }
 
 ContentCheckOutcome checkCurrentContents(const Workspace& ws, Prompter& prompter,
-                                         CheckWaiter& waiter) {
+                                         ProgressWaiter& waiter) {
     const Comparison& c = ws.comparison;
     const int current = ws.side(ws.activeSide).currentRow;
     if (current < 0 || static_cast<std::size_t>(current) >= c.rows.size())
@@ -34,7 +29,7 @@ ContentCheckOutcome checkCurrentContents(const Workspace& ws, Prompter& prompter
     }
     const std::string shownName = cellText(c, Side::Left, row, colName, ws.formats);
 
-    CheckProgress progress(shownName, total);
+    Progress progress(Activity::CheckContents, total, 0, shownName);
     const ContentCheckResult result = checkContents(paths.left(), paths.right(), progress, waiter);
     if (result.cancelled)
         return ContentCheckOutcome::Cancelled;

@@ -7,28 +7,9 @@
 #include "platform/prompter.h"
 
 #include <array>
-#include <chrono>
 #include <string>
 
 namespace quillfen {
-
-// A check that takes longer than this shows its progress with a Cancel button.
-inline constexpr std::chrono::milliseconds kProgressDelay{500};
-
-class CheckWaiter {
-public:
-    virtual ~CheckWaiter() = default;
-    // Runs on the calling thread while both files are read and returns once
-    // progress.finished(). The windows show the wait cursor meanwhile and, after
-    // kProgressDelay, a progress dialog whose Cancel calls progress.cancel().
-    virtual void wait(CheckProgress& progress) = 0;
-};
-
-// Waits without showing anything: the command line, the benchmark and the tests.
-class BlockingWaiter : public CheckWaiter {
-public:
-    void wait(CheckProgress& progress) override;
-};
 
 struct ContentCheckResult {
     std::array<FileChecksum, 2> files; // left, right
@@ -39,7 +20,7 @@ struct ContentCheckResult {
 // Reads both files at the same time on threads of their own, joined before returning.
 // A file that fails stops the other read: there will be no verdict.
 ContentCheckResult checkContents(const std::string& leftPath, const std::string& rightPath,
-                                 CheckProgress& progress, CheckWaiter& waiter);
+                                 Progress& progress, ProgressWaiter& waiter);
 
 inline constexpr const char* kCrcResultCaption = "CRC Result";
 inline constexpr const char* kUnableToReadFileText = "Unable to read file ";
@@ -50,6 +31,6 @@ enum class ContentCheckOutcome { NothingToCheck, Identical, Different, Unreadabl
 // current) in the directories the listing was read from, and shows the verdict, or one
 // "Unable to read file " message for each file that could not be read.
 ContentCheckOutcome checkCurrentContents(const Workspace& ws, Prompter& prompter,
-                                         CheckWaiter& waiter);
+                                         ProgressWaiter& waiter);
 
 } // namespace quillfen

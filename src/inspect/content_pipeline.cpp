@@ -10,29 +10,6 @@
 
 namespace quillfen {
 
-bool CheckProgress::finished() const {
-    std::lock_guard lock(mutex_);
-    return finished_;
-}
-
-bool CheckProgress::waitFinished(std::chrono::milliseconds timeout) const {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [this] { return finished_; });
-}
-
-void CheckProgress::cancel() {
-    cancelled_.store(true);
-    requestStop();
-}
-
-void CheckProgress::markFinished() {
-    {
-        std::lock_guard lock(mutex_);
-        finished_ = true;
-    }
-    changed_.notify_all();
-}
-
 namespace {
 
 // Each read buffer starts on a page of its own.
@@ -74,7 +51,7 @@ void ContentPipeline::FreeArena::operator()(unsigned char* p) const {
 }
 
 ContentPipeline::ContentPipeline(const std::string& leftPath, const std::string& rightPath,
-                                 CheckProgress& progress)
+                                 Progress& progress)
     : progress_(progress), paths_{leftPath, rightPath},
       arena_(static_cast<unsigned char*>(
           std::aligned_alloc(kAlignment, kWorkers * kSides * kBufferBytes))) {
@@ -89,7 +66,7 @@ ContentPipeline::ContentPipeline(const std::string& leftPath, const std::string&
         stopAll();
         const int notStarted = int(threads_.size() - started);
         if (runningThreads_.fetch_sub(notStarted) == notStarted)
-            progress_.markFinished();
+            progress_.finish();
         join();
         throw;
     }
@@ -175,7 +152,6 @@ void ContentPipeline::fail(std::size_t side, std::error_code error) {
         if (!errors_[side])
             errors_[side] = error;
     }
-    progress_.requestStop();
     stopAll();
 }
 
@@ -215,7 +191,7 @@ bool ContentPipeline::foldNext(std::size_t side, std::size_t onlyFor) {
     if (folded_[side].load(std::memory_order_acquire) == next && next < end(side)) {
         const std::size_t n = pieceSize_[worker][side];
         foldBlocks(buffer(worker, side), n, running_[side]);
-        progress_.addDone(n);
+        progress_.addBytes(n);
         folded_[side].store(next + 1, std::memory_order_release);
         did = true;
     }
@@ -250,7 +226,7 @@ bool ContentPipeline::foldOwn(std::size_t worker, std::uint64_t index) {
 void ContentPipeline::work(std::size_t worker) {
     if (openFiles(worker)) {
         for (std::uint64_t i = worker; !stopping_.load(); i += kWorkers) {
-            if (progress_.stopRequested()) {
+            if (progress_.cancelRequested()) {
                 stopAll();
                 break;
             }
@@ -297,7 +273,7 @@ void ContentPipeline::work(std::size_t worker) {
         }
     }
     if (runningThreads_.fetch_sub(1) == 1)
-        progress_.markFinished();
+        progress_.finish();
 }
 
 } // namespace quillfen

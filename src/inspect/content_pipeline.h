@@ -7,11 +7,10 @@
 
 #include "inspect/crc.h"
 #include "inspect/regular_file.h"
+#include "platform/progress.h"
 
 #include <array>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -20,40 +19,6 @@
 #include <thread>
 
 namespace quillfen {
-
-// What the reading threads have done, shared with the one who waits for them.
-class CheckProgress {
-public:
-    CheckProgress(std::string name, std::uint64_t bytesTotal)
-        : name_(std::move(name)), total_(bytesTotal) {}
-
-    const std::string& name() const { return name_; }   // the row's name, as the grid shows it
-    std::uint64_t bytesTotal() const { return total_; } // both files as listed
-    std::uint64_t bytesDone() const { return done_.load(std::memory_order_relaxed); }
-    bool finished() const;
-    // Blocks until the reads have ended or the timeout passes; true when they have ended.
-    bool waitFinished(std::chrono::milliseconds timeout) const;
-
-    // The user's Cancel: both reads stop at their next piece.
-    void cancel();
-    bool cancelled() const { return cancelled_.load(); }
-
-    // For the reading threads.
-    void addDone(std::uint64_t bytes) { done_.fetch_add(bytes, std::memory_order_relaxed); }
-    bool stopRequested() const { return stop_.load(std::memory_order_relaxed); }
-    void requestStop() { stop_.store(true); }
-    void markFinished();
-
-private:
-    std::string name_;
-    std::uint64_t total_;
-    std::atomic<std::uint64_t> done_{0};
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> cancelled_{false};
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    bool finished_ = false;
-};
 
 struct FileChecksum {
     std::uint32_t crc = 0;
@@ -69,9 +34,10 @@ inline constexpr std::size_t kWorkers = 4;
 
 class ContentPipeline {
 public:
-    // Starts the threads. A file that fails stops the other one: there will be no verdict.
-    ContentPipeline(const std::string& leftPath, const std::string& rightPath,
-                    CheckProgress& progress);
+    // Starts the threads, which count the bytes they fold into `progress`, stop at its
+    // Cancel and finish it when the last one ends. A file that fails stops the other one:
+    // there will be no verdict.
+    ContentPipeline(const std::string& leftPath, const std::string& rightPath, Progress& progress);
     // Stops the threads if they still run, and joins them.
     ~ContentPipeline();
     ContentPipeline(const ContentPipeline&) = delete;
@@ -105,7 +71,7 @@ private:
     void signal();
     void stopAll();
 
-    CheckProgress& progress_;
+    Progress& progress_;
     std::array<std::string, kSides> paths_;
     std::array<RegularFile, kSides> inputs_;
     std::array<std::atomic<int>, kSides> opened_{}; // 0 pending, 1 open, -1 failed

@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FILE1 FILE2\n", argv[0]);
         return 2;
     }
-    quillfen::CheckProgress progress(argv[1], 0);
+    quillfen::Progress progress(quillfen::Activity::CheckContents, 0, 0, argv[1]);
     quillfen::BlockingWaiter waiter;
     const auto result = quillfen::checkContents(argv[1], argv[2], progress, waiter);
     for (int i = 0; i < 2; ++i) {

@@ -1,16 +1,13 @@
 // The file operation engine: copy, move or trash a list of files into one directory,
 // reporting each file that failed. The work runs on a worker thread while the caller's
-// thread watches it (a progress dialog in the window), so the call stays synchronous.
+// thread waits for it (a progress dialog in the window), so the call stays synchronous.
 #pragma once
 
 #include "platform/directory_reader.h"
+#include "platform/progress.h"
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,64 +65,28 @@ struct FileOpResult {
     std::vector<FileFailure> failures;
 };
 
-struct ProgressSnapshot {
-    std::string currentFile;
-    std::uint64_t bytesDone = 0;
-    std::uint64_t bytesTotal = 0;
-    std::size_t filesDone = 0;
-    std::size_t filesTotal = 0;
-};
-
-// What the watcher sees of a running operation; every member is safe from any thread.
-class RunningOperation {
-public:
-    RunningOperation(FileOp operation, std::uint64_t bytesTotal, std::size_t filesTotal);
-
-    FileOp operation() const { return operation_; }
-    ProgressSnapshot snapshot() const;
-    void cancel() { cancelRequested_ = true; }
-    bool cancelRequested() const { return cancelRequested_; }
-    bool finished() const;
-    // True once finished; false when the timeout passed first.
-    bool waitFinished(std::chrono::milliseconds timeout) const;
-    void waitFinished() const;
-
-    // The engine's side.
-    void startFile(const std::string& path);
-    void addBytes(std::uint64_t n) { bytesDone_ += n; }
-    void fileDone() { ++filesDone_; }
-    void finish();
-
-private:
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::string currentFile_;
-    std::atomic<std::uint64_t> bytesDone_{0};
-    std::atomic<std::size_t> filesDone_{0};
-    const FileOp operation_;
-    const std::uint64_t bytesTotal_;
-    const std::size_t filesTotal_;
-    std::atomic<bool> cancelRequested_{false};
-    bool finished_ = false;
-};
-
-// The window shows progress and offers Cancel; tests drive cancellation without Qt.
-class OperationProgress {
-public:
-    virtual ~OperationProgress() = default;
-    // Runs on the caller's thread while the work runs on a worker thread; returns once
-    // op.finished() (the engine waits for the end in any case). A window runs a local
-    // event loop here and shows a progress dialog after about half a second.
-    virtual void watch(RunningOperation& op) = 0;
-};
+// What the window names an operation by while it runs.
+constexpr Activity activityOf(FileOp operation) {
+    switch (operation) {
+    case FileOp::Move:
+        return Activity::Move;
+    case FileOp::Delete:
+        return Activity::Trash;
+    case FileOp::Rename:
+        return Activity::Rename;
+    case FileOp::Copy:
+        break;
+    }
+    return Activity::Copy;
+}
 
 class FileOperationEngine {
 public:
     virtual ~FileOperationEngine() = default;
     // Copy or move each source into the destination directory, replacing a file of the
     // same name; trash each source; or rename the one source to the destination path
-    // without replacing anything. An empty list does nothing and fails. `progress` may be null.
-    virtual FileOpResult perform(const FileOpRequest& request, OperationProgress* progress) = 0;
+    // without replacing anything. An empty list does nothing and fails. `waiter` may be null.
+    virtual FileOpResult perform(const FileOpRequest& request, ProgressWaiter* waiter) = 0;
 };
 
 // Copy with a temporary file renamed into place, move by rename or copy-then-remove,

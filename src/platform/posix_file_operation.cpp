@@ -117,7 +117,7 @@ struct TargetState {
 
 class Batch {
 public:
-    Batch(const FileOpRequest& request, RunningOperation& op, FileOpResult& result)
+    Batch(const FileOpRequest& request, Progress& op, FileOpResult& result)
         : request_(request), op_(op), result_(result), failures_(request.sources.size()),
           inFlight_([this] { return op_.cancelRequested() || cancelled_; }),
           commits_(kCommitThreads) {}
@@ -599,7 +599,7 @@ private:
     }
 
     const FileOpRequest& request_;
-    RunningOperation& op_;
+    Progress& op_;
     FileOpResult& result_;
     std::vector<std::optional<FileFailure>> failures_;
     std::atomic<bool> cancelled_{false};
@@ -612,14 +612,14 @@ private:
 
 class PosixFileOperations final : public FileOperationEngine {
 public:
-    FileOpResult perform(const FileOpRequest& request, OperationProgress* progress) override {
+    FileOpResult perform(const FileOpRequest& request, ProgressWaiter* waiter) override {
         FileOpResult result;
         if (request.sources.empty())
             return result;
         std::uint64_t bytes = 0;
         for (const SourceFile& s : request.sources)
             bytes += s.listedSize;
-        RunningOperation op(request.operation, bytes, request.sources.size());
+        Progress op(activityOf(request.operation), bytes, request.sources.size());
         std::exception_ptr failure;
         std::thread worker([&] {
             try {
@@ -630,8 +630,8 @@ public:
             op.finish();
         });
         try {
-            if (progress != nullptr)
-                progress->watch(op);
+            if (waiter != nullptr)
+                waiter->wait(op);
         } catch (...) {
             op.cancel();
             op.waitFinished();

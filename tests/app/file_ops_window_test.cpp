@@ -59,11 +59,11 @@ public:
 // engine once it is inside that file, as a Cancel clicked during a long copy would land.
 class HeldEngine final : public FileOperationEngine {
 public:
-    FileOpResult perform(const FileOpRequest& request, OperationProgress* progress) override {
+    FileOpResult perform(const FileOpRequest& request, ProgressWaiter* progress) override {
         std::uint64_t bytes = 0;
         for (const SourceFile& s : request.sources)
             bytes += s.listedSize;
-        RunningOperation op(request.operation, bytes, request.sources.size());
+        Progress op(activityOf(request.operation), bytes, request.sources.size());
         FileOpResult result;
         std::thread worker([&] {
             for (const SourceFile& s : request.sources) {
@@ -90,7 +90,7 @@ public:
             op.finish();
         });
         if (progress != nullptr)
-            progress->watch(op);
+            progress->wait(op);
         op.waitFinished();
         worker.join();
         result.ok = result.failures.empty() && !result.cancelled;
@@ -103,11 +103,10 @@ public:
 
 private:
     // Spins, so that the cancel lands while the file is still being copied.
-    class InsideFile final : public OperationProgress {
+    class InsideFile final : public ProgressWaiter {
     public:
-        InsideFile(std::string file, RunningOperation& outer)
-            : file_(std::move(file)), outer_(outer) {}
-        void watch(RunningOperation& op) override {
+        InsideFile(std::string file, Progress& outer) : file_(std::move(file)), outer_(outer) {}
+        void wait(Progress& op) override {
             while (!op.finished()) {
                 const ProgressSnapshot s = op.snapshot();
                 if (outer_.cancelRequested() && !op.cancelRequested() && s.currentFile == file_ &&
@@ -121,7 +120,7 @@ private:
 
     private:
         std::string file_;
-        RunningOperation& outer_;
+        Progress& outer_;
     };
 };
 

@@ -21,7 +21,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <unistd.h>
 
 using namespace quillfen;
@@ -100,6 +99,7 @@ private slots:
     void versionWindowShowsTheRowsFiles();
     void contentCheckVerdicts();
     void longContentCheckShowsProgressAndCancels();
+    void progressLinesNameTheWork();
     void progressDialogOnlyForLongWork();
 
 private:
@@ -296,27 +296,56 @@ void InspectWindowTest::longContentCheckShowsProgressAndCancels() {
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
-namespace {
-
-// Work that ends when the test says so.
-class ScriptedWork final : public ProgressSource {
-public:
-    bool waitFinished(std::chrono::milliseconds timeout) override {
-        if (!finished)
-            std::this_thread::sleep_for(std::min(timeout, std::chrono::milliseconds(2)));
-        return finished;
+void InspectWindowTest::progressLinesNameTheWork() {
+    // A copy's name is not valid UTF-8 and stays bytes; a file that grew while it was read
+    // shows no more done than in all.
+    const ProgressSnapshot copying{"/d/\xe9.bin", 1048576, 5242880, 3, 10};
+    const ProgressSnapshot checking{"huge.img", 4096, 68719476736, 0, 0};
+    const struct {
+        Activity activity;
+        ProgressSnapshot snapshot;
+        const char* separator;
+        ProgressLines lines;
+    } cases[] = {
+        {Activity::Copy,
+         copying,
+         ",",
+         {"Copy", "Copying /d/\xe9.bin", "1,048,576 of 5,242,880 bytes; 3 of 10 files"}},
+        {Activity::Move,
+         copying,
+         ".",
+         {"Move", "Moving /d/\xe9.bin", "1.048.576 of 5.242.880 bytes; 3 of 10 files"}},
+        {Activity::Trash,
+         copying,
+         "",
+         {"Delete", "Moving to the trash /d/\xe9.bin", "1048576 of 5242880 bytes; 3 of 10 files"}},
+        {Activity::Rename,
+         copying,
+         ",",
+         {"Rename", "Copying /d/\xe9.bin", "1,048,576 of 5,242,880 bytes; 3 of 10 files"}},
+        {Activity::CheckContents,
+         checking,
+         "\xc2\xa0",
+         {"Check Content", "Checking contents of huge.img",
+          "4\xc2\xa0"
+          "096 of 68\xc2\xa0"
+          "719\xc2\xa0"
+          "476\xc2\xa0"
+          "736 bytes"}},
+    };
+    const auto bytesOf = [](const std::string& s) { return QByteArray::fromStdString(s); };
+    for (const auto& c : cases) {
+        const ProgressLines got = progressLines(c.activity, c.snapshot, c.separator);
+        QCOMPARE(bytesOf(got.caption), bytesOf(c.lines.caption));
+        QCOMPARE(bytesOf(got.file), bytesOf(c.lines.file));
+        QCOMPARE(bytesOf(got.bytes), bytesOf(c.lines.bytes));
     }
-    ProgressState state() const override {
-        ++looks;
-        return {"Copying /data/<b>a</b>.txt", 1234567, 4938268, "3 of 10 files"};
-    }
-    void cancel() override { ++cancels; }
-    bool finished = false;
-    int cancels = 0;
-    mutable int looks = 0; // how often the dialog has shown the state
-};
 
-} // namespace
+    Progress grown(Activity::CheckContents, 10, 0, "log.txt");
+    grown.addBytes(25);
+    QCOMPARE(bytesOf(progressLines(grown.activity(), grown.snapshot(), ",").bytes),
+             QByteArray("25 of 25 bytes"));
+}
 
 void InspectWindowTest::progressDialogOnlyForLongWork() {
     QWidget owner;
@@ -327,16 +356,16 @@ void InspectWindowTest::progressDialogOnlyForLongWork() {
     // the window's, which goes on meanwhile; the delay is long enough that only a wait that
     // delivered no event could reach it.
     {
-        ScriptedWork work;
+        Progress work(Activity::Copy, 0, 1);
         WhenShown watch([&] { return static_cast<QWidget*>(owner.findChild<ProgressDialog*>()); },
                         [](QWidget*) {});
         bool cursorDuring = false;
         QTimer::singleShot(0, [&] {
             cursorDuring = QApplication::overrideCursor() != nullptr &&
                            QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-            work.finished = true;
+            work.finish();
         });
-        ProgressDialog::waitFor(&owner, "Copy", work, ",", milliseconds(60000));
+        ProgressDialog::waitFor(&owner, work, ",", milliseconds(60000));
         QVERIFY(cursorDuring);
         QVERIFY(!watch.seen());
         QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -344,31 +373,39 @@ void InspectWindowTest::progressDialogOnlyForLongWork() {
 
     // Longer work: the dialog, whose Esc cancels but which stays until the work has ended,
     // and then closes by itself.
-    ScriptedWork work;
-    QString file, bytes;
+    Progress work(Activity::Copy, 4938268, 10, "/data/<b>a</b>.txt");
+    work.addBytes(1234567);
+    for (int i = 0; i < 3; ++i)
+        work.fileDone();
+    QString caption, file, bytes;
     int bar = 0;
-    bool stayedAfterEsc = false, buttonOff = false;
+    bool stayedAfterEsc = false, buttonOff = false, cancelled = false;
     WhenShown watch([&] { return static_cast<QWidget*>(owner.findChild<ProgressDialog*>()); },
                     [&](QWidget* w) {
                         auto* d = static_cast<ProgressDialog*>(w);
+                        caption = d->windowTitle();
                         file = d->lblFile->text();
                         bytes = d->lblBytes->text();
                         bar = d->barProgress->value();
                         QTest::keyClick(d, Qt::Key_Escape);
-                        // Once the dialog has looked at the work again it would have closed.
-                        const int looked = work.looks;
-                        stayedAfterEsc =
-                            QTest::qWaitFor([&] { return work.looks > looked; }) && d->isVisible();
+                        cancelled = work.cancelRequested();
+                        // Once the dialog has shown this byte it has looked at the work
+                        // again, and would have closed then.
+                        work.addBytes(1);
+                        stayedAfterEsc = QTest::qWaitFor([d] {
+                                             return d->lblBytes->text().startsWith("1.234.568 of");
+                                         }) &&
+                                         d->isVisible();
                         buttonOff = !d->cmdCancel->isEnabled();
-                        work.finished = true;
+                        work.finish();
                     });
-    ProgressDialog::waitFor(&owner, "Copy", work, ".", milliseconds(100));
+    ProgressDialog::waitFor(&owner, work, ".", milliseconds(100));
     QVERIFY(watch.seen());
+    QCOMPARE(caption, QString("Copy"));
     QCOMPARE(file, QString("Copying /data/<b>a</b>.txt"));
     QCOMPARE(bytes, QString("1.234.567 of 4.938.268 bytes; 3 of 10 files"));
     QCOMPARE(bar, 250);
-    QVERIFY(stayedAfterEsc && buttonOff);
-    QCOMPARE(work.cancels, 1);
+    QVERIFY(cancelled && stayedAfterEsc && buttonOff);
     QVERIFY(owner.findChild<ProgressDialog*>() == nullptr);
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }

@@ -4,7 +4,7 @@
 
 namespace quillfen::test {
 
-FileOpResult RecordingEngine::perform(const FileOpRequest& request, OperationProgress* progress) {
+FileOpResult RecordingEngine::perform(const FileOpRequest& request, ProgressWaiter* progress) {
     requests.push_back(request);
     if (!failAll)
         return systemFileOperations().perform(request, progress);

@@ -19,7 +19,7 @@ namespace quillfen::test {
 // touching anything, as a failing implementation at the seam.
 class RecordingEngine : public FileOperationEngine {
 public:
-    FileOpResult perform(const FileOpRequest& request, OperationProgress* progress) override;
+    FileOpResult perform(const FileOpRequest& request, ProgressWaiter* progress) override;
     std::vector<FileOpRequest> requests;
     std::optional<std::string> failAll;
 };

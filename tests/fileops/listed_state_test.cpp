@@ -250,9 +250,9 @@ TEST_F(ListedState, APartnerOfAnotherLetterCaseIsReplacedUnderItsOwnName) {
 }
 
 // Cancels the first operation it watches as soon as it starts.
-class CancelFirst : public OperationProgress {
+class CancelFirst : public ProgressWaiter {
 public:
-    void watch(RunningOperation& op) override {
+    void wait(Progress& op) override {
         if (++watched == 1)
             op.cancel();
         op.waitFinished();

@@ -1,7 +1,5 @@
 #include "fileops/shell_file_op.h"
 
-#include "fileops/progress_text.h"
-
 #include "fixture.h"
 
 namespace quillfen::test {
@@ -42,13 +40,6 @@ TEST(FailureMessage, ALongListIsCut) {
     EXPECT_NE(text.find("\n/d/f19: Input/output error\n... and 5 more"), std::string::npos);
     EXPECT_EQ(text.find("/d/f20"), std::string::npos);
     EXPECT_EQ(failureMessage(FileOp::Copy, {}), "");
-}
-
-TEST(ProgressText, NamesTheFileAndCountsBytesAndFiles) {
-    ProgressSnapshot s{"/d/\xe9.bin", 1048576, 5242880, 3, 10};
-    EXPECT_EQ(progressText(FileOp::Copy, s, ","),
-              "Copying /d/\xe9.bin\n1,048,576 of 5,242,880 bytes; 3 of 10 files");
-    EXPECT_EQ(progressText(FileOp::Move, s, ".").substr(0, 7), "Moving ");
 }
 
 } // namespace

@@ -26,16 +26,19 @@ struct Fixture : test::ComparedDirs {
 };
 
 // Waits, recording what the window would show.
-class RecordingWaiter : public CheckWaiter {
+class RecordingWaiter : public ProgressWaiter {
 public:
-    void wait(CheckProgress& progress) override {
+    void wait(Progress& progress) override {
         ++calls;
-        name = progress.name();
-        total = progress.bytesTotal();
+        activity = progress.activity();
+        const ProgressSnapshot first = progress.snapshot();
+        name = first.currentFile;
+        total = first.bytesTotal;
         BlockingWaiter().wait(progress);
-        done = progress.bytesDone();
+        done = progress.snapshot().bytesDone;
     }
     int calls = 0;
+    Activity activity = Activity::Copy;
     std::string name;
     std::uint64_t total = 0;
     std::uint64_t done = 0;
@@ -99,6 +102,11 @@ TEST(CheckCurrentContents, TellsIdenticalFromDifferentContent) {
         expectMessages(prompter, {verdict(c.text)});
         EXPECT_EQ(waiter.calls, 1);
         EXPECT_EQ(waiter.total, waiter.done) << c.name;
+        // The progress names the row as the verdict does.
+        EXPECT_EQ(waiter.activity, Activity::CheckContents);
+        EXPECT_EQ("Files " + waiter.name + " are",
+                  std::string(c.text).substr(0, waiter.name.size() + 10))
+            << c.name;
     }
 }
 
@@ -175,21 +183,22 @@ TEST(CheckCurrentContents, DoesNothingWhileTheHeaderIsCurrent) {
     }
 }
 
-class CancellingWaiter : public CheckWaiter {
+class CancellingWaiter : public ProgressWaiter {
 public:
-    void wait(CheckProgress& progress) override {
+    void wait(Progress& progress) override {
         progress.cancel();
         BlockingWaiter().wait(progress);
-        done = progress.bytesDone();
-        total = progress.bytesTotal();
+        const ProgressSnapshot last = progress.snapshot();
+        done = last.bytesDone;
+        total = last.bytesTotal;
     }
     std::uint64_t done = 0;
     std::uint64_t total = 0;
 };
 
-class ThrowingWaiter : public CheckWaiter {
+class ThrowingWaiter : public ProgressWaiter {
 public:
-    void wait(CheckProgress&) override { throw std::runtime_error("window gone"); }
+    void wait(Progress&) override { throw std::runtime_error("window gone"); }
 };
 
 TEST(CheckCurrentContents, CancelStopsBothReadsAndShowsNothing) {
@@ -215,7 +224,7 @@ TEST(CheckCurrentContents, CancelStopsBothReadsAndShowsNothing) {
 TEST(CheckContents, AFailedFileStopsTheOtherRead) {
     TempDir d;
     const std::string big = d.sparse("big", 8ull << 30, 0);
-    CheckProgress progress("big", 0);
+    Progress progress(Activity::CheckContents, 0, 0, "big");
     BlockingWaiter waiter;
     const ContentCheckResult r = checkContents(d / "missing", big, progress, waiter);
     EXPECT_FALSE(r.cancelled);

@@ -20,10 +20,10 @@ struct Checked {
 };
 
 Checked check(const std::string& left, const std::string& right) {
-    CheckProgress progress("x", 0);
+    Progress progress(Activity::CheckContents, 0, 0, "x");
     BlockingWaiter waiter;
     Checked c{checkContents(left, right, progress, waiter), 0};
-    c.done = progress.bytesDone();
+    c.done = progress.snapshot().bytesDone;
     return c;
 }
 
@@ -111,16 +111,16 @@ TEST(CheckContents, FilesOfOtherLengthsAreDifferent) {
 }
 
 // Cancels once the reads are well inside the files.
-class CancelInside : public CheckWaiter {
+class CancelInside : public ProgressWaiter {
 public:
     explicit CancelInside(std::uint64_t after) : after_(after) {}
-    void wait(CheckProgress& progress) override {
-        while (progress.bytesDone() < after_ &&
+    void wait(Progress& progress) override {
+        while (progress.snapshot().bytesDone < after_ &&
                !progress.waitFinished(std::chrono::milliseconds(1)))
             ;
         progress.cancel();
         BlockingWaiter().wait(progress);
-        done = progress.bytesDone();
+        done = progress.snapshot().bytesDone;
     }
     std::uint64_t done = 0;
 
@@ -142,7 +142,7 @@ TEST(CheckContents, CancelInsideLargeFilesStopsEveryThread) {
         {big, small},
     };
     for (const auto& c : cases) {
-        CheckProgress progress("big", 2 * kSize);
+        Progress progress(Activity::CheckContents, 2 * kSize, 0, "big");
         CancelInside waiter(64ull << 20);
         const ContentCheckResult r = checkContents(c.left, c.right, progress, waiter);
         EXPECT_TRUE(r.cancelled);

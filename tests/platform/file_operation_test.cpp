@@ -53,7 +53,7 @@ FileIdentity identityOf(const std::string& path) {
 }
 
 FileOpResult run(FileOp operation, const std::vector<std::string>& paths,
-                 const std::string& destination, OperationProgress* progress = nullptr) {
+                 const std::string& destination, ProgressWaiter* progress = nullptr) {
     FileOpRequest request;
     for (const std::string& p : paths)
         request.sources.push_back(listed(p));
@@ -534,10 +534,10 @@ TEST(FileOperation, AFailedCopyAcrossFileSystemsKeepsTheSource) {
 // --- cancel ---
 
 // Cancels once the copy is inside the named file, past its first chunk.
-class CancelInside : public OperationProgress {
+class CancelInside : public ProgressWaiter {
 public:
     CancelInside(std::string file, std::uint64_t after) : file_(std::move(file)), after_(after) {}
-    void watch(RunningOperation& op) override {
+    void wait(Progress& op) override {
         // Spinning, so that the Cancel lands while the file is still being copied.
         while (!op.finished()) {
             const ProgressSnapshot s = op.snapshot();
@@ -589,9 +589,9 @@ TEST(FileOperation, CancelInAMoveAcrossFileSystemsKeepsTheSource) {
     EXPECT_EQ(namesIn(dst.path()), Names{});
 }
 
-class ThrowingProgress : public OperationProgress {
+class ThrowingProgress : public ProgressWaiter {
 public:
-    void watch(RunningOperation&) override { throw std::runtime_error("window gone"); }
+    void wait(Progress&) override { throw std::runtime_error("window gone"); }
 };
 
 TEST(FileOperation, AWatcherThatFailsCancelsAndStillWaitsForTheWork) {
@@ -741,11 +741,11 @@ TEST(FileOperation, ADestinationSavedAnewSinceTheListingIsKeptAndTheRestIsCopied
 }
 
 // Acts once, from the watching thread, while the copy is inside the named file.
-class ActInside : public OperationProgress {
+class ActInside : public ProgressWaiter {
 public:
     ActInside(std::string file, std::function<void()> act)
         : file_(std::move(file)), act_(std::move(act)) {}
-    void watch(RunningOperation& op) override {
+    void wait(Progress& op) override {
         while (!op.finished()) {
             const ProgressSnapshot s = op.snapshot();
             if (!acted && s.currentFile == file_ && s.bytesDone > 0) {
