@@ -9,16 +9,17 @@ void BlockingWaiter::wait(CheckProgress& progress) {
     }
 }
 
-ContentCheckResult checkContents(const std::string& leftPath, const std::string& rightPath,
-                                 CheckProgress& progress, CheckWaiter& waiter) {
-    ContentPipeline pipeline(leftPath, rightPath, progress);
+ContentCheckResult checkContents(FileReader& reader, const std::string& leftPath,
+                                 const std::string& rightPath, CheckProgress& progress,
+                                 CheckWaiter& waiter) {
+    ContentPipeline pipeline(reader, leftPath, rightPath, progress);
     waiter.wait(progress);
     pipeline.join();
     return {pipeline.files(), pipeline.identical(), progress.cancelled()};
 }
 
-ContentCheckOutcome checkCurrentContents(const Workspace& ws, Prompter& prompter,
-                                         CheckWaiter& waiter) {
+ContentCheckOutcome checkCurrentContents(const Workspace& ws, FileReader& reader,
+                                         Prompter& prompter, CheckWaiter& waiter) {
     const Comparison& c = ws.comparison;
     const int current = ws.side(ws.activeSide).currentRow;
     if (current < 0 || static_cast<std::size_t>(current) >= c.rows.size())
@@ -35,7 +36,8 @@ ContentCheckOutcome checkCurrentContents(const Workspace& ws, Prompter& prompter
     const std::string shownName = cellText(c, Side::Left, row, colName, ws.formats);
 
     CheckProgress progress(shownName, total);
-    const ContentCheckResult result = checkContents(paths.left(), paths.right(), progress, waiter);
+    const ContentCheckResult result =
+        checkContents(reader, paths.left(), paths.right(), progress, waiter);
     if (result.cancelled)
         return ContentCheckOutcome::Cancelled;
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "inspect/crc.h"
-#include "inspect/regular_file.h"
+#include "platform/file_reader.h"
 
 #include <array>
 #include <atomic>
@@ -70,7 +70,7 @@ inline constexpr std::size_t kWorkers = 4;
 class ContentPipeline {
 public:
     // Starts the threads. A file that fails stops the other one: there will be no verdict.
-    ContentPipeline(const std::string& leftPath, const std::string& rightPath,
+    ContentPipeline(FileReader& reader, const std::string& leftPath, const std::string& rightPath,
                     CheckProgress& progress);
     // Stops the threads if they still run, and joins them.
     ~ContentPipeline();
@@ -105,9 +105,10 @@ private:
     void signal();
     void stopAll();
 
+    FileReader& reader_;
     CheckProgress& progress_;
     std::array<std::string, kSides> paths_;
-    std::array<RegularFile, kSides> inputs_;
+    std::array<std::unique_ptr<ReadableFile>, kSides> inputs_;
     std::array<std::atomic<int>, kSides> opened_{}; // 0 pending, 1 open, -1 failed
 
     // The reads of a file are numbered from its start; read i covers the bytes from

@@ -95,7 +95,8 @@ TEST(CheckCurrentContents, TellsIdenticalFromDifferentContent) {
         f.select(c.name, c.active);
         ScriptedPrompter prompter;
         RecordingWaiter waiter;
-        EXPECT_EQ(checkCurrentContents(f.ws, prompter, waiter), c.outcome) << c.name;
+        EXPECT_EQ(checkCurrentContents(f.ws, systemFileReader(), prompter, waiter), c.outcome)
+            << c.name;
         expectMessages(prompter, {verdict(c.text)});
         EXPECT_EQ(waiter.calls, 1);
         EXPECT_EQ(waiter.total, waiter.done) << c.name;
@@ -115,7 +116,8 @@ TEST(CheckCurrentContents, ReadsTheDirectoriesTheListingCameFrom) {
     f.select("a.txt");
     ScriptedPrompter prompter;
     BlockingWaiter waiter;
-    EXPECT_EQ(checkCurrentContents(f.ws, prompter, waiter), ContentCheckOutcome::Identical);
+    EXPECT_EQ(checkCurrentContents(f.ws, systemFileReader(), prompter, waiter),
+              ContentCheckOutcome::Identical);
     expectMessages(prompter, {verdict("Files a.txt are identical")});
 }
 
@@ -151,7 +153,8 @@ TEST(CheckCurrentContents, AFileThatCannotBeReadGivesNoVerdict) {
         f.select(c.name);
         ScriptedPrompter prompter;
         BlockingWaiter waiter;
-        EXPECT_EQ(checkCurrentContents(f.ws, prompter, waiter), ContentCheckOutcome::Unreadable)
+        EXPECT_EQ(checkCurrentContents(f.ws, systemFileReader(), prompter, waiter),
+                  ContentCheckOutcome::Unreadable)
             << c.name;
         expectMessages(prompter, c.messages);
     }
@@ -168,7 +171,7 @@ TEST(CheckCurrentContents, DoesNothingWhileTheHeaderIsCurrent) {
         f.ws.side(other(active)).currentRow = 0; // the other list does not count
         ScriptedPrompter prompter;
         RecordingWaiter waiter;
-        EXPECT_EQ(checkCurrentContents(f.ws, prompter, waiter),
+        EXPECT_EQ(checkCurrentContents(f.ws, systemFileReader(), prompter, waiter),
                   ContentCheckOutcome::NothingToCheck);
         EXPECT_TRUE(prompter.messages.empty());
         EXPECT_EQ(waiter.calls, 0);
@@ -201,14 +204,16 @@ TEST(CheckCurrentContents, CancelStopsBothReadsAndShowsNothing) {
     f.select("huge.img");
     ScriptedPrompter prompter;
     CancellingWaiter waiter;
-    EXPECT_EQ(checkCurrentContents(f.ws, prompter, waiter), ContentCheckOutcome::Cancelled);
+    EXPECT_EQ(checkCurrentContents(f.ws, systemFileReader(), prompter, waiter),
+              ContentCheckOutcome::Cancelled);
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(waiter.total, 2 * kSize);
     EXPECT_LT(waiter.done, kSize / 4);
 
     // A waiter that fails still has both reads stopped and joined before the error goes on.
     ThrowingWaiter throwing;
-    EXPECT_THROW(checkCurrentContents(f.ws, prompter, throwing), std::runtime_error);
+    EXPECT_THROW(checkCurrentContents(f.ws, systemFileReader(), prompter, throwing),
+                 std::runtime_error);
     EXPECT_TRUE(prompter.messages.empty());
 }
 
@@ -217,7 +222,8 @@ TEST(CheckContents, AFailedFileStopsTheOtherRead) {
     const std::string big = d.sparse("big", 8ull << 30, 0);
     CheckProgress progress("big", 0);
     BlockingWaiter waiter;
-    const ContentCheckResult r = checkContents(d / "missing", big, progress, waiter);
+    const ContentCheckResult r =
+        checkContents(systemFileReader(), d / "missing", big, progress, waiter);
     EXPECT_FALSE(r.cancelled);
     EXPECT_EQ(r.files[0].error, std::errc::no_such_file_or_directory);
     EXPECT_EQ(r.files[1].error, std::errc::operation_canceled);

@@ -22,7 +22,7 @@ struct Checked {
 Checked check(const std::string& left, const std::string& right) {
     CheckProgress progress("x", 0);
     BlockingWaiter waiter;
-    Checked c{checkContents(left, right, progress, waiter), 0};
+    Checked c{checkContents(systemFileReader(), left, right, progress, waiter), 0};
     c.done = progress.bytesDone();
     return c;
 }
@@ -144,7 +144,8 @@ TEST(CheckContents, CancelInsideLargeFilesStopsEveryThread) {
     for (const auto& c : cases) {
         CheckProgress progress("big", 2 * kSize);
         CancelInside waiter(64ull << 20);
-        const ContentCheckResult r = checkContents(c.left, c.right, progress, waiter);
+        const ContentCheckResult r =
+            checkContents(systemFileReader(), c.left, c.right, progress, waiter);
         EXPECT_TRUE(r.cancelled);
         EXPECT_FALSE(r.identical);
         EXPECT_TRUE(progress.finished());

@@ -1,7 +1,7 @@
 // The version window's text for the current row, built from files on disk.
 #include "compared_dirs.h"
-#include "inspect/testing/pe_builder.h"
 #include "inspect/version_text.h"
+#include "support/pe_builder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ TEST(GetVersionText, GivesEightLinesOrTheNoInformationLine) {
         {d / "pipe", kNoInfoLine}, // never opened for blocking reads
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetVersionText(c.path), c.text) << c.path;
+        EXPECT_EQ(GetVersionText(systemFileReader(), c.path), c.text) << c.path;
 }
 
 using Fixture = test::ComparedDirs;
@@ -92,7 +92,7 @@ TEST(VersionWindowText, OneSectionPerSideWithANameAndAnEmptyLineBetween) {
     };
     for (const auto& c : cases) {
         f.select(c.name, c.active);
-        EXPECT_EQ(versionWindowText(f.ws), c.text) << c.name;
+        EXPECT_EQ(versionWindowText(f.ws, systemFileReader()), c.text) << c.name;
     }
 }
 
