@@ -2,6 +2,7 @@
 // and the waiting seam the window fills in.
 #include "compared_dirs.h"
 #include "crc_forgery.h"
+#include "failing_reader.h"
 #include "inspect/content_check.h"
 #include "support/temp_dir.h"
 
@@ -158,6 +159,41 @@ TEST(CheckCurrentContents, AFileThatCannotBeReadGivesNoVerdict) {
             << c.name;
         expectMessages(prompter, c.messages);
     }
+}
+
+TEST(CheckCurrentContents, AReadThatFailsPartWayGivesNoVerdict) {
+    // Several reads long, so that the failing one need not be the first.
+    const std::string bytes = test::randomBytes(3 * kWorkers * kPipelineReadSize + 99, 5);
+    Fixture f;
+    const std::array<std::string, 2> paths = {f.root.file("left/data.bin", bytes),
+                                              f.root.file("right/data.bin", bytes)};
+    f.compare();
+    f.select("data.bin");
+    const struct {
+        std::size_t failing;
+        std::uint64_t from;
+    } cases[] = {
+        {0, 0},
+        {1, 0},
+        {1, kPipelineReadSize + 100}, // inside the second read
+        {0, 2 * kWorkers * kPipelineReadSize},
+        {1, bytes.size() - 1}, // the last byte
+    };
+    for (const auto& c : cases) {
+        test::FailingReader reader(paths[c.failing], c.from);
+        ScriptedPrompter prompter;
+        BlockingWaiter waiter;
+        EXPECT_EQ(checkCurrentContents(f.ws, reader, prompter, waiter),
+                  ContentCheckOutcome::Unreadable)
+            << c.failing << " at " << c.from;
+        expectMessages(prompter, {unreadable(paths[c.failing])});
+        EXPECT_GT(reader.failedReads.load(), 0);
+    }
+    // Past the end nothing fails: the same files are identical.
+    test::FailingReader late(paths[1], bytes.size() + 1);
+    ScriptedPrompter prompter;
+    BlockingWaiter waiter;
+    EXPECT_EQ(checkCurrentContents(f.ws, late, prompter, waiter), ContentCheckOutcome::Identical);
 }
 
 TEST(CheckCurrentContents, DoesNothingWhileTheHeaderIsCurrent) {

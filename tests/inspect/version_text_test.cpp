@@ -1,5 +1,6 @@
 // The version window's text for the current row, built from files on disk.
 #include "compared_dirs.h"
+#include "failing_reader.h"
 #include "inspect/version_text.h"
 #include "support/pe_builder.h"
 #include "support/temp_dir.h"
@@ -62,6 +63,26 @@ TEST(GetVersionText, GivesEightLinesOrTheNoInformationLine) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetVersionText(systemFileReader(), c.path), c.text) << c.path;
+}
+
+TEST(GetVersionText, AReadThatFailsGivesNoInformation) {
+    TempDir d;
+    const std::string pe = asString(
+        testing::buildPe({true, testing::buildVersionBlock(testing::sampleVersion()), true}).bytes);
+    const std::string path = d.file("tool.exe", pe);
+    // From the headers to the last byte of the version block, wherever the fault strikes.
+    for (std::uint64_t from : {std::uint64_t(0), std::uint64_t(64), std::uint64_t(pe.size() / 2),
+                               std::uint64_t(pe.size() - 1)}) {
+        test::FailingReader reader(path, from);
+        const std::string text = GetVersionText(reader, path);
+        if (reader.failedReads.load() > 0)
+            EXPECT_EQ(text, kNoInfoLine) << from;
+        else
+            EXPECT_EQ(text, kSampleLines) << from; // the fault lay where nothing is read
+    }
+    test::FailingReader reader(path, 0);
+    EXPECT_EQ(GetVersionText(reader, path), kNoInfoLine);
+    EXPECT_GT(reader.failedReads.load(), 0);
 }
 
 using Fixture = test::ComparedDirs;
