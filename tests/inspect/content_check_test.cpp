@@ -1,9 +1,9 @@
 // The content check of the current row: verdicts, unreadable files, the listed directory,
 // and the waiting seam the window fills in.
-#include "compared_dirs.h"
 #include "crc_forgery.h"
 #include "failing_reader.h"
 #include "inspect/content_check.h"
+#include "support/compared_dirs.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

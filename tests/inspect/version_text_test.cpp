@@ -1,7 +1,7 @@
 // The version window's text for the current row, built from files on disk.
-#include "compared_dirs.h"
 #include "failing_reader.h"
 #include "inspect/version_text.h"
+#include "support/compared_dirs.h"
 #include "support/pe_builder.h"
 #include "support/temp_dir.h"
 
