@@ -21,12 +21,16 @@ std::size_t rowOf(const Comparison& c, Side side, std::string_view name);
 // Makes the row holding this name (on either side) current in the active list `active`.
 void makeCurrent(Workspace& ws, Side active, std::string_view name);
 
-// Two directories, left and right, under one temporary directory, in UTC.
-struct ComparedDirs {
-    ScopedTimeZone tz{"UTC"};
+// Two directories, left and right, under one temporary directory.
+struct TwoDirs {
     TempDir root;
     std::string left = root.dir("left");
     std::string right = root.dir("right");
+};
+
+// The two, compared in UTC.
+struct ComparedDirs : TwoDirs {
+    ScopedTimeZone tz{"UTC"};
     Workspace ws;
 
     // Compares them quietly: a message the comparison shows fails the test.
