@@ -8,7 +8,7 @@
 # Exits 1 when the target is missed or a command fails.
 set -euo pipefail
 
-tool="$BUILD_DIR/src/inspect/quillfen_crc_tool"
+tool="$BUILD_DIR/bench/quillfen_crc_tool"
 run="$BENCH_RUN"
 mib="${CONTENT_CHECK_MIB:-1024}"
 rounds="${CONTENT_CHECK_ROUNDS:-9}"

@@ -10,7 +10,7 @@
 # Exits 1 when a target is missed or a command fails.
 set -euo pipefail
 
-tool="$BUILD_DIR/src/fileops/quillfen_copy_tool"
+tool="$BUILD_DIR/bench/quillfen_copy_tool"
 runs="${FILEOPS_RUNS:-5}"
 mib="${FILEOPS_LARGE_MIB:-1024}"
 dirty_mib="${FILEOPS_DIRTY_MIB:-1024}"

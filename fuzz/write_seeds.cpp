@@ -1,5 +1,5 @@
 // Writes the version reader's seed inputs, built from code, into a directory.
-#include "inspect/testing/seed_corpus.h"
+#include "support/seed_corpus.h"
 
 #include <cstdio>
 #include <fstream>

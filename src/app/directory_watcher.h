@@ -1,14 +1,13 @@
-// Watches the two compared directories with inotify and says when either changed: an
-// entry made, written, changed, moved or removed, the directory itself gone, or more
-// changes than the kernel could queue. It tells no more than that: a refresh reads both
-// directories whole.
+// Watches the two compared directories and says, from the event loop, when either changed
+// (platform/directory_changes.h says what counts as a change).
 #pragma once
 
 #include "compare/side.h"
+#include "platform/directory_changes.h"
 
 #include <QObject>
 
-#include <array>
+#include <memory>
 #include <string>
 
 class QSocketNotifier;
@@ -25,7 +24,7 @@ public:
     // one that cannot be watched, leaves the side unwatched.
     void watch(Side side, const std::string& directory);
     void unwatch(Side side) { watch(side, {}); }
-    bool watching(Side side) const { return wd_[side] >= 0; }
+    bool watching(Side side) const;
     // Reads and drops every change queued so far: a reading that starts now covers them.
     void discardPending();
 
@@ -33,11 +32,8 @@ signals:
     void changed();
 
 private:
-    void readEvents(bool report);
-
-    int fd_ = -1;
+    std::unique_ptr<DirectoryChanges> changes_;
     QSocketNotifier* notifier_ = nullptr;
-    PerSide<int> wd_{-1, -1};
 };
 
 } // namespace quillfen

@@ -7,6 +7,7 @@
 #include "grid/active_list.h"
 #include "inspect/content_check.h"
 #include "inspect/version_text.h"
+#include "platform/file_reader.h"
 
 #include <optional>
 
@@ -16,7 +17,7 @@ void TfrmMain::VersionInfo1Click() {
     std::optional<std::string> text;
     {
         const WaitCursor cursor;
-        text = versionWindowText(ws);
+        text = versionWindowText(ws, systemFileReader());
     }
     if (text && frmVersion != nullptr)
         frmVersion->showText(*text);
@@ -28,7 +29,7 @@ void TfrmMain::CRCCheck1Click() {
     if (!checkContentEnabled(ws))
         return;
     WindowWaiter waiter(this, ws.formats.groupSeparator);
-    quillfen::checkCurrentContents(ws, prompter(), waiter);
+    quillfen::checkCurrentContents(ws, systemFileReader(), prompter(), waiter);
 }
 
 } // namespace quillfen

@@ -25,6 +25,7 @@
 #include "inspect/compare_files.h"
 #include "platform/browser.h"
 #include "platform/current_directory.h"
+#include "platform/file_reader.h"
 #include "platform/file_writer.h"
 #include "platform/settings_store.h"
 #include "platform/user_error.h"
@@ -51,15 +52,13 @@
 
 #include <exception>
 #include <optional>
-#include <sys/stat.h>
 
 namespace quillfen {
 
 namespace {
 
 bool isFile(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return systemFileReader().isRegularFile(path);
 }
 
 // The help file shipped with the program: beside it in the build tree, under share/ once

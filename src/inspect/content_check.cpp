@@ -4,16 +4,17 @@
 
 namespace quillfen {
 
-ContentCheckResult checkContents(const std::string& leftPath, const std::string& rightPath,
-                                 Progress& progress, ProgressWaiter& waiter) {
-    ContentPipeline pipeline(leftPath, rightPath, progress);
+ContentCheckResult checkContents(FileReader& reader, const std::string& leftPath,
+                                 const std::string& rightPath, Progress& progress,
+                                 ProgressWaiter& waiter) {
+    ContentPipeline pipeline(reader, leftPath, rightPath, progress);
     waiter.wait(progress);
     pipeline.join();
     return {pipeline.files(), pipeline.identical(), progress.cancelRequested()};
 }
 
-ContentCheckOutcome checkCurrentContents(const Workspace& ws, Prompter& prompter,
-                                         ProgressWaiter& waiter) {
+ContentCheckOutcome checkCurrentContents(const Workspace& ws, FileReader& reader,
+                                         Prompter& prompter, ProgressWaiter& waiter) {
     const Comparison& c = ws.comparison;
     const int current = ws.side(ws.activeSide).currentRow;
     if (current < 0 || static_cast<std::size_t>(current) >= c.rows.size())
@@ -30,7 +31,8 @@ ContentCheckOutcome checkCurrentContents(const Workspace& ws, Prompter& prompter
     const std::string shownName = cellText(c, Side::Left, row, colName, ws.formats);
 
     Progress progress(Activity::CheckContents, total, 0, shownName);
-    const ContentCheckResult result = checkContents(paths.left(), paths.right(), progress, waiter);
+    const ContentCheckResult result =
+        checkContents(reader, paths.left(), paths.right(), progress, waiter);
     if (result.cancelled)
         return ContentCheckOutcome::Cancelled;
 

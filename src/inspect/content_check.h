@@ -19,8 +19,9 @@ struct ContentCheckResult {
 
 // Reads both files at the same time on threads of their own, joined before returning.
 // A file that fails stops the other read: there will be no verdict.
-ContentCheckResult checkContents(const std::string& leftPath, const std::string& rightPath,
-                                 Progress& progress, ProgressWaiter& waiter);
+ContentCheckResult checkContents(FileReader& reader, const std::string& leftPath,
+                                 const std::string& rightPath, Progress& progress,
+                                 ProgressWaiter& waiter);
 
 inline constexpr const char* kCrcResultCaption = "CRC Result";
 inline constexpr const char* kUnableToReadFileText = "Unable to read file ";
@@ -30,7 +31,7 @@ enum class ContentCheckOutcome { NothingToCheck, Identical, Different, Unreadabl
 // Compares the two files of the active list's current row (nothing while the header is
 // current) in the directories the listing was read from, and shows the verdict, or one
 // "Unable to read file " message for each file that could not be read.
-ContentCheckOutcome checkCurrentContents(const Workspace& ws, Prompter& prompter,
-                                         ProgressWaiter& waiter);
+ContentCheckOutcome checkCurrentContents(const Workspace& ws, FileReader& reader,
+                                         Prompter& prompter, ProgressWaiter& waiter);
 
 } // namespace quillfen

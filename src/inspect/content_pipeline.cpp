@@ -1,12 +1,9 @@
 #include "inspect/content_pipeline.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <thread>
-#include <unistd.h>
 
 namespace quillfen {
 
@@ -26,33 +23,15 @@ void pause() {
 
 constexpr std::size_t kAnyWorker = ~std::size_t(0);
 
-// Fills `out` from `offset` until `count` bytes are in or the file ends.
-std::error_code readAt(int fd, std::uint64_t offset, unsigned char* out, std::size_t count,
-                       std::size_t& got) {
-    got = 0;
-    while (got < count) {
-        const ssize_t n = ::pread(fd, out + got, count - got, off_t(offset + got));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return {errno, std::generic_category()};
-        }
-        if (n == 0)
-            break;
-        got += std::size_t(n);
-    }
-    return {};
-}
-
 } // namespace
 
 void ContentPipeline::FreeArena::operator()(unsigned char* p) const {
     std::free(p);
 }
 
-ContentPipeline::ContentPipeline(const std::string& leftPath, const std::string& rightPath,
-                                 Progress& progress)
-    : progress_(progress), paths_{leftPath, rightPath},
+ContentPipeline::ContentPipeline(FileReader& reader, const std::string& leftPath,
+                                 const std::string& rightPath, Progress& progress)
+    : reader_(reader), progress_(progress), paths_{leftPath, rightPath},
       arena_(static_cast<unsigned char*>(
           std::aligned_alloc(kAlignment, kWorkers * kSides * kBufferBytes))) {
     if (!arena_)
@@ -159,13 +138,13 @@ void ContentPipeline::fail(std::size_t side, std::error_code error) {
 // open never holds up the window.
 bool ContentPipeline::openFiles(std::size_t worker) {
     if (worker < kSides) {
-        const std::error_code error = inputs_[worker].open(paths_[worker]);
+        const std::error_code error =
+            reader_.open(paths_[worker], ReadPattern::Sequential, inputs_[worker]);
         if (error) {
             opened_[worker].store(-1);
             fail(worker, error);
             return false;
         }
-        ::posix_fadvise(inputs_[worker].fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
         opened_[worker].store(1);
         signal();
     }
@@ -237,8 +216,8 @@ void ContentPipeline::work(std::size_t worker) {
                 if (past[s])
                     continue;
                 unsigned char* out = buffer(worker, s);
-                if (const std::error_code error = readAt(inputs_[s].fd(), i * kPipelineReadSize,
-                                                         out, kPipelineReadSize, got[s])) {
+                if (const std::error_code error =
+                        inputs_[s]->readAt(i * kPipelineReadSize, out, kPipelineReadSize, got[s])) {
                     fail(s, error);
                     break;
                 }

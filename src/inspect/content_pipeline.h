@@ -6,7 +6,7 @@
 #pragma once
 
 #include "inspect/crc.h"
-#include "inspect/regular_file.h"
+#include "platform/file_reader.h"
 #include "platform/progress.h"
 
 #include <array>
@@ -37,7 +37,8 @@ public:
     // Starts the threads, which count the bytes they fold into `progress`, stop at its
     // Cancel and finish it when the last one ends. A file that fails stops the other one:
     // there will be no verdict.
-    ContentPipeline(const std::string& leftPath, const std::string& rightPath, Progress& progress);
+    ContentPipeline(FileReader& reader, const std::string& leftPath, const std::string& rightPath,
+                    Progress& progress);
     // Stops the threads if they still run, and joins them.
     ~ContentPipeline();
     ContentPipeline(const ContentPipeline&) = delete;
@@ -71,9 +72,10 @@ private:
     void signal();
     void stopAll();
 
+    FileReader& reader_;
     Progress& progress_;
     std::array<std::string, kSides> paths_;
-    std::array<RegularFile, kSides> inputs_;
+    std::array<std::unique_ptr<ReadableFile>, kSides> inputs_;
     std::array<std::atomic<int>, kSides> opened_{}; // 0 pending, 1 open, -1 failed
 
     // The reads of a file are numbered from its start; read i covers the bytes from

@@ -2,10 +2,7 @@
 
 #include <isa-l/crc.h>
 
-#include "inspect/regular_file.h"
-
 #include <algorithm>
-#include <fcntl.h>
 #include <memory>
 
 namespace quillfen {
@@ -31,20 +28,19 @@ void foldBlocks(const void* data, std::size_t count, std::uint32_t& crc) {
     }
 }
 
-std::error_code GetFileCRC(const std::string& fileName, std::uint32_t& crc,
+std::error_code GetFileCRC(FileReader& reader, const std::string& fileName, std::uint32_t& crc,
                            const CrcProgress& progress) {
     crc = 0;
-    RegularFile file;
-    if (const std::error_code error = file.open(fileName))
+    std::unique_ptr<ReadableFile> file;
+    if (const std::error_code error = reader.open(fileName, ReadPattern::Sequential, file))
         return error;
-    ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(kCrcBlockSize);
     std::uint32_t running = 0xFFFFFFFFu;
     std::uint64_t total = 0;
     for (;;) {
         std::size_t got = 0;
-        if (const std::error_code error = file.readFull(buffer.get(), kCrcBlockSize, got))
+        if (const std::error_code error = file->readAt(total, buffer.get(), kCrcBlockSize, got))
             return error;
         if (got == 0)
             break;

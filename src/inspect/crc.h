@@ -1,6 +1,8 @@
 // The file checksum: the standard reflected CRC-32 (zip, PNG), folded block by block.
 #pragma once
 
+#include "platform/file_reader.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -42,7 +44,7 @@ using CrcProgress = std::function<bool(std::uint64_t bytesRead)>;
 // The checksum of the whole file (0 for an empty one). A file that cannot be opened or
 // read, or that is not a regular file, is an error and leaves `crc` 0; a stop asked for by
 // `progress` gives std::errc::operation_canceled.
-std::error_code GetFileCRC(const std::string& fileName, std::uint32_t& crc,
+std::error_code GetFileCRC(FileReader& reader, const std::string& fileName, std::uint32_t& crc,
                            const CrcProgress& progress = {});
 
 } // namespace quillfen

@@ -1,10 +1,6 @@
 #include "inspect/version_text.h"
 
 #include "compare/paths.h"
-#include "inspect/regular_file.h"
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace quillfen {
 
@@ -12,32 +8,26 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
+// A file's bytes for the version reader: only what lies within the size it had when it was
+// opened, which may shrink while it is read.
 class FileSource : public ByteSource {
 public:
-    explicit FileSource(const std::string& path) { (void)file_.open(path); }
+    FileSource(FileReader& reader, const std::string& path) {
+        (void)reader.open(path, ReadPattern::Scattered, file_);
+    }
 
-    bool isOpen() const { return file_.isOpen(); }
-    std::uint64_t size() const override { return file_.sizeWhenOpened(); }
+    bool isOpen() const { return file_ != nullptr; }
+    std::uint64_t size() const override { return file_->sizeWhenOpened(); }
 
     bool read(std::uint64_t offset, void* out, std::size_t count) const override {
         if (offset > size() || count > size() - offset)
             return false;
-        auto* p = static_cast<char*>(out);
-        while (count > 0) { // the file may shrink while it is read
-            const ssize_t got = ::pread(file_.fd(), p, count, static_cast<off_t>(offset));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            p += got;
-            offset += static_cast<std::uint64_t>(got);
-            count -= static_cast<std::size_t>(got);
-        }
-        return true;
+        std::size_t got = 0;
+        return !file_->readAt(offset, out, count, got) && got == count;
     }
 
 private:
-    RegularFile file_;
+    std::unique_ptr<ReadableFile> file_;
 };
 
 } // namespace
@@ -51,8 +41,8 @@ std::string versionLines(const std::optional<VersionStrings>& values) {
     return text;
 }
 
-std::string GetVersionText(const std::string& path) {
-    const FileSource file(path);
+std::string GetVersionText(FileReader& reader, const std::string& path) {
+    const FileSource file(reader, path);
     if (!file.isOpen())
         return versionLines(std::nullopt);
     return versionLines(readVersionStrings(file));
@@ -79,6 +69,11 @@ std::optional<std::string> versionWindowText(const Workspace& ws,
         text += getText(path);
     }
     return text;
+}
+
+std::optional<std::string> versionWindowText(const Workspace& ws, FileReader& reader) {
+    return versionWindowText(ws,
+                             [&](const std::string& path) { return GetVersionText(reader, path); });
 }
 
 } // namespace quillfen

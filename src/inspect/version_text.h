@@ -4,6 +4,7 @@
 
 #include "compare/workspace.h"
 #include "inspect/version_reader.h"
+#include "platform/file_reader.h"
 
 #include <functional>
 #include <optional>
@@ -18,7 +19,7 @@ std::string versionLines(const std::optional<VersionStrings>& values);
 
 // The version lines of the file at this path; a file that cannot be read, or is not a
 // regular file, has no version information.
-std::string GetVersionText(const std::string& path);
+std::string GetVersionText(FileReader& reader, const std::string& path);
 
 using VersionTextFunction = std::function<std::string(const std::string& path)>;
 
@@ -26,6 +27,7 @@ using VersionTextFunction = std::function<std::string(const std::string& path)>;
 // that has a name there, left first, an empty line between two. Nothing while the header
 // is current. The paths are in the directories the listing was read from.
 std::optional<std::string> versionWindowText(const Workspace& ws,
-                                             const VersionTextFunction& getText = GetVersionText);
+                                             const VersionTextFunction& getText);
+std::optional<std::string> versionWindowText(const Workspace& ws, FileReader& reader);
 
 } // namespace quillfen

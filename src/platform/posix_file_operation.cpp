@@ -325,9 +325,7 @@ private:
         if (!t.refusal.empty())
             return failTarget(s, target, t.refusal);
         const int err =
-            t.exists
-                ? (::renameat(AT_FDCWD, s.path.c_str(), destFd_, target.c_str()) == 0 ? 0 : errno)
-                : posix::renameNoReplace(AT_FDCWD, s.path.c_str(), destFd_, target.c_str());
+            posix::renameInto(AT_FDCWD, s.path.c_str(), destFd_, target.c_str(), t.exists);
         if (err == 0)
             return done();
         if (err == EEXIST)
@@ -405,14 +403,8 @@ private:
                 worker.useUnnamed = false;
             }
         }
-        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            const std::string temp = temporaryName();
-            fd = ::openat(destFd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd >= 0)
-                w.temp = temp;
-            else if (errno != EEXIST)
-                break;
-        }
+        if (fd < 0)
+            fd = posix::createTemporaryFile(destFd_, mode, temporaryName, w.temp);
         if (fd < 0)
             return errno;
         w.out = Fd(fd);
@@ -539,10 +531,7 @@ private:
             lookAtTarget(s, w.target, w.removeSource ? &w.entry : nullptr, &w.before);
         if (!t.refusal.empty())
             return failTarget(s, w.target, t.refusal);
-        err =
-            t.exists
-                ? (::renameat(destFd_, w.temp.c_str(), destFd_, w.target.c_str()) == 0 ? 0 : errno)
-                : posix::renameNoReplace(destFd_, w.temp.c_str(), destFd_, w.target.c_str());
+        err = posix::renameInto(destFd_, w.temp.c_str(), destFd_, w.target.c_str(), t.exists);
         if (err == EEXIST)
             return failTarget(s, w.target, kNotListedText);
         if (err != 0)

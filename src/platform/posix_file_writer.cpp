@@ -177,19 +177,14 @@ std::error_code writeFileReplacingFrom(const std::string& path, const ByteProduc
     }
 
     std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = temporaryName(dir.nameText());
-        fd = ::openat(dir.fd(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) {
-            // No temporary file here, but the file itself may be written.
-            if (exists && (errno == EACCES || errno == EPERM))
-                return writeInPlace(dir.fd(), dir.name(), O_NOFOLLOW, produce, &st);
-            return lastError();
-        }
-    }
-    if (fd < 0)
+    const int fd = posix::createTemporaryFile(
+        dir.fd(), 0600, [&] { return temporaryName(dir.nameText()); }, temp);
+    if (fd < 0) {
+        // No temporary file here, but the file itself may be written.
+        if (exists && (errno == EACCES || errno == EPERM))
+            return writeInPlace(dir.fd(), dir.name(), O_NOFOLLOW, produce, &st);
         return lastError();
+    }
     std::error_code err;
     try {
         err = writeProduced(fd, produce);

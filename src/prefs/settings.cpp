@@ -4,17 +4,6 @@
 
 namespace quillfen {
 
-const std::array<SettingInfo, 8> kSettingTable = {{
-    {SettingId::SizeColorF, "SizeColorF", 0x00008000},
-    {SettingId::SizeColorB, "SizeColorB", 0x00FFFFFF},
-    {SettingId::NewerColorF, "NewerColorF", 0x000000FF},
-    {SettingId::NewerColorB, "NewerColorB", 0x00FFFFFF},
-    {SettingId::OlderColorF, "OlderColorF", 0x00FF0000},
-    {SettingId::OlderColorB, "OlderColorB", 0x00FFFFFF},
-    {SettingId::ShowGridLines, "ShowGridLines", 1},
-    {SettingId::PrintMono, "PrintMono", 0},
-}};
-
 std::uint32_t settingValue(const Settings& s, SettingId id) {
     switch (id) {
     case SettingId::SizeColorF:

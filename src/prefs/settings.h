@@ -28,19 +28,6 @@ constexpr WinColor fromRgb(int red, int green, int blue) {
     return WinColor(red & 0xFF) | WinColor(green & 0xFF) << 8 | WinColor(blue & 0xFF) << 16;
 }
 
-struct Settings {
-    WinColor SizeColorF = 0x00008000; // green
-    WinColor SizeColorB = 0x00FFFFFF;
-    WinColor NewerColorF = 0x000000FF; // red
-    WinColor NewerColorB = 0x00FFFFFF;
-    WinColor OlderColorF = 0x00FF0000; // blue
-    WinColor OlderColorB = 0x00FFFFFF;
-    bool ShowGridLines = true;
-    bool PrintMono = false;
-
-    bool operator==(const Settings&) const = default;
-};
-
 enum class SettingId {
     SizeColorF,
     SizeColorB,
@@ -58,8 +45,43 @@ struct SettingInfo {
     std::uint32_t defaultValue;
 };
 
-// In the order they are read and written.
-extern const std::array<SettingInfo, 8> kSettingTable;
+// In the order they are read and written, which is the order of SettingId. The only place
+// the defaults are written: a fresh Settings takes its values from here.
+inline constexpr std::array<SettingInfo, 8> kSettingTable = {{
+    {SettingId::SizeColorF, "SizeColorF", 0x00008000}, // green
+    {SettingId::SizeColorB, "SizeColorB", 0x00FFFFFF},
+    {SettingId::NewerColorF, "NewerColorF", 0x000000FF}, // red
+    {SettingId::NewerColorB, "NewerColorB", 0x00FFFFFF},
+    {SettingId::OlderColorF, "OlderColorF", 0x00FF0000}, // blue
+    {SettingId::OlderColorB, "OlderColorB", 0x00FFFFFF},
+    {SettingId::ShowGridLines, "ShowGridLines", 1},
+    {SettingId::PrintMono, "PrintMono", 0},
+}};
+
+constexpr bool settingTableInIdOrder() {
+    for (std::size_t i = 0; i < kSettingTable.size(); ++i)
+        if (kSettingTable[i].id != SettingId(i))
+            return false;
+    return true;
+}
+static_assert(settingTableInIdOrder());
+
+constexpr std::uint32_t settingDefault(SettingId id) {
+    return kSettingTable[std::size_t(id)].defaultValue;
+}
+
+struct Settings {
+    WinColor SizeColorF = settingDefault(SettingId::SizeColorF);
+    WinColor SizeColorB = settingDefault(SettingId::SizeColorB);
+    WinColor NewerColorF = settingDefault(SettingId::NewerColorF);
+    WinColor NewerColorB = settingDefault(SettingId::NewerColorB);
+    WinColor OlderColorF = settingDefault(SettingId::OlderColorF);
+    WinColor OlderColorB = settingDefault(SettingId::OlderColorB);
+    bool ShowGridLines = settingDefault(SettingId::ShowGridLines) != 0;
+    bool PrintMono = settingDefault(SettingId::PrintMono) != 0;
+
+    bool operator==(const Settings&) const = default;
+};
 
 // A flag reads as 0 or 1; setting one takes any non-zero value as true.
 std::uint32_t settingValue(const Settings& s, SettingId id);

@@ -5,7 +5,7 @@
 #include "app/progress_dialog.h"
 #include "app/startup.h"
 #include "app/version_form.h"
-#include "inspect/testing/pe_builder.h"
+#include "support/pe_builder.h"
 #include "support/temp_dir.h"
 #include "window_rig.h"
 

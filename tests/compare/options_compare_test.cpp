@@ -1,5 +1,6 @@
 // The time tolerance and the exclusions, through a real comparison of two directories.
 #include "compare/compare.h"
+#include "support/compared_dirs.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,8 @@ using test::ScriptedPrompter;
 using test::TempDir;
 
 void compare(Workspace& ws, const std::string& left, const std::string& right) {
-    ws.side(Side::Left).highlighted = left;
-    ws.side(Side::Right).highlighted = right;
     ScriptedPrompter prompter;
-    ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter), CompareOutcome::Compared);
+    ASSERT_NO_FATAL_FAILURE(test::compareDirectories(ws, left, right, prompter));
     ASSERT_TRUE(prompter.messages.empty());
 }
 

@@ -3,6 +3,7 @@
 #include "compare/scan.h"
 #include "platform/user_error.h"
 #include "support/child_process.h"
+#include "support/compared_dirs.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -106,11 +107,7 @@ private:
     std::string bad_;
 };
 
-struct Sides {
-    TempDir root;
-    std::string left = root.dir("left");
-    std::string right = root.dir("right");
-};
+using Sides = test::TwoDirs;
 
 Workspace workspaceOn(const std::string& left, const std::string& right) {
     Workspace ws;

@@ -41,18 +41,12 @@ FileOpsTest::FileOpsTest() {
 }
 
 void FileOpsTest::compare() {
-    ws.side(Side::Left).highlighted = left.path();
-    ws.side(Side::Right).highlighted = right.path();
-    ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter), CompareOutcome::Compared);
+    compareDirectories(ws, left.path(), right.path(), prompter);
     prompter.messages.clear();
 }
 
 std::size_t FileOpsTest::rowOf(Side side, const std::string& name) const {
-    for (std::size_t row = 0; row < ws.comparison.rows.size(); ++row)
-        if (ws.comparison.nameAt(side, row) == name)
-            return row;
-    ADD_FAILURE() << "no row for " << name;
-    return 0;
+    return test::rowOf(ws.comparison, side, name);
 }
 
 void FileOpsTest::mark(Side side, const std::string& name) {
@@ -80,8 +74,7 @@ std::vector<std::string> FileOpsTest::names(const TempDir& dir) const {
 }
 
 void FileOpsTest::makeCurrent(Side side, const std::string& name) {
-    ws.activeSide = side;
-    ws.side(side).currentRow = int(rowOf(side, name));
+    test::makeCurrent(ws, side, name);
 }
 
 bool exists(const std::string& path) {

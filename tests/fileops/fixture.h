@@ -6,6 +6,7 @@
 #include "compare/compare.h"
 #include "fileops/dialogs.h"
 #include "fileops/shell_file_op.h"
+#include "support/compared_dirs.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

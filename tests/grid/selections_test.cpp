@@ -3,6 +3,7 @@
 #include "grid/active_list.h"
 #include "grid/selections.h"
 #include "grid_fixture.h"
+#include "support/compared_dirs.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -160,10 +161,8 @@ TEST(RunSelection, AfterAComparisonOfRealDirectories) {
     right.file("sized.txt", "abcd", t);
     right.file("new.txt", "n", t);
     Workspace ws;
-    ws.side(Side::Left).highlighted = left.path();
-    ws.side(Side::Right).highlighted = right.path();
     test::ScriptedPrompter prompter;
-    ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter), CompareOutcome::Compared);
+    ASSERT_NO_FATAL_FAILURE(test::compareDirectories(ws, left.path(), right.path(), prompter));
 
     RunSelection(ws, SelectionCommand::SelectNewer);
     EXPECT_EQ(markedKeys(ws, Side::Left), Keys{});

@@ -1,8 +1,9 @@
 // The content check of the current row: verdicts, unreadable files, the listed directory,
 // and the waiting seam the window fills in.
-#include "compared_dirs.h"
 #include "crc_forgery.h"
+#include "failing_reader.h"
 #include "inspect/content_check.h"
+#include "support/compared_dirs.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,8 @@ TEST(CheckCurrentContents, TellsIdenticalFromDifferentContent) {
         f.select(c.name, c.active);
         ScriptedPrompter prompter;
         RecordingWaiter waiter;
-        EXPECT_EQ(checkCurrentContents(f.ws, prompter, waiter), c.outcome) << c.name;
+        EXPECT_EQ(checkCurrentContents(f.ws, systemFileReader(), prompter, waiter), c.outcome)
+            << c.name;
         expectMessages(prompter, {verdict(c.text)});
         EXPECT_EQ(waiter.calls, 1);
         EXPECT_EQ(waiter.total, waiter.done) << c.name;
@@ -123,7 +125,8 @@ TEST(CheckCurrentContents, ReadsTheDirectoriesTheListingCameFrom) {
     f.select("a.txt");
     ScriptedPrompter prompter;
     BlockingWaiter waiter;
-    EXPECT_EQ(checkCurrentContents(f.ws, prompter, waiter), ContentCheckOutcome::Identical);
+    EXPECT_EQ(checkCurrentContents(f.ws, systemFileReader(), prompter, waiter),
+              ContentCheckOutcome::Identical);
     expectMessages(prompter, {verdict("Files a.txt are identical")});
 }
 
@@ -159,10 +162,46 @@ TEST(CheckCurrentContents, AFileThatCannotBeReadGivesNoVerdict) {
         f.select(c.name);
         ScriptedPrompter prompter;
         BlockingWaiter waiter;
-        EXPECT_EQ(checkCurrentContents(f.ws, prompter, waiter), ContentCheckOutcome::Unreadable)
+        EXPECT_EQ(checkCurrentContents(f.ws, systemFileReader(), prompter, waiter),
+                  ContentCheckOutcome::Unreadable)
             << c.name;
         expectMessages(prompter, c.messages);
     }
+}
+
+TEST(CheckCurrentContents, AReadThatFailsPartWayGivesNoVerdict) {
+    // Several reads long, so that the failing one need not be the first.
+    const std::string bytes = test::randomBytes(3 * kWorkers * kPipelineReadSize + 99, 5);
+    Fixture f;
+    const std::array<std::string, 2> paths = {f.root.file("left/data.bin", bytes),
+                                              f.root.file("right/data.bin", bytes)};
+    f.compare();
+    f.select("data.bin");
+    const struct {
+        std::size_t failing;
+        std::uint64_t from;
+    } cases[] = {
+        {0, 0},
+        {1, 0},
+        {1, kPipelineReadSize + 100}, // inside the second read
+        {0, 2 * kWorkers * kPipelineReadSize},
+        {1, bytes.size() - 1}, // the last byte
+    };
+    for (const auto& c : cases) {
+        test::FailingReader reader(paths[c.failing], c.from);
+        ScriptedPrompter prompter;
+        BlockingWaiter waiter;
+        EXPECT_EQ(checkCurrentContents(f.ws, reader, prompter, waiter),
+                  ContentCheckOutcome::Unreadable)
+            << c.failing << " at " << c.from;
+        expectMessages(prompter, {unreadable(paths[c.failing])});
+        EXPECT_GT(reader.failedReads.load(), 0);
+    }
+    // Past the end nothing fails: the same files are identical.
+    test::FailingReader late(paths[1], bytes.size() + 1);
+    ScriptedPrompter prompter;
+    BlockingWaiter waiter;
+    EXPECT_EQ(checkCurrentContents(f.ws, late, prompter, waiter), ContentCheckOutcome::Identical);
 }
 
 TEST(CheckCurrentContents, DoesNothingWhileTheHeaderIsCurrent) {
@@ -176,7 +215,7 @@ TEST(CheckCurrentContents, DoesNothingWhileTheHeaderIsCurrent) {
         f.ws.side(other(active)).currentRow = 0; // the other list does not count
         ScriptedPrompter prompter;
         RecordingWaiter waiter;
-        EXPECT_EQ(checkCurrentContents(f.ws, prompter, waiter),
+        EXPECT_EQ(checkCurrentContents(f.ws, systemFileReader(), prompter, waiter),
                   ContentCheckOutcome::NothingToCheck);
         EXPECT_TRUE(prompter.messages.empty());
         EXPECT_EQ(waiter.calls, 0);
@@ -210,14 +249,16 @@ TEST(CheckCurrentContents, CancelStopsBothReadsAndShowsNothing) {
     f.select("huge.img");
     ScriptedPrompter prompter;
     CancellingWaiter waiter;
-    EXPECT_EQ(checkCurrentContents(f.ws, prompter, waiter), ContentCheckOutcome::Cancelled);
+    EXPECT_EQ(checkCurrentContents(f.ws, systemFileReader(), prompter, waiter),
+              ContentCheckOutcome::Cancelled);
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(waiter.total, 2 * kSize);
     EXPECT_LT(waiter.done, kSize / 4);
 
     // A waiter that fails still has both reads stopped and joined before the error goes on.
     ThrowingWaiter throwing;
-    EXPECT_THROW(checkCurrentContents(f.ws, prompter, throwing), std::runtime_error);
+    EXPECT_THROW(checkCurrentContents(f.ws, systemFileReader(), prompter, throwing),
+                 std::runtime_error);
     EXPECT_TRUE(prompter.messages.empty());
 }
 
@@ -226,7 +267,8 @@ TEST(CheckContents, AFailedFileStopsTheOtherRead) {
     const std::string big = d.sparse("big", 8ull << 30, 0);
     Progress progress(Activity::CheckContents, 0, 0, "big");
     BlockingWaiter waiter;
-    const ContentCheckResult r = checkContents(d / "missing", big, progress, waiter);
+    const ContentCheckResult r =
+        checkContents(systemFileReader(), d / "missing", big, progress, waiter);
     EXPECT_FALSE(r.cancelled);
     EXPECT_EQ(r.files[0].error, std::errc::no_such_file_or_directory);
     EXPECT_EQ(r.files[1].error, std::errc::operation_canceled);

@@ -22,7 +22,7 @@ struct Checked {
 Checked check(const std::string& left, const std::string& right) {
     Progress progress(Activity::CheckContents, 0, 0, "x");
     BlockingWaiter waiter;
-    Checked c{checkContents(left, right, progress, waiter), 0};
+    Checked c{checkContents(systemFileReader(), left, right, progress, waiter), 0};
     c.done = progress.snapshot().bytesDone;
     return c;
 }
@@ -144,7 +144,8 @@ TEST(CheckContents, CancelInsideLargeFilesStopsEveryThread) {
     for (const auto& c : cases) {
         Progress progress(Activity::CheckContents, 2 * kSize, 0, "big");
         CancelInside waiter(64ull << 20);
-        const ContentCheckResult r = checkContents(c.left, c.right, progress, waiter);
+        const ContentCheckResult r =
+            checkContents(systemFileReader(), c.left, c.right, progress, waiter);
         EXPECT_TRUE(r.cancelled);
         EXPECT_FALSE(r.identical);
         EXPECT_TRUE(progress.finished());

@@ -77,11 +77,11 @@ TEST(GetFileCRC, EmptyFileAndFilesLongerThanOneBlock) {
     };
     for (const auto& c : cases) {
         std::uint32_t crc = 1;
-        EXPECT_FALSE(GetFileCRC(d.file(c.name, c.content), crc)) << c.name;
+        EXPECT_FALSE(GetFileCRC(systemFileReader(), d.file(c.name, c.content), crc)) << c.name;
         EXPECT_EQ(crc, tableCrc(c.content)) << c.name;
     }
     std::uint32_t crc = 1;
-    EXPECT_FALSE(GetFileCRC(d / "empty", crc));
+    EXPECT_FALSE(GetFileCRC(systemFileReader(), d / "empty", crc));
     EXPECT_EQ(crc, 0u);
 }
 
@@ -105,7 +105,7 @@ TEST(GetFileCRC, ReadsAFileAnotherProcessHoldsOpenForWriting) {
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ASSERT_EQ(c, 'y');
     std::uint32_t crc = 0;
-    EXPECT_FALSE(GetFileCRC(path, crc));
+    EXPECT_FALSE(GetFileCRC(systemFileReader(), path, crc));
     EXPECT_EQ(crc, 0xCBF43926u);
     ASSERT_EQ(::write(finish[1], "x", 1), 1);
     int status = 0;
@@ -131,7 +131,7 @@ TEST(GetFileCRC, WhatCannotBeReadIsAnErrorNotAnEmptyFile) {
     };
     for (const auto& c : cases) {
         std::uint32_t crc = 77;
-        EXPECT_EQ(GetFileCRC(c.path, crc), c.error) << c.path;
+        EXPECT_EQ(GetFileCRC(systemFileReader(), c.path, crc), c.error) << c.path;
         EXPECT_EQ(crc, 0u) << c.path;
     }
 }
@@ -141,7 +141,7 @@ TEST(GetFileCRC, ReportsProgressPerBlockAndStopsWhenAsked) {
     const std::string path = d.sparse("big", 4 * kCrcBlockSize + 10, 0);
     std::vector<std::uint64_t> seen;
     std::uint32_t crc = 0;
-    EXPECT_FALSE(GetFileCRC(path, crc, [&](std::uint64_t n) {
+    EXPECT_FALSE(GetFileCRC(systemFileReader(), path, crc, [&](std::uint64_t n) {
         seen.push_back(n);
         return true;
     }));
@@ -150,7 +150,7 @@ TEST(GetFileCRC, ReportsProgressPerBlockAndStopsWhenAsked) {
     EXPECT_EQ(crc, tableCrc(std::string(4 * kCrcBlockSize + 10, '\0')));
 
     seen.clear();
-    EXPECT_EQ(GetFileCRC(path, crc,
+    EXPECT_EQ(GetFileCRC(systemFileReader(), path, crc,
                          [&](std::uint64_t n) {
                              seen.push_back(n);
                              return seen.size() < 2;

@@ -1,6 +1,6 @@
 // Replays inputs through the version reader's fuzz entry point without libFuzzer: the seeds
 // built from code, cut at every length, then each file (or directory of files) named.
-#include "inspect/testing/seed_corpus.h"
+#include "support/seed_corpus.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The version reader on PE files built here: whole, cut at every length, and with each
 // offset, size and count bent to point past the end.
-#include "inspect/testing/pe_builder.h"
 #include "inspect/version_reader.h"
+#include "support/pe_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // The version window's text for the current row, built from files on disk.
-#include "compared_dirs.h"
-#include "inspect/testing/pe_builder.h"
+#include "failing_reader.h"
 #include "inspect/version_text.h"
+#include "support/compared_dirs.h"
+#include "support/pe_builder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,27 @@ TEST(GetVersionText, GivesEightLinesOrTheNoInformationLine) {
         {d / "pipe", kNoInfoLine}, // never opened for blocking reads
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetVersionText(c.path), c.text) << c.path;
+        EXPECT_EQ(GetVersionText(systemFileReader(), c.path), c.text) << c.path;
+}
+
+TEST(GetVersionText, AReadThatFailsGivesNoInformation) {
+    TempDir d;
+    const std::string pe = asString(
+        testing::buildPe({true, testing::buildVersionBlock(testing::sampleVersion()), true}).bytes);
+    const std::string path = d.file("tool.exe", pe);
+    // From the headers to the last byte of the version block, wherever the fault strikes.
+    for (std::uint64_t from : {std::uint64_t(0), std::uint64_t(64), std::uint64_t(pe.size() / 2),
+                               std::uint64_t(pe.size() - 1)}) {
+        test::FailingReader reader(path, from);
+        const std::string text = GetVersionText(reader, path);
+        if (reader.failedReads.load() > 0)
+            EXPECT_EQ(text, kNoInfoLine) << from;
+        else
+            EXPECT_EQ(text, kSampleLines) << from; // the fault lay where nothing is read
+    }
+    test::FailingReader reader(path, 0);
+    EXPECT_EQ(GetVersionText(reader, path), kNoInfoLine);
+    EXPECT_GT(reader.failedReads.load(), 0);
 }
 
 using Fixture = test::ComparedDirs;
@@ -92,7 +113,7 @@ TEST(VersionWindowText, OneSectionPerSideWithANameAndAnEmptyLineBetween) {
     };
     for (const auto& c : cases) {
         f.select(c.name, c.active);
-        EXPECT_EQ(versionWindowText(f.ws), c.text) << c.name;
+        EXPECT_EQ(versionWindowText(f.ws, systemFileReader()), c.text) << c.name;
     }
 }
 

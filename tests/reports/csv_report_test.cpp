@@ -3,6 +3,7 @@
 #include "platform/file_writer.h"
 #include "reports/csv_report.h"
 #include "support/child_process.h"
+#include "support/compared_dirs.h"
 #include "support/work_and_backup.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,10 @@ using test::TempDir;
 Workspace compared(const std::string& left, const std::string& right, const std::string& fileSpec,
                    DisplayFilter filter = DisplayFilter::AllFiles) {
     Workspace ws;
-    ws.side(Side::Left).highlighted = left;
-    ws.side(Side::Right).highlighted = right;
     ws.fileSpec = fileSpec;
     ws.filter = filter;
     ScriptedPrompter prompter;
-    EXPECT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter), CompareOutcome::Compared);
+    test::compareDirectories(ws, left, right, prompter);
     return ws;
 }
 

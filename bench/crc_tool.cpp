@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
     }
     quillfen::Progress progress(quillfen::Activity::CheckContents, 0, 0, argv[1]);
     quillfen::BlockingWaiter waiter;
-    const auto result = quillfen::checkContents(argv[1], argv[2], progress, waiter);
+    const auto result =
+        quillfen::checkContents(quillfen::systemFileReader(), argv[1], argv[2], progress, waiter);
     for (int i = 0; i < 2; ++i) {
         const auto& f = result.files[std::size_t(i)];
         if (f.error && f.error != std::errc::operation_canceled) {

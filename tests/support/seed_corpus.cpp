@@ -1,4 +1,4 @@
-#include "inspect/testing/seed_corpus.h"
+#include "support/seed_corpus.h"
 
 namespace quillfen::testing {
 

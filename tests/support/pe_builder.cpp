@@ -1,4 +1,4 @@
-#include "inspect/testing/pe_builder.h"
+#include "support/pe_builder.h"
 
 #include <stdexcept>
 

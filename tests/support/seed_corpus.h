@@ -1,7 +1,7 @@
 // The seed inputs of the version reader's fuzz target, built from code.
 #pragma once
 
-#include "inspect/testing/pe_builder.h"
+#include "support/pe_builder.h"
 
 #include <string>
 #include <utility>

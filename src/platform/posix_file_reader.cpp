@@ -1,0 +1,81 @@
+#include "platform/file_reader.h"
+
+#include "platform/posix_descriptor.h"
+#include "platform/posix_error.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillfen {
+
+namespace {
+
+using posix::lastError;
+
+class PosixReadableFile final : public ReadableFile {
+public:
+    PosixReadableFile(posix::Fd fd, std::uint64_t size) : fd_(std::move(fd)), size_(size) {}
+
+    std::uint64_t sizeWhenOpened() const override { return size_; }
+
+    std::error_code readAt(std::uint64_t offset, void* out, std::size_t count,
+                           std::size_t& got) const override {
+        got = 0;
+        auto* p = static_cast<unsigned char*>(out);
+        while (got < count) {
+            const ssize_t n = ::pread(fd_.get(), p + got, count - got, off_t(offset + got));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return lastError();
+            }
+            if (n == 0)
+                break;
+            got += std::size_t(n);
+        }
+        return {};
+    }
+
+private:
+    posix::Fd fd_;
+    std::uint64_t size_;
+};
+
+class PosixFileReader final : public FileReader {
+public:
+    std::error_code open(const std::string& path, ReadPattern pattern,
+                         std::unique_ptr<ReadableFile>& file) override {
+        file.reset();
+        // Non-blocking so that a FIFO put in the file's place cannot hang the open.
+        posix::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        if (fd.get() < 0)
+            return lastError();
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0)
+            return lastError();
+        if (S_ISDIR(st.st_mode))
+            return std::make_error_code(std::errc::is_a_directory);
+        if (!S_ISREG(st.st_mode))
+            return std::make_error_code(std::errc::invalid_argument);
+        if (pattern == ReadPattern::Sequential)
+            ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+        file = std::make_unique<PosixReadableFile>(std::move(fd), std::uint64_t(st.st_size));
+        return {};
+    }
+
+    bool isRegularFile(const std::string& path) override {
+        struct stat st;
+        return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+};
+
+} // namespace
+
+FileReader& systemFileReader() {
+    static PosixFileReader reader;
+    return reader;
+}
+
+} // namespace quillfen
