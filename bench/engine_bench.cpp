@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -243,6 +244,15 @@ void BM_CompareDisk(benchmark::State& state, std::string data) {
     state.SetItemsProcessed(std::int64_t(state.iterations() * files));
 }
 
+// Each figure as the median of its repetitions with their range: the spread shows what the
+// machine was doing.
+void withRange(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    b->ComputeStatistics(
+        "max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
 void registerAll() {
     std::vector<std::int64_t> sizes = {10000, 100000};
     const char* large = std::getenv("QUILLFEN_BENCH_LARGE");
@@ -260,18 +270,23 @@ void registerAll() {
         for (const auto n : sizes)
             b->Arg(n);
         b->Unit(benchmark::kMillisecond);
+        withRange(b);
     }
     auto* filter = benchmark::RegisterBenchmark("Filter", BM_Filter);
     for (const auto n : sizes)
         for (std::int64_t f = 1; f < std::int64_t(kFilterCount); ++f)
             filter->Args({n, f});
     filter->Unit(benchmark::kMillisecond);
+    withRange(filter);
 
     if (const char* data = std::getenv("QUILLFEN_BENCH_DATA"); data != nullptr && *data) {
-        benchmark::RegisterBenchmark("ScanDisk/left", BM_ScanDisk, std::string(data) + "/left")
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("CompareDisk", BM_CompareDisk, std::string(data))
-            ->Unit(benchmark::kMillisecond);
+        for (auto* b :
+             {benchmark::RegisterBenchmark("ScanDisk/left", BM_ScanDisk,
+                                           std::string(data) + "/left"),
+              benchmark::RegisterBenchmark("CompareDisk", BM_CompareDisk, std::string(data))}) {
+            b->Unit(benchmark::kMillisecond);
+            withRange(b);
+        }
     }
 }
 

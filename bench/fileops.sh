@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The engine's copy beside `cp -p` of the same files, best of several runs each, as
-# ratios: one 1 GiB file; 10,000 small files (1 to 16 KiB) into an empty directory; the
-# same over existing copies, where the engine makes each replacement durable (its own
-# flush, then its rename) and cp does not. Targets: 1.05, 1.00 and 1.50 times cp -p.
+# The engine's copy beside `cp -p` of the same files, in paired rounds (medians; the ratio
+# the median of the per-round ratios, with their range): one 1 GiB file; 10,000 small
+# files (1 to 16 KiB) into an empty directory; the same over existing copies, where the
+# engine makes each replacement durable (its own flush, then its rename) and cp does not. Targets: 1.05, 1.00 and 1.50 times cp -p.
 # Then one 4-byte replacement while another process holds 1 GiB of unwritten data on the
 # same file system, beside `cp` of the file followed by `sync -f` of it: target 1.00.
-# Run by scripts/bench (BUILD_DIR, DATA_DIR); FILEOPS_RUNS, FILEOPS_LARGE_MIB and
-# FILEOPS_DIRTY_MIB change it.
+# Run by scripts/bench (BUILD_DIR, DATA_DIR, BENCH_RUN); FILEOPS_RUNS (the rounds),
+# FILEOPS_LARGE_MIB and FILEOPS_DIRTY_MIB change it.
 # Exits 1 when a target is missed or a command fails.
 set -euo pipefail
 
@@ -19,8 +19,7 @@ files=10000
 dir="$DATA_DIR/fileops"
 rm -rf "$dir"
 mkdir -p "$dir/small" "$dir/large" "$dir/four" "$dir/out-four"
-dirtier=""
-trap 'if [[ -n $dirtier ]]; then kill "$dirtier" 2>/dev/null; fi; rm -rf "$dir"' EXIT
+trap 'rm -rf "$dir"' EXIT
 
 # Real data (holes would be copied as holes), sizes spread evenly over 1 to 16 KiB.
 perl -e '
@@ -35,38 +34,20 @@ perl -e '
 head -c "$((mib * 1024 * 1024))" /dev/urandom >"$dir/large/large.bin"
 sync
 
-now_ns() { date +%s%N; }
+source "$(dirname "$0")/paired.bash"
 
-# best_of PREPARE SOURCE DEST: the best wall time of the engine and of cp -p, alternating,
-# each run after PREPARE (empty or fill) and a sync so that neither pays for the other's
-# writes. Prints "engine-seconds cp-seconds".
-best_of() {
-    local prepare="$1" src="$2" dst="$3" best_q="" best_c="" start t i which
-    for ((i = 0; i < runs; i++)); do
-        for which in q c; do
-            if [[ $prepare == empty ]]; then
-                rm -rf "$dst"
-                mkdir -p "$dst"
-            elif [[ ! -d $dst ]]; then
-                mkdir -p "$dst"
-                cp -p -r "$src/." "$dst"
-            fi
-            sync
-            start=$(now_ns)
-            if [[ $which == q ]]; then
-                "$tool" "$src" "$dst"
-            else
-                cp -p -r "$src/." "$dst"
-            fi
-            t=$(($(now_ns) - start))
-            if [[ $which == q ]]; then
-                [[ -z $best_q || $t -lt $best_q ]] && best_q=$t
-            else
-                [[ -z $best_c || $t -lt $best_c ]] && best_c=$t
-            fi
-        done
-    done
-    echo "$best_q $best_c"
+# pair PREPARE SOURCE DEST: the engine and cp -p in paired rounds, each run after PREPARE
+# (empty: no destination; fill: the destination holds copies already) and a sync, so that
+# neither pays for the other's writes.
+pair() {
+    local prepare="$1" src="$2" dst="$3" before
+    if [[ $prepare == empty ]]; then
+        before="rm -rf '$dst' && mkdir -p '$dst' && sync"
+    else
+        before="if [ ! -d '$dst' ]; then mkdir -p '$dst' && cp -p -r '$src/.' '$dst'; fi && sync"
+    fi
+    paired "$runs" /dev/null --before "$before" -- "$tool" "$src" "$dst" \
+        --vs cp -p -r "$src/." "$dst"
 }
 
 # Same bytes, modes and times as the source after a copy by the engine.
@@ -89,73 +70,66 @@ check_copy "$dir/small" "$dir/check"
 rm -rf "$dir/check"
 
 status=0
+# report WHAT PEER MAX: the line of the last pair.
 report() {
-    local what="$1" q="$2" c="$3" max="$4"
-    awk -v what="$what" -v q="$q" -v c="$c" -v max="$max" 'BEGIN {
-        q /= 1e9; c /= 1e9
-        ok = q / c <= max
-        printf "%s: %.3f s, cp -p: %.3f s, ratio %.3f (target <= %.2f) %s\n",
-            what, q, c, q / c, max, ok ? "ok" : "MISSED"
+    local what="$1" peer="$2" max="$3"
+    if (($(run_field 1 7) != 0 || $(run_field 2 7) != 0)); then
+        echo "fileops: $what: a command failed (engine $(run_field 1 7), peer $(run_field 2 7))" >&2
+        status=1
+        return
+    fi
+    awk -v what="$what" -v peer="$peer" -v q="$(run_field 1 1)" -v c="$(run_field 2 1)" \
+        -v r="$(ratio_field 1 2 1)" -v text="$(ratio_text 1 2)" -v max="$max" 'BEGIN {
+        ok = r <= max
+        printf "%s: %.3f s, %s: %.3f s, ratio %s (target <= %.2f) %s\n",
+            what, q, peer, c, text, max, ok ? "ok" : "MISSED"
         exit !ok
     }' || status=1
 }
 
-read -r q c < <(best_of empty "$dir/large" "$dir/out-large")
-report "one $mib MiB file" "$q" "$c" 1.05
-read -r q c < <(best_of empty "$dir/small" "$dir/out-small")
-report "$files small files into an empty directory" "$q" "$c" 1.00
+pair empty "$dir/large" "$dir/out-large"
+report "one $mib MiB file" "cp -p" 1.05
+rm -rf "$dir/out-large"
+pair empty "$dir/small" "$dir/out-small"
+report "$files small files into an empty directory" "cp -p" 1.00
 rm -rf "$dir/out-small"
-read -r q c < <(best_of fill "$dir/small" "$dir/out-small")
-report "$files small files over existing copies" "$q" "$c" 1.50
+pair fill "$dir/small" "$dir/out-small"
+report "$files small files over existing copies" "cp -p" 1.50
 rm -rf "$dir/out-small"
 
-# Another program's unwritten data: a process writes it and then holds the file open, so
-# that it stays dirty in the page cache (nothing here asks for it to be written).
-make_dirty() {
-    if [[ -n $dirtier ]]; then
-        kill "$dirtier" 2>/dev/null || true
-        wait "$dirtier" 2>/dev/null || true
+# Another program's unwritten data: before each run a process writes it and then holds the
+# file open, so that it stays dirty in the page cache (nothing here asks for it to be
+# written). The one that held it before is ended first.
+cat >"$dir/make_dirty.sh" <<DIRTY
+if [ -s '$dir/dirtier.pid' ]; then kill "\$(cat '$dir/dirtier.pid')" 2>/dev/null; fi
+rm -f '$dir/dirty.bin'
+(
+    exec 3>'$dir/dirty.bin'
+    head -c $((dirty_mib * 1024 * 1024)) /dev/zero | tr '\\0' d >&3
+    exec sleep 3600
+) </dev/null >/dev/null 2>&1 &
+echo \$! >'$dir/dirtier.pid'
+while [ "\$(stat -c %s '$dir/dirty.bin' 2>/dev/null || echo 0)" -lt $((dirty_mib * 1024 * 1024)) ]; do
+    sleep 0.05
+done
+DIRTY
+end_dirtier() {
+    if [[ -s "$dir/dirtier.pid" ]]; then
+        kill "$(cat "$dir/dirtier.pid")" 2>/dev/null || true
+        rm -f "$dir/dirtier.pid"
     fi
-    rm -f "$dir/dirty.bin"
-    (
-        exec 3>"$dir/dirty.bin"
-        head -c "$((dirty_mib * 1024 * 1024))" /dev/zero | tr '\0' 'd' >&3
-        exec sleep 3600
-    ) &
-    dirtier=$!
-    # Until all of it is written (into the cache).
-    while [[ $(stat -c %s "$dir/dirty.bin" 2>/dev/null || echo 0) -lt $((dirty_mib * 1024 * 1024)) ]]; do
-        sleep 0.05
-    done
 }
+trap 'end_dirtier; rm -rf "$dir"' EXIT
 
 printf 'four' >"$dir/four/four.txt"
 printf 'old!' >"$dir/out-four/four.txt"
 sync
-best_q="" best_c=""
-for ((i = 0; i < runs; i++)); do
-    make_dirty
-    start=$(now_ns)
-    "$tool" "$dir/four" "$dir/out-four"
-    t=$(($(now_ns) - start))
-    [[ -z $best_q || $t -lt $best_q ]] && best_q=$t
-    make_dirty
-    start=$(now_ns)
-    cp "$dir/four/four.txt" "$dir/out-four/four.txt"
-    sync -f "$dir/out-four/four.txt"
-    t=$(($(now_ns) - start))
-    [[ -z $best_c || $t -lt $best_c ]] && best_c=$t
-done
-kill "$dirtier" 2>/dev/null || true
-dirtier=""
+paired "$runs" /dev/null --before "sh '$dir/make_dirty.sh'" -- "$tool" "$dir/four" "$dir/out-four" \
+    --vs sh -c 'cp "$1" "$2" && sync -f "$2"' sh "$dir/four/four.txt" "$dir/out-four/four.txt"
+end_dirtier
 if [[ $(cat "$dir/out-four/four.txt") != four ]]; then
     echo "fileops: the 4-byte replacement did not land" >&2
     exit 1
 fi
-awk -v q="$best_q" -v c="$best_c" -v mib="$dirty_mib" 'BEGIN {
-    q /= 1e9; c /= 1e9
-    printf "one 4-byte replacement beside %d MiB of unwritten data: %.3f s, cp + sync -f: %.3f s, ratio %.3f (target <= 1.00) %s\n",
-        mib, q, c, q / c, q / c <= 1.0 ? "ok" : "MISSED"
-    exit !(q / c <= 1.0)
-}' || status=1
+report "one 4-byte replacement beside $dirty_mib MiB of unwritten data" "cp + sync -f" 1.00
 exit "$status"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The printed listing beside the CSV report, warm cache, best of several runs each:
+# The printed listing beside the CSV report, warm cache, in paired rounds (medians):
 # `quillfen --pdf FILE L R` and `quillfen --csv /dev/null L R` on the same pair, with the
 # page count of the PDF, the time per page of the print beyond the comparison (the --pdf
 # time less the --csv time, over the pages) and the peak memory of both. Run by
@@ -10,7 +10,6 @@
 set -euo pipefail
 
 quillfen="$BUILD_DIR/src/app/quillfen"
-run="$BENCH_RUN"
 export TZ="${BENCH_TZ:-Europe/Berlin}"
 export LC_ALL=C.UTF-8 # A4, the same pages on every machine
 out="$DATA_DIR/listing.pdf"
@@ -20,29 +19,23 @@ out="$DATA_DIR/listing.pdf"
 max_page_time_growth=1.5
 max_kib_per_page=2
 
-runs_for() {
-    if (($1 >= 100000)); then echo 2; else echo 4; fi
-}
+source "$(dirname "$0")/paired.bash"
 
-# measure RUNS -- CMD...: "seconds kib status"; one untimed run first warms the cache.
-measure() {
-    local runs=$1
-    shift 2
-    "$run" 1 /dev/null -- "$@" >/dev/null
-    "$run" "$runs" /dev/null -- "$@"
+rounds_for() {
+    if (($1 >= 1000000)); then echo 2; elif (($1 >= 100000)); then echo 3; else echo 5; fi
 }
 
 status=0
 first_page_ms="" first_pages="" first_extra=""
-printf '%-10s %7s %9s %9s %9s %9s %9s %10s %9s\n' "files/side" "pages" "pdf" "csv" "ms/page" \
-    "pdf MiB" "csv MiB" "print MiB" "KiB/page"
+printf '%-10s %6s %7s %9s %9s %9s %9s %9s %10s %9s  %s\n' "files/side" "rounds" "pages" \
+    "pdf" "csv" "ms/page" "pdf MiB" "csv MiB" "print MiB" "KiB/page" "pdf/csv"
 for n in $BENCH_SIZES; do
     dir="$DATA_DIR/pairs/$n"
-    runs=$(runs_for "$n")
-    read -r p_s p_kib p_status < <(measure "$runs" -- "$quillfen" --pdf "$out" \
-        "$dir/left" "$dir/right")
-    read -r c_s c_kib c_status < <(measure "$runs" -- "$quillfen" --csv /dev/null \
-        "$dir/left" "$dir/right")
+    rounds=$(rounds_for "$n")
+    paired "$rounds" /dev/null --warm -- "$quillfen" --pdf "$out" "$dir/left" "$dir/right" \
+        --vs "$quillfen" --csv /dev/null "$dir/left" "$dir/right"
+    p_s=$(run_field 1 1) p_kib=$(run_field 1 4) p_status=$(run_field 1 7)
+    c_s=$(run_field 2 1) c_kib=$(run_field 2 4) c_status=$(run_field 2 7)
     if ((p_status > 1 || c_status > 1)); then
         echo "a command failed at $n files (pdf $p_status, csv $c_status)" >&2
         status=1
@@ -66,14 +59,17 @@ for n in $BENCH_SIZES; do
             missed="$missed KiB/page"
         fi
     fi
-    awk -v n="$n" -v pages="$pages" -v p="$p_s" -v c="$c_s" -v ms="$page_ms" -v pk="$p_kib" \
-        -v ck="$c_kib" -v ek="$extra_kib" -v kp="$kib_page" -v missed="$missed" 'BEGIN {
-            printf "%-10s %7d %8.3fs %8.3fs %9.2f %9.1f %9.1f %10.1f %9s  %s\n", n, pages, p, c,
-                ms, pk / 1024, ck / 1024, ek / 1024, kp, (missed == "" ? "ok" : "MISSED:" missed) }'
+    awk -v n="$n" -v rounds="$rounds" -v pages="$pages" -v p="$p_s" -v c="$c_s" -v ms="$page_ms" \
+        -v pk="$p_kib" -v ck="$c_kib" -v ek="$extra_kib" -v kp="$kib_page" -v missed="$missed" \
+        -v ratio="$(ratio_text 1 2)" 'BEGIN {
+            printf "%-10s %6d %7d %8.3fs %8.3fs %9.2f %9.1f %9.1f %10.1f %9s  %s  %s\n", n, rounds,
+                pages, p, c, ms, pk / 1024, ck / 1024, ek / 1024, kp, ratio,
+                (missed == "" ? "ok" : "MISSED:" missed) }'
     [[ -z "$missed" ]] || status=1
 done
 rm -f "$out"
 echo
+echo "Times and peaks are medians of the rounds; pdf/csv the median of the per-round ratios."
 echo "Targets: ms/page (the --pdf time beyond --csv, per page) at most" \
     "$max_page_time_growth times the smallest listing's; KiB/page (the growth of the print's" \
     "memory beyond --csv from the smallest listing, per extra page) at most $max_kib_per_page."

@@ -2,43 +2,32 @@
 # The grids' repaint: both grids drawn whole many times over (each time on another top
 # row, so that every cell's text, colours and alignment are decided anew) after
 # `quillfen L R` compared a pair of 1,000 files per side, and again over the largest pair
-# of the run (1,000,000 files per side with scripts/bench --large). The cost of a repaint
+# of the run (1,000,000 files per side with scripts/bench --large), the two in paired
+# rounds (the time of one repaint as the window reports it; medians). The cost of a repaint
 # depends on the rows shown, not on the rows listed: the ratio of the two stays near 1.
-# Run by scripts/bench (BUILD_DIR, DATA_DIR, BENCH_SIZES). Exits 1 when the ratio misses
-# its target or a run fails.
+# Run by scripts/bench (BUILD_DIR, DATA_DIR, BENCH_SIZES, BENCH_RUN). Exits 1 when the ratio
+# misses its target or a run fails.
 set -euo pipefail
 
 quillfen="$BUILD_DIR/src/app/quillfen"
 max_ratio=1.50
 repaints=300
-runs=3
+rounds=5
 export TZ="${BENCH_TZ:-Europe/Berlin}"
 
 source "$(dirname "$0")/pairs.bash"
+source "$(dirname "$0")/paired.bash"
 
-# each DIR: the best time of one repaint (microseconds) over RUNS runs.
-each() {
-    local best=""
-    for ((i = 0; i < runs; i++)); do
-        local line us
-        line=$(env QT_QPA_PLATFORM=offscreen QUILLFEN_REPAINT_BENCH=$repaints \
-            "$quillfen" "$1/left" "$1/right" 2>&1 >/dev/null | grep 'repaints of') || {
-            echo "quillfen failed on $1" >&2
-            return 1
-        }
-        us=$(awk '{ for (i = 1; i < NF; i++) if ($(i + 1) == "us") print $i }' <<<"$line")
-        if [[ -z "$best" ]] || awk -v a="$us" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-            best=$us
-        fi
-    done
-    echo "$best"
-}
-
-s_us=$(each "$small")
-b_us=$(each "$big")
-awk -v s="$s_us" -v b="$b_us" -v n="$largest" -v m="$max_ratio" 'BEGIN {
-    r = b / s
-    printf "repaint of both grids: %.1f us over 1,000 files, %.1f us over %d files, ratio %.2f  %s\n",
-        s, b, n, r, (r <= m ? "ok" : "MISSED: ratio > " m)
+window=(env QT_QPA_PLATFORM=offscreen QUILLFEN_REPAINT_BENCH=$repaints "$quillfen")
+paired "$rounds" /dev/null --figure us -- "${window[@]}" "$big/left" "$big/right" \
+    --vs "${window[@]}" "$small/left" "$small/right"
+if (($(run_field 1 7) != 0 || $(run_field 2 7) != 0)); then
+    echo "quillfen failed (status $(run_field 1 7) over $largest, $(run_field 2 7) over 1,000)" >&2
+    exit 1
+fi
+awk -v s="$(run_field 2 1)" -v b="$(run_field 1 1)" -v n="$largest" -v m="$max_ratio" \
+    -v r="$(ratio_field 1 2 1)" -v text="$(ratio_text 1 2)" 'BEGIN {
+    printf "repaint of both grids: %.1f us over 1,000 files, %.1f us over %d files, ratio %s  %s\n",
+        s, b, n, text, (r <= m ? "ok" : "MISSED: ratio > " m)
     exit r > m
 }'
