@@ -4,11 +4,11 @@
 #include "app/anywhere_form.h"
 #include "app/file_grid.h"
 #include "app/preferences_form.h"
-#include "app/prefetch_reader.h"
 #include "app/rename_form.h"
 #include "app/synch_form.h"
 #include "app/version_form.h"
 #include "app/volume_selector.h"
+#include "platform/prefetch_reader.h"
 #ifdef QUILLFEN_BENCH_HOOKS
 #include "app/window_benchmarks.h"
 #endif

@@ -1,4 +1,4 @@
-#include "app/prefetch_reader.h"
+#include "platform/prefetch_reader.h"
 
 #include <algorithm>
 #include <cstring>
