@@ -3,10 +3,12 @@
 #include "platform/posix_directory_stream.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -61,7 +63,7 @@ int statEntry(int dirFd, const char* name, DirectoryEntry& e) {
 }
 
 // Names read from the directory, waiting for their facts. The facts of a batch are
-// fetched by whoever takes the next index, so two threads can share one batch.
+// fetched by whoever takes the next index, so several threads can share one batch.
 struct Batch {
     static constexpr std::size_t kSize = 1024;
 
@@ -70,6 +72,9 @@ struct Batch {
     std::vector<DirectoryEntry> entries;
     std::vector<int> failure; // statEntry's result for each name
     std::atomic<std::size_t> next{0};
+    // Kept by FetchHelpers under its mutex: facts fetched so far, threads inside fetch().
+    std::size_t done = 0;
+    unsigned working = 0;
 
     Batch() {
         names.reserve(kSize * 32);
@@ -85,24 +90,35 @@ struct Batch {
         names.clear();
         offsets.clear();
         next.store(0, std::memory_order_relaxed);
+        done = 0;
     }
     const char* nameAt(std::size_t i) const { return names.data() + offsets[i]; }
     void prepare() {
         entries.assign(size(), DirectoryEntry{});
         failure.assign(size(), 0);
     }
-    void fetch(int dirFd) {
+    bool claimable() const { return next.load(std::memory_order_relaxed) < size(); }
+    // Fetches facts until none are left to claim; returns how many this thread fetched.
+    std::size_t fetch(int dirFd) {
         // A few names per claim: with several threads, one claim per name makes the
         // counter's cache line the busiest memory of the listing.
         constexpr std::size_t kClaim = 16;
-        for (std::size_t from; (from = next.fetch_add(kClaim, std::memory_order_relaxed)) < size();)
-            for (std::size_t i = from; i < std::min(from + kClaim, size()); ++i)
+        std::size_t fetched = 0;
+        for (std::size_t from;
+             (from = next.fetch_add(kClaim, std::memory_order_relaxed)) < size();) {
+            const std::size_t to = std::min(from + kClaim, size());
+            for (std::size_t i = from; i < to; ++i)
                 failure[i] = statEntry(dirFd, nameAt(i), entries[i]);
+            fetched += to - from;
+        }
+        return fetched;
     }
 };
 
 // Threads fetching facts beside the reading thread: on a warm cache a listing is the
-// kernel's stat work, which a few threads share almost perfectly.
+// kernel's stat work, which a few threads share almost perfectly. The reading thread
+// queues batch after batch and goes on reading names; it fetches facts itself only while
+// it waits for the oldest batch, so that neither it nor the helpers stand idle.
 class FetchHelpers {
 public:
     // Each helper works through a descriptor of its own: threads that share one make
@@ -139,21 +155,26 @@ public:
     FetchHelpers(const FetchHelpers&) = delete;
     FetchHelpers& operator=(const FetchHelpers&) = delete;
 
-    // The helpers start on the batch; the caller may read the next one meanwhile.
+    // The helpers take up the batch after those started before it.
     void start(Batch& batch) {
         {
             std::lock_guard lock(mutex_);
-            work_ = &batch;
-            busy_ = helpers_.size();
-            ++generation_;
+            queue_.push_back(&batch);
         }
         wake_.notify_all();
     }
-    // Takes part in the batch started last; returns when all of it is done.
+    // Whether all of the batch's facts are in and no helper touches it any more.
+    bool finished(const Batch& batch) {
+        std::lock_guard lock(mutex_);
+        return complete(batch);
+    }
+    // Takes part in the batch; returns when it is finished.
     void finish(Batch& batch, int callerFd) {
-        batch.fetch(callerFd);
+        const std::size_t fetched = batch.fetch(callerFd);
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return busy_ == 0; });
+        batch.done += fetched;
+        done_.wait(lock, [&] { return complete(batch); });
+        std::erase(queue_, &batch);
     }
 
 private:
@@ -162,31 +183,53 @@ private:
         std::thread thread;
     };
 
+    static bool complete(const Batch& batch) {
+        return batch.done == batch.size() && batch.working == 0;
+    }
+
+    // The oldest batch with facts left to claim; batches with none leave the queue.
+    Batch* claimable() {
+        while (!queue_.empty() && !queue_.front()->claimable())
+            queue_.pop_front();
+        for (Batch* b : queue_)
+            if (b->claimable())
+                return b;
+        return nullptr;
+    }
+
     void loop(int fd) {
-        std::uint64_t seen = 0;
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+            Batch* batch = nullptr;
+            wake_.wait(lock, [&] { return stop_ || (batch = claimable()) != nullptr; });
             if (stop_)
                 return;
-            seen = generation_;
-            Batch* batch = work_;
+            ++batch->working;
             lock.unlock();
-            batch->fetch(fd);
+            const std::size_t fetched = batch->fetch(fd);
             lock.lock();
-            if (--busy_ == 0)
+            batch->done += fetched;
+            --batch->working;
+            if (complete(*batch))
                 done_.notify_all();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    Batch* work_ = nullptr;
-    std::uint64_t generation_ = 0;
-    std::size_t busy_ = 0;
+    std::deque<Batch*> queue_; // started, in reading order; may hold finished ones
     bool stop_ = false;
     std::vector<Helper> helpers_; // last: the threads run once the rest is set up
 };
+
+// Enough that the helpers always have a batch to work on while names are read.
+constexpr std::size_t kBatchesInFlight = 8;
+
+Batch* take(std::vector<Batch*>& spare) {
+    Batch* b = spare.back();
+    spare.pop_back();
+    return b;
+}
 
 // Helpers per directory. Both sides are read at once, each by its own thread: on a
 // machine of two cores one helper each already fills them. Beyond six threads a side the
@@ -220,11 +263,14 @@ public:
         if (const std::error_code err = dir.startReading())
             return err;
         const int fd = dir.fd();
-        // Two batches: while the helpers fetch the facts of one, this thread reads the
-        // names of the next, then joins in. Entries are still delivered in readdir order.
-        Batch batches[2];
-        Batch* reading = &batches[0];
-        Batch* fetching = nullptr;          // started on the helpers, not yet delivered
+        // Batches in flight: while the helpers fetch the facts of the older ones, this
+        // thread reads the names of the next. Entries are still delivered in readdir order.
+        std::array<Batch, kBatchesInFlight> batches;
+        std::vector<Batch*> spare;
+        for (Batch& b : batches)
+            spare.push_back(&b);
+        std::deque<Batch*> inFlight; // started on the helpers, not yet delivered, oldest first
+        Batch* reading = take(spare);
         std::optional<FetchHelpers> helper; // after the batches and `dir`: they stop first
         bool helperFailed = false;
         std::error_code statFailure; // the first entry that could not be looked at
@@ -243,15 +289,15 @@ public:
             }
             batch.clear();
         };
-        auto finishFetching = [&] {
-            if (fetching == nullptr)
-                return;
-            helper->finish(*fetching, fd);
-            Batch* done = std::exchange(fetching, nullptr);
-            deliver(*done);
+        auto deliverOldest = [&] {
+            Batch* oldest = inFlight.front();
+            helper->finish(*oldest, fd);
+            inFlight.pop_front();
+            deliver(*oldest);
+            spare.push_back(oldest);
         };
         // A small directory is read on this thread alone; one that fills a batch gets the
-        // helper.
+        // helpers.
         auto readingFull = [&] {
             if (!helper && !helperFailed) {
                 try {
@@ -266,10 +312,13 @@ public:
                 deliver(*reading);
                 return;
             }
-            finishFetching();
             helper->start(*reading);
-            fetching = reading;
-            reading = reading == &batches[0] ? &batches[1] : &batches[0];
+            inFlight.push_back(reading);
+            while (!inFlight.empty() && helper->finished(*inFlight.front()))
+                deliverOldest();
+            if (spare.empty())
+                deliverOldest();
+            reading = take(spare);
         };
 
         const std::error_code result = dir.forEach([&](std::string_view name, unsigned char type) {
@@ -283,10 +332,17 @@ public:
             if (reading->size() == Batch::kSize)
                 readingFull();
         });
-        finishFetching();
-        reading->prepare();
-        reading->fetch(fd);
-        deliver(*reading);
+        if (helper && reading->size() != 0) {
+            reading->prepare();
+            helper->start(*reading);
+            inFlight.push_back(reading);
+        } else {
+            reading->prepare();
+            reading->fetch(fd);
+            deliver(*reading);
+        }
+        while (!inFlight.empty())
+            deliverOldest();
         return statFailure ? statFailure : result;
     }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -293,9 +295,10 @@ TEST(CompareDirectories, UnreadableDirectoryShowsNoFilesAndSaysWhy) {
 
 // A directory another user may read but not search (mode 444): its names can be read,
 // their facts cannot. That is no empty directory: the side is empty and the message
-// says why. Large enough, the facts are fetched on a second thread too.
+// says why. Large enough, the facts are fetched on other threads too, over more batches
+// than are kept in flight.
 TEST(CompareDirectories, ADirectoryReadableButNotSearchableIsReportedUnreadable) {
-    for (const int files : {1, 2500}) {
+    for (const int files : {1, 2500, 12000}) {
         Sides s;
         s.root.file("left/a.txt", "1");
         for (int i = 0; i < files; ++i)
@@ -422,6 +425,50 @@ TEST(ScanDirectory, LargeDirectoriesListEveryFileOnceWithItsOwnFacts) {
     }
     EXPECT_EQ(paired, std::size_t(kFiles / 2));
     EXPECT_EQ(ws.side(Side::Left).totals.fileCount, std::uint64_t(kFiles + 4));
+}
+
+// More batches than the reader keeps in flight, with subdirectories and a name gone
+// between readdir and stat: the reader hands on every file in readdir order, each with
+// its own facts, and skips the rest.
+TEST(DirectoryReader, ManyBatchesArriveInReaddirOrderWithTheirOwnFacts) {
+    TempDir d;
+    constexpr int kFiles = 12000;
+    for (int i = 0; i < kFiles; ++i)
+        d.file("f" + std::to_string(i), std::string(std::size_t(i % 13), 'x'), 1000000000 + i);
+    for (int i = 0; i < 5; ++i)
+        d.dir("sub" + std::to_string(i));
+    std::vector<std::string> expected; // readdir order, files only
+    {
+        DIR* dir = ::opendir(d.path().c_str());
+        ASSERT_NE(dir, nullptr);
+        while (const dirent* e = ::readdir(dir))
+            if (e->d_name[0] == 'f')
+                expected.emplace_back(e->d_name);
+        ::closedir(dir);
+    }
+    ASSERT_EQ(expected.size(), std::size_t(kFiles));
+    const std::string gone = expected[kFiles / 2];
+    std::vector<std::string> seen;
+    bool factsRight = true;
+    const std::error_code err = systemDirectoryReader().list(
+        d.path(),
+        [&](std::string_view name) {
+            if (name == gone) // removed after its name was read
+                ::unlink((d / gone).c_str());
+            return true;
+        },
+        [&](const DirectoryEntry& e) {
+            if (e.kind == EntryKind::Directory)
+                return;
+            seen.emplace_back(e.name);
+            const int k = std::stoi(std::string(e.name.substr(1)));
+            factsRight = factsRight && e.size == std::uint64_t(k % 13) &&
+                         e.mtimeSeconds == 1000000000 + k && e.kind == EntryKind::RegularFile;
+        });
+    ASSERT_FALSE(err) << err.message();
+    expected.erase(std::find(expected.begin(), expected.end(), gone));
+    EXPECT_TRUE(seen == expected) << seen.size() << " of " << expected.size();
+    EXPECT_TRUE(factsRight);
 }
 
 TEST(SideListing, ReorderMovesNamesWithTheirEntries) {
