@@ -11,4 +11,7 @@ export QUILLFEN_BENCH_DATA="$DATA_DIR/pairs/100000"
 "$BUILD_DIR/bench/quillfen_bench" --benchmark_min_time=0.2 \
     --benchmark_repetitions="${ENGINE_REPETITIONS:-5}" \
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true |
-    grep -v -e '_mean ' -e '_stddev ' -e '_cv '
+    awk '/_(mean|stddev|cv) / { next }
+         /_(median|min|max) / { body[++n] = $0; next }
+         { print }
+         END { for (i = 1; i <= n; i++) print body[i] | "sort -s -k1,1V" }'

@@ -7,7 +7,9 @@
 # - memory: the window's peak beside the command line's on the same directories, at
 #   100,000 files per side and at the largest pair of the run;
 # - memory after F5: the window's peak after ten more comparisons (QUILLFEN_COMPARE_AGAIN=10,
-#   F5 pressed ten times) beside its peak after the first, at the largest pair.
+#   F5 pressed ten times) beside its peak after the first, at the largest pair; and beside
+#   its peak after one F5, which shows whether each F5 adds to the peak (the first F5 adds
+#   the old comparison, kept until the new one is complete).
 # The memory targets hold from 1,000,000 files per side (scripts/bench --large): below it
 # the window's own start-up is a large part of its peak.
 #
@@ -22,6 +24,7 @@ source "$(dirname "$0")/paired.bash"
 max_ratio=1.20
 max_memory_ratio=1.30
 max_again_ratio=1.10
+max_creep_ratio=1.05
 again=10
 largest=100000
 for n in ${BENCH_SIZES:-}; do
@@ -31,6 +34,7 @@ rounds_for() { if (($1 >= 1000000)); then echo 3; else echo 5; fi; }
 
 window=(env QT_QPA_PLATFORM=offscreen QUILLFEN_QUIT_AFTER_COMPARE=1 "$quillfen")
 missed=0
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 # verdict RATIO MAX: "ok" or the miss, with an exit status to match.
 verdict() { awk -v r="$1" -v m="$2" 'BEGIN { print (r <= m ? "ok" : "MISSED: ratio > " m); exit r > m }'; }
 
@@ -52,23 +56,30 @@ for n in $(printf '%s\n' 100000 "$largest" | sort -un); do
     fi
     v="(target from 1000000)"
     if ((n >= 1000000)); then v=$(verdict "$(ratio_field 1 2 4)" "$max_memory_ratio") || missed=1; fi
-    printf 'window peak memory %d per side: %.1f MiB, command line: %.1f MiB, ratio %s  %s\n' \
-        "$n" "$(awk -v k="$(run_field 1 4)" 'BEGIN { print k / 1024 }')" \
-        "$(awk -v k="$(run_field 2 4)" 'BEGIN { print k / 1024 }')" "$(kib_ratio_text 1 2)" "$v"
+    printf 'window peak memory %d per side: %s MiB, command line: %s MiB, ratio %s  %s\n' \
+        "$n" "$(mib "$(run_field 1 4)")" "$(mib "$(run_field 2 4)")" "$(kib_ratio_text 1 2)" "$v"
 done
 
 dir="$DATA_DIR/pairs/$largest"
-paired "$(rounds_for "$largest")" /dev/null --quiet -- env QUILLFEN_COMPARE_AGAIN=$again "${window[@]}" \
-    "$dir/left" "$dir/right" --vs "${window[@]}" "$dir/left" "$dir/right"
-if (($(run_field 1 7) != 0 || $(run_field 2 7) != 0)); then
+paired "$(rounds_for "$largest")" /dev/null --quiet -- env QUILLFEN_COMPARE_AGAIN=$again \
+    "${window[@]}" "$dir/left" "$dir/right" \
+    --vs env QUILLFEN_COMPARE_AGAIN=1 "${window[@]}" "$dir/left" "$dir/right" \
+    --vs "${window[@]}" "$dir/left" "$dir/right"
+if (($(run_field 1 7) != 0 || $(run_field 2 7) != 0 || $(run_field 3 7) != 0)); then
     echo "the window failed on $dir" >&2
     exit 1
 fi
-v="(target from 1000000)"
-if ((largest >= 1000000)); then v=$(verdict "$(ratio_field 1 2 4)" "$max_again_ratio") || missed=1; fi
-printf 'window peak memory %d per side after %d F5: %.1f MiB, after the first: %.1f MiB, ratio %s  %s\n' \
-    "$largest" "$again" "$(awk -v k="$(run_field 1 4)" 'BEGIN { print k / 1024 }')" \
-    "$(awk -v k="$(run_field 2 4)" 'BEGIN { print k / 1024 }')" "$(kib_ratio_text 1 2)" "$v"
+v="(target from 1000000)" w="(target from 1000000)"
+if ((largest >= 1000000)); then
+    v=$(verdict "$(ratio_field 1 3 4)" "$max_again_ratio") || missed=1
+    w=$(verdict "$(ratio_field 1 2 4)" "$max_creep_ratio") || missed=1
+fi
+printf 'window peak memory %d per side after %d F5: %s MiB, after the first: %s MiB, ratio %s  %s\n' \
+    "$largest" "$again" "$(mib "$(run_field 1 4)")" "$(mib "$(run_field 3 4)")" \
+    "$(kib_ratio_text 1 3)" "$v"
+printf 'window peak memory %d per side after %d F5: %s MiB, after one F5: %s MiB, ratio %s  %s\n' \
+    "$largest" "$again" "$(mib "$(run_field 1 4)")" "$(mib "$(run_field 2 4)")" \
+    "$(kib_ratio_text 1 2)" "$w"
 echo "Times and peaks are medians of the rounds; each ratio the median of the per-round" \
     "ratios, with their range."
 exit "$missed"
