@@ -68,7 +68,6 @@ void TfrmMain::startWatching() {
     watcher_ = new DirectoryWatcher(this);
     connect(watcher_, &DirectoryWatcher::changed, this, [this] { watchedChanged(); });
     refreshFailed_ = {};
-    comparedSpec_ = ws.fileSpecHistory.empty() ? ws.fileSpec : ws.fileSpecHistory.front();
     if (ws.compared)
         for (const Side s : kBothSides)
             if (!ws.side(s).unreadable)
@@ -84,7 +83,6 @@ void TfrmMain::stopWatching() {
 }
 
 void TfrmMain::comparisonReading() {
-    comparedSpec_ = ws.fileSpec.empty() ? "*.*" : ws.fileSpec;
     if (watcher_ == nullptr)
         return;
     // The directories this run reads; what changed before it begins is in its rows.
@@ -153,7 +151,7 @@ void TfrmMain::runRefresh() {
     CompareRequest request = compareRequest(ws);
     for (const Side s : kBothSides)
         request.directories[s] = ws.side(s).listedDirectory;
-    request.fileSpec = comparedSpec_;
+    request.fileSpec = ws.listedFileSpec;
     const CompareCheck check = checkDirectories(request, *services_.reader);
     if (check.outcome == CompareOutcome::SameDirectory) {
         refreshRefused(std::nullopt, *check.refusal);

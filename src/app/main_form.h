@@ -257,7 +257,6 @@ private:
     RefreshSchedule refreshSchedule_;
     bool refreshHeldBack_ = false;
     PerSide<bool> refreshFailed_{}; // reported once; unwatched until a comparison
-    std::string comparedSpec_;      // the file specification the rows were read with
     int commandsRunning_ = 0;       // handlers running (a dialog's loop may be inside)
     bool placed_ = false;           // centred once, at the first show
     bool framePending_ = false;     // placed before the window manager told its frame's size

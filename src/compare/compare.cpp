@@ -136,7 +136,7 @@ void applyComparison(Workspace& ws, ComparisonRead&& read) {
         addToHistory(ws.side(s).dirHistory, ws.side(s).openDirectory);
         ws.side(s).currentRow = 0;
     }
-    ws.fileSpec = read.request.fileSpec;
+    ws.fileSpec = ws.listedFileSpec = read.request.fileSpec;
     addToHistory(ws.fileSpecHistory, ws.fileSpec);
     if (!read.request.exclusions.empty())
         addToHistory(ws.exclusionHistory, read.request.exclusions);

@@ -183,6 +183,7 @@ TEST(CompareDirectories, ReadsPairsCountsAndRecords) {
     EXPECT_EQ(ws.panelText(Side::Right), " 0 files; 0 bytes;  Selected: 0 files; 0 bytes");
     EXPECT_EQ(ws.side(Side::Left).dirHistory, (std::vector<std::string>{other.path(), s.left}));
     EXPECT_EQ(ws.fileSpecHistory, (std::vector<std::string>{"*.none", "*.*"}));
+    EXPECT_EQ(ws.listedFileSpec, "*.none");
 }
 
 TEST(CompareDirectories, RefusesOneDirectoryOnBothSides) {
@@ -272,8 +273,10 @@ TEST(CompareDirectories, ARunThatThrowsKeepsTheRowsWithTheDirectoriesTheyCameFro
     for (const Side side : kBothSides) {
         const std::string before = ws.side(side).listedDirectory;
         ws.side(side).highlighted = moved;
+        ws.fileSpec = "b";
         ThrowingReader reader(moved);
         EXPECT_THROW(CompareDirectories(ws, reader, prompter), std::bad_alloc);
+        EXPECT_EQ(ws.listedFileSpec, "*.*") << "the rows were read with it";
         EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"a|"}));
         EXPECT_EQ(ws.side(side).listedDirectory, before);
         EXPECT_EQ(ws.side(side).openDirectory, before);
