@@ -33,7 +33,7 @@ CompareRequest compareRequest(const Workspace& ws);
 
 enum class CompareOutcome { Compared, SameDirectory, CannotOpen };
 
-// Whether the request can be read; when not, the message that says why.
+// Whether the request can be read (Compared: go on); when not, the message that says why.
 struct CompareCheck {
     CompareOutcome outcome = CompareOutcome::Compared;
     std::optional<Message> refusal;
