@@ -414,7 +414,9 @@ void FileOpsWindowTest::deleteSendsFilesToTheTrash() {
     QCOMPARE(rig.fileNames(Side::Left), QStringList({"stays.txt", "trash-two.txt"}));
     QCOMPARE(rig.status(), QString());
 
-    // Del in the grid: the current file alone, without a question.
+    // Del in the grid: the current file alone, without a question. On a loaded machine the
+    // trash can take long enough for the progress dialog, which leaves no window active.
+    QVERIFY(rig.backToWindow());
     rig.pick(Side::Left, "trash-two.txt");
     rig.press(Qt::Key_Delete);
     QCOMPARE(rig.prompter.questions.size(), std::size_t(1));
