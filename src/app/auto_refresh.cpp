@@ -34,31 +34,6 @@ std::int64_t nowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Keeps what the refresh's comparison says, to show each failure only once.
-class RecordingPrompter final : public Prompter {
-public:
-    void message(const std::string& caption, const std::string& text, MessageIcon icon) override {
-        messages.push_back({caption, text, icon});
-    }
-    Answer ask(const std::string&, const std::string&) override { return Answer::No; }
-
-    struct Shown {
-        std::string caption, text;
-        MessageIcon icon;
-    };
-    std::vector<Shown> messages;
-};
-
-// The side a comparison's "Unable to read directory" message names, if any.
-std::optional<Side> sideOfMessage(const Workspace& ws, const std::string& text) {
-    for (const Side s : kBothSides) {
-        const std::string prefix = "Unable to read directory " + ws.side(s).listedDirectory + "\n";
-        if (text.compare(0, prefix.size(), prefix) == 0)
-            return s;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 void TfrmMain::connectAutoRefresh() {
@@ -93,7 +68,6 @@ void TfrmMain::startWatching() {
     watcher_ = new DirectoryWatcher(this);
     connect(watcher_, &DirectoryWatcher::changed, this, [this] { watchedChanged(); });
     refreshFailed_ = {};
-    comparedSpec_ = ws.fileSpecHistory.empty() ? ws.fileSpec : ws.fileSpecHistory.front();
     if (ws.compared)
         for (const Side s : kBothSides)
             if (!ws.side(s).unreadable)
@@ -109,7 +83,6 @@ void TfrmMain::stopWatching() {
 }
 
 void TfrmMain::comparisonReading() {
-    comparedSpec_ = ws.fileSpec.empty() ? "*.*" : ws.fileSpec;
     if (watcher_ == nullptr)
         return;
     // The directories this run reads; what changed before it begins is in its rows.
@@ -173,60 +146,68 @@ bool TfrmMain::refreshBlocked() const {
 void TfrmMain::runRefresh() {
     ++commandsRunning_; // a message box's loop must not start another
     const auto done = qScopeGuard([this] { --commandsRunning_; });
-    const KeptView kept = keepView(ws, grdFiles1->topRow());
     // The listed directories and the file specification the rows were read with, not what the
     // lists or the box show now; those are left as the user has them.
-    PerSide<std::pair<std::string, std::string>> lists;
-    for (const Side s : kBothSides) {
-        SideState& side = ws.side(s);
-        lists[s] = {side.openDirectory, side.highlighted};
-        side.highlighted = side.listedDirectory;
-    }
-    const std::string typedSpec = ws.fileSpec;
-    ws.fileSpec = comparedSpec_;
-    const auto restore = qScopeGuard([&] {
-        for (const Side s : kBothSides)
-            std::tie(ws.side(s).openDirectory, ws.side(s).highlighted) = lists[s];
-        ws.fileSpec = typedSpec;
-    });
-
-    RecordingPrompter said;
-    std::optional<DrawingSuspended> drawing;
-    std::optional<ModelsRebuilding> rebuild; // ends before drawing resumes
-    CompareHooks hooks;
-    hooks.readingStarted = [&] {
-        watcher_->discardPending();
-        refreshSchedule_.read();
-        drawing.emplace(this);
-        rebuild.emplace(models);
-    };
-    hooks.readingFinished = [&] {
-        rebuild.reset();
-        showRefreshed(restoreView(ws, kept));
-        drawing.reset();
-    };
-    CompareOutcome outcome = CompareOutcome::SameDirectory;
-    try {
-        outcome = quillfen::CompareDirectories(ws, *services_.reader, said, hooks);
-    } catch (const std::exception& e) {
-        rebuild.reset();
-        refreshSchedule_.read(); // tried: the next change tries again
-        refreshFailed(e.what());
+    CompareRequest request = compareRequest(ws);
+    for (const Side s : kBothSides)
+        request.directories[s] = ws.side(s).listedDirectory;
+    request.fileSpec = ws.listedFileSpec;
+    const CompareCheck check = checkDirectories(request, *services_.reader);
+    if (check.outcome == CompareOutcome::SameDirectory) {
+        refreshRefused(std::nullopt, *check.refusal);
         return;
     }
-    for (const RecordingPrompter::Shown& m : said.messages) {
-        const std::optional<Side> side = sideOfMessage(ws, m.text);
-        const bool fresh = !side || !refreshFailed_[*side];
-        for (const Side s : kBothSides)
-            if (!side || s == *side) {
-                refreshFailed_[s] = true;
-                watcher_->unwatch(s);
-            }
-        if (fresh)
-            prompter().message(m.caption, m.text, m.icon);
+    if (check.outcome == CompareOutcome::CannotOpen) {
+        refreshSchedule_.read(); // tried: the next change tries again
+        refreshFailed(check.refusal->text);
+        return;
     }
-    if (outcome == CompareOutcome::Compared)
-        emit refreshed();
+
+    watcher_->discardPending();
+    refreshSchedule_.read();
+    const KeptView kept = keepView(ws, grdFiles1->topRow());
+    PerSide<std::optional<Message>> unreadable;
+    {
+        const DrawingSuspended drawing(this);
+        std::optional<ComparisonRead> read;
+        try {
+            read.emplace(readDirectories(request, *services_.reader));
+        } catch (const std::exception& e) {
+            refreshFailed(e.what());
+            return;
+        }
+        for (const Side s : kBothSides)
+            unreadable[s] = unreadableMessage(*read, s);
+        {
+            const ModelsRebuilding rebuild(models);
+            PerSide<std::pair<std::string, std::string>> lists;
+            for (const Side s : kBothSides)
+                lists[s] = {ws.side(s).openDirectory, ws.side(s).highlighted};
+            const std::string typedSpec = ws.fileSpec;
+            applyComparison(ws, std::move(*read));
+            for (const Side s : kBothSides)
+                std::tie(ws.side(s).openDirectory, ws.side(s).highlighted) = lists[s];
+            ws.fileSpec = typedSpec;
+        }
+        showRefreshed(restoreView(ws, kept));
+    }
+    for (const Side s : kBothSides)
+        if (const std::optional<Message>& m = unreadable[s])
+            refreshRefused(s, *m);
+    emit refreshed();
+}
+
+// A side the refresh could not read is reported once, and watched no more until the next
+// comparison.
+void TfrmMain::refreshRefused(std::optional<Side> side, const Message& message) {
+    const bool fresh = !side || !refreshFailed_[*side];
+    for (const Side s : kBothSides)
+        if (!side || s == *side) {
+            refreshFailed_[s] = true;
+            watcher_->unwatch(s);
+        }
+    if (fresh)
+        prompter().message(message.caption, message.text, message.icon);
 }
 
 // The comparison could not run (a directory is gone): the rows stay, the failing side is

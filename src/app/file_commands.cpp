@@ -1,19 +1,19 @@
 // The main window's file commands: Actions' Copy, Move, Delete, Copy Anywhere, Move
-// Anywhere and Synchronize, and the context menu's Open, Copy, Move, Delete and Rename,
-// each handed to the logic with the window's context.
+// Anywhere and Synchronize, and the context menu's Open, Copy, Move, Delete and Rename.
+// Each is handed to the logic, whose steps the window runs, showing the workspace between
+// them; the outcome's messages, comparison and status text end it.
 #include "app/file_commands.h"
 
 #include "app/comparison_model.h"
 #include "app/display_text.h"
+#include "app/guards.h"
 #include "app/main_form.h"
-#include "compare/compare.h"
 #include "fileops/anywhere.h"
 #include "fileops/batch.h"
 #include "fileops/single_file.h"
 #include "fileops/synchronize.h"
 #include "platform/open_file.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QStatusBar>
@@ -21,78 +21,74 @@
 namespace quillfen {
 
 FileCommands::FileCommands(TfrmMain& main, FileOperationEngine& engine, DirectoryReader& reader,
-                           Prompter& inner, std::function<void()> show,
-                           const std::string& groupSeparator)
-    : prompter(inner, std::move(show)), progress(&main, groupSeparator), dialogs(main),
-      ctx(engine, reader, prompter) {
+                           Prompter& prompter, const std::string& groupSeparator)
+    : progress(&main, groupSeparator), dialogs(main), ctx(engine, reader, prompter) {
     ctx.progress = &progress;
 }
 
 void TfrmMain::connectFileCommands() {
     fileCommands_ = std::make_unique<FileCommands>(
-        *this, *services_.fileOperations, *services_.reader, prompter(),
-        [this] { showFileCommandState(); }, ws.formats.groupSeparator);
-    fileCommands_->ctx.setBusy = [](bool on) {
-        if (on)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    };
-    fileCommands_->ctx.statusChanged = [this] {
-        setStatusText(ws.statusText);
-        StatusBar1->repaint();
-    };
+        *this, *services_.fileOperations, *services_.reader, prompter(), ws.formats.groupSeparator);
 
-    using Command = std::function<void(Workspace&, FileOpsContext&)>;
+    using Command = std::function<FileStep(Workspace&, FileOpsContext&)>;
     const auto on = [this](const char* item, Command command) {
         setMenuHandler(item, [this, command = std::move(command)] { runFileCommand(command); });
     };
     FileOpDialogs* dialogs = &fileCommands_->dialogs;
     // Actions, with their toolbar twins cmdCopy, cmdMove, cmdDelete and cmdSynch.
     on("Copy1", [](Workspace& workspace, FileOpsContext& ctx) {
-        BatchCopy(workspace, ctx, sideTarget(workspace, workspace.otherSide()), true);
+        return BatchCopy(workspace, ctx, sideTarget(workspace, workspace.otherSide()), true);
     });
     on("Move1", [](Workspace& workspace, FileOpsContext& ctx) {
-        BatchMove(workspace, ctx, sideTarget(workspace, workspace.otherSide()));
+        return BatchMove(workspace, ctx, sideTarget(workspace, workspace.otherSide()));
     });
-    on("Delete1", [](Workspace& workspace, FileOpsContext& ctx) { BatchDelete(workspace, ctx); });
+    on("Delete1",
+       [](Workspace& workspace, FileOpsContext& ctx) { return BatchDelete(workspace, ctx); });
     on("CopyAnywhere1", [dialogs](Workspace& workspace, FileOpsContext& ctx) {
-        copyAnywhere(workspace, ctx, *dialogs);
+        return copyAnywhere(workspace, ctx, *dialogs);
     });
     on("MoveAnywhere1", [dialogs](Workspace& workspace, FileOpsContext& ctx) {
-        moveAnywhere(workspace, ctx, *dialogs);
+        return moveAnywhere(workspace, ctx, *dialogs);
     });
-    on("Synchronize1", [dialogs](Workspace& workspace, FileOpsContext& ctx) {
-        SynchronizeDirs(workspace, ctx, *dialogs);
+    on("Synchronize1", [dialogs](Workspace& workspace, FileOpsContext&) {
+        return SynchronizeDirs(workspace, *dialogs);
     });
     // The context menu, on the current file of the active list.
-    on("Open2", [](Workspace& workspace, FileOpsContext& ctx) {
-        openCurrentFile(workspace, ctx, systemFileOpener());
+    on("Open2", [](Workspace& workspace, FileOpsContext&) {
+        return openCurrentFile(workspace, systemFileOpener());
     });
-    on("Copy2", [](Workspace& workspace, FileOpsContext& ctx) { copyCurrentFile(workspace, ctx); });
-    on("Move2", [](Workspace& workspace, FileOpsContext& ctx) { moveCurrentFile(workspace, ctx); });
+    on("Copy2", [](Workspace& workspace, FileOpsContext&) { return copyCurrentFile(workspace); });
+    on("Move2", [](Workspace& workspace, FileOpsContext&) { return moveCurrentFile(workspace); });
     on("Delete2",
-       [](Workspace& workspace, FileOpsContext& ctx) { deleteCurrentFile(workspace, ctx); });
-    on("Rename2", [this, dialogs](Workspace& workspace, FileOpsContext& ctx) {
-        renameCurrentFile(workspace, ctx, *dialogs, fileCommands_->renameForm);
+       [](Workspace& workspace, FileOpsContext&) { return deleteCurrentFile(workspace); });
+    on("Rename2", [this, dialogs](Workspace& workspace, FileOpsContext&) {
+        return renameCurrentFile(workspace, *dialogs, fileCommands_->renameForm);
     });
 }
 
-void TfrmMain::runFileCommand(const std::function<void(Workspace&, FileOpsContext&)>& command) {
+void TfrmMain::runFileCommand(const std::function<FileStep(Workspace&, FileOpsContext&)>& command) {
     FileOpsContext& ctx = fileCommands_->ctx;
     // Whatever the command did to the marks, the totals and the status text shows, on
     // every way out.
     const auto show = qScopeGuard([this] { showFileCommandState(); });
-    rebuildingComparison([&](const CompareHooks& hooks) {
-        ctx.compareHooks = hooks; // they hold the run's own state: forgotten at the end
-        const auto forget = qScopeGuard([&ctx] { ctx.compareHooks = {}; });
-        command(ws, ctx);
-    });
+    FileStep step = command(ws, ctx);
+    while (step.next) {
+        showFileCommandState();
+        StatusBar1->repaint();
+        const WaitCursor busy(step.busy);
+        const std::function<FileStep(FileOpsContext&)> next = std::move(step.next);
+        step = next(ctx);
+    }
+    const FileCommandOutcome outcome = std::move(step.outcome);
+    showMessages(prompter(), outcome.messages);
+    // A directory gone since it was listed ends the command at its error, as a failure.
+    if (outcome.compareAgain && CompareDirectories() == CompareOutcome::CannotOpen)
+        return;
+    if (outcome.status)
+        setStatusText(*outcome.status);
 }
 
 void TfrmMain::showFileCommandState() {
-    if (!updatesEnabled())
-        return; // inside a comparison run, which shows everything when it ends
     const int rows = int(ws.comparison.rows.size());
     for (const Side s : kBothSides) {
         if (rows > 0)

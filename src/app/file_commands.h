@@ -7,40 +7,18 @@
 #include "fileops/dialogs.h"
 #include "fileops/shell_file_op.h"
 
-#include <functional>
 #include <string>
 
 namespace quillfen {
 
 class TfrmMain;
 
-// Shows the workspace as it is now before every message and question, so that
-// Synchronize asks with the files it chose marked and counted in the panels.
-class ShowingPrompter final : public Prompter {
-public:
-    ShowingPrompter(Prompter& inner, std::function<void()> show)
-        : inner_(inner), show_(std::move(show)) {}
-    void message(const std::string& caption, const std::string& text, MessageIcon icon) override {
-        show_();
-        inner_.message(caption, text, icon);
-    }
-    Answer ask(const std::string& caption, const std::string& text) override {
-        show_();
-        return inner_.ask(caption, text);
-    }
-
-private:
-    Prompter& inner_;
-    std::function<void()> show_;
-};
-
 struct FileCommands {
     FileCommands(TfrmMain& main, FileOperationEngine& engine, DirectoryReader& reader,
-                 Prompter& prompter, std::function<void()> show, const std::string& groupSeparator);
+                 Prompter& prompter, const std::string& groupSeparator);
     FileCommands(const FileCommands&) = delete;
     FileCommands& operator=(const FileCommands&) = delete;
 
-    ShowingPrompter prompter;
     WindowWaiter progress;
     WindowFileOpDialogs dialogs;
     FileOpsContext ctx;

@@ -342,12 +342,16 @@ void TfrmMain::connectControls() {
     connectFileCommands();
     connectOptionCommands();
 
-    connect(cboDisplay, &QComboBox::currentIndexChanged, this,
-            command(&TfrmMain::cboDisplayChange));
+    connect(cboDisplay, &QComboBox::currentIndexChanged, this, [this](int index) {
+        ws.filter = DisplayFilter(std::max(0, index));
+        guarded([this] { cboDisplayChange(); });
+    });
     connect(cboFilespec, &QComboBox::editTextChanged, this,
             [this](const QString& text) { ws.fileSpec = text.toStdString(); });
-    connect(cboDir1, &QComboBox::activated, this, command(&TfrmMain::cboDir1Click));
-    connect(cboDir2, &QComboBox::activated, this, command(&TfrmMain::cboDir2Click));
+    connect(cboDir1, &QComboBox::activated, this,
+            [this](int index) { guarded([this, index] { cboDir1Click(index); }); });
+    connect(cboDir2, &QComboBox::activated, this,
+            [this](int index) { guarded([this, index] { cboDir2Click(index); }); });
     connect(btnUpLevel1, &QToolButton::clicked, this, command(&TfrmMain::btnUpLevel1Click));
     connect(btnUpLevel2, &QToolButton::clicked, this, command(&TfrmMain::btnUpLevel2Click));
     connect(ScrollBar1, &QScrollBar::valueChanged, this,
@@ -355,8 +359,11 @@ void TfrmMain::connectControls() {
     connect(grdFiles1, &FileGrid::topRowChanged, this, &TfrmMain::grdFiles1TopLeftChanged);
     connect(grdFiles2, &FileGrid::topRowChanged, this, &TfrmMain::grdFiles2TopLeftChanged);
     for (const Side s : kBothSides) {
-        connect(drives[s], &QComboBox::activated, this,
-                [this, s] { guarded([this, s] { Drive1Change(s); }); });
+        connect(drives[s], &QComboBox::activated, this, [this, s] {
+            // The volume chosen is the event's: read at once, before anything can change it.
+            const std::string chosen = drives[s]->currentMountPoint();
+            guarded([this, s, chosen] { Drive1Change(s, chosen); });
+        });
         connect(dirs[s], &DirectoryList::backspacePressed, this,
                 [this, s] { guarded([this, s] { UpOneLevel(s); }); });
         connect(dirs[s], &DirectoryList::openRequested, this, [this, s](const std::string& p) {
@@ -366,7 +373,7 @@ void TfrmMain::connectControls() {
                 [this, s](const std::string& p) { ws.side(s).highlighted = p; });
         connect(dirs[s], &DirectoryList::readFailed, this, [this, s](const std::string& text) {
             // A side the run could not read has been reported by the run.
-            if (!ws.side(s).unreadable || dirs[s]->directory() != ws.side(s).listedDirectory)
+            if (!ws.side(s).unreadable || ws.side(s).openDirectory != ws.side(s).listedDirectory)
                 prompter().message("Error", text, MessageIcon::Stop);
         });
         connect(grids[s], &FileGrid::entered, this, [this](FileGrid* g) { grdFiles1Enter(g); });
@@ -442,45 +449,41 @@ void TfrmMain::cmdCompareClick() {
     CompareDirectories();
 }
 
-void TfrmMain::CompareDirectories() {
-    rebuildingComparison([this](const CompareHooks& hooks) {
-        quillfen::CompareDirectories(ws, *services_.reader, prompter(), hooks);
-    });
-}
-
-void TfrmMain::rebuildingComparison(const std::function<void(const CompareHooks&)>& work) {
-    std::optional<WaitCursor> cursor;
-    std::optional<DrawingSuspended> drawing;
-    std::optional<ModelsRebuilding> rebuild; // ends before drawing resumes
-    std::exception_ptr afterwards;
-    CompareHooks hooks;
-    hooks.readingStarted = [&] {
+CompareOutcome TfrmMain::CompareDirectories() {
+    const CompareRequest request = compareRequest(ws);
+    const CompareCheck check = checkDirectories(request, *services_.reader);
+    if (check.refusal) {
+        prompter().message(check.refusal->caption, check.refusal->text, check.refusal->icon);
+        return check.outcome;
+    }
+    std::vector<Message> messages;
+    {
         comparisonReading();
-        cursor.emplace();
-        cboFilespec->setEditText(shown(ws.fileSpec)); // "*.*" in place of an empty text
-        setStatusText(ws.statusText);
-        StatusBar1->repaint();
-        drawing.emplace(this);
-        rebuild.emplace(models);
-    };
-    hooks.readingFinished = [&] {
-        rebuild.reset();
-        try {
-            showComparison();
-        } catch (...) {
-            afterwards = std::current_exception(); // after the run's own messages
+        const WaitCursor cursor;
+        startReading(ws, request);
+        showReading();
+        const DrawingSuspended drawing(this);
+        ComparisonRead read = readDirectories(request, *services_.reader);
+        messages = readMessages(read);
+        {
+            const ModelsRebuilding rebuild(models);
+            applyComparison(ws, std::move(read));
         }
-        drawing.reset();
-        cursor.reset();
-        comparisonShown();
-    };
-    work(hooks);
-    if (afterwards)
-        std::rethrow_exception(afterwards);
+        for (Message& m : showComparison())
+            messages.push_back(std::move(m));
+    }
+    comparisonShown();
+    showMessages(prompter(), messages);
+    return CompareOutcome::Compared;
 }
 
-// Brings every control into the state of a fresh comparison.
-void TfrmMain::showComparison() {
+void TfrmMain::showReading() {
+    cboFilespec->setEditText(shown(ws.fileSpec)); // "*.*" in place of an empty text
+    setStatusText(ws.statusText);
+    StatusBar1->repaint();
+}
+
+std::vector<Message> TfrmMain::showComparison() {
     for (const Side s : kBothSides) {
         statPanels[s]->setText(shown(ws.panelText(s)));
         statPanels[s]->repaint();
@@ -492,22 +495,22 @@ void TfrmMain::showComparison() {
     ScrollBar1->setValue(0);
     for (const Side s : kBothSides) {
         grids[s]->setTopRow(0);
-        grids[s]->selectionModel()->setCurrentIndex(models[s]->index(0, colName),
-                                                    QItemSelectionModel::ClearAndSelect |
-                                                        QItemSelectionModel::Rows);
+        grids[s]->setCurrentRow(ws.side(s).currentRow);
     }
     grdFiles1->setFocus();
     grdFiles1Enter(grdFiles1);
     // The lists show the compared directories, with their subdirectories read again. A side
     // the run could not read fails here for the same reason, which the run reports itself.
+    std::vector<Message> failed;
     for (const Side s : kBothSides) {
         try {
             openSideDirectory(s, ws.side(s).openDirectory);
-        } catch (const UserError&) {
+        } catch (const UserError& e) {
             if (!ws.side(s).unreadable)
-                throw;
+                failed.push_back({"Error", e.what(), MessageIcon::Stop});
         }
     }
+    return failed;
 }
 
 void TfrmMain::fillHistory(QComboBox* combo, const std::vector<std::string>& history) {
@@ -525,7 +528,6 @@ void TfrmMain::updateScrollRange() {
 }
 
 void TfrmMain::cboDisplayChange() {
-    ws.filter = DisplayFilter(std::max(0, cboDisplay->currentIndex()));
     CompareDirectories();
 }
 
@@ -571,20 +573,19 @@ void TfrmMain::openSideDirectory(Side side, const std::string& directory) {
     ws.side(side).highlighted = directory;
 }
 
-void TfrmMain::openRecentDirectory(Side side) {
-    const std::string dir = dirCombos[side]->currentData().toByteArray().toStdString();
-    if (!dir.empty())
-        openSideDirectory(side, dir);
+void TfrmMain::openRecentDirectory(Side side, int index) {
+    const std::vector<std::string>& history = ws.side(side).dirHistory;
+    if (index >= 0 && std::size_t(index) < history.size())
+        openSideDirectory(side, history[std::size_t(index)]);
 }
 
 void TfrmMain::UpOneLevel(Side side) {
-    openSideDirectory(side, upOneLevel(dirs[side]->highlighted()));
+    openSideDirectory(side, upOneLevel(ws.side(side).highlighted));
 }
 
-void TfrmMain::Drive1Change(Side side) {
+void TfrmMain::Drive1Change(Side side, const std::string& chosen) {
     VolumeSource& volumes = *services_.volumes;
-    const std::string noted = volumes.volumeOf(dirs[side]->directory());
-    const std::string chosen = drives[side]->currentMountPoint();
+    const std::string noted = volumes.volumeOf(ws.side(side).openDirectory);
     bool ok = !volumes.check(chosen);
     if (ok) {
         try {
@@ -623,8 +624,7 @@ void TfrmMain::grdFiles1Enter(FileGrid* grid) {
 void TfrmMain::grdFiles1ClickCell(FileGrid* grid, int row, int column) {
     const Side side = grid->tag();
     clickCell(ws, side, row, Column(column));
-    if (ws.side(side).currentRow != grid->currentIndex().row())
-        grid->setCurrentRow(ws.side(side).currentRow);
+    grid->setCurrentRow(ws.side(side).currentRow);
     showMarks(side);
 }
 

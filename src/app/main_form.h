@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/layout.h"
+#include "compare/compare.h"
 #include "compare/refresh_schedule.h"
 #include "compare/workspace.h"
 #include "grid/selections.h"
@@ -41,12 +42,12 @@ class QToolButton;
 namespace quillfen {
 
 class ComparisonModel;
-struct CompareHooks;
 class DirectoryList;
 class DirectoryWatcher;
 class FileGrid;
 struct FileCommands;
 struct FileOpsContext;
+struct FileStep;
 class PrintSetupDialog;
 class SaveDialog;
 class TfrmAbout;
@@ -97,7 +98,12 @@ public:
 
     // Commands.
     void cmdCompareClick();
-    void CompareDirectories();
+    // The comparison of the highlighted directories: checked, read with the hourglass and
+    // "Reading directories" shown, and swapped in within one reset of both grids' models.
+    CompareOutcome CompareDirectories();
+    // `quillfen LEFT RIGHT`: both sides on these directories, compared at once. Each list
+    // reads its subdirectories once, when the comparison opens it.
+    void compareAtStart(const PerSide<std::string>& directories);
     void ExporttoCSVFile1Click();
     void Print1Click(); // Print1 and cmdPrint
     void PrintListing();
@@ -108,12 +114,13 @@ public:
     void Preferences1Click();
     void Exit1Click();
     void cboDisplayChange();
-    void cboDir1Click() { openRecentDirectory(Side::Left); }
-    void cboDir2Click() { openRecentDirectory(Side::Right); }
+    // The entry of the recent-directory list at this index.
+    void cboDir1Click(int index) { openRecentDirectory(Side::Left, index); }
+    void cboDir2Click(int index) { openRecentDirectory(Side::Right, index); }
     void btnUpLevel1Click() { UpOneLevel(Side::Left); }
     void btnUpLevel2Click() { UpOneLevel(Side::Right); }
     void UpOneLevel(Side side);
-    void Drive1Change(Side side); // shared by Drive1 and Drive2
+    void Drive1Change(Side side, const std::string& chosen); // shared by Drive1 and Drive2
     void ScrollBar1Change(int position);
     void grdFiles1TopLeftChanged();
     void grdFiles2TopLeftChanged();
@@ -202,12 +209,13 @@ private:
     void setUpFocus();
     bool isMenuShortcut(const QKeyEvent* key) const;
     void applyLayout(const MainLayout& layout);
-    void showComparison();
+    // Every control in the state of a fresh comparison; the messages of lists that could
+    // not open their directories, to be shown after the comparison's own.
+    std::vector<Message> showComparison();
     void updateScrollRange();
     void showMarks(Side side); // after marks changed: the check boxes and the totals panel
-    void openRecentDirectory(Side side);
-    // Runs `work` with the hooks that show a comparison run it starts, as F5 does.
-    void rebuildingComparison(const std::function<void(const CompareHooks&)>& work);
+    void openRecentDirectory(Side side, int index);
+    void showReading(); // the status text and the file specification as the read begins
     void connectFileCommands();
     void connectOptionCommands();
     void showTolerance();
@@ -222,8 +230,9 @@ private:
     void runRefresh();
     void refreshFailed(const std::string& text);
     void showRefreshed(int topRow);
-    void runFileCommand(const std::function<void(Workspace&, FileOpsContext&)>& command);
+    void runFileCommand(const std::function<FileStep(Workspace&, FileOpsContext&)>& command);
     void showFileCommandState(); // the marks, both totals panels and the status text
+    void refreshRefused(std::optional<Side> side, const Message& message); // none: both
     void fillHistory(QComboBox* combo, const std::vector<std::string>& history);
     QToolButton* toolButton(QWidget* client, const char* name, const char* caption,
                             const QIcon& picture, int index, const char* menuItem);
@@ -248,7 +257,6 @@ private:
     RefreshSchedule refreshSchedule_;
     bool refreshHeldBack_ = false;
     PerSide<bool> refreshFailed_{}; // reported once; unwatched until a comparison
-    std::string comparedSpec_;      // the file specification the rows were read with
     int commandsRunning_ = 0;       // handlers running (a dialog's loop may be inside)
     bool placed_ = false;           // centred once, at the first show
     bool framePending_ = false;     // placed before the window manager told its frame's size

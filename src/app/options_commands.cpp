@@ -9,6 +9,7 @@
 #include <QActionGroup>
 
 #include <exception>
+#include <optional>
 
 namespace quillfen {
 
@@ -57,17 +58,17 @@ void TfrmMain::ToleranceClick(TimeTolerance tolerance) {
         return;
     // Stored first, so that a comparison that fails cannot lose the choice; a store that
     // fails is shown after the comparison, and the choice stays until the program ends.
-    std::exception_ptr notStored;
+    std::optional<Message> notStored;
     try {
         StoreTolerance(*services_.settingsStore, tolerance);
-    } catch (const std::exception&) {
-        notStored = std::current_exception();
+    } catch (const std::exception& e) {
+        notStored = Message{"Error", e.what(), MessageIcon::Stop};
     }
     // The rows the filter keeps depend on it: compared again, as for a new filter.
     if (ws.compared)
         CompareDirectories();
     if (notStored)
-        std::rethrow_exception(notStored);
+        prompter().message(notStored->caption, notStored->text, notStored->icon);
 }
 
 void TfrmMain::Exclusions1Click() {

@@ -14,14 +14,13 @@
 #endif
 #include "compare/paths.h"
 #include "platform/current_directory.h"
+#include "platform/user_error.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
-
-#include <thread>
 
 namespace quillfen {
 
@@ -76,6 +75,24 @@ Forms createForms(const MainServices& services) {
     return forms;
 }
 
+void TfrmMain::compareAtStart(const PerSide<std::string>& directories) {
+    for (const Side s : kBothSides) {
+        drives[s]->selectMountPoint(services_.volumes->volumeOf(directories[s]));
+        ws.side(s).highlighted = directories[s];
+    }
+    // The comparison opens both lists on its directories. When it cannot run, they are
+    // opened here, on every directory that can be opened; the refusal has been shown.
+    if (CompareDirectories() == CompareOutcome::Compared)
+        return;
+    for (const Side s : kBothSides) {
+        try {
+            openSideDirectory(s, directories[s]);
+        } catch (const UserError&) {
+            ws.side(s).highlighted = ws.side(s).openDirectory; // the list stays where it was
+        }
+    }
+}
+
 void setDesktopIdentity() {
     QApplication::setApplicationName("Quillfen");
     QGuiApplication::setDesktopFileName(QStringLiteral(QUILLFEN_APP_ID));
@@ -93,46 +110,22 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& directories
     std::vector<std::string> opened;
     for (const std::string& d : directories)
         opened.push_back(normalizeDirectory(d, cwd));
-    // Both directories, and their subdirectories for the lists, are read while the window
-    // system starts; the first comparison and the lists then find them read.
+    // Both directories are read while the window system starts; the first comparison then
+    // finds them read.
     PrefetchingReader prefetched(systemDirectoryReader(), opened);
     MainServices services;
     services.reader = &prefetched;
-    std::vector<std::thread> readers;
-    for (const std::string& dir : opened)
-        readers.emplace_back([dir] {
-            std::vector<std::string> names;
-            (void)systemSubdirectoryReader().list(dir, names);
-        });
     Application app(argc, argv);
     setDesktopIdentity();
     Forms forms = createForms(services);
     TfrmMain& frmMain = *forms.frmMain;
 
-    for (std::thread& t : readers)
-        t.join();
     if (opened.size() == 2) {
         QTimer::singleShot(0, &frmMain, [&frmMain, &opened, &started] {
-            bool ready = false;
-            frmMain.guarded([&] {
-                for (const Side s : kBothSides) {
-                    const std::string& dir = opened[sideIndex(s)];
-                    frmMain.drives[s]->selectMountPoint(systemVolumeSource().volumeOf(dir));
-                    frmMain.openSideDirectory(s, dir);
-                }
-                ready = true;
-            });
-            // A directory that cannot be opened has been reported; nothing to compare.
-            bool compared = false;
-            if (ready)
-                frmMain.guarded([&] {
-                    frmMain.cmdCompareClick();
-                    compared = frmMain.workspace().compared;
-                });
+            frmMain.guarded([&] { frmMain.compareAtStart({opened[0], opened[1]}); });
 #ifdef QUILLFEN_BENCH_HOOKS
-            runWindowBenchmarks(frmMain, compared, started);
+            runWindowBenchmarks(frmMain, frmMain.workspace().compared, started);
 #else
-            (void)compared;
             (void)started;
 #endif
         });

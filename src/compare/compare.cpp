@@ -5,7 +5,6 @@
 #include "compare/scan.h"
 #include "platform/user_error.h"
 
-#include <cstring>
 #include <exception>
 #include <numeric>
 #include <thread>
@@ -32,48 +31,56 @@ SideRead readSide(DirectoryReader& reader, const std::string& dir, const FileSpe
     return r;
 }
 
-std::string reason(const std::error_code& e) {
-    return e.message();
-}
-
 } // namespace
 
-CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompter& prompter,
-                                  const CompareHooks& hooks) {
-    const std::string dir1 = ws.side(Side::Left).highlighted;
-    const std::string dir2 = ws.side(Side::Right).highlighted;
+CompareRequest compareRequest(const Workspace& ws) {
+    CompareRequest r;
+    r.directories = {ws.side(Side::Left).highlighted, ws.side(Side::Right).highlighted};
+    r.fileSpec = ws.fileSpec.empty() ? "*.*" : ws.fileSpec;
+    r.exclusions = ws.exclusions;
+    r.filter = ws.filter;
+    r.tolerance = ws.comparison.tolerance;
+    return r;
+}
+
+CompareCheck checkDirectories(const CompareRequest& request, DirectoryReader& reader) {
+    const std::string& dir1 = request.directories.left();
+    const std::string& dir2 = request.directories.right();
     FileIdentity id1, id2;
     const std::error_code e1 = reader.identify(dir1, id1);
     const std::error_code e2 = reader.identify(dir2, id2);
-    if (dir1 == dir2 || (!e1 && !e2 && id1 == id2)) {
-        prompter.message("Error", kSameDirectoryText, MessageIcon::Warning);
-        return CompareOutcome::SameDirectory;
-    }
-    if (e1 || e2) {
-        const std::string& bad = e1 ? dir1 : dir2;
-        throw UserError("Unable to open directory " + bad + "\n" + reason(e1 ? e1 : e2));
-    }
+    if (dir1 == dir2 || (!e1 && !e2 && id1 == id2))
+        return {CompareOutcome::SameDirectory,
+                Message{"Error", kSameDirectoryText, MessageIcon::Warning}};
+    if (e1 || e2)
+        return {CompareOutcome::CannotOpen,
+                Message{"Error",
+                        "Unable to open directory " + (e1 ? dir1 : dir2) + "\n" +
+                            (e1 ? e1 : e2).message(),
+                        MessageIcon::Stop}};
+    return {};
+}
 
-    if (ws.fileSpec.empty())
-        ws.fileSpec = "*.*";
+void startReading(Workspace& ws, const CompareRequest& request) {
+    ws.fileSpec = request.fileSpec;
     ws.statusText = kReadingDirectoriesText;
-    if (hooks.readingStarted)
-        hooks.readingStarted();
+}
 
-    const FileSpecMatcher matcher(ws.fileSpec, ws.exclusions);
+ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& reader) {
+    const FileSpecMatcher matcher(request.fileSpec, request.exclusions);
     SideRead left, right;
     std::exception_ptr rightFailure;
     {
         // One thread per side: the two directories are often on different disks.
         std::thread other([&] {
             try {
-                right = readSide(reader, dir2, matcher);
+                right = readSide(reader, request.directories.right(), matcher);
             } catch (...) {
                 rightFailure = std::current_exception();
             }
         });
         try {
-            left = readSide(reader, dir1, matcher);
+            left = readSide(reader, request.directories.left(), matcher);
         } catch (...) {
             other.join();
             throw;
@@ -83,43 +90,75 @@ CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompt
     if (rightFailure)
         std::rethrow_exception(rightFailure);
 
-    // Only a finished read moves the sides: a run that throws leaves the rows and the
-    // directories they were read from together.
-    ws.side(Side::Left).openDirectory = ws.side(Side::Left).listedDirectory = dir1;
-    ws.side(Side::Right).openDirectory = ws.side(Side::Right).listedDirectory = dir2;
-    ws.side(Side::Left).listedIdentity = left.scan.directory;
-    ws.side(Side::Right).listedIdentity = right.scan.directory;
-    Comparison& c = ws.comparison;
+    ComparisonRead read;
+    read.request = request;
+    Comparison& c = read.comparison;
+    c.tolerance = request.tolerance;
     c.rows = pairSides(left.scan.listing, left.order, right.scan.listing, right.order);
     c.side(Side::Left) = std::move(left.scan.listing);
     c.side(Side::Right) = std::move(right.scan.listing);
-    ApplyDisplayFilter(c, ws.filter);
+    ApplyDisplayFilter(c, request.filter);
+    read.identities = {left.scan.directory, right.scan.directory};
+    read.errors = {left.scan.error, right.scan.error};
+    return read;
+}
 
-    ws.side(Side::Left).unreadable = bool(left.scan.error);
-    ws.side(Side::Right).unreadable = bool(right.scan.error);
+std::optional<Message> unreadableMessage(const ComparisonRead& read, Side side) {
+    const std::error_code& err = read.errors[side];
+    if (!err)
+        return std::nullopt;
+    return Message{"Error",
+                   "Unable to read directory " + read.request.directories[side] + "\n" +
+                       err.message(),
+                   MessageIcon::Warning};
+}
+
+std::vector<Message> readMessages(const ComparisonRead& read) {
+    std::vector<Message> messages;
+    for (const Side s : kBothSides)
+        if (std::optional<Message> m = unreadableMessage(read, s))
+            messages.push_back(std::move(*m));
+    return messages;
+}
+
+void applyComparison(Workspace& ws, ComparisonRead&& read) {
+    // The rows and the directories they were read from move together.
+    for (const Side s : kBothSides) {
+        SideState& side = ws.side(s);
+        side.openDirectory = side.listedDirectory = read.request.directories[s];
+        side.highlighted = side.openDirectory;
+        side.listedIdentity = read.identities[s];
+        side.unreadable = bool(read.errors[s]);
+    }
+    ws.comparison = std::move(read.comparison);
     for (const Side s : kBothSides) {
         ws.ShowSideTotals(s);
         addToHistory(ws.side(s).dirHistory, ws.side(s).openDirectory);
         ws.side(s).currentRow = 0;
     }
+    ws.fileSpec = ws.listedFileSpec = read.request.fileSpec;
     addToHistory(ws.fileSpecHistory, ws.fileSpec);
-    if (!ws.exclusions.empty())
-        addToHistory(ws.exclusionHistory, ws.exclusions);
+    if (!read.request.exclusions.empty())
+        addToHistory(ws.exclusionHistory, read.request.exclusions);
     ws.statusText.clear();
     ws.activeSide = Side::Left;
     ws.compared = true;
-    if (hooks.readingFinished)
-        hooks.readingFinished();
+}
 
-    const PerSide<const std::error_code*> errors{&left.scan.error, &right.scan.error};
-    for (const Side s : kBothSides) {
-        const std::error_code& err = *errors[s];
-        if (err)
-            prompter.message("Error",
-                             "Unable to read directory " + ws.side(s).listedDirectory + "\n" +
-                                 reason(err),
-                             MessageIcon::Warning);
+CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompter& prompter) {
+    const CompareRequest request = compareRequest(ws);
+    const CompareCheck check = checkDirectories(request, reader);
+    if (check.outcome == CompareOutcome::CannotOpen)
+        throw UserError(check.refusal->text);
+    if (check.refusal) {
+        prompter.message(check.refusal->caption, check.refusal->text, check.refusal->icon);
+        return check.outcome;
     }
+    startReading(ws, request);
+    ComparisonRead read = readDirectories(request, reader);
+    const std::vector<Message> messages = readMessages(read);
+    applyComparison(ws, std::move(read));
+    showMessages(prompter, messages);
     return CompareOutcome::Compared;
 }
 

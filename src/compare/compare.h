@@ -1,12 +1,17 @@
-// The comparison run: read both highlighted directories, pair, filter, count, record the
-// histories.
+// The comparison run in three steps: check the two highlighted directories, read both
+// sides into a new comparison without touching the workspace, and apply it to the
+// workspace (rows, histories, totals, status). The window runs the steps with its own
+// cursor and drawing between them; CompareDirectories runs all three for other callers.
 #pragma once
 
 #include "compare/workspace.h"
 #include "platform/directory_reader.h"
 #include "platform/prompter.h"
 
-#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace quillfen {
 
@@ -14,17 +19,57 @@ inline constexpr const char* kSameDirectoryText =
     "You cannot select the same directory on both sides";
 inline constexpr const char* kReadingDirectoriesText = "Reading directories";
 
-struct CompareHooks {
-    std::function<void()> readingStarted;  // the hourglass, the status text, drawing off
-    std::function<void()> readingFinished; // drawing back on, before any message
+// What a comparison reads, taken from the workspace when it starts.
+struct CompareRequest {
+    PerSide<std::string> directories;
+    std::string fileSpec; // never empty: "*.*" for an empty text
+    std::string exclusions;
+    DisplayFilter filter = DisplayFilter::AllFiles;
+    TimeTolerance tolerance = TimeTolerance::Exact;
 };
 
-enum class CompareOutcome { Compared, SameDirectory };
+// The highlighted directories and the typed file specification.
+CompareRequest compareRequest(const Workspace& ws);
 
-// Throws UserError, changing nothing, when a highlighted directory cannot be opened.
-// A directory that opens but cannot be read leaves its side empty and is reported
-// through the prompter once the run is complete.
-CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompter& prompter,
-                                  const CompareHooks& hooks = {});
+enum class CompareOutcome { Compared, SameDirectory, CannotOpen };
+
+// Whether the request can be read (Compared: go on); when not, the message that says why.
+struct CompareCheck {
+    CompareOutcome outcome = CompareOutcome::Compared;
+    std::optional<Message> refusal;
+};
+
+// The same directory on both sides (by text or by identity) is refused with a warning; a
+// directory that cannot be opened with the error the handlers show.
+CompareCheck checkDirectories(const CompareRequest& request, DirectoryReader& reader);
+
+// The workspace before the read: the file specification as it is read, the status text.
+void startReading(Workspace& ws, const CompareRequest& request);
+
+// Both sides read, paired and filtered, not yet shown.
+struct ComparisonRead {
+    CompareRequest request;
+    Comparison comparison;
+    PerSide<std::optional<FileIdentity>> identities;
+    // Why a side could not be read; its listing is then empty.
+    PerSide<std::error_code> errors;
+};
+
+// Reads both sides at once, one thread each. Throws what a side's read throws.
+ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& reader);
+
+// "Unable to read directory ..." for a side that could not be read.
+std::optional<Message> unreadableMessage(const ComparisonRead& read, Side side);
+// Those messages, left side first: shown once the new rows are.
+std::vector<Message> readMessages(const ComparisonRead& read);
+
+// The new comparison swapped into the workspace: the sides' directories and identities,
+// totals, histories, current rows, the left list active and the status cleared.
+void applyComparison(Workspace& ws, ComparisonRead&& read);
+
+// The whole run for callers without a window: the refusal through the prompter, a
+// directory that cannot be opened thrown as UserError (changing nothing), the unreadable
+// sides' messages through the prompter after the rows are applied.
+CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompter& prompter);
 
 } // namespace quillfen

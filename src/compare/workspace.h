@@ -33,6 +33,7 @@ struct Workspace {
     Comparison comparison;
     PerSide<SideState> sides;
     std::string fileSpec = "*.*";
+    std::string listedFileSpec; // the file specification the shown listing was read with
     std::vector<std::string> fileSpecHistory;
     std::string exclusions; // wildcard items left out of both sides; empty: none
     std::vector<std::string> exclusionHistory;

@@ -17,16 +17,14 @@ TargetDirectory chosenTarget(const Workspace& ws, const AnywhereChoice& choice) 
 
 } // namespace
 
-void copyAnywhere(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs) {
+FileStep copyAnywhere(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs) {
     const AnywhereChoice choice = dialogs.showAnywhere("Copy Anywhere", "Copy to:");
-    if (choice.okPressed)
-        BatchCopy(ws, ctx, chosenTarget(ws, choice), false);
+    return choice.okPressed ? BatchCopy(ws, ctx, chosenTarget(ws, choice), false) : finished();
 }
 
-void moveAnywhere(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs) {
+FileStep moveAnywhere(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs) {
     const AnywhereChoice choice = dialogs.showAnywhere("Move Anywhere", "Move to:");
-    if (choice.okPressed)
-        BatchMove(ws, ctx, chosenTarget(ws, choice));
+    return choice.okPressed ? BatchMove(ws, ctx, chosenTarget(ws, choice)) : finished();
 }
 
 } // namespace quillfen

@@ -6,7 +6,7 @@
 
 namespace quillfen {
 
-void copyAnywhere(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs);
-void moveAnywhere(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs);
+FileStep copyAnywhere(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs);
+FileStep moveAnywhere(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs);
 
 } // namespace quillfen

@@ -1,7 +1,5 @@
 #include "fileops/batch.h"
 
-#include "compare/compare.h"
-
 namespace quillfen {
 
 namespace {
@@ -22,33 +20,34 @@ std::uint64_t markedCount(const Workspace& ws, Side side) {
     return countSide(ws.comparison, side).selCount;
 }
 
-bool anyMarked(Workspace& ws, FileOpsContext& ctx) {
-    if (markedCount(ws, ws.activeSide) > 0)
-        return true;
-    ctx.prompter.message("Warning", kNoFilesSelectedText, MessageIcon::Warning);
-    return false;
+FileCommandOutcome noFilesSelected() {
+    return {{{"Warning", kNoFilesSelectedText, MessageIcon::Warning}}, false, std::nullopt};
 }
 
-void transfer(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination,
-              bool refreshAfter, const Transfer& t) {
-    if (!anyMarked(ws, ctx))
-        return;
+FileStep transfer(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination,
+                  bool refreshAfter, const Transfer& t) {
     const Side a = ws.activeSide;
+    if (markedCount(ws, a) == 0)
+        return finished(noFilesSelected());
     const std::string question = std::string("Are you sure you want to ") + t.verb + " " +
                                  std::to_string(markedCount(ws, a)) + " files \nfrom " +
                                  sideDirectory(ws, a) + " to " + destination.path + "?";
     if (ctx.prompter.ask("Confirm", question) != Answer::Yes)
-        return;
-    BusyCursor busy(ctx);
-    setStatus(ws, ctx, t.statusDuring);
-    const bool ok = ShellFileOp(ctx, markedFiles(ws, a, destination), destination, t.operation);
-    if (!ok) {
-        ctx.prompter.message("Error", t.failure, MessageIcon::Warning);
-        return;
-    }
-    if (refreshAfter)
-        CompareDirectories(ws, ctx.reader, ctx.prompter, ctx.compareHooks);
-    setStatus(ws, ctx, t.statusDone);
+        return finished();
+    ws.statusText = t.statusDuring;
+    // The files the question counted, whatever happens before the work starts.
+    return thenStep(true, [sources = markedFiles(ws, a, destination), destination, refreshAfter,
+                           &t](FileOpsContext& c) {
+        ShellFileOpResult r = ShellFileOp(c, sources, destination, t.operation);
+        FileCommandOutcome out{std::move(r.messages), false, std::nullopt};
+        if (!r) {
+            out.messages.push_back({"Error", t.failure, MessageIcon::Warning});
+            return finished(std::move(out));
+        }
+        out.compareAgain = refreshAfter;
+        out.status = t.statusDone;
+        return finished(std::move(out));
+    });
 }
 
 } // namespace
@@ -62,39 +61,44 @@ std::string readOnlyQuestion(const Workspace& ws, Side side, std::size_t row) {
            " is read-only. \nAre you sure you want to delete it?";
 }
 
-void BatchCopy(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination,
-               bool refreshAfter) {
-    transfer(ws, ctx, destination, refreshAfter, kCopy);
+FileStep BatchCopy(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination,
+                   bool refreshAfter) {
+    return transfer(ws, ctx, destination, refreshAfter, kCopy);
 }
 
-void BatchMove(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination) {
-    transfer(ws, ctx, destination, true, kMove);
+FileStep BatchMove(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination) {
+    return transfer(ws, ctx, destination, true, kMove);
 }
 
-void BatchDelete(Workspace& ws, FileOpsContext& ctx) {
-    if (!anyMarked(ws, ctx))
-        return;
+FileStep BatchDelete(Workspace& ws, FileOpsContext& ctx) {
     const Side a = ws.activeSide;
+    if (markedCount(ws, a) == 0)
+        return finished(noFilesSelected());
     const std::string question = "Are you sure you want to delete " +
                                  std::to_string(markedCount(ws, a)) + " files \nfrom " +
                                  sideDirectory(ws, a) + "?";
     if (ctx.prompter.ask("Confirm", question) != Answer::Yes)
-        return;
-    setStatus(ws, ctx, "Deleting files");
-    // Every read-only question comes before anything is deleted.
-    std::vector<SourceFile> list;
-    const Comparison& c = ws.comparison;
-    for (std::size_t row = 0; row < c.rows.size(); ++row) {
-        if (!c.marked(a, row) || !c.hasFile(a, row))
-            continue;
-        if (isReadOnlyRow(ws, a, row) &&
-            ctx.prompter.ask("Confirm", readOnlyQuestion(ws, a, row)) != Answer::Yes)
-            continue;
-        list.push_back(sourceFileAt(ws, a, row));
-    }
-    if (!list.empty())
-        ShellFileOp(ctx, list, {}, FileOp::Delete);
-    CompareDirectories(ws, ctx.reader, ctx.prompter, ctx.compareHooks);
+        return finished();
+    ws.statusText = "Deleting files";
+    return thenStep(false, [&ws, a](FileOpsContext& c) {
+        // Every read-only question comes before anything is deleted.
+        std::vector<SourceFile> list;
+        const Comparison& cmp = ws.comparison;
+        for (std::size_t row = 0; row < cmp.rows.size(); ++row) {
+            if (!cmp.marked(a, row) || !cmp.hasFile(a, row))
+                continue;
+            if (isReadOnlyRow(ws, a, row) &&
+                c.prompter.ask("Confirm", readOnlyQuestion(ws, a, row)) != Answer::Yes)
+                continue;
+            list.push_back(sourceFileAt(ws, a, row));
+        }
+        FileCommandOutcome out;
+        if (!list.empty())
+            out.messages = ShellFileOp(c, list, {}, FileOp::Delete).messages;
+        // Whatever was deleted, the lists show what is left.
+        out.compareAgain = true;
+        return finished(std::move(out));
+    });
 }
 
 } // namespace quillfen

@@ -1,5 +1,5 @@
 // Copy, move and delete of the marked files of the active list, each in one call of the
-// file operation, followed as a rule by a new comparison.
+// file operation; the outcome asks, as a rule, for a new comparison.
 #pragma once
 
 #include "fileops/shell_file_op.h"
@@ -11,12 +11,12 @@ namespace quillfen {
 inline constexpr const char* kNoFilesSelectedText = "No files are selected in the active list";
 
 // Copy1Click, cmdCopyClick: BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide()), true).
-void BatchCopy(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination,
-               bool refreshAfter);
+FileStep BatchCopy(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination,
+                   bool refreshAfter);
 // Move1Click, cmdMoveClick: BatchMove(ws, ctx, sideTarget(ws, ws.otherSide())).
-void BatchMove(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination);
+FileStep BatchMove(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination);
 // Delete1Click, cmdDeleteClick.
-void BatchDelete(Workspace& ws, FileOpsContext& ctx);
+FileStep BatchDelete(Workspace& ws, FileOpsContext& ctx);
 
 // The read-only test of colAttr.
 bool isReadOnlyRow(const Workspace& ws, Side side, std::size_t row);

@@ -1,5 +1,6 @@
 #include "fileops/shell_file_op.h"
 
+#include "compare/compare.h"
 #include "compare/paths.h"
 
 namespace quillfen {
@@ -34,22 +35,52 @@ std::string failureMessage(FileOp operation, const std::vector<FileFailure>& fai
     return text;
 }
 
-bool ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>& sources,
-                 const TargetDirectory& destination, FileOp operation, bool* cancelled) {
-    if (cancelled != nullptr)
-        *cancelled = false;
+ShellFileOpResult ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>& sources,
+                              const TargetDirectory& destination, FileOp operation) {
+    ShellFileOpResult r;
     if (sources.empty())
-        return false;
+        return r;
     FileOpRequest request{sources, destination.path, operation};
     request.checkDestination = destination.check;
     request.destinationIdentity = destination.identity;
     const FileOpResult result = ctx.engine.perform(request, ctx.progress);
     if (!result.failures.empty())
-        ctx.prompter.message("Error", failureMessage(operation, result.failures),
-                             MessageIcon::Warning);
-    if (cancelled != nullptr)
-        *cancelled = result.cancelled;
-    return result.ok;
+        r.messages.push_back(
+            {"Error", failureMessage(operation, result.failures), MessageIcon::Warning});
+    r.ok = result.ok;
+    r.cancelled = result.cancelled;
+    return r;
+}
+
+FileStep finished(FileCommandOutcome outcome) {
+    FileStep step;
+    step.outcome = std::move(outcome);
+    return step;
+}
+
+FileStep thenStep(bool busy, std::function<FileStep(FileOpsContext&)> next) {
+    FileStep step;
+    step.next = std::move(next);
+    step.busy = busy;
+    return step;
+}
+
+FileCommandOutcome runSteps(FileStep step, FileOpsContext& ctx) {
+    while (step.next) {
+        // Moved out first: the step being run is replaced by the one it returns.
+        const std::function<FileStep(FileOpsContext&)> next = std::move(step.next);
+        step = next(ctx);
+    }
+    return std::move(step.outcome);
+}
+
+void finishFileCommand(Workspace& ws, FileOpsContext& ctx, FileStep step) {
+    const FileCommandOutcome outcome = runSteps(std::move(step), ctx);
+    showMessages(ctx.prompter, outcome.messages);
+    if (outcome.compareAgain)
+        CompareDirectories(ws, ctx.reader, ctx.prompter);
+    if (outcome.status)
+        ws.statusText = *outcome.status;
 }
 
 TargetDirectory sideTarget(const Workspace& ws, Side side) {
@@ -95,29 +126,6 @@ std::vector<SourceFile> markedFiles(const Workspace& ws, Side side,
         if (c.marked(side, row) && c.hasFile(side, row))
             files.push_back(sourceFileAt(ws, side, row, destination));
     return files;
-}
-
-void setStatus(Workspace& ws, FileOpsContext& ctx, const std::string& text) {
-    ws.statusText = text;
-    if (ctx.statusChanged)
-        ctx.statusChanged();
-}
-
-BusyCursor::BusyCursor(FileOpsContext& ctx) : ctx_(ctx) {
-    if (ctx_.setBusy) {
-        ctx_.setBusy(true);
-        on_ = true;
-    }
-}
-
-BusyCursor::~BusyCursor() {
-    release();
-}
-
-void BusyCursor::release() {
-    if (on_)
-        ctx_.setBusy(false);
-    on_ = false;
 }
 
 } // namespace quillfen

@@ -1,8 +1,8 @@
 // The one routine through which every copy, move and delete of files goes, and what the
-// file commands share: their services, the directory and full path of a listed file.
+// file commands share: their services, their steps and outcome, the directory and full
+// path of a listed file.
 #pragma once
 
-#include "compare/compare.h"
 #include "compare/workspace.h"
 #include "platform/directory_reader.h"
 #include "platform/file_operation.h"
@@ -21,13 +21,36 @@ struct FileOpsContext {
         : engine(e), reader(r), prompter(p) {}
 
     FileOperationEngine& engine;
-    DirectoryReader& reader; // for the comparison that follows a command
-    Prompter& prompter;
+    DirectoryReader& reader; // for the comparison that follows a command outside the window
+    Prompter& prompter;      // the questions asked while a command runs
     ProgressWaiter* progress = nullptr;
-    CompareHooks compareHooks;
-    std::function<void(bool)> setBusy;   // the hourglass on and off
-    std::function<void()> statusChanged; // the status text changed before a long step
 };
+
+// What a file command did, for the window to show: its messages first, then a new
+// comparison when asked (with that comparison's own messages), then the status text.
+struct FileCommandOutcome {
+    std::vector<Message> messages;
+    bool compareAgain = false;
+    std::optional<std::string> status; // shown last; none: the status text as it is
+};
+
+// A file command runs in steps. Between two steps the window shows the workspace as the
+// step left it (marks, totals, status text) and keeps the hourglass up while a busy step
+// runs; a step without a next one ends the command with its outcome.
+struct FileStep {
+    std::function<FileStep(FileOpsContext&)> next;
+    bool busy = false;
+    FileCommandOutcome outcome;
+};
+
+FileStep finished(FileCommandOutcome outcome = {});
+FileStep thenStep(bool busy, std::function<FileStep(FileOpsContext&)> next);
+
+// Every step, with nothing shown between them.
+FileCommandOutcome runSteps(FileStep step, FileOpsContext& ctx);
+// A command run to its end in the window's order, for callers without a window: the steps,
+// the messages through the prompter, the comparison when asked, then the status text.
+void finishFileCommand(Workspace& ws, FileOpsContext& ctx, FileStep step);
 
 // Where a copy or move goes: a directory, the identity it must still have when the files
 // are written into it (its listing's, or its own when the user chose it), and the side
@@ -42,11 +65,16 @@ struct TargetDirectory {
 // A side's directory as its listing saw it.
 TargetDirectory sideTarget(const Workspace& ws, Side side);
 
-// True when every file was processed. An empty list is false at once. Files that failed are listed,
-// each with its reason, in one "Error" message. `cancelled`, when given, tells whether the user
-// cancelled.
-bool ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>& sources,
-                 const TargetDirectory& destination, FileOp operation, bool* cancelled = nullptr);
+struct ShellFileOpResult {
+    bool ok = false;
+    bool cancelled = false;        // the user cancelled
+    std::vector<Message> messages; // the files that failed, each with its reason, in one message
+    explicit operator bool() const { return ok; }
+};
+
+// ok when every file was processed; an empty list is not ok, at once.
+ShellFileOpResult ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>& sources,
+                              const TargetDirectory& destination, FileOp operation);
 
 // The text of that message; empty when nothing failed.
 std::string failureMessage(FileOp operation, const std::vector<FileFailure>& failures);
@@ -64,21 +92,5 @@ SourceFile sourceFileAt(const Workspace& ws, Side side, std::size_t row,
 // The marked files of a side in row order (blank rows never count).
 std::vector<SourceFile> markedFiles(const Workspace& ws, Side side,
                                     const TargetDirectory& destination = {});
-
-void setStatus(Workspace& ws, FileOpsContext& ctx, const std::string& text);
-
-// The hourglass for the life of the object.
-class BusyCursor {
-public:
-    explicit BusyCursor(FileOpsContext& ctx);
-    ~BusyCursor();
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-    void release();
-
-private:
-    FileOpsContext& ctx_;
-    bool on_ = false;
-};
 
 } // namespace quillfen

@@ -7,23 +7,27 @@ namespace quillfen {
 
 namespace {
 
-void transferCurrent(Workspace& ws, FileOpsContext& ctx, FileOp operation, const char* done,
-                     const char* failure) {
+FileCommandOutcome failed(ShellFileOpResult&& r, const char* failure) {
+    FileCommandOutcome out{std::move(r.messages), false, std::nullopt};
+    out.messages.push_back({"Error", failure, MessageIcon::Warning});
+    return out;
+}
+
+FileCommandOutcome comparedWith(const char* status) {
+    return {{}, true, std::string(status)};
+}
+
+FileStep transferCurrent(Workspace& ws, FileOp operation, const char* done, const char* failure) {
     const int row = currentFileRow(ws);
     if (row < 0)
-        return;
-    setStatus(ws, ctx, std::string());
-    BusyCursor busy(ctx);
+        return finished();
+    ws.statusText.clear();
     const TargetDirectory destination = sideTarget(ws, ws.otherSide());
-    const bool ok =
-        ShellFileOp(ctx, {sourceFileAt(ws, ws.activeSide, std::size_t(row), destination)},
-                    destination, operation);
-    if (!ok) {
-        ctx.prompter.message("Error", failure, MessageIcon::Warning);
-        return;
-    }
-    CompareDirectories(ws, ctx.reader, ctx.prompter, ctx.compareHooks);
-    setStatus(ws, ctx, done);
+    return thenStep(true, [source = sourceFileAt(ws, ws.activeSide, std::size_t(row), destination),
+                           destination, operation, done, failure](FileOpsContext& ctx) {
+        ShellFileOpResult r = ShellFileOp(ctx, {source}, destination, operation);
+        return finished(r ? comparedWith(done) : failed(std::move(r), failure));
+    });
 }
 
 } // namespace
@@ -36,49 +40,48 @@ int currentFileRow(const Workspace& ws) {
     return row;
 }
 
-void openCurrentFile(Workspace& ws, FileOpsContext& ctx, FileOpener& opener) {
+FileStep openCurrentFile(const Workspace& ws, FileOpener& opener) {
     const int row = ws.side(ws.activeSide).currentRow;
     if (row < 0 || std::size_t(row) >= ws.comparison.rows.size())
-        return;
+        return finished();
     // A blank row leaves the directory prefix alone: the directory itself opens.
     const std::string path = directoryPrefix(sideDirectory(ws, ws.activeSide)) +
                              std::string(ws.comparison.nameAt(ws.activeSide, std::size_t(row)));
     if (opener.open(path) == OpenResult::NoAssociation)
-        ctx.prompter.message("Error", kNoAssociationText, MessageIcon::Warning);
+        return finished({{{"Error", kNoAssociationText, MessageIcon::Warning}}, false, {}});
+    return finished();
 }
 
-void copyCurrentFile(Workspace& ws, FileOpsContext& ctx) {
-    transferCurrent(ws, ctx, FileOp::Copy, "File copied", "Unable to copy file");
+FileStep copyCurrentFile(Workspace& ws) {
+    return transferCurrent(ws, FileOp::Copy, "File copied", "Unable to copy file");
 }
 
-void moveCurrentFile(Workspace& ws, FileOpsContext& ctx) {
-    transferCurrent(ws, ctx, FileOp::Move, "File moved", "Unable to move file");
+FileStep moveCurrentFile(Workspace& ws) {
+    return transferCurrent(ws, FileOp::Move, "File moved", "Unable to move file");
 }
 
-void deleteCurrentFile(Workspace& ws, FileOpsContext& ctx) {
+FileStep deleteCurrentFile(Workspace& ws) {
     const int row = currentFileRow(ws);
     if (row < 0)
-        return;
-    const Side a = ws.activeSide;
-    setStatus(ws, ctx, std::string());
-    if (isReadOnlyRow(ws, a, std::size_t(row)) &&
-        ctx.prompter.ask("Confirm", readOnlyQuestion(ws, a, std::size_t(row))) != Answer::Yes)
-        return;
-    BusyCursor busy(ctx);
-    if (!ShellFileOp(ctx, {sourceFileAt(ws, a, std::size_t(row))}, {}, FileOp::Delete)) {
-        ctx.prompter.message("Error", "Unable to delete file", MessageIcon::Warning);
-        return;
-    }
-    CompareDirectories(ws, ctx.reader, ctx.prompter, ctx.compareHooks);
-    setStatus(ws, ctx, "File deleted");
+        return finished();
+    ws.statusText.clear();
+    return thenStep(false, [&ws, a = ws.activeSide, row = std::size_t(row)](FileOpsContext& ctx) {
+        if (isReadOnlyRow(ws, a, row) &&
+            ctx.prompter.ask("Confirm", readOnlyQuestion(ws, a, row)) != Answer::Yes)
+            return finished();
+        return thenStep(true, [source = sourceFileAt(ws, a, row)](FileOpsContext& c) {
+            ShellFileOpResult r = ShellFileOp(c, {source}, {}, FileOp::Delete);
+            return finished(r ? comparedWith("File deleted")
+                              : failed(std::move(r), "Unable to delete file"));
+        });
+    });
 }
 
-void renameCurrentFile(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs,
-                       RenameForm& form) {
+FileStep renameCurrentFile(Workspace& ws, FileOpDialogs& dialogs, RenameForm& form) {
     const int row = currentFileRow(ws);
     if (row < 0)
-        return;
-    setStatus(ws, ctx, std::string());
+        return finished();
+    ws.statusText.clear();
     const Side a = ws.activeSide;
     form.dirPrefix = directoryPrefix(sideDirectory(ws, a));
     form.listedName = std::string(ws.comparison.nameAt(a, std::size_t(row)));
@@ -87,11 +90,10 @@ void renameCurrentFile(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialog
     form.listedFile.reset();
     if (const FileEntry* e = ws.comparison.fileAt(a, std::size_t(row)))
         form.listedFile = FileIdentity{e->device, e->inode};
-    dialogs.showRename(form);
-    if (!form.renameDone)
-        return;
-    CompareDirectories(ws, ctx.reader, ctx.prompter, ctx.compareHooks);
-    setStatus(ws, ctx, "File renamed");
+    return thenStep(false, [&dialogs, &form](FileOpsContext&) {
+        dialogs.showRename(form);
+        return finished(form.renameDone ? comparedWith("File renamed") : FileCommandOutcome{});
+    });
 }
 
 } // namespace quillfen

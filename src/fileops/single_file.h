@@ -14,11 +14,10 @@ inline constexpr const char* kNoAssociationText =
 // The row of the current file of the active list, or -1 (the header, a blank row).
 int currentFileRow(const Workspace& ws);
 
-void openCurrentFile(Workspace& ws, FileOpsContext& ctx, FileOpener& opener);
-void copyCurrentFile(Workspace& ws, FileOpsContext& ctx);
-void moveCurrentFile(Workspace& ws, FileOpsContext& ctx);
-void deleteCurrentFile(Workspace& ws, FileOpsContext& ctx);
-void renameCurrentFile(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs,
-                       RenameForm& form);
+FileStep openCurrentFile(const Workspace& ws, FileOpener& opener);
+FileStep copyCurrentFile(Workspace& ws);
+FileStep moveCurrentFile(Workspace& ws);
+FileStep deleteCurrentFile(Workspace& ws);
+FileStep renameCurrentFile(Workspace& ws, FileOpDialogs& dialogs, RenameForm& form);
 
 } // namespace quillfen

@@ -1,7 +1,5 @@
 #include "fileops/synchronize.h"
 
-#include "compare/compare.h"
-
 #include <array>
 #include <optional>
 #include <span>
@@ -82,35 +80,45 @@ std::string synchronizeQuestion(const Workspace& ws) {
            "Do you want to proceed?";
 }
 
-void SynchronizeDirs(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs) {
+FileStep SynchronizeDirs(Workspace& ws, FileOpDialogs& dialogs) {
     const SynchChoice choice = dialogs.showSynchronize();
     if (!choice.okPressed)
-        return;
+        return finished();
     markSynchronizeRows(ws, choice.itemIndex);
     recount(ws);
-    if (ctx.prompter.ask("Confirm", synchronizeQuestion(ws)) != Answer::Yes) {
-        clearAllMarks(ws);
-        recount(ws);
-        return;
-    }
-    const Side r = ws.activeSide, s = ws.otherSide();
-    bool ok = true;
-    {
-        BusyCursor busy(ctx);
-        setStatus(ws, ctx, "Copying files");
+    // The question is asked with the chosen files shown marked and counted.
+    return thenStep(false, [&ws](FileOpsContext& ctx) {
+        if (ctx.prompter.ask("Confirm", synchronizeQuestion(ws)) != Answer::Yes) {
+            clearAllMarks(ws);
+            recount(ws);
+            return finished();
+        }
+        ws.statusText = "Copying files";
+        const Side r = ws.activeSide, s = ws.otherSide();
         // Both lists first, so that the first copy is not copied back by the second.
         const TargetDirectory toS = sideTarget(ws, s), toR = sideTarget(ws, r);
-        const std::vector<SourceFile> fromR = markedFiles(ws, r, toS);
-        const std::vector<SourceFile> fromS = markedFiles(ws, s, toR);
-        bool cancelled = false;
-        if (!fromR.empty())
-            ok = ShellFileOp(ctx, fromR, toS, FileOp::Copy, &cancelled);
-        // One Cancel ends the whole synchronisation.
-        if (!fromS.empty() && !cancelled)
-            ok = ShellFileOp(ctx, fromS, toR, FileOp::Copy) && ok;
-    }
-    CompareDirectories(ws, ctx.reader, ctx.prompter, ctx.compareHooks);
-    setStatus(ws, ctx, ok ? kSynchronizedText : kSynchronizeFailedText);
+        return thenStep(true, [toS, toR, fromR = markedFiles(ws, r, toS),
+                               fromS = markedFiles(ws, s, toR)](FileOpsContext& c) {
+            FileCommandOutcome out;
+            bool ok = true;
+            bool cancelled = false;
+            const auto copy = [&](const std::vector<SourceFile>& files, const TargetDirectory& to) {
+                ShellFileOpResult result = ShellFileOp(c, files, to, FileOp::Copy);
+                for (Message& m : result.messages)
+                    out.messages.push_back(std::move(m));
+                ok = result.ok && ok;
+                cancelled = result.cancelled;
+            };
+            if (!fromR.empty())
+                copy(fromR, toS);
+            // One Cancel ends the whole synchronisation.
+            if (!fromS.empty() && !cancelled)
+                copy(fromS, toR);
+            out.compareAgain = true;
+            out.status = ok ? kSynchronizedText : kSynchronizeFailedText;
+            return finished(std::move(out));
+        });
+    });
 }
 
 } // namespace quillfen

@@ -26,6 +26,6 @@ void clearAllMarks(Workspace& ws);
 std::string synchronizeQuestion(const Workspace& ws);
 
 // Synchronize1Click, cmdSynchClick.
-void SynchronizeDirs(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs);
+FileStep SynchronizeDirs(Workspace& ws, FileOpDialogs& dialogs);
 
 } // namespace quillfen

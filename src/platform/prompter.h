@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillfen {
 
@@ -26,5 +27,18 @@ public:
         return std::nullopt;
     }
 };
+
+// A message box an operation hands back for the window to show when it is done.
+struct Message {
+    std::string caption;
+    std::string text;
+    MessageIcon icon = MessageIcon::Warning;
+    bool operator==(const Message&) const = default;
+};
+
+inline void showMessages(Prompter& prompter, const std::vector<Message>& messages) {
+    for (const Message& m : messages)
+        prompter.message(m.caption, m.text, m.icon);
+}
 
 } // namespace quillfen

@@ -124,6 +124,41 @@ private:
     };
 };
 
+// The real engine, noting what the window showed while it worked; with `failAll` it fails
+// every file without touching it.
+class WatchingEngine final : public FileOperationEngine {
+public:
+    FileOpResult perform(const FileOpRequest& request, ProgressWaiter* progress) override {
+        duringWork.push_back(shown());
+        if (!failAll)
+            return systemFileOperations().perform(request, progress);
+        FileOpResult r;
+        for (const SourceFile& f : request.sources)
+            r.failures.push_back({f.path, "Input/output error"});
+        return r;
+    }
+    QString shown() const {
+        const bool hourglass = QApplication::overrideCursor() != nullptr &&
+                               QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        return window->StatusText->text() + (hourglass ? "|hourglass" : "|normal") +
+               (resetsBegun == resetsEnded ? "" : "|in reset");
+    }
+    void watch(TfrmMain* w) {
+        window = w;
+        for (const Side s : kBothSides) {
+            QObject::connect(w->models[s], &QAbstractItemModel::modelAboutToBeReset,
+                             [this] { ++resetsBegun; });
+            QObject::connect(w->models[s], &QAbstractItemModel::modelReset,
+                             [this] { ++resetsEnded; });
+        }
+    }
+    TfrmMain* window = nullptr;
+    bool failAll = false;
+    QStringList duringWork;
+    int resetsBegun = 0;
+    int resetsEnded = 0;
+};
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -258,6 +293,7 @@ class FileOpsWindowTest : public QObject {
 private slots:
     void initTestCase();
     void copyAsksThenCopiesTheMarkedFiles();
+    void aCopyWorksUnderTheHourglassThenComparesInOneReset();
     void deleteSendsFilesToTheTrash();
     void renameThroughTheDialog();
     void copyAnywhereToAHighlightedSubdirectory();
@@ -318,6 +354,42 @@ void FileOpsWindowTest::copyAsksThenCopiesTheMarkedFiles() {
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
+void FileOpsWindowTest::aCopyWorksUnderTheHourglassThenComparesInOneReset() {
+    TempDir fixture;
+    WatchingEngine engine;
+    Rig rig(fixture, &engine);
+    fixture.file("left/a.txt", "a");
+    QVERIFY(rig.compare());
+    engine.watch(rig.w);
+    rig.clickBox(Side::Left, "a.txt");
+
+    // The work under the hourglass with its status shown, then the comparison swaps its
+    // rows in with one reset of each model, and the status comes last.
+    rig.prompter.answers = answers({Answer::Yes});
+    rig.press(Qt::Key_F8, Qt::ControlModifier);
+    QCOMPARE(engine.duringWork, QStringList({"Copying files|hourglass"}));
+    QCOMPARE(engine.resetsBegun, 2);
+    QCOMPARE(engine.resetsEnded, 2);
+    QCOMPARE(rig.fileNames(Side::Right), QStringList({"a.txt"}));
+    QCOMPARE(rig.status(), QString("Files copied"));
+
+    // A failure: the engine's message, then the command's, both after the work; no
+    // comparison, the marks and the status stay.
+    engine.failAll = true;
+    rig.clickBox(Side::Left, "a.txt");
+    rig.prompter.answers = answers({Answer::Yes});
+    rig.press(Qt::Key_F8, Qt::ControlModifier);
+    QCOMPARE(engine.duringWork.size(), 2);
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(2));
+    QCOMPARE(rig.prompter.messages[0].text,
+             "These files could not be copied:\n" + rig.left + "/a.txt: Input/output error");
+    QCOMPARE(rig.prompter.messages[1].text, std::string("Error copying files"));
+    QCOMPARE(engine.resetsBegun, 2);
+    QCOMPARE(rig.marked(Side::Left), QStringList({"a.txt"}));
+    QCOMPARE(rig.status(), QString("Copying files"));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
 void FileOpsWindowTest::deleteSendsFilesToTheTrash() {
     TempDir fixture;
     Rig rig(fixture);
@@ -342,7 +414,9 @@ void FileOpsWindowTest::deleteSendsFilesToTheTrash() {
     QCOMPARE(rig.fileNames(Side::Left), QStringList({"stays.txt", "trash-two.txt"}));
     QCOMPARE(rig.status(), QString());
 
-    // Del in the grid: the current file alone, without a question.
+    // Del in the grid: the current file alone, without a question. On a loaded machine the
+    // trash can take long enough for the progress dialog, which leaves no window active.
+    QVERIFY(rig.backToWindow());
     rig.pick(Side::Left, "trash-two.txt");
     rig.press(Qt::Key_Delete);
     QCOMPARE(rig.prompter.questions.size(), std::size_t(1));

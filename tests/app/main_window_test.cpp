@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -39,7 +40,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -103,6 +106,70 @@ public:
     QWidget* window = nullptr;
     std::vector<quillfen::test::ShownMessage> messages;
     std::vector<bool> restoredWhenShown;
+};
+
+// The real reading, counting each directory's listings and noting, for those read on the
+// window's thread, what the window showed meanwhile.
+class WatchingReader final : public DirectoryReader {
+public:
+    struct Seen {
+        QString status;
+        bool hourglass;
+        bool drawing;
+        int resetsOpen; // model resets begun and not yet ended
+    };
+    std::error_code list(const std::string& directory,
+                         const std::function<bool(std::string_view)>& wanted,
+                         const std::function<void(const DirectoryEntry&)>& found) override {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            ++listed_[directory];
+        }
+        if (window != nullptr && QThread::currentThread() == window->thread())
+            seen.push_back({window->StatusText->text(),
+                            QApplication::overrideCursor() != nullptr &&
+                                QApplication::overrideCursor()->shape() == Qt::WaitCursor,
+                            window->updatesEnabled(), resetsOpen()});
+        return systemDirectoryReader().list(directory, wanted, found);
+    }
+    std::error_code identify(const std::string& directory, FileIdentity& out) override {
+        return systemDirectoryReader().identify(directory, out);
+    }
+    int listed(const std::string& directory) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return listed_[directory];
+    }
+    // Counts both grids' model resets from now on.
+    void watchResets(TfrmMain* w) {
+        window = w;
+        for (const Side s : kBothSides) {
+            QObject::connect(w->models[s], &QAbstractItemModel::modelAboutToBeReset,
+                             [this] { ++resetsBegun; });
+            QObject::connect(w->models[s], &QAbstractItemModel::modelReset,
+                             [this] { ++resetsEnded; });
+        }
+    }
+    int resetsOpen() const { return resetsBegun - resetsEnded; }
+
+    TfrmMain* window = nullptr;
+    std::vector<Seen> seen;
+    int resetsBegun = 0;
+    int resetsEnded = 0;
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, int> listed_;
+};
+
+// The real subdirectory reading, counting how often each directory is opened for it.
+class CountingSubdirectories final : public SubdirectoryReader {
+public:
+    std::unique_ptr<OpenedSubdirectories> open(const std::string& directory,
+                                               std::error_code& err) override {
+        ++opened[directory];
+        return systemSubdirectoryReader().open(directory, err);
+    }
+    std::map<std::string, int> opened;
 };
 
 std::string readFile(const std::string& path) {
@@ -171,6 +238,8 @@ private slots:
     void prefetchServesBothSidesAskingAtOnce();
     void prefetchServesEveryEntryAsRead();
     void compareAgainKeepsTheRowsAndClearsTheMarks();
+    void aComparisonReadsUnderTheHourglassAndSwapsInOneReset();
+    void startingWithTwoDirectoriesReadsEachOnce();
     void programComparesItsTwoArguments();
 
 private:
@@ -1094,6 +1163,93 @@ void MainWindowTest::prefetchServesBothSidesAskingAtOnce() {
         QCOMPARE(fromThis, first == left ? std::string("a.txt;") : std::string("b.txt;"));
         QCOMPARE(fromOther, second == left ? std::string("a.txt;") : std::string("b.txt;"));
     }
+}
+
+void MainWindowTest::aComparisonReadsUnderTheHourglassAndSwapsInOneReset() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    fixture.file("left/a.txt", "a");
+    fixture.file("right/b.txt", "b");
+    WatchingReader reader;
+    quillfen::test::RigSeams seams;
+    seams.services.reader = &reader;
+    quillfen::test::WindowRig<> rig(fixture, seams);
+    rig.openBoth(left, right);
+    reader.watchResets(rig.w);
+    QVERIFY(rig.compare());
+
+    // Read with the status, the hourglass and drawing off, the old rows still shown; then
+    // one reset of each model swaps the new rows in.
+    QCOMPARE(reader.listed(left), 1);
+    QCOMPARE(reader.listed(right), 1);
+    QVERIFY(!reader.seen.empty());
+    for (const WatchingReader::Seen& seen : reader.seen) {
+        QCOMPARE(seen.status, QString("Reading directories"));
+        QVERIFY(seen.hourglass);
+        QVERIFY(!seen.drawing);
+        QCOMPARE(seen.resetsOpen, 0);
+    }
+    QCOMPARE(reader.resetsBegun, 2);
+    QCOMPARE(reader.resetsEnded, 2);
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.txt", ""}));
+    QCOMPARE(rig.w->StatusText->text(), QString());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(rig.w->updatesEnabled());
+
+    // A refusal reads nothing and resets nothing.
+    rig.open(Side::Right, left);
+    rig.press(Qt::Key_F5);
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(rig.prompter.messages[0].text, std::string(kSameDirectoryText));
+    QCOMPARE(reader.listed(left), 1);
+    QCOMPARE(reader.resetsBegun, 2);
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.txt", ""}));
+}
+
+void MainWindowTest::startingWithTwoDirectoriesReadsEachOnce() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    fixture.dir("left/sub");
+    fixture.dir("right/other");
+    fixture.file("left/a.txt", "a");
+    WatchingReader reader;
+    CountingSubdirectories subdirectories;
+    quillfen::test::RigSeams seams;
+    seams.services.reader = &reader;
+    seams.services.subdirectories = &subdirectories;
+    quillfen::test::WindowRig<> rig(fixture, seams);
+    QVERIFY(rig.listed());
+
+    // Each side's files and subdirectories are read once, by the comparison.
+    rig.w->compareAtStart({left, right});
+    QVERIFY(rig.listed());
+    QVERIFY(rig.w->workspace().compared);
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.txt"}));
+    QCOMPARE(reader.listed(left), 1);
+    QCOMPARE(reader.listed(right), 1);
+    QCOMPARE(subdirectories.opened[left], 1);
+    QCOMPARE(subdirectories.opened[right], 1);
+    QCOMPARE(rig.w->Dir1->directory(), left);
+    QVERIFY(rig.w->Dir1->lineOf(left + "/sub") >= 0);
+    QVERIFY(rig.w->Dir2->lineOf(right + "/other") >= 0);
+    QVERIFY(rig.prompter.messages.empty());
+
+    // A directory that cannot be opened: its error, nothing compared, the list that can
+    // open its directory shows it and the other stays where it was.
+    quillfen::test::WindowRig<> fresh(fixture, seams);
+    QVERIFY(fresh.listed());
+    const std::string gone = fixture / "gone";
+    fresh.w->compareAtStart({left, gone});
+    QVERIFY(fresh.listed());
+    QVERIFY(!fresh.w->workspace().compared);
+    QCOMPARE(fresh.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(fresh.prompter.messages[0].text,
+             "Unable to open directory " + gone + "\n" +
+                 std::make_error_code(std::errc::no_such_file_or_directory).message());
+    QVERIFY(fresh.prompter.messages[0].icon == MessageIcon::Stop);
+    QCOMPARE(fresh.w->Dir1->directory(), left);
+    QCOMPARE(fresh.w->Dir2->directory(), fixture.path());
+    QCOMPARE(fresh.w->workspace().side(Side::Right).highlighted, fixture.path());
 }
 
 void MainWindowTest::programComparesItsTwoArguments() {

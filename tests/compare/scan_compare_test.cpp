@@ -139,13 +139,21 @@ TEST(CompareDirectories, ReadsPairsCountsAndRecords) {
     ws.activeSide = Side::Right;
     ws.comparison.rows.assign(3, ComparisonRow{});
     ws.comparison.rows[0].mark = {true, true};
-    std::vector<std::string> events;
+    // Step by step, as the window runs it: the read leaves the workspace as it was.
+    const CompareRequest request = compareRequest(ws);
+    EXPECT_EQ(request.fileSpec, "*.*");
+    EXPECT_EQ(checkDirectories(request, systemDirectoryReader()).outcome, CompareOutcome::Compared);
+    startReading(ws, request);
+    EXPECT_EQ(ws.statusText, "Reading directories");
+    ComparisonRead read = readDirectories(request, systemDirectoryReader());
+    EXPECT_EQ(ws.comparison.rows.size(), 3u);
+    EXPECT_TRUE(ws.comparison.rows[0].mark.left());
+    EXPECT_TRUE(ws.side(Side::Left).dirHistory.empty());
+    EXPECT_TRUE(ws.side(Side::Right).listedDirectory.empty());
+    EXPECT_EQ(ws.activeSide, Side::Right);
+    EXPECT_TRUE(readMessages(read).empty());
+    applyComparison(ws, std::move(read));
     ScriptedPrompter prompter;
-    const CompareHooks hooks{[&] { events.push_back("started:" + ws.statusText); },
-                             [&] { events.push_back("finished"); }};
-    ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter, hooks),
-              CompareOutcome::Compared);
-    EXPECT_EQ(events, (std::vector<std::string>{"started:Reading directories", "finished"}));
     EXPECT_EQ(rowTexts(ws),
               (std::vector<std::string>{"a.txt|", "B.TXT|b.txt", "c.txt|", "|d.txt"}));
     for (const auto& row : ws.comparison.rows)
@@ -177,6 +185,7 @@ TEST(CompareDirectories, ReadsPairsCountsAndRecords) {
     EXPECT_EQ(ws.panelText(Side::Right), " 0 files; 0 bytes;  Selected: 0 files; 0 bytes");
     EXPECT_EQ(ws.side(Side::Left).dirHistory, (std::vector<std::string>{other.path(), s.left}));
     EXPECT_EQ(ws.fileSpecHistory, (std::vector<std::string>{"*.none", "*.*"}));
+    EXPECT_EQ(ws.listedFileSpec, "*.none");
 }
 
 TEST(CompareDirectories, RefusesOneDirectoryOnBothSides) {
@@ -196,11 +205,12 @@ TEST(CompareDirectories, RefusesOneDirectoryOnBothSides) {
         CompareDirectories(ws, systemDirectoryReader(), prompter);
         ws.side(Side::Left).highlighted = c.left;
         ws.side(Side::Right).highlighted = c.right;
-        bool started = false;
-        EXPECT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter,
-                                     {[&] { started = true; }, {}}),
+        const CompareCheck check = checkDirectories(compareRequest(ws), systemDirectoryReader());
+        EXPECT_EQ(check.outcome, CompareOutcome::SameDirectory);
+        EXPECT_EQ(check.refusal, (Message{"Error", kSameDirectoryText, MessageIcon::Warning}));
+        EXPECT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter),
                   CompareOutcome::SameDirectory);
-        EXPECT_FALSE(started);
+        EXPECT_TRUE(ws.statusText.empty()) << "no read began";
         ASSERT_EQ(prompter.messages.size(), 1u);
         EXPECT_EQ(prompter.messages[0].caption, "Error");
         EXPECT_EQ(prompter.messages[0].text, "You cannot select the same directory on both sides");
@@ -221,6 +231,13 @@ TEST(CompareDirectories, MissingDirectoryChangesNothing) {
     CompareDirectories(ws, systemDirectoryReader(), prompter);
     for (const std::string& bad : {s.root / "gone", s.root / "plainfile"}) {
         ws.side(Side::Right).highlighted = bad;
+        const CompareCheck check = checkDirectories(compareRequest(ws), systemDirectoryReader());
+        EXPECT_EQ(check.outcome, CompareOutcome::CannotOpen);
+        ASSERT_TRUE(check.refusal);
+        EXPECT_EQ(check.refusal->caption, "Error");
+        EXPECT_EQ(check.refusal->icon, MessageIcon::Stop);
+        EXPECT_EQ(check.refusal->text.rfind("Unable to open directory " + bad + "\n", 0), 0u)
+            << check.refusal->text;
         try {
             CompareDirectories(ws, systemDirectoryReader(), prompter);
             ADD_FAILURE() << "no error for " << bad;
@@ -258,8 +275,10 @@ TEST(CompareDirectories, ARunThatThrowsKeepsTheRowsWithTheDirectoriesTheyCameFro
     for (const Side side : kBothSides) {
         const std::string before = ws.side(side).listedDirectory;
         ws.side(side).highlighted = moved;
+        ws.fileSpec = "b";
         ThrowingReader reader(moved);
         EXPECT_THROW(CompareDirectories(ws, reader, prompter), std::bad_alloc);
+        EXPECT_EQ(ws.listedFileSpec, "*.*") << "the rows were read with it";
         EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"a|"}));
         EXPECT_EQ(ws.side(side).listedDirectory, before);
         EXPECT_EQ(ws.side(side).openDirectory, before);
@@ -275,15 +294,13 @@ TEST(CompareDirectories, UnreadableDirectoryShowsNoFilesAndSaysWhy) {
     FailingReader reader(s.right);
     Workspace ws = workspaceOn(s.left, s.right);
     ScriptedPrompter prompter;
-    bool finished = false;
-    EXPECT_EQ(CompareDirectories(ws, reader, prompter,
-                                 {{},
-                                  [&] {
-                                      finished = true;
-                                      EXPECT_TRUE(prompter.messages.empty());
-                                  }}),
-              CompareOutcome::Compared);
-    EXPECT_TRUE(finished);
+    // The read hands its message back with the rows; the whole run shows it once applied.
+    const ComparisonRead read = readDirectories(compareRequest(ws), reader);
+    EXPECT_FALSE(unreadableMessage(read, Side::Left));
+    EXPECT_EQ(readMessages(read), std::vector<Message>{*unreadableMessage(read, Side::Right)});
+    EXPECT_EQ(CompareDirectories(ws, reader, prompter), CompareOutcome::Compared);
+    EXPECT_TRUE(ws.side(Side::Right).unreadable);
+    EXPECT_FALSE(ws.side(Side::Left).unreadable);
     EXPECT_EQ(rowTexts(ws), (std::vector<std::string>{"a|"})); // no partial listing
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].caption, "Error");

@@ -22,8 +22,8 @@ protected:
 TEST_F(Anywhere, TheDialogComesFirstAndCancelDoesNothing) {
     mark(Side::Left, "a.txt");
     dialogs.anywhere = {false, chosen, identityOf(chosen)};
-    copyAnywhere(ws, ctx, dialogs);
-    moveAnywhere(ws, ctx, dialogs);
+    run(copyAnywhere(ws, ctx, dialogs));
+    run(moveAnywhere(ws, ctx, dialogs));
     EXPECT_EQ(dialogs.anywhereShown, (Names{"Copy Anywhere|Copy to:", "Move Anywhere|Move to:"}));
     EXPECT_TRUE(prompter.questions.empty());
     EXPECT_TRUE(engine.requests.empty());
@@ -32,7 +32,7 @@ TEST_F(Anywhere, TheDialogComesFirstAndCancelDoesNothing) {
 
 TEST_F(Anywhere, WithNoMarkTheWarningFollowsTheOk) {
     dialogs.anywhere = {true, chosen, identityOf(chosen)};
-    copyAnywhere(ws, ctx, dialogs);
+    run(copyAnywhere(ws, ctx, dialogs));
     ASSERT_EQ(dialogs.anywhereShown.size(), 1u);
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "No files are selected in the active list");
@@ -44,7 +44,7 @@ TEST_F(Anywhere, ACopyGoesIntoTheHighlightedDirectoryAndLeavesTheGridsAsTheyWere
     dialogs.anywhere = {true, chosen, identityOf(chosen)};
     prompter.answers = {Answer::Yes};
     ws.side(Side::Left).currentRow = 1;
-    copyAnywhere(ws, ctx, dialogs);
+    run(copyAnywhere(ws, ctx, dialogs));
     EXPECT_EQ(prompter.questions[0].text, "Are you sure you want to copy 2 files \nfrom " +
                                               left.path() + " to " + chosen + "?");
     EXPECT_EQ(test::namesIn(chosen), (Names{"a.txt", "b.txt"}));
@@ -58,7 +58,7 @@ TEST_F(Anywhere, AMoveComparesAgain) {
     mark(Side::Left, "a.txt");
     dialogs.anywhere = {true, chosen, identityOf(chosen)};
     prompter.answers = {Answer::Yes};
-    moveAnywhere(ws, ctx, dialogs);
+    run(moveAnywhere(ws, ctx, dialogs));
     EXPECT_EQ(prompter.questions[0].text, "Are you sure you want to move 1 files \nfrom " +
                                               left.path() + " to " + chosen + "?");
     EXPECT_EQ(test::namesIn(chosen), Names{"a.txt"});

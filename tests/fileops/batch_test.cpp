@@ -28,9 +28,9 @@ TEST_F(Batch, WithNoMarkOnlyTheWarningShows) {
                           true); // a blank row never counts
     ws.ShowSideTotals(Side::Left);
     ws.statusText = "before";
-    BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
-    BatchMove(ws, ctx, sideTarget(ws, Side::Right));
-    BatchDelete(ws, ctx);
+    run(BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true));
+    run(BatchMove(ws, ctx, sideTarget(ws, Side::Right)));
+    run(BatchDelete(ws, ctx));
     ASSERT_EQ(prompter.messages.size(), 3u);
     for (const ShownMessage& m : prompter.messages) {
         EXPECT_EQ(m.caption, "Warning");
@@ -47,9 +47,9 @@ TEST_F(Batch, ADeclinedQuestionChangesNothing) {
     mark(Side::Left, "b.txt");
     ws.comparison.setMark(Side::Left, rowOf(Side::Right, "r.txt"), true); // marked blank row
     ws.statusText = "before";
-    BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
-    BatchMove(ws, ctx, sideTarget(ws, Side::Right));
-    BatchDelete(ws, ctx);
+    run(BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true));
+    run(BatchMove(ws, ctx, sideTarget(ws, Side::Right)));
+    run(BatchDelete(ws, ctx));
     ASSERT_EQ(prompter.questions.size(), 3u);
     EXPECT_EQ(prompter.questions[0].caption, "Confirm");
     EXPECT_EQ(prompter.questions[0].text, question("copy", 2, left.path(), right.path()));
@@ -67,7 +67,7 @@ TEST_F(Batch, CopyReplacesWithoutAQuestionAndComparesAgain) {
     mark(Side::Left, "a.txt");
     mark(Side::Left, "c.txt");
     prompter.answers = {Answer::Yes};
-    BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
+    run(BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true));
     ASSERT_EQ(engine.requests.size(), 1u);
     const FileOpRequest& r = engine.requests[0];
     EXPECT_EQ(r.operation, FileOp::Copy);
@@ -84,11 +84,50 @@ TEST_F(Batch, CopyReplacesWithoutAQuestionAndComparesAgain) {
     EXPECT_EQ(ws.side(Side::Right).totals.fileCount, 3u);
 }
 
+// The logic hands its work back in steps and its outcome at the end; it shows nothing and
+// compares nothing itself. The files are the ones the question counted.
+TEST_F(Batch, ACommandReturnsItsStepsAndOutcomeAndComparesNothingItself) {
+    mark(Side::Left, "a.txt");
+    prompter.answers = {Answer::Yes};
+    FileStep step = BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
+    EXPECT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(ws.statusText, "Copying files");
+    EXPECT_TRUE(step.busy);
+    ASSERT_TRUE(step.next);
+    EXPECT_TRUE(engine.requests.empty()) << "nothing done before the window shows the status";
+
+    ws.comparison.setMark(Side::Left, rowOf(Side::Left, "a.txt"), false);
+    mark(Side::Left, "b.txt");
+    const FileCommandOutcome outcome = runSteps(std::move(step), ctx);
+    ASSERT_EQ(engine.requests.size(), 1u);
+    ASSERT_EQ(engine.requests[0].sources.size(), 1u);
+    EXPECT_EQ(engine.requests[0].sources[0].path, left / "a.txt");
+    EXPECT_TRUE(outcome.compareAgain);
+    EXPECT_EQ(outcome.status, "Files copied");
+    EXPECT_TRUE(outcome.messages.empty());
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(ws.statusText, "Copying files");
+    EXPECT_EQ(ws.side(Side::Right).totals.fileCount, 2u) << "the rows are as they were listed";
+
+    // A failure hands both messages back, in their order, and asks for no comparison.
+    engine.failAll = "Input/output error";
+    prompter.answers = {Answer::Yes};
+    const FileCommandOutcome failed =
+        runSteps(BatchMove(ws, ctx, sideTarget(ws, Side::Right)), ctx);
+    EXPECT_FALSE(failed.compareAgain);
+    EXPECT_FALSE(failed.status);
+    ASSERT_EQ(failed.messages.size(), 2u);
+    EXPECT_EQ(failed.messages[0].text,
+              "These files could not be moved:\n" + left / "b.txt" + ": Input/output error");
+    EXPECT_EQ(failed.messages[1], (Message{"Error", "Error moving files", MessageIcon::Warning}));
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 TEST_F(Batch, AFailedCopyShowsBothMessagesAndKeepsTheGridsAndMarks) {
     mark(Side::Left, "b.txt");
     prompter.answers = {Answer::Yes};
     engine.failAll = "No space left on device";
-    BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
+    run(BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true));
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[0].caption, "Error");
     EXPECT_EQ(prompter.messages[0].text,
@@ -105,7 +144,7 @@ TEST_F(Batch, ARealFailureLeavesTheDestinationIntact) {
     mark(Side::Left, "a.txt");
     prompter.answers = {Answer::Yes};
     const std::string notDir = right.file("plain");
-    BatchCopy(ws, ctx, {notDir + "/sub"}, true);
+    run(BatchCopy(ws, ctx, {notDir + "/sub"}, true));
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_NE(prompter.messages[0].text.find("Not a directory"), std::string::npos);
     EXPECT_EQ(prompter.messages[1].text, "Error copying files");
@@ -116,7 +155,7 @@ TEST_F(Batch, MoveTakesTheFilesAwayAndComparesAgain) {
     mark(Side::Left, "a.txt");
     mark(Side::Left, "b.txt");
     prompter.answers = {Answer::Yes};
-    BatchMove(ws, ctx, sideTarget(ws, Side::Right));
+    run(BatchMove(ws, ctx, sideTarget(ws, Side::Right)));
     ASSERT_EQ(engine.requests.size(), 1u);
     EXPECT_EQ(engine.requests[0].operation, FileOp::Move);
     EXPECT_EQ(names(left), Names{"c.txt"});
@@ -129,7 +168,7 @@ TEST_F(Batch, AFailedMoveKeepsTheSources) {
     mark(Side::Left, "a.txt");
     prompter.answers = {Answer::Yes};
     engine.failAll = "Input/output error";
-    BatchMove(ws, ctx, sideTarget(ws, Side::Right));
+    run(BatchMove(ws, ctx, sideTarget(ws, Side::Right)));
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[1].text, "Error moving files");
     EXPECT_EQ(ws.statusText, "Moving files");
@@ -141,7 +180,7 @@ TEST_F(Batch, TheOtherSideCanBeTheActiveList) {
     ws.activeSide = Side::Right;
     mark(Side::Right, "r.txt");
     prompter.answers = {Answer::Yes};
-    BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide()), true);
+    run(BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide()), true));
     EXPECT_EQ(prompter.questions[0].text, question("copy", 1, right.path(), left.path()));
     EXPECT_EQ(readAll(left / "r.txt"), "right only");
 }
@@ -151,7 +190,7 @@ TEST_F(Batch, OnlyTheRowsTheFilterLeftTakePart) {
     compare();
     markAll(Side::Left); // b.txt and c.txt: a.txt is on both sides and hidden
     prompter.answers = {Answer::Yes};
-    BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
+    run(BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true));
     EXPECT_EQ(prompter.questions[0].text, question("copy", 2, left.path(), right.path()));
     EXPECT_EQ(readAll(right / "a.txt"), "right a, older and longer");
     EXPECT_EQ(readAll(right / "b.txt"), "left b");
@@ -165,7 +204,7 @@ TEST_F(Batch, TheListedDirectoryIsUsedAndNamedNotTheOneOpenedSince) {
     ws.side(Side::Left).highlighted = elsewhere.path();
     ws.side(Side::Right).openDirectory = elsewhere.path();
     prompter.answers = {Answer::Yes};
-    BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide()), false);
+    run(BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide()), false));
     EXPECT_EQ(prompter.questions[0].text, question("copy", 1, left.path(), right.path()));
     EXPECT_EQ(readAll(right / "a.txt"), "left a");
     EXPECT_EQ(readAll(elsewhere / "a.txt"), "a file the user has not seen");
@@ -176,7 +215,7 @@ TEST_F(Batch, AListedFileReplacedSinceIsNotCopied) {
     ASSERT_EQ(::rename((left / "a.txt").c_str(), (left / "kept").c_str()), 0);
     left.file("a.txt", "not the file that was listed");
     prompter.answers = {Answer::Yes};
-    BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
+    run(BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true));
     EXPECT_EQ(readAll(right / "a.txt"), "right a, older and longer");
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_NE(prompter.messages[0].text.find("changed since it was listed"), std::string::npos);
@@ -189,12 +228,12 @@ TEST_F(Batch, NamesThatAreNotUtf8AreCopiedAndDeletedByTheirBytes) {
     mark(Side::Left, "caf\xe9.txt");
     mark(Side::Left, "\xff\xfe");
     prompter.answers = {Answer::Yes, Answer::Yes};
-    BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
+    run(BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true));
     EXPECT_EQ(readAll(right / "caf\xe9.txt"), "latin-1 name");
     EXPECT_EQ(readAll(right / "\xff\xfe"), "no text at all");
     mark(Side::Right, "caf\xe9.txt");
     ws.activeSide = Side::Right;
-    BatchDelete(ws, ctx);
+    run(BatchDelete(ws, ctx));
     EXPECT_FALSE(exists(right / "caf\xe9.txt"));
     EXPECT_TRUE(exists(right / "\xff\xfe"));
     EXPECT_TRUE(prompter.messages.empty());
@@ -215,7 +254,7 @@ protected:
 TEST_F(BatchDeleteTest, ReadOnlyQuestionsComeInRowOrderBeforeAnythingIsDeleted) {
     markAll(Side::Left);
     prompter.answers = {Answer::Yes, Answer::Yes, Answer::No, Answer::Yes};
-    BatchDelete(ws, ctx);
+    run(BatchDelete(ws, ctx));
     ASSERT_EQ(prompter.questions.size(), 4u);
     EXPECT_EQ(prompter.questions[0].text,
               "Are you sure you want to delete 4 files \nfrom " + left.path() + "?");
@@ -240,7 +279,7 @@ TEST_F(BatchDeleteTest, EveryReadOnlyFileDeclinedMeansNoCallButAComparison) {
     mark(Side::Left, "d.txt");
     prompter.answers = {Answer::Yes, Answer::No, Answer::No};
     left.file("new.txt", "appeared since");
-    BatchDelete(ws, ctx);
+    run(BatchDelete(ws, ctx));
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_EQ(names(left), (Names{"a.txt", "b.txt", "c.txt", "d.txt", "new.txt"}));
     EXPECT_EQ(ws.side(Side::Left).totals.fileCount, 5u) << "compared again";
@@ -250,7 +289,7 @@ TEST_F(BatchDeleteTest, AFailedDeleteReportsOnlyTheEnginesMessageAndStillCompare
     mark(Side::Left, "b.txt");
     prompter.answers = {Answer::Yes};
     engine.failAll = "Unable to find or create trash directory";
-    BatchDelete(ws, ctx);
+    run(BatchDelete(ws, ctx));
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "These files could not be moved to the trash:\n" +
                                              left / "b.txt" +

@@ -62,6 +62,9 @@ protected:
 
     // Compares the two directories and forgets what the comparison showed.
     void compare();
+    // A file command to its end in the window's order: its steps, its messages, the
+    // comparison it asks for, its status text.
+    void run(FileStep step) { finishFileCommand(ws, ctx, std::move(step)); }
     // The row whose file on `side` has this name; fails the test when there is none.
     std::size_t rowOf(Side side, const std::string& name) const;
     void mark(Side side, const std::string& name);

@@ -67,13 +67,13 @@ TEST_F(ListedState, ADestinationDirectorySwappedForALinkIsNotWrittenThrough) {
         const char* failure;
     };
     const Command commands[] = {
-        {"F8", [this] { copyCurrentFile(ws, ctx); }, "Unable to copy file"},
-        {"F7", [this] { moveCurrentFile(ws, ctx); }, "Unable to move file"},
+        {"F8", [this] { run(copyCurrentFile(ws)); }, "Unable to copy file"},
+        {"F7", [this] { run(moveCurrentFile(ws)); }, "Unable to move file"},
         {"Ctrl+F8",
          [this] {
              mark(Side::Left, "a.txt");
              prompter.answers = {Answer::Yes};
-             BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
+             run(BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true));
          },
          "Error copying files"},
     };
@@ -109,7 +109,7 @@ TEST_F(ListedState, RenameActsOnlyOnTheListedFileInTheListedDirectory) {
             right.file("a.txt", "another file under the listed name");
         }
         dialogs.renameSteps = {{RenameStep::Ok, "b.txt"}, {RenameStep::Cancel, ""}};
-        renameCurrentFile(ws, ctx, dialogs, renameForm);
+        run(renameCurrentFile(ws, dialogs, renameForm));
         restoreRight();
         ASSERT_EQ(dialogPrompter.messages.size(), 1u) << swapDirectory;
         EXPECT_EQ(dialogPrompter.messages[0].text, "Unable to rename file");
@@ -132,8 +132,8 @@ TEST_F(ListedState, AnAnywhereDirectoryReplacedAfterItWasChosenIsNotWritten) {
     const std::string other = elsewhere.dir("other");
     ASSERT_EQ(::symlink(other.c_str(), chosen.c_str()), 0);
     prompter.answers = {Answer::Yes, Answer::Yes};
-    copyAnywhere(ws, ctx, dialogs);
-    moveAnywhere(ws, ctx, dialogs);
+    run(copyAnywhere(ws, ctx, dialogs));
+    run(moveAnywhere(ws, ctx, dialogs));
     EXPECT_EQ(test::namesIn(other), Names{});
     EXPECT_EQ(readAll(left / "a.txt"), "a");
     ASSERT_EQ(prompter.messages.size(), 4u);
@@ -150,19 +150,19 @@ TEST_F(ListedState, AFileSavedAnewAfterTheComparisonIsNotReplaced) {
         const char* status;
     };
     const Command commands[] = {
-        {"F8", [this] { copyCurrentFile(ws, ctx); }, ""},
+        {"F8", [this] { run(copyCurrentFile(ws)); }, ""},
         {"Ctrl+F8",
          [this] {
              markAll(Side::Left);
              prompter.answers = {Answer::Yes};
-             BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
+             run(BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true));
          },
          "Copying files"},
         {"Synchronize",
          [this] {
              dialogs.synch = {true, kMissingAndNewer};
              prompter.answers = {Answer::Yes};
-             SynchronizeDirs(ws, ctx, dialogs);
+             run(SynchronizeDirs(ws, dialogs));
          },
          "Error synchronizing files"},
     };
@@ -192,7 +192,7 @@ TEST_F(ListedState, AFileThatAppearedWhereNoneWasListedIsNotReplaced) {
     compare();
     makeCurrent(Side::Left, "new.txt");
     right.file("new.txt", "made on the right after the comparison", kOlder);
-    copyCurrentFile(ws, ctx);
+    run(copyCurrentFile(ws));
     EXPECT_EQ(readAll(right / "new.txt"), "made on the right after the comparison");
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[1].text, "Unable to copy file");
@@ -207,13 +207,13 @@ TEST_F(ListedState, APartnerOfAnotherLetterCaseIsReplacedUnderItsOwnName) {
         bool moves;
     };
     const Command commands[] = {
-        {"F8", [this] { copyCurrentFile(ws, ctx); }, false},
-        {"F7", [this] { moveCurrentFile(ws, ctx); }, true},
+        {"F8", [this] { run(copyCurrentFile(ws)); }, false},
+        {"F7", [this] { run(moveCurrentFile(ws)); }, true},
         {"Ctrl+F8",
          [this] {
              markAll(Side::Left);
              prompter.answers = {Answer::Yes};
-             BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
+             run(BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true));
          },
          false},
         {"Move Anywhere to the right",
@@ -221,14 +221,14 @@ TEST_F(ListedState, APartnerOfAnotherLetterCaseIsReplacedUnderItsOwnName) {
              markAll(Side::Left);
              dialogs.anywhere = {true, right.path(), identityOf(right.path())};
              prompter.answers = {Answer::Yes};
-             moveAnywhere(ws, ctx, dialogs);
+             run(moveAnywhere(ws, ctx, dialogs));
          },
          true},
         {"Synchronize",
          [this] {
              dialogs.synch = {true, kNewerOnly};
              prompter.answers = {Answer::Yes};
-             SynchronizeDirs(ws, ctx, dialogs);
+             run(SynchronizeDirs(ws, dialogs));
          },
          false},
     };
@@ -269,7 +269,7 @@ TEST_F(ListedState, OneCancelEndsTheWholeSynchronisation) {
     ctx.progress = &progress;
     dialogs.synch = {true, kMissingAndNewer};
     prompter.answers = {Answer::Yes};
-    SynchronizeDirs(ws, ctx, dialogs);
+    run(SynchronizeDirs(ws, dialogs));
     EXPECT_EQ(progress.watched, 1);
     EXPECT_EQ(engine.requests.size(), 1u) << "the other direction never starts";
     EXPECT_EQ(names(left), (Names{"big.bin", "small.txt"}));

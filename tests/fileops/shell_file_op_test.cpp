@@ -14,20 +14,25 @@ SourceFile unlisted(const std::string& path) {
 }
 
 TEST_F(ShellFileOpTest, AnEmptyListIsFalseWithoutACall) {
-    EXPECT_FALSE(ShellFileOp(ctx, {}, {right.path()}, FileOp::Copy));
+    const ShellFileOpResult r = ShellFileOp(ctx, {}, {right.path()}, FileOp::Copy);
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.messages.empty());
     EXPECT_TRUE(engine.requests.empty());
-    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(ShellFileOpTest, EachFailureIsListedWithItsReasonInOneMessage) {
     const std::string a = left.file("a.txt", "a");
     const std::string b = left.file("b.txt", "b");
-    ASSERT_FALSE(ShellFileOp(ctx, {unlisted(left / "missing"), unlisted(a), unlisted(b)},
-                             {right.path()}, FileOp::Copy));
-    ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].caption, "Error");
-    EXPECT_EQ(prompter.messages[0].text, "These files could not be copied:\n" + left / "missing" +
-                                             ": No such file or directory");
+    // Handed back to be shown when the command is done, not shown while it works.
+    const ShellFileOpResult r = ShellFileOp(
+        ctx, {unlisted(left / "missing"), unlisted(a), unlisted(b)}, {right.path()}, FileOp::Copy);
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(prompter.messages.empty());
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0].caption, "Error");
+    EXPECT_EQ(r.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(r.messages[0].text, "These files could not be copied:\n" + left / "missing" +
+                                      ": No such file or directory");
     EXPECT_EQ(readAll(right / "a.txt"), "a") << "the other files were still copied";
 }
 

@@ -27,17 +27,17 @@ protected:
 TEST_F(SingleFile, OnTheHeaderRowOrABlankRowNothingHappens) {
     RegisteredOpener::instance().forget();
     ws.side(Side::Left).currentRow = -1;
-    openCurrentFile(ws, ctx, systemFileOpener());
-    copyCurrentFile(ws, ctx);
-    moveCurrentFile(ws, ctx);
-    deleteCurrentFile(ws, ctx);
+    run(openCurrentFile(ws, systemFileOpener()));
+    run(copyCurrentFile(ws));
+    run(moveCurrentFile(ws));
+    run(deleteCurrentFile(ws));
     RenameForm form;
-    renameCurrentFile(ws, ctx, dialogs, form);
+    run(renameCurrentFile(ws, dialogs, form));
     ws.side(Side::Left).currentRow = int(rowOf(Side::Right, "r.txt")); // blank on the left
-    copyCurrentFile(ws, ctx);
-    moveCurrentFile(ws, ctx);
-    deleteCurrentFile(ws, ctx);
-    renameCurrentFile(ws, ctx, dialogs, form);
+    run(copyCurrentFile(ws));
+    run(moveCurrentFile(ws));
+    run(deleteCurrentFile(ws));
+    run(renameCurrentFile(ws, dialogs, form));
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_TRUE(dialogs.renameShownFor.empty());
     EXPECT_TRUE(prompter.messages.empty());
@@ -49,11 +49,11 @@ TEST_F(SingleFile, OpenHandsTheFullPathOrTheDirectoryOfABlankRowToItsApplication
     RegisteredOpener& opener = RegisteredOpener::instance();
     opener.forget();
     makeCurrent(Side::Left, "a.txt");
-    openCurrentFile(ws, ctx, systemFileOpener());
+    run(openCurrentFile(ws, systemFileOpener()));
     EXPECT_EQ(opener.opened(), left / "a.txt");
     opener.forget();
     ws.side(Side::Left).currentRow = int(rowOf(Side::Right, "r.txt"));
-    openCurrentFile(ws, ctx, systemFileOpener());
+    run(openCurrentFile(ws, systemFileOpener()));
     EXPECT_EQ(opener.opened(), left.path()) << "the directory itself (GIO drops the last /)";
     EXPECT_TRUE(prompter.messages.empty());
     EXPECT_EQ(ws.statusText, "before");
@@ -64,10 +64,10 @@ TEST_F(SingleFile, OpenWithoutAnAssociationShowsTheMessageAndOtherFailuresNothin
     left.file("gone.txt", "listed, then removed");
     compare();
     makeCurrent(Side::Left, "data.qfbin");
-    openCurrentFile(ws, ctx, systemFileOpener());
+    run(openCurrentFile(ws, systemFileOpener()));
     ASSERT_EQ(::unlink((left / "gone.txt").c_str()), 0);
     makeCurrent(Side::Left, "gone.txt");
-    openCurrentFile(ws, ctx, systemFileOpener());
+    run(openCurrentFile(ws, systemFileOpener()));
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].caption, "Error");
     EXPECT_EQ(prompter.messages[0].text,
@@ -76,12 +76,12 @@ TEST_F(SingleFile, OpenWithoutAnAssociationShowsTheMessageAndOtherFailuresNothin
 
 TEST_F(SingleFile, CopyAndMoveSendTheCurrentFileToTheOtherSideWithoutAQuestion) {
     makeCurrent(Side::Left, "a.txt");
-    copyCurrentFile(ws, ctx);
+    run(copyCurrentFile(ws));
     EXPECT_EQ(readAll(right / "a.txt"), "left a");
     EXPECT_EQ(ws.statusText, "File copied");
     EXPECT_TRUE(prompter.questions.empty());
     makeCurrent(Side::Right, "r.txt");
-    moveCurrentFile(ws, ctx);
+    run(moveCurrentFile(ws));
     EXPECT_EQ(ws.statusText, "File moved");
     EXPECT_EQ(readAll(left / "r.txt"), "right only");
     EXPECT_FALSE(exists(right / "r.txt"));
@@ -94,8 +94,8 @@ TEST_F(SingleFile, CopyAndMoveSendTheCurrentFileToTheOtherSideWithoutAQuestion) 
 TEST_F(SingleFile, FailedCopyAndMoveShowTheirMessagesAndKeepTheFiles) {
     engine.failAll = "No space left on device";
     makeCurrent(Side::Left, "a.txt");
-    copyCurrentFile(ws, ctx);
-    moveCurrentFile(ws, ctx);
+    run(copyCurrentFile(ws));
+    run(moveCurrentFile(ws));
     ASSERT_EQ(prompter.messages.size(), 4u);
     EXPECT_EQ(prompter.messages[1].text, "Unable to copy file");
     EXPECT_EQ(prompter.messages[3].text, "Unable to move file");
@@ -107,7 +107,7 @@ TEST_F(SingleFile, FailedCopyAndMoveShowTheirMessagesAndKeepTheFiles) {
 
 TEST_F(SingleFile, DeleteAsksOnlyForAReadOnlyFile) {
     makeCurrent(Side::Left, "ro.txt");
-    deleteCurrentFile(ws, ctx); // the scripted No
+    run(deleteCurrentFile(ws)); // the scripted No
     ASSERT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(prompter.questions[0].text,
               "The file ro.txt is read-only. \nAre you sure you want to delete it?");
@@ -116,7 +116,7 @@ TEST_F(SingleFile, DeleteAsksOnlyForAReadOnlyFile) {
     EXPECT_TRUE(exists(left / "ro.txt"));
 
     makeCurrent(Side::Left, "a.txt");
-    deleteCurrentFile(ws, ctx);
+    run(deleteCurrentFile(ws));
     EXPECT_EQ(prompter.questions.size(), 1u) << "no question for a writable file";
     EXPECT_FALSE(exists(left / "a.txt"));
     EXPECT_EQ(ws.statusText, "File deleted");
@@ -124,14 +124,14 @@ TEST_F(SingleFile, DeleteAsksOnlyForAReadOnlyFile) {
 
     makeCurrent(Side::Left, "ro.txt");
     prompter.answers = {Answer::Yes};
-    deleteCurrentFile(ws, ctx);
+    run(deleteCurrentFile(ws));
     EXPECT_FALSE(exists(left / "ro.txt"));
 }
 
 TEST_F(SingleFile, AFailedDeleteKeepsTheFile) {
     makeCurrent(Side::Left, "a.txt");
     engine.failAll = "Unable to find or create trash directory";
-    deleteCurrentFile(ws, ctx);
+    run(deleteCurrentFile(ws));
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[1].text, "Unable to delete file");
     EXPECT_EQ(readAll(left / "a.txt"), "left a");
@@ -146,7 +146,7 @@ TEST_F(Rename, RefusedNamesAndAnExistingNameLeaveEveryFileAndTheDialogOpen) {
                            {RenameStep::Ok, ".."},     {RenameStep::Ok, "sub/x.txt"},
                            {RenameStep::Ok, "ro.txt"}, {RenameStep::CloseFrame, ""}};
     left.dir("sub");
-    renameCurrentFile(ws, ctx, dialogs, form);
+    run(renameCurrentFile(ws, dialogs, form));
     ASSERT_EQ(dialogs.renameShownFor, Names{left / "a.txt"});
     EXPECT_EQ(form.dirPrefix, left.path() + "/");
     ASSERT_EQ(dialogPrompter.messages.size(), 5u);
@@ -169,12 +169,12 @@ TEST_F(Rename, OkRenamesAndComparesAgainCancelEmptiesTheText) {
     RenameForm form;
     form.txtNewName = "left over";
     dialogs.renameSteps = {{RenameStep::Cancel, ""}};
-    renameCurrentFile(ws, ctx, dialogs, form);
+    run(renameCurrentFile(ws, dialogs, form));
     EXPECT_EQ(form.txtNewName, "");
     EXPECT_TRUE(exists(left / "a.txt"));
 
     dialogs.renameSteps = {{RenameStep::Ok, "\xe9t\xe9 new.txt"}};
-    renameCurrentFile(ws, ctx, dialogs, form);
+    run(renameCurrentFile(ws, dialogs, form));
     EXPECT_TRUE(form.renameDone);
     EXPECT_EQ(form.txtNewName, "");
     EXPECT_EQ(readAll(left / "\xe9t\xe9 new.txt"), "left a");
