@@ -38,9 +38,11 @@ private:
             // A bad spot on the disk: the bytes before it come back, then the error.
             if (const std::error_code e = inner_->readAt(offset, out, count, got))
                 return e;
-            if (offset + got <= owner_.failFrom_)
+            // Only a read that reaches the spot fails: one wholly before it, or one that
+            // starts past it (a worker looking beyond the end), reads as the disk does.
+            if (offset > owner_.failFrom_ || offset + got <= owner_.failFrom_)
                 return {};
-            got = offset < owner_.failFrom_ ? std::size_t(owner_.failFrom_ - offset) : 0;
+            got = std::size_t(owner_.failFrom_ - offset);
             ++owner_.failedReads;
             return std::make_error_code(std::errc::io_error);
         }
