@@ -463,11 +463,17 @@ CompareOutcome TfrmMain::CompareDirectories() {
         startReading(ws, request);
         showReading();
         const DrawingSuspended drawing(this);
-        ComparisonRead read = readDirectories(request, *services_.reader);
-        messages = readMessages(read);
-        {
+        try {
+            // The old rows go first, within the one reset: with drawing off the window
+            // still shows them while the new ones are read in the memory they held.
             const ModelsRebuilding rebuild(models);
+            releaseComparison(ws);
+            ComparisonRead read = readDirectories(request, *services_.reader);
+            messages = readMessages(read);
             applyComparison(ws, std::move(read));
+        } catch (...) {
+            showComparison(); // the emptied lists with their totals, then the error
+            throw;
         }
         for (Message& m : showComparison())
             messages.push_back(std::move(m));

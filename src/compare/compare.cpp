@@ -145,6 +145,14 @@ void applyComparison(Workspace& ws, ComparisonRead&& read) {
     ws.compared = true;
 }
 
+void releaseComparison(Workspace& ws) {
+    ws.comparison = Comparison{};
+    for (const Side s : kBothSides) {
+        ws.ShowSideTotals(s);
+        ws.side(s).currentRow = 0;
+    }
+}
+
 CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompter& prompter) {
     const CompareRequest request = compareRequest(ws);
     const CompareCheck check = checkDirectories(request, reader);

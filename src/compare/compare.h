@@ -67,6 +67,10 @@ std::vector<Message> readMessages(const ComparisonRead& read);
 // totals, histories, current rows, the left list active and the status cleared.
 void applyComparison(Workspace& ws, ComparisonRead&& read);
 
+// The rows shown let go before the next comparison is read, so that two comparisons never
+// hold memory at once: the workspace keeps its directories with no rows and no marks.
+void releaseComparison(Workspace& ws);
+
 // The whole run for callers without a window: the refusal through the prompter, a
 // directory that cannot be opened thrown as UserError (changing nothing), the unreadable
 // sides' messages through the prompter after the rows are applied.

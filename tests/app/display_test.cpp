@@ -139,7 +139,7 @@ private slots:
     void controlCharactersShowAsPictures();
     void controlCharactersInGridsAndHintsButNotInFiles();
     void unreadableDirectoryGivesOneMessage();
-    void failedSecondComparisonKeepsTheFirst();
+    void failedSecondComparisonShowsItsErrorOverEmptyLists();
 
 private:
     std::unique_ptr<quillfen::test::TestDesktop> desktop_;
@@ -414,7 +414,7 @@ int rows(const Rig& rig) {
     return rig.grid(Side::Left)->model()->rowCount();
 }
 
-void DisplayTest::failedSecondComparisonKeepsTheFirst() {
+void DisplayTest::failedSecondComparisonShowsItsErrorOverEmptyLists() {
     TempDir fixture;
     const std::string left = fixture.dir("left"), right = fixture.dir("right");
     fixture.file("left/a.txt", "a");
@@ -437,6 +437,7 @@ void DisplayTest::failedSecondComparisonKeepsTheFirst() {
     };
     const QStringList before = shown();
     QCOMPARE(before[0], QString("a.txt|1|x"));
+    const QString emptyPanel(" 0 files; 0 bytes;  Selected: 0 files; 0 bytes");
 
     // What a successful run would show differs on both sides.
     fixture.file("left/d.txt", "dddd");
@@ -448,7 +449,14 @@ void DisplayTest::failedSecondComparisonKeepsTheFirst() {
         rig.press(Qt::Key_F5);
         QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
         QCOMPARE(rig.prompter.messages[0].caption, std::string("Error"));
-        QCOMPARE(shown(), before);
+        // The old rows were let go before the read, so that two comparisons never share
+        // the memory: the lists are empty, their totals say so, and no file was touched.
+        for (const Side s : kBothSides) {
+            for (int row = 0; row < rows(rig); ++row)
+                QCOMPARE(rig.cell(s, row, colName), QString());
+            QCOMPARE(rig.w->statPanels[s]->text(), emptyPanel);
+        }
+        QVERIFY(exists(left + "/a.txt"));
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QVERIFY(rig.w->updatesEnabled());
     }

@@ -117,6 +117,7 @@ public:
         bool hourglass;
         bool drawing;
         int resetsOpen; // model resets begun and not yet ended
+        bool rowsHeld;  // the workspace still held the old rows
     };
     std::error_code list(const std::string& directory,
                          const std::function<bool(std::string_view)>& wanted,
@@ -125,11 +126,13 @@ public:
             const std::lock_guard<std::mutex> lock(mutex_);
             ++listed_[directory];
         }
-        if (window != nullptr && QThread::currentThread() == window->thread())
+        if (window != nullptr && QThread::currentThread() == window->thread()) {
             seen.push_back({window->StatusText->text(),
                             QApplication::overrideCursor() != nullptr &&
                                 QApplication::overrideCursor()->shape() == Qt::WaitCursor,
-                            window->updatesEnabled(), resetsOpen()});
+                            window->updatesEnabled(), resetsOpen(),
+                            rowsHeld(window->workspace().comparison)});
+        }
         return systemDirectoryReader().list(directory, wanted, found);
     }
     std::error_code identify(const std::string& directory, FileIdentity& out) override {
@@ -150,6 +153,9 @@ public:
         }
     }
     int resetsOpen() const { return resetsBegun - resetsEnded; }
+    static bool rowsHeld(const Comparison& c) {
+        return c.side(Side::Left).size() + c.side(Side::Right).size() > 0;
+    }
 
     TfrmMain* window = nullptr;
     std::vector<Seen> seen;
@@ -1175,19 +1181,21 @@ void MainWindowTest::aComparisonReadsUnderTheHourglassAndSwapsInOneReset() {
     seams.services.reader = &reader;
     quillfen::test::WindowRig<> rig(fixture, seams);
     rig.openBoth(left, right);
+    QVERIFY(rig.compare());
     reader.watchResets(rig.w);
     QVERIFY(rig.compare());
 
-    // Read with the status, the hourglass and drawing off, the old rows still shown; then
-    // one reset of each model swaps the new rows in.
-    QCOMPARE(reader.listed(left), 1);
-    QCOMPARE(reader.listed(right), 1);
+    // Read with the status, the hourglass and drawing off, the old picture still on the
+    // screen; the old rows are let go first, so one reset of each model spans the read.
+    QCOMPARE(reader.listed(left), 2);
+    QCOMPARE(reader.listed(right), 2);
     QVERIFY(!reader.seen.empty());
     for (const WatchingReader::Seen& seen : reader.seen) {
         QCOMPARE(seen.status, QString("Reading directories"));
         QVERIFY(seen.hourglass);
         QVERIFY(!seen.drawing);
-        QCOMPARE(seen.resetsOpen, 0);
+        QCOMPARE(seen.resetsOpen, 2);
+        QVERIFY(!seen.rowsHeld);
     }
     QCOMPARE(reader.resetsBegun, 2);
     QCOMPARE(reader.resetsEnded, 2);
@@ -1201,7 +1209,7 @@ void MainWindowTest::aComparisonReadsUnderTheHourglassAndSwapsInOneReset() {
     rig.press(Qt::Key_F5);
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
     QCOMPARE(rig.prompter.messages[0].text, std::string(kSameDirectoryText));
-    QCOMPARE(reader.listed(left), 1);
+    QCOMPARE(reader.listed(left), 2);
     QCOMPARE(reader.resetsBegun, 2);
     QCOMPARE(rig.names(Side::Left), QStringList({"a.txt", ""}));
 }
