@@ -9,25 +9,12 @@
 # misses its target or a run fails.
 set -euo pipefail
 
-quillfen="$BUILD_DIR/src/app/quillfen"
 max_ratio=1.50
 repaints=300
 rounds=5
 export TZ="${BENCH_TZ:-Europe/Berlin}"
 
-source "$(dirname "$0")/pairs.bash"
 source "$(dirname "$0")/paired.bash"
+source "$(dirname "$0")/pairs.bash"
 
-window=(env QT_QPA_PLATFORM=offscreen QUILLFEN_REPAINT_BENCH=$repaints "$quillfen")
-paired "$rounds" /dev/null --figure us -- "${window[@]}" "$big/left" "$big/right" \
-    --vs "${window[@]}" "$small/left" "$small/right"
-if (($(run_field 1 7) != 0 || $(run_field 2 7) != 0)); then
-    echo "quillfen failed (status $(run_field 1 7) over $largest, $(run_field 2 7) over 1,000)" >&2
-    exit 1
-fi
-awk -v s="$(run_field 2 1)" -v b="$(run_field 1 1)" -v n="$largest" -v m="$max_ratio" \
-    -v r="$(ratio_field 1 2 1)" -v text="$(ratio_text 1 2)" 'BEGIN {
-    printf "repaint of both grids: %.1f us over 1,000 files, %.1f us over %d files, ratio %s  %s\n",
-        s, b, n, text, (r <= m ? "ok" : "MISSED: ratio > " m)
-    exit r > m
-}'
+flat_figure "$rounds" "QUILLFEN_REPAINT_BENCH=$repaints" "$max_ratio" "repaint of both grids"

@@ -141,22 +141,16 @@ public:
         const bool hourglass = QApplication::overrideCursor() != nullptr &&
                                QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         return window->StatusText->text() + (hourglass ? "|hourglass" : "|normal") +
-               (resetsBegun == resetsEnded ? "" : "|in reset");
+               (resets.open() == 0 ? "" : "|in reset");
     }
     void watch(TfrmMain* w) {
         window = w;
-        for (const Side s : kBothSides) {
-            QObject::connect(w->models[s], &QAbstractItemModel::modelAboutToBeReset,
-                             [this] { ++resetsBegun; });
-            QObject::connect(w->models[s], &QAbstractItemModel::modelReset,
-                             [this] { ++resetsEnded; });
-        }
+        resets.watch(w);
     }
     TfrmMain* window = nullptr;
     bool failAll = false;
     QStringList duringWork;
-    int resetsBegun = 0;
-    int resetsEnded = 0;
+    quillfen::test::ResetCounter resets;
 };
 
 std::string readFile(const std::string& path) {
@@ -368,8 +362,8 @@ void FileOpsWindowTest::aCopyWorksUnderTheHourglassThenComparesInOneReset() {
     rig.prompter.answers = answers({Answer::Yes});
     rig.press(Qt::Key_F8, Qt::ControlModifier);
     QCOMPARE(engine.duringWork, QStringList({"Copying files|hourglass"}));
-    QCOMPARE(engine.resetsBegun, 2);
-    QCOMPARE(engine.resetsEnded, 2);
+    QCOMPARE(engine.resets.begun, 2);
+    QCOMPARE(engine.resets.ended, 2);
     QCOMPARE(rig.fileNames(Side::Right), QStringList({"a.txt"}));
     QCOMPARE(rig.status(), QString("Files copied"));
 
@@ -384,7 +378,7 @@ void FileOpsWindowTest::aCopyWorksUnderTheHourglassThenComparesInOneReset() {
     QCOMPARE(rig.prompter.messages[0].text,
              "These files could not be copied:\n" + rig.left + "/a.txt: Input/output error");
     QCOMPARE(rig.prompter.messages[1].text, std::string("Error copying files"));
-    QCOMPARE(engine.resetsBegun, 2);
+    QCOMPARE(engine.resets.begun, 2);
     QCOMPARE(rig.marked(Side::Left), QStringList({"a.txt"}));
     QCOMPARE(rig.status(), QString("Copying files"));
     QVERIFY(QApplication::overrideCursor() == nullptr);

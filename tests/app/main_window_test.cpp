@@ -130,7 +130,7 @@ public:
             seen.push_back({window->StatusText->text(),
                             QApplication::overrideCursor() != nullptr &&
                                 QApplication::overrideCursor()->shape() == Qt::WaitCursor,
-                            window->updatesEnabled(), resetsOpen(),
+                            window->updatesEnabled(), resets.open(),
                             rowsHeld(window->workspace().comparison)});
         }
         return systemDirectoryReader().list(directory, wanted, found);
@@ -145,22 +145,15 @@ public:
     // Counts both grids' model resets from now on.
     void watchResets(TfrmMain* w) {
         window = w;
-        for (const Side s : kBothSides) {
-            QObject::connect(w->models[s], &QAbstractItemModel::modelAboutToBeReset,
-                             [this] { ++resetsBegun; });
-            QObject::connect(w->models[s], &QAbstractItemModel::modelReset,
-                             [this] { ++resetsEnded; });
-        }
+        resets.watch(w);
     }
-    int resetsOpen() const { return resetsBegun - resetsEnded; }
     static bool rowsHeld(const Comparison& c) {
         return c.side(Side::Left).size() + c.side(Side::Right).size() > 0;
     }
 
     TfrmMain* window = nullptr;
     std::vector<Seen> seen;
-    int resetsBegun = 0;
-    int resetsEnded = 0;
+    quillfen::test::ResetCounter resets;
 
 private:
     std::mutex mutex_;
@@ -1197,8 +1190,8 @@ void MainWindowTest::aComparisonReadsUnderTheHourglassAndSwapsInOneReset() {
         QCOMPARE(seen.resetsOpen, 2);
         QVERIFY(!seen.rowsHeld);
     }
-    QCOMPARE(reader.resetsBegun, 2);
-    QCOMPARE(reader.resetsEnded, 2);
+    QCOMPARE(reader.resets.begun, 2);
+    QCOMPARE(reader.resets.ended, 2);
     QCOMPARE(rig.names(Side::Left), QStringList({"a.txt", ""}));
     QCOMPARE(rig.w->StatusText->text(), QString());
     QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -1210,7 +1203,7 @@ void MainWindowTest::aComparisonReadsUnderTheHourglassAndSwapsInOneReset() {
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
     QCOMPARE(rig.prompter.messages[0].text, std::string(kSameDirectoryText));
     QCOMPARE(reader.listed(left), 2);
-    QCOMPARE(reader.resetsBegun, 2);
+    QCOMPARE(reader.resets.begun, 2);
     QCOMPARE(rig.names(Side::Left), QStringList({"a.txt", ""}));
 }
 

@@ -2,6 +2,7 @@
 // seams a test scripts, a desktop of the test's own, and a user's clicks and keys on it.
 #pragma once
 
+#include "app/comparison_model.h"
 #include "app/file_grid.h"
 #include "app/main_form.h"
 #include "app/startup.h"
@@ -59,6 +60,20 @@ private:
 };
 
 // What a test gives the window beyond the rig's prompter, volumes and locale.
+// Counts both grids' model resets from the moment it watches a window.
+struct ResetCounter {
+    void watch(TfrmMain* w) {
+        for (const Side s : kBothSides) {
+            QObject::connect(w->models[s], &QAbstractItemModel::modelAboutToBeReset,
+                             [this] { ++begun; });
+            QObject::connect(w->models[s], &QAbstractItemModel::modelReset, [this] { ++ended; });
+        }
+    }
+    int open() const { return begun - ended; } // begun and not yet ended
+    int begun = 0;
+    int ended = 0;
+};
+
 struct RigSeams {
     // Its prompter, volumes, locale, start directory and help file are the rig's.
     MainServices services;
