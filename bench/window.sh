@@ -8,8 +8,8 @@
 #   100,000 files per side and at the largest pair of the run;
 # - memory after F5: the window's peak after ten more comparisons (QUILLFEN_COMPARE_AGAIN=10,
 #   F5 pressed ten times) beside its peak after the first, at the largest pair; and beside
-#   its peak after one F5, which shows whether each F5 adds to the peak (the first F5 adds
-#   the old comparison, kept until the new one is complete).
+#   its peak after one F5, which shows whether each F5 adds to the peak (F5 lets the old
+#   comparison go before it reads the new one).
 # The memory targets hold from 1,000,000 files per side (scripts/bench --large): below it
 # the window's own start-up is a large part of its peak.
 #
