@@ -131,6 +131,26 @@ std::error_code writeInPlace(int dirFd, const char* name, int flags, const ByteP
     return err;
 }
 
+// The same for a replacement, whose data reaches the disk as it is written, so that the
+// flush before its rename waits for the last few megabytes only, not for the whole report.
+std::error_code writeProducedFlushing(int fd, const ByteProducer& produce) {
+    constexpr off_t kWritebackStep = off_t(8) << 20;
+    std::error_code err;
+    off_t written = 0, started = 0;
+    produce([&](std::string_view piece) {
+        if (err)
+            return;
+        err = writeAll(fd, piece);
+        written += off_t(piece.size());
+        if (!err && written - started >= kWritebackStep) {
+            // Only a hint to start the writeback: the fsync below is what counts.
+            ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+            started = written;
+        }
+    });
+    return err;
+}
+
 } // namespace
 
 std::error_code writeFileReplacing(const std::string& path, std::string_view bytes) {
@@ -187,7 +207,7 @@ std::error_code writeFileReplacingFrom(const std::string& path, const ByteProduc
     }
     std::error_code err;
     try {
-        err = writeProduced(fd, produce);
+        err = writeProducedFlushing(fd, produce);
     } catch (...) {
         ::close(fd);
         ::unlinkat(dir.fd(), temp.c_str(), 0);
