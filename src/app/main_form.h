@@ -260,7 +260,7 @@ private:
     QWidget* client_ = nullptr;
     std::map<std::string, QAction*> menuItems_;
     std::unique_ptr<FileCommands> fileCommands_;
-    OperationRecord lastOperation_; // what Undo takes back; one level, never stored
+    OperationRecord lastOperation_;       // what Undo takes back; one level, never stored
     DirectoryWatcher* watcher_ = nullptr; // while Refresh Automatically is on
     QTimer* refreshTimer_ = nullptr;
     RefreshSchedule refreshSchedule_;

@@ -98,10 +98,9 @@ TEST(KeepReplaced, TheReplacedFileGoesToTheHomeTrashWithItsTimeAndTheRecordSaysW
         EXPECT_EQ(d.trashed->stamp, old) << "the same file, by a link: no copy of its data";
         EXPECT_EQ(stampOf(d.trashed->file), old);
         const std::string info = readAll(d.trashed->info);
-        EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + posix::trashInfoPath(target) +
-                                 "\nDeletionDate=",
-                             0),
-                  0u)
+        EXPECT_EQ(
+            info.rfind("[Trash Info]\nPath=" + posix::trashInfoPath(target) + "\nDeletionDate=", 0),
+            0u)
             << info;
         EXPECT_EQ(namesIn(dst.path()), Names{name}) << "no temporary left";
     }
@@ -180,8 +179,8 @@ std::string mountOverlay(const std::string& dir, const std::string& scratch) {
         return why;
     for (const char* d : {"/lower", "/upper", "/work"})
         ::mkdir((scratch + d).c_str(), 0755);
-    const std::string options =
-        "lowerdir=" + scratch + "/lower,upperdir=" + scratch + "/upper,workdir=" + scratch + "/work";
+    const std::string options = "lowerdir=" + scratch + "/lower,upperdir=" + scratch +
+                                "/upper,workdir=" + scratch + "/work";
     if (::mount("overlay", dir.c_str(), "overlay", 0, options.c_str()) != 0)
         return std::string("SKIP: mount overlay: ") + std::strerror(errno);
     return {};
@@ -214,8 +213,7 @@ TEST(KeepReplaced, AnotherVolumesFileGoesToThatVolumesOwnTrashAndComesBack) {
         struct stat st;
         if (::stat(trash.c_str(), &st) != 0 || (st.st_mode & 0777) != 0700)
             return "the trash is not the user's own";
-        const PutBackResult back =
-            systemVolumeTrash().restore(e, sub + "/a.txt", r.done[0].after);
+        const PutBackResult back = systemVolumeTrash().restore(e, sub + "/a.txt", r.done[0].after);
         if (back.outcome != PutBack::Done)
             return "not restored: " + back.reason;
         if (readAll(sub + "/a.txt") != "old" || stampOf(sub + "/a.txt") != old)
