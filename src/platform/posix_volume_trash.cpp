@@ -169,7 +169,7 @@ private:
         s.listedSize = expected.size;
         s.targetName = baseName(to);
         s.target = ListedTarget::Absent;
-        FileOpRequest request{{s}, parentOf(to), FO_MOVE};
+        FileOpRequest request{{s}, parentOf(to), FileOp::Move};
         const FileOpResult r = systemFileOperations().perform(request, nullptr);
         if (r.ok)
             return {};

@@ -397,8 +397,8 @@ void FileOpsWindowTest::undoTakesBackTheLastCopy() {
     QAction* undo = rig.w->menuItem("Undo1");
     QVERIFY(!undo->isEnabled());
     QVERIFY(rig.w->options().keepReplacedInTrash);
-    rig.clickBox(kLeft, "a.txt");
-    rig.clickBox(kLeft, "b.txt");
+    rig.clickBox(Side::Left, "a.txt");
+    rig.clickBox(Side::Left, "b.txt");
     rig.prompter.answers = answers({Answer::Yes});
     rig.press(Qt::Key_F8, Qt::ControlModifier);
     QCOMPARE(readFile(rig.right + "/a.txt"), std::string("new a"));
@@ -408,7 +408,7 @@ void FileOpsWindowTest::undoTakesBackTheLastCopy() {
     QCOMPARE(readFile(rig.right + "/a.txt"), std::string("old a, longer"));
     QCOMPARE(mtimeOf(rig.right + "/a.txt"), t0);
     QCOMPARE(namesIn(rig.right), QStringList({"a.txt"}));
-    QCOMPARE(rig.fileNames(kRight), QStringList({"a.txt"}));
+    QCOMPARE(rig.fileNames(Side::Right), QStringList({"a.txt"}));
     QCOMPARE(rig.w->pnlStat2->text(), QString(" 1 files; 13 bytes;  Selected: 0 files; 0 bytes"));
     QCOMPARE(rig.status(), QString("Operation undone"));
     QVERIFY(rig.prompter.messages.empty());

@@ -48,11 +48,11 @@ class UndoTest : public FileOpsTest {
 public:
     void runCopy() {
         prompter.answers = {Answer::Yes};
-        BatchCopy(ws, ctx, sideTarget(ws, kRight), true);
+        BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
     }
     void runMove() {
         prompter.answers = {Answer::Yes};
-        BatchMove(ws, ctx, sideTarget(ws, kRight));
+        BatchMove(ws, ctx, sideTarget(ws, Side::Right));
     }
     void runDelete() {
         prompter.answers = {Answer::Yes};
@@ -80,8 +80,8 @@ protected:
     }
 
     void markLeft() {
-        mark(kLeft, kOdd);
-        mark(kLeft, "n.txt");
+        mark(Side::Left, kOdd);
+        mark(Side::Left, "n.txt");
     }
     void undo() {
         prompter.messages.clear();
@@ -134,8 +134,9 @@ TEST_P(UndoEach, PutsBothDirectoriesBackAsTheyWereAndComparesAgain) {
     EXPECT_TRUE(record.empty()) << "one level: nothing left to undo";
     EXPECT_EQ(ws.statusText, kUndoneText);
     // Compared again: the rows are the restored files.
-    EXPECT_EQ(ws.comparison.fileAt(kRight, rowOf(kRight, kOdd))->mtimeNanoseconds, 222333444u);
-    EXPECT_EQ(ws.comparison.fileAt(kLeft, rowOf(kLeft, "n.txt"))->size, 9u);
+    EXPECT_EQ(ws.comparison.fileAt(Side::Right, rowOf(Side::Right, kOdd))->mtimeNanoseconds,
+              222333444u);
+    EXPECT_EQ(ws.comparison.fileAt(Side::Left, rowOf(Side::Left, "n.txt"))->size, 9u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, UndoEach, ::testing::ValuesIn(kOperations),
@@ -169,7 +170,7 @@ TEST_F(UndoTest, AFileChangedSinceTheCopyIsLeftAloneAndNamedAndTheRestIsUndone) 
 }
 
 TEST_F(UndoTest, ACopyWrittenToSinceIsLeftAlone) {
-    mark(kLeft, "n.txt");
+    mark(Side::Left, "n.txt");
     runCopy();
     const std::string copied = right / "n.txt";
     const int fd = ::open(copied.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
@@ -218,8 +219,8 @@ TEST_F(UndoTest, OnAVolumeWithoutATrashTheCopyStillWorksAndItsUndoSaysSo) {
             return why;
         right.file(kOdd, "the right one");
         compare();
-        mark(kLeft, kOdd);
-        mark(kLeft, "n.txt");
+        mark(Side::Left, kOdd);
+        mark(Side::Left, "n.txt");
         runCopy();
         if (!prompter.messages.empty())
             return "the copy failed: " + messages();
@@ -246,7 +247,7 @@ TEST_F(UndoTest, AMoveAcrossVolumesIsCopiedBackWithItsTime) {
         setTime(left.file("n.txt", "left only"), kNew, 5);
         const Contents before = contentsOf(left.path());
         compare();
-        mark(kLeft, "n.txt");
+        mark(Side::Left, "n.txt");
         runMove();
         if (!prompter.messages.empty() || !namesIn(left.path()).empty())
             return "the move failed: " + messages();

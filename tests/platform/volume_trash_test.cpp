@@ -44,7 +44,7 @@ void setTime(const std::string& path, std::int64_t seconds, long nanoseconds) {
 }
 
 // The source, listed, going to replace the listed file of the same name in `destination`.
-FileOpRequest replacing(int operation, const std::string& source, const std::string& destination,
+FileOpRequest replacing(FileOp operation, const std::string& source, const std::string& destination,
                         bool keep) {
     SourceFile s;
     s.path = source;
@@ -73,10 +73,11 @@ std::string failures(const FileOpResult& r) {
 }
 
 TEST(KeepReplaced, TheReplacedFileGoesToTheHomeTrashWithItsTimeAndTheRecordSaysWhere) {
-    for (const int operation : {FO_COPY, FO_MOVE}) {
-        SCOPED_TRACE(operation == FO_COPY ? "copy" : "move");
+    for (const FileOp operation : {FileOp::Copy, FileOp::Move}) {
+        SCOPED_TRACE(operation == FileOp::Copy ? "copy" : "move");
         TempDir src, dst;
-        const std::string name = "r\xe9sum\xe9 " + std::to_string(operation) + ".txt";
+        const std::string name =
+            std::string("r\xe9sum\xe9 ") + (operation == FileOp::Copy ? "copy" : "move") + ".txt";
         const std::string source = src.file(name, "the new text", kNew);
         const std::string target = dst.file(name, "the old text", kOld);
         setTime(target, kOld, 123456789);
@@ -87,9 +88,9 @@ TEST(KeepReplaced, TheReplacedFileGoesToTheHomeTrashWithItsTimeAndTheRecordSaysW
         EXPECT_EQ(readAll(target), "the new text");
         ASSERT_EQ(r.done.size(), 1u);
         const DoneFile& d = r.done[0];
-        EXPECT_EQ(d.kind, operation == FO_COPY ? DoneKind::Replaced : DoneKind::Moved);
+        EXPECT_EQ(d.kind, operation == FileOp::Copy ? DoneKind::Replaced : DoneKind::Moved);
         EXPECT_EQ(d.path, target);
-        EXPECT_EQ(d.from, operation == FO_MOVE ? source : std::string());
+        EXPECT_EQ(d.from, operation == FileOp::Move ? source : std::string());
         EXPECT_TRUE(d.replaced);
         EXPECT_EQ(d.after, stampOf(target));
         ASSERT_TRUE(d.trashed.has_value()) << d.notKept;
@@ -112,8 +113,8 @@ TEST(KeepReplaced, WithTheSettingOffNothingGoesToTheTrashAndNewFilesAreRecordedA
     src.file("b.txt", "new b", kNew);
     dst.file("a.txt", "old a", kOld);
     const Names trashBefore = namesIn(dataHome() + "/Trash/files");
-    FileOpRequest request = replacing(FO_COPY, a, dst.path(), false);
-    request.sources.push_back(replacing(FO_COPY, src / "b.txt", dst.path(), false).sources[0]);
+    FileOpRequest request = replacing(FileOp::Copy, a, dst.path(), false);
+    request.sources.push_back(replacing(FileOp::Copy, src / "b.txt", dst.path(), false).sources[0]);
     const FileOpResult r = systemFileOperations().perform(request, nullptr);
     ASSERT_TRUE(r.ok) << failures(r);
     EXPECT_EQ(namesIn(dataHome() + "/Trash/files"), trashBefore);
@@ -133,7 +134,7 @@ TEST(KeepReplaced, ADeleteRecordsWhereInTheTrashTheFileWent) {
     const ListedFile before = stampOf(odd);
     SourceFile s;
     s.path = odd;
-    const FileOpResult r = systemFileOperations().perform({{s}, "", FO_DELETE}, nullptr);
+    const FileOpResult r = systemFileOperations().perform({{s}, "", FileOp::Delete}, nullptr);
     ASSERT_TRUE(r.ok) << failures(r);
     ASSERT_EQ(r.done.size(), 1u);
     EXPECT_EQ(r.done[0].kind, DoneKind::Deleted);
@@ -154,8 +155,8 @@ TEST(KeepReplaced, OnAVolumeWithoutATrashTheFileIsReplacedPlainlyAndTheRecordSay
         const int fd = ::open((dst / "a.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0 || ::write(fd, "old", 3) != 3 || ::close(fd) != 0)
             return "cannot make the old file";
-        const FileOpResult r =
-            systemFileOperations().perform(replacing(FO_COPY, source, dst.path(), true), nullptr);
+        const FileOpResult r = systemFileOperations().perform(
+            replacing(FileOp::Copy, source, dst.path(), true), nullptr);
         if (!r.ok)
             return "the copy failed: " + failures(r);
         if (readAll(dst / "a.txt") != "new")
@@ -199,7 +200,7 @@ TEST(KeepReplaced, AnotherVolumesFileGoesToThatVolumesOwnTrashAndComesBack) {
             return "cannot make the old file";
         const ListedFile old = stampOf(sub + "/a.txt");
         const FileOpResult r =
-            systemFileOperations().perform(replacing(FO_COPY, source, sub, true), nullptr);
+            systemFileOperations().perform(replacing(FileOp::Copy, source, sub, true), nullptr);
         if (!r.ok)
             return "the copy failed: " + failures(r);
         if (r.done.size() != 1 || !r.done[0].trashed)
