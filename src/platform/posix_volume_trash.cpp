@@ -49,17 +49,18 @@ PutBackResult failed(int err) {
 // is then acted on; given back to its name unless it is let go.
 class Claim {
 public:
-    Claim(const std::string& path)
+    explicit Claim(const std::string& path)
         : dir_(::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
-          name_(baseName(path)) {}
+          openError_(dir_.get() < 0 ? errno : 0), name_(baseName(path)) {}
 
     int dir() const { return dir_.get(); }
+    int openError() const { return openError_; }
     const std::string& name() const { return name_; }
 
     // 0, or the error of taking it (ENOENT: nothing there).
     int take() {
         if (dir_.get() < 0)
-            return errno == 0 ? ENOENT : errno;
+            return openError_;
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string temp = ".qf-" + posix::randomLetters(12) + ".undo";
             const int err =
@@ -96,6 +97,7 @@ public:
 
 private:
     Fd dir_;
+    int openError_;
     std::string name_;
     std::string temp_;
 };
@@ -128,7 +130,7 @@ public:
             if (taken && !claim.is(*current))
                 return {PutBack::Changed, {}};
         } else if (claim.dir() < 0) {
-            return failed(errno);
+            return failed(claim.openError());
         }
         const int err =
             posix::renameNoReplace(AT_FDCWD, entry.file.c_str(), claim.dir(), claim.name().c_str());
