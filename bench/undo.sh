@@ -13,7 +13,7 @@
 # command fails.
 set -euo pipefail
 
-tool="$BUILD_DIR/src/fileops/quillfen_copy_tool"
+tool="$BUILD_DIR/bench/quillfen_copy_tool"
 quillfen="$BUILD_DIR/src/app/quillfen"
 run="$BENCH_RUN"
 rounds="${UNDO_ROUNDS:-5}"
