@@ -265,5 +265,94 @@ TEST_F(UndoTest, AMoveAcrossVolumesIsCopiedBackWithItsTime) {
     EXPECT_EQ(text, "");
 }
 
+// The service at its seam: records what it was asked, in order, and fails as told.
+class ScriptedTrash final : public VolumeTrash {
+public:
+    PutBackResult removeCreated(const std::string& path, const ListedFile&) override {
+        return answer("remove " + path);
+    }
+    PutBackResult restore(const TrashEntry& e, const std::string& path,
+                          const std::optional<ListedFile>& current) override {
+        return answer("restore " + e.file + " to " + path + (current ? " over the new one" : ""));
+    }
+    PutBackResult moveBack(const std::string& path, const ListedFile&,
+                           const std::string& to) override {
+        return answer("move " + path + " back to " + to);
+    }
+    std::vector<std::string> asked;
+    PutBackResult next;
+
+private:
+    PutBackResult answer(std::string what) {
+        asked.push_back(std::move(what));
+        return next;
+    }
+};
+
+DoneFile done(DoneKind kind, std::string path, std::string from = {}, bool trashed = false) {
+    DoneFile d;
+    d.kind = kind;
+    d.path = std::move(path);
+    d.from = std::move(from);
+    d.replaced = trashed;
+    if (trashed)
+        d.trashed = TrashEntry{"/t/files/" + d.path.substr(1), "/t/info/x.trashinfo", {}};
+    return d;
+}
+
+TEST(UndoOperation, TakesTheLastFileBackFirstAndAMovedReplacementInTwoSteps) {
+    ScriptedTrash trash;
+    const OperationRecord record{
+        done(DoneKind::Created, "/r/new"), done(DoneKind::Replaced, "/r/old", {}, true),
+        done(DoneKind::Moved, "/r/m", "/l/m", true), done(DoneKind::Deleted, "/l/d", {}, true)};
+    const UndoResult r = undoOperation(record, trash);
+    EXPECT_EQ(r.undone, 4u);
+    EXPECT_TRUE(r.leftAlone.empty());
+    EXPECT_EQ(trash.asked, (std::vector<std::string>{
+                               "restore /t/files/l/d to /l/d",
+                               "move /r/m back to /l/m",
+                               "restore /t/files/r/m to /r/m",
+                               "restore /t/files/r/old to /r/old over the new one",
+                               "remove /r/new",
+                           }));
+}
+
+TEST(UndoOperation, EachOutcomeNamesItsFileAndTheMessageListsTwentyAtMost) {
+    const struct {
+        PutBack outcome;
+        const char* line;
+    } cases[] = {
+        {PutBack::Changed, "/r/f: has changed since the operation and was left as it is"},
+        {PutBack::TrashGone, "/r/f: could not be restored: it is no longer in the trash"},
+        {PutBack::Occupied, "/r/f: could not be restored: another file has its name now"},
+        {PutBack::Missing, "/r/f: is no longer there"},
+        {PutBack::Failed, "/r/f: could not be restored: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        ScriptedTrash trash;
+        trash.next = {c.outcome, "Permission denied"};
+        const UndoResult r = undoOperation({done(DoneKind::Deleted, "/r/f", {}, true)}, trash);
+        EXPECT_EQ(r.undone, 0u);
+        EXPECT_EQ(r.leftAlone, std::vector<std::string>{c.line});
+    }
+    // A file that was to go and is gone already needs nothing.
+    ScriptedTrash trash;
+    trash.next = {PutBack::Missing, {}};
+    EXPECT_EQ(undoOperation({done(DoneKind::Created, "/r/f")}, trash).undone, 1u);
+
+    OperationRecord many;
+    for (int i = 0; i < 25; ++i)
+        many.push_back(done(DoneKind::Replaced, "/r/" + std::to_string(i)));
+    const std::string text = undoMessage(undoOperation(many, trash));
+    EXPECT_EQ(text.rfind("These files were left as they are:\n/r/24: " +
+                             std::string(kReplacedPlainlyText) + "\n",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("\n/r/5: "), std::string::npos);
+    EXPECT_EQ(text.find("\n/r/4: "), std::string::npos);
+    EXPECT_EQ(text.substr(text.rfind('\n')), "\n... and 5 more");
+}
+
 } // namespace
 } // namespace quillfen::test

@@ -128,6 +128,23 @@ TEST(KeepReplaced, WithTheSettingOffNothingGoesToTheTrashAndNewFilesAreRecordedA
     EXPECT_EQ(r.done[1].after.mtimeSeconds, kNew);
 }
 
+TEST(KeepReplaced, ATargetSavedAnewSinceItsListingIsNeitherReplacedNorTrashed) {
+    TempDir src, dst;
+    const std::string source = src.file("doc.txt", "the copy", kNew);
+    dst.file("doc.txt", "the listed version", kOld);
+    const FileOpRequest request = replacing(FileOp::Copy, source, dst.path(), true);
+    const std::string saved = dst.file("editor.tmp", "the user's newest edit");
+    ASSERT_EQ(::rename(saved.c_str(), (dst / "doc.txt").c_str()), 0);
+    const Names trashBefore = namesIn(dataHome() + "/Trash/info");
+    const FileOpResult r = systemFileOperations().perform(request, nullptr);
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_EQ(r.failures[0].reason, "The file has changed since it was listed");
+    EXPECT_TRUE(r.done.empty());
+    EXPECT_EQ(readAll(dst / "doc.txt"), "the user's newest edit");
+    EXPECT_EQ(namesIn(dst.path()), Names{"doc.txt"});
+    EXPECT_EQ(namesIn(dataHome() + "/Trash/info"), trashBefore);
+}
+
 TEST(KeepReplaced, ADeleteRecordsWhereInTheTrashTheFileWent) {
     TempDir dir;
     const std::string odd = dir.file("caf\xe9 \xff.txt", "odd", kOld);
