@@ -603,8 +603,11 @@ private:
             trash = trashDir();
             d.notKept = trash->unusable();
             if (d.notKept.empty()) {
-                const int err =
-                    trash->put(destFd_, target, joined(request_.destination, target), true, kept);
+                const std::string path = joined(request_.destination, target);
+                const int err = trash->put(destFd_, target, path, true, kept);
+                // The kernel links another's file only for one who may read and write it.
+                if (err == EPERM)
+                    return exchangeKeeping(fromDir, from, target, t, d, refusal, *trash);
                 if (err != 0) {
                     d.notKept = "It could not be kept in the trash: " + reasonOf(err);
                     trash = nullptr;
@@ -626,6 +629,35 @@ private:
         }
         if (trash != nullptr)
             d.trashed = std::move(kept);
+        return 0;
+    }
+
+    // The replacement and the replaced file change names in one step, and the replaced
+    // one then goes from the replacement's old name to the trash: the target's name never
+    // goes missing here either.
+    int exchangeKeeping(int fromDir, const char* from, const std::string& target,
+                        const TargetState& t, DoneFile& d, std::string& refusal,
+                        posix::TrashDir& trash) {
+        if (::renameat2(fromDir, from, destFd_, target.c_str(), RENAME_EXCHANGE) != 0) {
+            d.notKept = "It could not be kept in the trash: " + reasonOf(EPERM);
+            return ::renameat(fromDir, from, destFd_, target.c_str()) == 0 ? 0 : errno;
+        }
+        struct stat displaced;
+        if (::fstatat(fromDir, from, &displaced, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !sameFile(displaced, t.entry)) {
+            ::renameat2(fromDir, from, destFd_, target.c_str(), RENAME_EXCHANGE);
+            refusal = kNotListedText;
+            return 0;
+        }
+        TrashEntry kept;
+        if (const int err =
+                trash.put(fromDir, from, joined(request_.destination, target), false, kept)) {
+            // As a plain replacement would have.
+            d.notKept = "It could not be kept in the trash: " + reasonOf(err);
+            ::unlinkat(fromDir, from, 0);
+            return 0;
+        }
+        d.trashed = std::move(kept);
         return 0;
     }
 

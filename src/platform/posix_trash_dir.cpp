@@ -242,8 +242,9 @@ int TrashDir::put(int dirFd, const std::string& name, const std::string& origina
                   TrashEntry& entry) {
     if (!unusable_.empty())
         return ENOTSUP;
+    const std::string base = originalPath.substr(originalPath.rfind('/') + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string chosen = trashName(name, attempt);
+        const std::string chosen = trashName(base, attempt);
         if (const int err = writeInfo(chosen, originalPath)) {
             if (err == EEXIST)
                 continue;

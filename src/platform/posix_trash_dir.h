@@ -21,8 +21,9 @@ public:
     // Why this volume's files cannot go to a trash; empty when they can.
     const std::string& unusable() const { return unusable_; }
 
-    // Writes the info (naming `originalPath`) first, then links or renames the entry `name`
-    // of `dirFd` into files/. 0, or the error; nothing is left behind on an error.
+    // Writes the info (naming `originalPath`, whose last part names the entry in the
+    // trash) first, then links or renames the entry `name` of `dirFd` into files/. 0, or
+    // the error; nothing is left behind on an error.
     int put(int dirFd, const std::string& name, const std::string& originalPath, bool byLink,
             TrashEntry& entry);
     // Forgets an entry that `put` made by a link and that is not needed after all.

@@ -191,6 +191,48 @@ TEST(KeepReplaced, OnAVolumeWithoutATrashTheFileIsReplacedPlainlyAndTheRecordSay
     EXPECT_EQ(text, "");
 }
 
+TEST(KeepReplaced, AnotherUsersFileThatCannotBeLinkedIsStillKept) {
+    if (::geteuid() != 0 || readAll("/proc/sys/fs/protected_hardlinks").rfind('1', 0) != 0)
+        GTEST_SKIP() << "needs root, to be another user whose links the kernel refuses";
+    for (const FileOp operation : {FileOp::Copy, FileOp::Move}) {
+        SCOPED_TRACE(operation == FileOp::Copy ? "copy" : "move");
+        TempDir src, dst, home;
+        const std::string source = src.file("shared.txt", "new", kNew);
+        const std::string target = dst.file("shared.txt", "old, root's own", kOld);
+        const ListedFile old = stampOf(target);
+        for (const TempDir* shared : {&src, &dst})
+            ASSERT_EQ(::chmod(shared->path().c_str(), 0777), 0);
+        ASSERT_EQ(::chown(home.path().c_str(), test::kOtherUser, test::kOtherGroup), 0);
+        const FileOpRequest request = replacing(operation, source, dst.path(), true);
+        const std::string text = inChild([&]() -> std::string {
+            ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+            if (std::string why = test::becomeOtherUser(); !why.empty())
+                return why;
+            const FileOpResult r = systemFileOperations().perform(request, nullptr);
+            if (!r.ok)
+                return "it failed: " + failures(r);
+            if (readAll(target) != "new")
+                return "not replaced";
+            if (r.done.size() != 1 || !r.done[0].trashed)
+                return "not kept: " + (r.done.empty() ? std::string() : r.done[0].notKept);
+            const TrashEntry& e = *r.done[0].trashed;
+            if (e.file != home.path() + "/Trash/files/shared.txt")
+                return "kept at " + e.file;
+            if (e.stamp != old || readAll(e.file) != "old, root's own")
+                return "the trash holds another file";
+            if (namesIn(dst.path()) != Names{"shared.txt"})
+                return "a temporary file was left";
+            const Names left = operation == FileOp::Copy ? Names{"shared.txt"} : Names{};
+            if (namesIn(src.path()) != left)
+                return "the source side holds what it should not";
+            return {};
+        });
+        if (text.rfind("SKIP:", 0) == 0)
+            GTEST_SKIP() << text;
+        EXPECT_EQ(text, "");
+    }
+}
+
 // A volume of its own that is not the home one: an overlay over a private tmpfs.
 std::string mountOverlay(const std::string& dir, const std::string& scratch) {
     if (std::string why = test::mountSmallTmpfs(scratch, "size=4m"); !why.empty())
