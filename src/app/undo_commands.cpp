@@ -34,8 +34,8 @@ void TfrmMain::Undo1Click() {
     VolumeTrash& trash = *services_.volumeTrash;
     const auto showEnabled =
         qScopeGuard([this] { menuItem("Undo1")->setEnabled(!lastOperation_.empty()); });
-    runFileCommand([this, &trash](Workspace& workspace, FileOpsContext& ctx) {
-        UndoLastOperation(workspace, ctx, lastOperation_, trash);
+    runFileCommand([this, &trash](Workspace& workspace, FileOpsContext&) {
+        return UndoLastOperation(workspace, lastOperation_, trash);
     });
 }
 

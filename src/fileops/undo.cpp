@@ -2,6 +2,7 @@
 
 #include "compare/compare.h"
 
+#include <memory>
 #include <ranges>
 
 namespace quillfen {
@@ -98,23 +99,23 @@ std::string undoMessage(const UndoResult& result) {
     return text;
 }
 
-void UndoLastOperation(Workspace& ws, FileOpsContext& ctx, OperationRecord& record,
-                       VolumeTrash& trash) {
+FileStep UndoLastOperation(Workspace& ws, OperationRecord& record, VolumeTrash& trash) {
     if (record.empty())
-        return;
-    UndoResult result;
-    {
-        BusyCursor busy(ctx);
-        setStatus(ws, ctx, "Undoing the last operation");
-        // Forgotten first: whatever happens, it is never taken back twice.
-        const OperationRecord taken = std::move(record);
-        record.clear();
-        result = undoOperation(taken, trash);
-    }
-    if (const std::string text = undoMessage(result); !text.empty())
-        ctx.prompter.message("Undo", text, MessageIcon::Warning);
-    CompareDirectories(ws, ctx.reader, ctx.prompter, ctx.compareHooks);
-    setStatus(ws, ctx, result.leftAlone.empty() ? kUndoneText : kPartlyUndoneText);
+        return finished();
+    ws.statusText = "Undoing the last operation";
+    // Forgotten first: whatever happens, it is never taken back twice.
+    auto taken = std::make_shared<const OperationRecord>(std::move(record));
+    record.clear();
+    return thenStep(true, [taken, &trash](FileOpsContext&) {
+        const UndoResult result = undoOperation(*taken, trash);
+        FileCommandOutcome out;
+        if (std::string text = undoMessage(result); !text.empty())
+            out.messages.push_back({"Undo", std::move(text), MessageIcon::Warning});
+        // Whatever came back, the lists show it.
+        out.compareAgain = true;
+        out.status = result.leftAlone.empty() ? kUndoneText : kPartlyUndoneText;
+        return finished(std::move(out));
+    });
 }
 
 } // namespace quillfen

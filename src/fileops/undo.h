@@ -32,9 +32,8 @@ UndoResult undoOperation(const OperationRecord& record, VolumeTrash& trash);
 // The message that names the files left alone; empty when there are none.
 std::string undoMessage(const UndoResult& result);
 
-// Undo1Click: takes the record back and forgets it, names what was left alone, and
-// compares again.
-void UndoLastOperation(Workspace& ws, FileOpsContext& ctx, OperationRecord& record,
-                       VolumeTrash& trash);
+// Undo1Click: forgets the record at once and takes it back in its one busy step, which
+// names what was left alone and compares again.
+FileStep UndoLastOperation(Workspace& ws, OperationRecord& record, VolumeTrash& trash);
 
 } // namespace quillfen

@@ -48,20 +48,20 @@ class UndoTest : public FileOpsTest {
 public:
     void runCopy() {
         prompter.answers = {Answer::Yes};
-        BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true);
+        run(BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true));
     }
     void runMove() {
         prompter.answers = {Answer::Yes};
-        BatchMove(ws, ctx, sideTarget(ws, Side::Right));
+        run(BatchMove(ws, ctx, sideTarget(ws, Side::Right)));
     }
     void runDelete() {
         prompter.answers = {Answer::Yes};
-        BatchDelete(ws, ctx);
+        run(BatchDelete(ws, ctx));
     }
     void runSynchronize() {
         dialogs.synch = {true, kMissingAndNewer};
         prompter.answers = {Answer::Yes};
-        SynchronizeDirs(ws, ctx, dialogs);
+        run(SynchronizeDirs(ws, dialogs));
     }
 
 protected:
@@ -85,7 +85,7 @@ protected:
     }
     void undo() {
         prompter.messages.clear();
-        UndoLastOperation(ws, ctx, record, systemVolumeTrash());
+        run(UndoLastOperation(ws, record, systemVolumeTrash()));
     }
     std::string messages() const {
         std::string text;
