@@ -1,21 +1,26 @@
 // Copies every regular file of one directory into another through the file operation
 // engine, as the batch copy does; the benchmark times it beside cp -p.
-//   quillfen_copy_tool SOURCE-DIR DEST-DIR
+//   quillfen_copy_tool [--keep-replaced] SOURCE-DIR DEST-DIR
+// --keep-replaced: each file replaced goes to the trash first, as the window's default.
 #include "compare/paths.h"
 #include "platform/file_operation.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 int main(int argc, char** argv) {
     using namespace quillfen;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: quillfen_copy_tool SOURCE-DIR DEST-DIR\n");
+    const bool keep = argc == 4 && std::strcmp(argv[1], "--keep-replaced") == 0;
+    if (argc != 3 && !keep) {
+        std::fprintf(stderr, "usage: quillfen_copy_tool [--keep-replaced] SOURCE-DIR DEST-DIR\n");
         return 2;
     }
+    if (keep)
+        ++argv;
     DIR* dir = ::opendir(argv[1]);
     if (dir == nullptr) {
         std::perror(argv[1]);
@@ -24,6 +29,7 @@ int main(int argc, char** argv) {
     FileOpRequest request;
     request.operation = FileOp::Copy;
     request.destination = argv[2];
+    request.keepReplaced = keep;
     while (const dirent* e = ::readdir(dir)) {
         struct stat st;
         if (::fstatat(::dirfd(dir), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))

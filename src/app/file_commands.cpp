@@ -71,6 +71,12 @@ void TfrmMain::runFileCommand(const std::function<FileStep(Workspace&, FileOpsCo
     // Whatever the command did to the marks, the totals and the status text shows, on
     // every way out.
     const auto show = qScopeGuard([this] { showFileCommandState(); });
+    OperationRecord done;
+    ctx.record = &done;
+    const auto keep = qScopeGuard([this, &ctx, &done] {
+        ctx.record = nullptr;
+        keepOperation(std::move(done));
+    });
     FileStep step = command(ws, ctx);
     while (step.next) {
         showFileCommandState();

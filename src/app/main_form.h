@@ -15,6 +15,7 @@
 #include "platform/prompter.h"
 #include "platform/settings_store.h"
 #include "platform/subdirectories.h"
+#include "platform/volume_trash.h"
 #include "platform/volumes.h"
 #include "prefs/options.h"
 #include "prefs/settings.h"
@@ -73,6 +74,7 @@ struct MainServices {
     LocaleSource* locale = &systemLocaleSource();
     SettingsStore* settingsStore = &userSettingsStore();
     ProgramStarter* programs = &systemProgramStarter(); // the diff tool of Compare Files
+    VolumeTrash* volumeTrash = &systemVolumeTrash();    // Undo's way back
     std::string helpFile;                               // empty: the one shipped beside the program
     std::string startDirectory; // empty: the volume that holds the current directory
 };
@@ -139,6 +141,10 @@ public:
     void SwapSides1Click();
     void CompareFiles1Click();
     const Options& options() const { return options_; }
+    // Undo Last Operation and Keep Replaced Files in Trash (undo_commands.cpp).
+    void Undo1Click();
+    void KeepReplaced1Click();
+    const OperationRecord& lastOperation() const { return lastOperation_; }
     // Refresh Automatically (auto_refresh.cpp).
     void RefreshAutomatically1Click();
     // A change seen and its refresh not yet run (waiting for quiet, or held back).
@@ -220,6 +226,8 @@ private:
     void connectOptionCommands();
     void showTolerance();
     void connectAutoRefresh();
+    void connectUndoCommands();
+    void keepOperation(OperationRecord done); // a command's record, when it did anything
     void startWatching();
     void stopWatching();
     void comparisonReading(); // any comparison's read begins: it covers the changes so far
@@ -252,6 +260,7 @@ private:
     QWidget* client_ = nullptr;
     std::map<std::string, QAction*> menuItems_;
     std::unique_ptr<FileCommands> fileCommands_;
+    OperationRecord lastOperation_;       // what Undo takes back; one level, never stored
     DirectoryWatcher* watcher_ = nullptr; // while Refresh Automatically is on
     QTimer* refreshTimer_ = nullptr;
     RefreshSchedule refreshSchedule_;

@@ -41,6 +41,7 @@ void TfrmMain::connectOptionCommands() {
     setMenuHandler("SwapSides1", [this] { SwapSides1Click(); });
     setMenuHandler("CompareFiles1", [this] { CompareFiles1Click(); });
     connectAutoRefresh();
+    connectUndoCommands();
 }
 
 void TfrmMain::showTolerance() {

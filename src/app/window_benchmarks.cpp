@@ -3,7 +3,9 @@
 #include "app/directory_list.h"
 #include "app/file_grid.h"
 #include "app/main_form.h"
+#include "compare/refresh_schedule.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -81,6 +83,58 @@ void timeRepaints(TfrmMain& w, int times) {
 
 } // namespace
 
+void timeRefresh(TfrmMain& w, const std::string& file, int times) {
+    if (!w.options().refreshAutomatically) {
+        w.menuItem("RefreshAutomatically1")->setChecked(true);
+        w.guarded([&] { w.RefreshAutomatically1Click(); });
+    }
+    settle(200);
+    // From the moment the change is seen until the rows are shown, less the quiet half
+    // second the refresh waits for (the coarse timer's slack, at most 5 %, stays in).
+    double itself = 1e9, held = 1e9;
+    for (int i = 0; i < times; ++i) {
+        // One byte more in one file, as an editor's save would change it.
+        if (FILE* f = std::fopen(file.c_str(), "ab")) {
+            std::fputc('x', f);
+            std::fclose(f);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        qint64 seen = -1;
+        QTimer poll;
+        poll.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (seen < 0 && w.refreshPending())
+                seen = clock.nsecsElapsed();
+        });
+        poll.start(1);
+        StallMeter stalls;
+        QEventLoop loop;
+        QObject::connect(&w, &TfrmMain::refreshed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, [&loop] { loop.exit(1); });
+        if (loop.exec() != 0 || seen < 0) {
+            std::fprintf(stderr, "quillfen: no refresh came\n");
+            return;
+        }
+        itself = std::min(itself, double(clock.nsecsElapsed() - seen) / 1e9 -
+                                      double(kRefreshQuietMs) / 1e3);
+        held = std::min(held, stalls.longestSeconds());
+        settle(100);
+    }
+    double compare = 1e9;
+    for (int i = 0; i < times; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        w.guarded([&] { w.cmdCompareClick(); });
+        compare = std::min(compare, double(clock.nsecsElapsed()) / 1e9);
+    }
+    std::fprintf(stderr,
+                 "quillfen: %d rows, the refresh after one changed file %.3f s (after its quiet "
+                 "half second; the window's thread held at most %.3f s), a full comparison "
+                 "(F5) %.3f s\n",
+                 w.grdFiles1->model()->rowCount(), itself, held, compare);
+}
+
 void timeDirectoryList(TfrmMain& w, const std::string& directory) {
     settle(100); // the window shown, the start-up's own lists read
     StallMeter stalls;
@@ -137,6 +191,11 @@ void runWindowBenchmarks(TfrmMain& w, bool compared, const QElapsedTimer& starte
     }
     if (const char* n = std::getenv("QUILLFEN_MARK_BENCH"); n != nullptr && compared) {
         timeMarks(w, std::max(1, std::atoi(n)));
+        QCoreApplication::exit(0);
+        return;
+    }
+    if (const char* file = std::getenv("QUILLFEN_REFRESH_BENCH"); file != nullptr && compared) {
+        timeRefresh(w, file, 5);
         QCoreApplication::exit(0);
         return;
     }

@@ -20,6 +20,11 @@ void timeDirectoryList(TfrmMain& w, const std::string& directory);
 // apart from it the time to draw the grid and the panel again.
 void timeMarks(TfrmMain& w, int times);
 
+// With Refresh Automatically on, one byte appended to `file` (in a compared directory)
+// `times` times, each until the refresh has shown its rows; then F5 as often: prints the
+// best of each.
+void timeRefresh(TfrmMain& w, const std::string& file, int times);
+
 // Runs the benchmark the environment names once the first comparison of `quillfen L R` is
 // done, and quits when it has printed its figures.
 void runWindowBenchmarks(TfrmMain& w, bool compared, const QElapsedTimer& started);

@@ -3,6 +3,9 @@
 #include "compare/compare.h"
 #include "compare/paths.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace quillfen {
 
 namespace {
@@ -43,7 +46,10 @@ ShellFileOpResult ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>
     FileOpRequest request{sources, destination.path, operation};
     request.checkDestination = destination.check;
     request.destinationIdentity = destination.identity;
-    const FileOpResult result = ctx.engine.perform(request, ctx.progress);
+    request.keepReplaced = ctx.keepReplaced;
+    FileOpResult result = ctx.engine.perform(request, ctx.progress);
+    if (ctx.record != nullptr)
+        std::move(result.done.begin(), result.done.end(), std::back_inserter(*ctx.record));
     if (!result.failures.empty())
         r.messages.push_back(
             {"Error", failureMessage(operation, result.failures), MessageIcon::Warning});

@@ -24,6 +24,8 @@ struct FileOpsContext {
     DirectoryReader& reader; // for the comparison that follows a command outside the window
     Prompter& prompter;      // the questions asked while a command runs
     ProgressWaiter* progress = nullptr;
+    bool keepReplaced = false;         // replaced files go to the trash first
+    OperationRecord* record = nullptr; // when given, what each operation did is added
 };
 
 // What a file command did, for the window to show: its messages first, then a new

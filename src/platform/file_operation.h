@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/directory_reader.h"
+#include "platform/operation_record.h"
 #include "platform/progress.h"
 
 #include <cstdint>
@@ -15,14 +16,6 @@
 namespace quillfen {
 
 enum class FileOp { Move, Copy, Delete, Rename };
-
-// A file as a listing saw it: the one that may be replaced is that one and no other.
-struct ListedFile {
-    FileIdentity identity;
-    std::uint64_t size = 0;
-    std::int64_t mtimeSeconds = 0;
-    std::uint32_t mtimeNanoseconds = 0;
-};
 
 // What the destination directory held under a file's target name when it was listed.
 enum class ListedTarget {
@@ -52,6 +45,9 @@ struct FileOpRequest {
     // (nothing, when it could not be told: then nothing is written).
     bool checkDestination = false;
     std::optional<FileIdentity> destinationIdentity{};
+    // A file that a copy or move replaces goes to its volume's trash first, where there is
+    // one; elsewhere it is replaced as it would be without.
+    bool keepReplaced = false;
 };
 
 struct FileFailure {
@@ -63,6 +59,7 @@ struct FileOpResult {
     bool ok = false; // every file processed and nothing cancelled
     bool cancelled = false;
     std::vector<FileFailure> failures;
+    OperationRecord done; // what was done to each file that was done, in the sources' order
 };
 
 // What the window names an operation by while it runs.

@@ -5,6 +5,7 @@
 #include "platform/posix_descriptor.h"
 #include "platform/posix_rename.h"
 #include "platform/posix_temporary_name.h"
+#include "platform/posix_trash_dir.h"
 #include "platform/rename_file.h"
 #include "platform/trash.h"
 
@@ -13,6 +14,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
@@ -83,6 +85,21 @@ std::string joined(const std::string& directory, const std::string& name) {
                                                          : directory + "/" + name;
 }
 
+ListedFile stampOf(const struct stat& st) {
+    return {{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)},
+            std::uint64_t(st.st_size),
+            st.st_mtim.tv_sec,
+            std::uint32_t(st.st_mtim.tv_nsec)};
+}
+
+DoneFile doneAt(DoneKind kind, std::string path, const ListedFile& after = {}) {
+    DoneFile d;
+    d.kind = kind;
+    d.path = std::move(path);
+    d.after = after;
+    return d;
+}
+
 std::string temporaryName() {
     return ".qf-" + posix::randomLetters(12) + ".tmp";
 }
@@ -107,18 +124,21 @@ struct Written {
     bool durable = false; // it replaces a file, or its source goes: flushed first
     bool alone = false;   // in flight with nothing else (after a full disk)
     std::uint64_t size = 0;
+    ListedFile stamp; // the copy as it was written
 };
 
 // What the destination holds under a target name now, against what was listed.
 struct TargetState {
-    std::string refusal; // why nothing may be written there; empty when it may
-    bool exists = false; // a file is there, to be replaced
+    std::string refusal;  // why nothing may be written there; empty when it may
+    bool exists = false;  // a file is there, to be replaced
+    struct stat entry {}; // what is there (the link itself, for a link)
 };
 
 class Batch {
 public:
     Batch(const FileOpRequest& request, Progress& op, FileOpResult& result)
         : request_(request), op_(op), result_(result), failures_(request.sources.size()),
+          done_(request.sources.size()),
           inFlight_([this] { return op_.cancelRequested() || cancelled_; }),
           commits_(kCommitThreads) {}
 
@@ -142,6 +162,9 @@ public:
         for (std::optional<FileFailure>& f : failures_)
             if (f)
                 result_.failures.push_back(std::move(*f));
+        for (std::optional<DoneFile>& d : done_)
+            if (d)
+                result_.done.push_back(std::move(*d));
         result_.cancelled = cancelled_;
         if (failure_)
             std::rethrow_exception(failure_);
@@ -165,6 +188,9 @@ private:
         failAt(s, reason == kSameFileText ? s.path : joined(request_.destination, target), reason);
     }
     void done() { op_.fileDone(); }
+    std::optional<DoneFile>& doneFor(const SourceFile& s) {
+        return done_[std::size_t(&s - request_.sources.data())];
+    }
 
     void noteFailure() {
         std::lock_guard lock(failureMutex_);
@@ -212,13 +238,13 @@ private:
             return {reasonOf(EISDIR), true};
         switch (s.target) {
         case ListedTarget::Unchecked:
-            return {{}, true};
+            return {{}, true, entry};
         case ListedTarget::Absent:
             return {kNotListedText, true};
         case ListedTarget::Listed:
             if (matchesListed(entry, s.targetListed) ||
                 (reachable && matchesListed(followed, s.targetListed)))
-                return {{}, true};
+                return {{}, true, entry};
             return {kNotListedText, true};
         }
         return {kNotListedText, true};
@@ -324,10 +350,18 @@ private:
         const TargetState t = lookAtTarget(s, target, &entry, reachable ? &source : nullptr);
         if (!t.refusal.empty())
             return failTarget(s, target, t.refusal);
+        DoneFile d = doneAt(DoneKind::Moved, joined(request_.destination, target), stampOf(entry));
+        d.from = s.path;
+        std::string refusal;
         const int err =
-            posix::renameInto(AT_FDCWD, s.path.c_str(), destFd_, target.c_str(), t.exists);
-        if (err == 0)
+            t.exists ? replaceTarget(AT_FDCWD, s.path.c_str(), target, t, d, refusal)
+                     : posix::renameNoReplace(AT_FDCWD, s.path.c_str(), destFd_, target.c_str());
+        if (!refusal.empty())
+            return failTarget(s, target, refusal);
+        if (err == 0) {
+            doneFor(s) = std::move(d);
             return done();
+        }
         if (err == EEXIST)
             return failTarget(s, target, kNotListedText);
         if (err != EXDEV)
@@ -427,6 +461,10 @@ private:
         const timespec times[2] = {st.st_atim, st.st_mtim};
         if (::futimens(fd, times) != 0)
             return errno;
+        w.stamp = {{std::uint64_t(made.st_dev), std::uint64_t(made.st_ino)},
+                   w.size,
+                   st.st_mtim.tv_sec,
+                   std::uint32_t(st.st_mtim.tv_nsec)};
         // The copy is the source only if nothing wrote to the source meanwhile.
         struct stat now;
         if (::fstat(in, &now) != 0)
@@ -454,6 +492,8 @@ private:
             const int err = linkNew(*w);
             if (err == 0) {
                 discard(*w);
+                doneFor(*w->source) =
+                    doneAt(DoneKind::Created, joined(request_.destination, w->target), w->stamp);
                 return done();
             }
             if (err != EEXIST || w->source->target != ListedTarget::Unchecked) {
@@ -531,15 +571,101 @@ private:
             lookAtTarget(s, w.target, w.removeSource ? &w.entry : nullptr, &w.before);
         if (!t.refusal.empty())
             return failTarget(s, w.target, t.refusal);
-        err = posix::renameInto(destFd_, w.temp.c_str(), destFd_, w.target.c_str(), t.exists);
+        DoneFile d = doneAt(t.exists ? DoneKind::Replaced : DoneKind::Created,
+                            joined(request_.destination, w.target), w.stamp);
+        std::string refusal;
+        err = t.exists ? replaceTarget(destFd_, w.temp.c_str(), w.target, t, d, refusal)
+                       : posix::renameNoReplace(destFd_, w.temp.c_str(), destFd_, w.target.c_str());
+        if (!refusal.empty())
+            return failTarget(s, w.target, refusal);
         if (err == EEXIST)
             return failTarget(s, w.target, kNotListedText);
         if (err != 0)
             return fail(s, reasonOf(err));
         w.temp.clear();
+        // The copy is in place: taken back as a copy unless its source goes too.
+        doneFor(s) = std::move(d);
         if (w.removeSource)
             return removeSource(w);
         done();
+    }
+
+    // Renames `from` over the target that `t` found, first keeping the file there in the
+    // trash when asked, by a hard link: the target's name never goes missing, and a file
+    // that took its place since the look is not replaced. 0 or the rename's error; a
+    // refusal is set instead when the target changed.
+    int replaceTarget(int fromDir, const char* from, const std::string& target,
+                      const TargetState& t, DoneFile& d, std::string& refusal) {
+        d.replaced = true;
+        posix::TrashDir* trash = nullptr;
+        TrashEntry kept;
+        if (request_.keepReplaced) {
+            trash = trashDir();
+            d.notKept = trash->unusable();
+            if (d.notKept.empty()) {
+                const std::string path = joined(request_.destination, target);
+                const int err = trash->put(destFd_, target, path, true, kept);
+                // The kernel links another's file only for one who may read and write it.
+                if (err == EPERM)
+                    return exchangeKeeping(fromDir, from, target, t, d, refusal, *trash);
+                if (err != 0) {
+                    d.notKept = "It could not be kept in the trash: " + reasonOf(err);
+                    trash = nullptr;
+                } else if (kept.stamp.identity.device != std::uint64_t(t.entry.st_dev) ||
+                           kept.stamp.identity.inode != std::uint64_t(t.entry.st_ino)) {
+                    trash->takeOut(kept);
+                    refusal = kNotListedText;
+                    return 0;
+                }
+            } else {
+                trash = nullptr;
+            }
+        }
+        if (::renameat(fromDir, from, destFd_, target.c_str()) != 0) {
+            const int err = errno;
+            if (trash != nullptr)
+                trash->takeOut(kept);
+            return err;
+        }
+        if (trash != nullptr)
+            d.trashed = std::move(kept);
+        return 0;
+    }
+
+    // The replacement and the replaced file change names in one step, and the replaced
+    // one then goes from the replacement's old name to the trash: the target's name never
+    // goes missing here either.
+    int exchangeKeeping(int fromDir, const char* from, const std::string& target,
+                        const TargetState& t, DoneFile& d, std::string& refusal,
+                        posix::TrashDir& trash) {
+        if (::renameat2(fromDir, from, destFd_, target.c_str(), RENAME_EXCHANGE) != 0) {
+            d.notKept = "It could not be kept in the trash: " + reasonOf(EPERM);
+            return ::renameat(fromDir, from, destFd_, target.c_str()) == 0 ? 0 : errno;
+        }
+        struct stat displaced;
+        if (::fstatat(fromDir, from, &displaced, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !sameFile(displaced, t.entry)) {
+            ::renameat2(fromDir, from, destFd_, target.c_str(), RENAME_EXCHANGE);
+            refusal = kNotListedText;
+            return 0;
+        }
+        TrashEntry kept;
+        if (const int err =
+                trash.put(fromDir, from, joined(request_.destination, target), false, kept)) {
+            // As a plain replacement would have.
+            d.notKept = "It could not be kept in the trash: " + reasonOf(err);
+            ::unlinkat(fromDir, from, 0);
+            return 0;
+        }
+        d.trashed = std::move(kept);
+        return 0;
+    }
+
+    posix::TrashDir* trashDir() {
+        std::call_once(trashOpened_, [this] {
+            trash_ = std::make_unique<posix::TrashDir>(destFd_, request_.destination);
+        });
+        return trash_.get();
     }
 
     void removeSource(const Written& w) {
@@ -554,6 +680,10 @@ private:
             return fail(s, std::string(kKeptText) + kNotListedText);
         if (::unlink(s.path.c_str()) != 0)
             return fail(s, "Copied, but the original could not be removed: " + reasonOf(errno));
+        if (std::optional<DoneFile>& d = doneFor(s)) {
+            d->kind = DoneKind::Moved;
+            d->from = s.path;
+        }
         done();
     }
 
@@ -565,8 +695,11 @@ private:
         if (const std::string why = listedMismatch(s, entry); !why.empty())
             return fail(s, why);
         std::string reason;
-        if (!moveToTrash(s.path, reason))
+        TrashEntry trashed;
+        if (!moveToTrash(s.path, reason, &trashed))
             return fail(s, reason);
+        doneFor(s) = doneAt(DoneKind::Deleted, s.path);
+        doneFor(s)->trashed = std::move(trashed);
         op_.addBytes(s.listedSize);
         done();
     }
@@ -591,6 +724,9 @@ private:
     Progress& op_;
     FileOpResult& result_;
     std::vector<std::optional<FileFailure>> failures_;
+    std::vector<std::optional<DoneFile>> done_; // like failures_, one slot a source
+    std::once_flag trashOpened_;
+    std::unique_ptr<posix::TrashDir> trash_; // the destination volume's, once needed
     std::atomic<bool> cancelled_{false};
     std::mutex failureMutex_;
     std::exception_ptr failure_;

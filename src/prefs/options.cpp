@@ -28,6 +28,9 @@ Options LoadOptions(SettingsStore& store) {
     if (const auto text = readQuietly(store, kRefreshKey))
         if (const auto v = parseDword(*text); v && *v <= 1)
             o.refreshAutomatically = *v == 1;
+    if (const auto text = readQuietly(store, kKeepReplacedKey))
+        if (const auto v = parseDword(*text); v && *v <= 1)
+            o.keepReplacedInTrash = *v == 1;
     if (const auto text = readQuietly(store, kDiffToolKey))
         o.diffTool = *text;
     return o;
@@ -39,6 +42,10 @@ void StoreTolerance(SettingsStore& store, TimeTolerance t) {
 
 void StoreRefreshAutomatically(SettingsStore& store, bool on) {
     store.write(kRefreshKey, std::uint32_t(on ? 1 : 0));
+}
+
+void StoreKeepReplacedInTrash(SettingsStore& store, bool on) {
+    store.write(kKeepReplacedKey, std::uint32_t(on ? 1 : 0));
 }
 
 } // namespace quillfen

@@ -1,6 +1,7 @@
 // The Options menu's stored choices, kept in the settings store beside the eight values
 // of the preferences: the time tolerance, the diff tool that Compare Files starts, and
-// whether the comparison refreshes itself when the compared directories change.
+// whether the comparison refreshes itself when the compared directories change, and
+// whether a file that a copy or move replaces is kept in the trash.
 #pragma once
 
 #include "compare/tolerance.h"
@@ -13,11 +14,13 @@ namespace quillfen {
 inline constexpr const char* kToleranceKey = "TimeTolerance";
 inline constexpr const char* kDiffToolKey = "DiffTool";
 inline constexpr const char* kRefreshKey = "RefreshAutomatically";
+inline constexpr const char* kKeepReplacedKey = "KeepReplacedFilesInTrash";
 
 struct Options {
     TimeTolerance tolerance = TimeTolerance::Exact;
     std::string diffTool; // a program and its arguments with %1 and %2; empty: look for one
     bool refreshAutomatically = false;
+    bool keepReplacedInTrash = true; // it changes nothing but what the trash holds
 
     bool operator==(const Options&) const = default;
 };
@@ -29,5 +32,7 @@ Options LoadOptions(SettingsStore& store);
 void StoreTolerance(SettingsStore& store, TimeTolerance t);
 // Throws UserError ("Failed to set data for 'RefreshAutomatically'") likewise.
 void StoreRefreshAutomatically(SettingsStore& store, bool on);
+// Throws UserError ("Failed to set data for 'KeepReplacedFilesInTrash'") likewise.
+void StoreKeepReplacedInTrash(SettingsStore& store, bool on);
 
 } // namespace quillfen

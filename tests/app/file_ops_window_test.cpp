@@ -15,6 +15,7 @@
 #include "support/temp_dir.h"
 #include "window_rig.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -288,6 +289,7 @@ private slots:
     void initTestCase();
     void copyAsksThenCopiesTheMarkedFiles();
     void aCopyWorksUnderTheHourglassThenComparesInOneReset();
+    void undoTakesBackTheLastCopy();
     void deleteSendsFilesToTheTrash();
     void renameThroughTheDialog();
     void copyAnywhereToAHighlightedSubdirectory();
@@ -381,6 +383,36 @@ void FileOpsWindowTest::aCopyWorksUnderTheHourglassThenComparesInOneReset() {
     QCOMPARE(engine.resets.begun, 2);
     QCOMPARE(rig.marked(Side::Left), QStringList({"a.txt"}));
     QCOMPARE(rig.status(), QString("Copying files"));
+}
+
+void FileOpsWindowTest::undoTakesBackTheLastCopy() {
+    TempDir fixture;
+    const auto t0 = quillfen::test::localTime(2001, 2, 3, 4, 5, 6);
+    const auto t1 = quillfen::test::localTime(2003, 4, 5, 6, 7, 8);
+    Rig rig(fixture);
+    fixture.file("left/a.txt", "new a", t1);
+    fixture.file("left/b.txt", "b", t1);
+    fixture.file("right/a.txt", "old a, longer", t0);
+    QVERIFY(rig.compare());
+    QAction* undo = rig.w->menuItem("Undo1");
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(rig.w->options().keepReplacedInTrash);
+    rig.clickBox(Side::Left, "a.txt");
+    rig.clickBox(Side::Left, "b.txt");
+    rig.prompter.answers = answers({Answer::Yes});
+    rig.press(Qt::Key_F8, Qt::ControlModifier);
+    QCOMPARE(readFile(rig.right + "/a.txt"), std::string("new a"));
+    QVERIFY(undo->isEnabled());
+
+    rig.press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(readFile(rig.right + "/a.txt"), std::string("old a, longer"));
+    QCOMPARE(mtimeOf(rig.right + "/a.txt"), t0);
+    QCOMPARE(namesIn(rig.right), QStringList({"a.txt"}));
+    QCOMPARE(rig.fileNames(Side::Right), QStringList({"a.txt"}));
+    QCOMPARE(rig.w->pnlStat2->text(), QString(" 1 files; 13 bytes;  Selected: 0 files; 0 bytes"));
+    QCOMPARE(rig.status(), QString("Operation undone"));
+    QVERIFY(rig.prompter.messages.empty());
+    QVERIFY(!undo->isEnabled());
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 

@@ -332,6 +332,7 @@ void MainWindowTest::menuTable() {
         {"&Actions", "MoveAnywhere1", "Mo&ve Anywhere", ""},
         {"&Actions", "Synchronize1", "&Synchronize", ""},
         {"&Actions", "SwapSides1", "S&wap Sides", "Ctrl+W"},
+        {"&Actions", "Undo1", "&Undo Last Operation", "Ctrl+Z"},
         {"&Selections", "SelectAll1", "Select &All", "Ctrl+A"},
         {"&Selections", "UnselectAll1", "&Unselect All", "Ctrl+U"},
         {"&Selections", "ReverseSelection1", "&Reverse Selection", "Ctrl+R"},
@@ -346,6 +347,7 @@ void MainWindowTest::menuTable() {
         {"&Options", "ToleranceHours1", "Ignore Exact &Hour Shifts", ""},
         {"&Options", "Exclusions1", "E&xclusions...", ""},
         {"&Options", "RefreshAutomatically1", "&Refresh Automatically", ""},
+        {"&Options", "KeepReplaced1", "&Keep Replaced Files in Trash", ""},
         {"&Help", "Contents1", "&Contents", "F1"},
         {"&Help", "About1", "&About", ""},
         {"popup", "Open2", "&Open", "Ctrl+O"},
@@ -383,7 +385,7 @@ void MainWindowTest::menuTable() {
         expected << QString("%1|%2|%3|%4").arg(i.menu, i.name, i.caption, i.shortcut);
     QCOMPARE(seen, expected);
     QCOMPARE(menus, QStringList({"&File", "&Actions", "&Selections", "&Options", "&Help"}));
-    QCOMPARE(separators, std::vector<int>({2, 3, 1, 2, 1, 1}));
+    QCOMPARE(separators, std::vector<int>({2, 4, 1, 2, 1, 1}));
 
     // The commands that exist are enabled (the others come with their operations); the
     // toolbar mirrors its menu twins.
@@ -396,6 +398,8 @@ void MainWindowTest::menuTable() {
           "UnselectAll1", "ReverseSelection1", "SelectMatching1", "SelectDifferent1",
           "SelectDifferentSize1", "SelectDifferentDateTime1", "SelectNewer1", "SelectOlder1"})
         QVERIFY2(enabled.contains(name), name);
+    QVERIFY2(!enabled.contains("Undo1"), "nothing to undo yet");
+    QVERIFY(rig.w->menuItem("KeepReplaced1")->isChecked());
     const std::pair<QToolButton*, const char*> buttons[] = {
         {rig.w->cmdCompare, "Compare"}, {rig.w->cmdCopy, "Copy"},   {rig.w->cmdMove, "Move"},
         {rig.w->cmdDelete, "Delete"},   {rig.w->cmdSynch, "Synch"}, {rig.w->cmdPrint, "Print"}};

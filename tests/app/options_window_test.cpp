@@ -69,6 +69,7 @@ private slots:
     void init();
     void toleranceIsChosenShownAndStored();
     void exclusionsDialogLeavesFilesOut();
+    void keepReplacedIsOnAtFirstAndStoredWhenChanged();
     void swapSidesComparesTheOtherWayRound();
     void compareFilesStartsTheToolWithBothPathsExactly();
     void compareFilesWithoutAToolSaysHowToChooseOne();
@@ -134,6 +135,25 @@ void OptionsWindowTest::toleranceIsChosenShownAndStored() {
              std::string("Failed to set data for 'TimeTolerance'"));
     QVERIFY(again.w->menuItem("ToleranceTwoSeconds1")->isChecked());
     QCOMPARE(again.names(Side::Left), QStringList({"moved.txt"}));
+}
+
+void OptionsWindowTest::keepReplacedIsOnAtFirstAndStoredWhenChanged() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    {
+        Rig rig(fixture);
+        QAction* keep = rig.w->menuItem("KeepReplaced1");
+        QVERIFY(keep->isCheckable() && keep->isChecked());
+        QCOMPARE(userSettingsStore().read(kKeepReplacedKey), std::nullopt); // nothing stored
+        rig.trigger("KeepReplaced1");
+        QVERIFY(!keep->isChecked());
+        QVERIFY(!rig.w->options().keepReplacedInTrash);
+        QCOMPARE(userSettingsStore().read(kKeepReplacedKey), std::optional<std::string>("0"));
+        QVERIFY(rig.prompter.messages.empty());
+    }
+    Rig again(fixture);
+    QVERIFY(!again.w->menuItem("KeepReplaced1")->isChecked());
+    QVERIFY(!again.w->options().keepReplacedInTrash);
 }
 
 void OptionsWindowTest::exclusionsDialogLeavesFilesOut() {

@@ -89,5 +89,37 @@ TEST(StoreRefreshAutomatically, WritesOneOrZeroOrSaysWhichValueFailed) {
     }
 }
 
+TEST(LoadOptions, KeepReplacedIsOnUnlessStoredAsZero) {
+    const struct {
+        std::optional<std::string> stored;
+        bool loaded;
+    } cases[] = {
+        {std::nullopt, true}, {"1", true}, {"0", false}, {"2", true}, {"off", true}, {"", true},
+    };
+    for (const auto& c : cases) {
+        MapStore store;
+        if (c.stored)
+            store.values[kKeepReplacedKey] = *c.stored;
+        EXPECT_EQ(LoadOptions(store).keepReplacedInTrash, c.loaded)
+            << c.stored.value_or("(missing)");
+    }
+}
+
+TEST(StoreKeepReplacedInTrash, WritesOneOrZeroOrSaysWhichValueFailed) {
+    MapStore store;
+    StoreKeepReplacedInTrash(store, false);
+    EXPECT_EQ(store.writes, std::vector<std::string>{kKeepReplacedKey});
+    EXPECT_FALSE(LoadOptions(store).keepReplacedInTrash);
+    StoreKeepReplacedInTrash(store, true);
+    EXPECT_TRUE(LoadOptions(store).keepReplacedInTrash);
+    store.failOnWrite = kKeepReplacedKey;
+    try {
+        StoreKeepReplacedInTrash(store, false);
+        FAIL() << "no error";
+    } catch (const UserError& e) {
+        EXPECT_STREQ(e.what(), "Failed to set data for 'KeepReplacedFilesInTrash'");
+    }
+}
+
 } // namespace
 } // namespace quillfen

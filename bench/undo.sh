@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# What keeping replaced files costs, and what the refresh and the tolerance cost, each
+# beside its peer in paired rounds (medians; the ratio the median of the per-round ratios,
+# with their range):
+#  - 10,000 small files (1 to 16 KiB) copied over existing copies by the engine with each
+#    replaced file kept in the trash (a hard link and an info file), beside `cp -p` of the
+#    same files: target 2.00; and without the trash, as before: target 1.50;
+#  - the window's automatic refresh of 2 x 100,000 files after one file changed (its own
+#    time, after its quiet half second), beside a full comparison (F5) in the same window:
+#    at most that, give or take the refresh timer's slack (up to 25 ms): target 1.15;
+#  - the comparison with `--tolerance 2s` beside the exact one (`--csv /dev/null`):
+#    target 1.05 (none measurable).
+# Run by scripts/bench (BUILD_DIR, DATA_DIR, BENCH_RUN); UNDO_ROUNDS changes the rounds.
+# The trash and the settings are the run's own. Exits 1 when a target is missed or a
+# command fails.
+set -euo pipefail
+
+tool="$BUILD_DIR/bench/quillfen_copy_tool"
+quillfen="$BUILD_DIR/src/app/quillfen"
+rounds="${UNDO_ROUNDS:-5}"
+export TZ="${BENCH_TZ:-Europe/Berlin}"
+
+dir="$DATA_DIR/undo"
+rm -rf "$dir"
+mkdir -p "$dir/small" "$dir/data-home" "$dir/config-home"
+trap 'rm -rf "$dir"' EXIT
+# On the data's own volume, so that the home trash is the trash of the replaced files.
+export XDG_DATA_HOME="$dir/data-home" XDG_CONFIG_HOME="$dir/config-home"
+
+perl -e '
+    my ($dir, $n) = @ARGV;
+    srand(11);
+    for my $i (1 .. $n) {
+        my $size = 1024 + int(rand(15 * 1024 + 1));
+        open(my $f, ">", sprintf("%s/file%05d.dat", $dir, $i)) or die "$!";
+        print $f pack("C*", map { int(rand(256)) } 1 .. $size);
+        close($f) or die "$!";
+    }' "$dir/small" 10000
+cp -p -r "$dir/small/." "$dir/out"
+sync
+
+source "$(dirname "$0")/paired.bash"
+
+status=0
+# report I J WHAT PEER MAX: command I beside command J of the last paired run.
+report() {
+    local i="$1" j="$2" what="$3" peer="$4" max="$5"
+    if (($(run_field "$i" 7) != 0 || $(run_field "$j" 7) != 0)); then
+        echo "undo: $what: a command failed" >&2
+        status=1
+        return
+    fi
+    awk -v what="$what" -v peer="$peer" -v q="$(run_field "$i" 1)" -v c="$(run_field "$j" 1)" \
+        -v r="$(ratio_field "$i" "$j" 1)" -v text="$(ratio_text "$i" "$j")" -v max="$max" 'BEGIN {
+        ok = r <= max
+        printf "%s: %.3f s, %s: %.3f s, ratio %s (target <= %.2f) %s\n",
+            what, q, peer, c, text, max, ok ? "ok" : "MISSED"
+        exit !ok
+    }' || status=1
+}
+
+# Over the existing copies each time, the trash emptied and everything written first, so
+# that no run pays for another's writes or for emptying the trash.
+paired "$rounds" /dev/null --before "rm -rf '$XDG_DATA_HOME/Trash' && sync" -- \
+    "$tool" --keep-replaced "$dir/small" "$dir/out" \
+    --vs "$tool" "$dir/small" "$dir/out" \
+    --vs cp -p -r "$dir/small/." "$dir/out"
+report 1 3 "10000 small files over existing copies, the replaced ones kept in the trash" \
+    "cp -p" 2.00
+report 2 3 "10000 small files over existing copies, without the trash" "cp -p" 1.50
+rm -rf "$XDG_DATA_HOME/Trash"
+"$tool" --keep-replaced "$dir/small" "$dir/out"
+kept=$(find "$XDG_DATA_HOME/Trash/files" -type f | wc -l)
+if ((kept != 10000)); then
+    echo "undo: $kept replaced files in the trash, not 10000" >&2
+    status=1
+fi
+
+left="$DATA_DIR/pairs/100000/left" right="$DATA_DIR/pairs/100000/right"
+if [[ ! -d $left ]]; then
+    exit "$status"
+fi
+
+# The refresh after one change beside F5, in one window (the program prints both).
+changed=$(find "$left" -maxdepth 1 -type f -print -quit)
+cp -p "$changed" "$dir/changed.keep"
+line=$(env QT_QPA_PLATFORM=offscreen QUILLFEN_REFRESH_BENCH="$changed" \
+    "$quillfen" "$left" "$right" 2>&1 >/dev/null | grep '^quillfen: .*the refresh' || true)
+cp -p "$dir/changed.keep" "$changed"
+if [[ -z $line ]]; then
+    echo "undo: the window printed no refresh figure" >&2
+    status=1
+else
+    echo "${line#quillfen: }"
+    itself=$(sed -n 's/.*one changed file \([0-9.]*\) s.*/\1/p' <<<"$line")
+    f5=$(sed -n 's/.*(F5) \([0-9.]*\) s.*/\1/p' <<<"$line")
+    awk -v q="$itself" -v c="$f5" 'BEGIN {
+        ok = q / c <= 1.15
+        printf "the refresh after one change: %.3f s, a full comparison (F5): %.3f s, ratio %.3f (best of 5 each; target <= 1.15) %s\n",
+            q, c, q / c, ok ? "ok" : "MISSED"
+        exit !ok
+    }' || status=1
+fi
+
+# The tolerance's cost in the comparison.
+paired "$rounds" /dev/null --warm -- \
+    "$quillfen" --csv /dev/null --tolerance 2s "$left" "$right" \
+    --vs "$quillfen" --csv /dev/null "$left" "$right"
+# --csv exits 1 when some row differs: that is the comparison's answer, not a failure.
+if (($(run_field 1 7) > 1 || $(run_field 2 7) > 1)); then
+    echo "undo: the comparison failed" >&2
+    status=1
+else
+    awk -v q="$(run_field 1 1)" -v c="$(run_field 2 1)" -v r="$(ratio_field 1 2 1)" \
+        -v text="$(ratio_text 1 2)" 'BEGIN {
+        ok = r <= 1.05
+        printf "the comparison of 2 x 100000 files with --tolerance 2s: %.3f s, exact: %.3f s, ratio %s (target <= 1.05) %s\n",
+            q, c, text, ok ? "ok" : "MISSED"
+        exit !ok
+    }' || status=1
+fi
+exit "$status"

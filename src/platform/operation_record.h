@@ -1,0 +1,52 @@
+// What a copy, move or delete did to each file, as Undo needs it: where each file is now,
+// what it looked like right after, and where a file it replaced or deleted went.
+#pragma once
+
+#include "platform/directory_reader.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillfen {
+
+// A file as a listing or an operation saw it: the one that may be replaced or taken back
+// is that one and no other.
+struct ListedFile {
+    FileIdentity identity;
+    std::uint64_t size = 0;
+    std::int64_t mtimeSeconds = 0;
+    std::uint32_t mtimeNanoseconds = 0;
+
+    bool operator==(const ListedFile&) const = default;
+};
+
+// A file in a freedesktop.org trash.
+struct TrashEntry {
+    std::string file; // under the trash's files/
+    std::string info; // its .trashinfo under info/
+    ListedFile stamp; // the file as it went in (the entry itself, for a link)
+};
+
+enum class DoneKind {
+    Created,  // a new file at `path`
+    Replaced, // a new file at `path` in place of another
+    Moved,    // the file from `from` now at `path` (in place of another, when `replaced`)
+    Deleted,  // the file at `path` went to the trash
+};
+
+struct DoneFile {
+    DoneKind kind = DoneKind::Created;
+    std::string path;
+    std::string from;
+    ListedFile after; // the file left at `path`; not for Deleted
+    bool replaced = false;
+    // The replaced or deleted file; none for a replaced file that could not be kept.
+    std::optional<TrashEntry> trashed;
+    std::string notKept; // why a replaced file could not be kept in a trash
+};
+
+using OperationRecord = std::vector<DoneFile>;
+
+} // namespace quillfen

@@ -1,0 +1,48 @@
+// One volume's freedesktop.org trash, opened for the files of one directory: the home
+// trash when the directory is on its volume, else the volume's own $topdir/.Trash/$uid or
+// $topdir/.Trash-$uid. A file goes in by a rename, or by a hard link when it must keep its
+// name until something else takes it.
+#pragma once
+
+#include "platform/operation_record.h"
+#include "platform/posix_descriptor.h"
+
+#include <string>
+#include <sys/stat.h>
+
+namespace quillfen::posix {
+
+class TrashDir {
+public:
+    // For the files of the directory open as `dirFd`; `dirPath` names it where /proc
+    // cannot.
+    TrashDir(int dirFd, const std::string& dirPath);
+
+    // Why this volume's files cannot go to a trash; empty when they can.
+    const std::string& unusable() const { return unusable_; }
+
+    // Writes the info (naming `originalPath`, whose last part names the entry in the
+    // trash) first, then links or renames the entry `name` of `dirFd` into files/. 0, or
+    // the error; nothing is left behind on an error.
+    int put(int dirFd, const std::string& name, const std::string& originalPath, bool byLink,
+            TrashEntry& entry);
+    // Forgets an entry that `put` made by a link and that is not needed after all.
+    void takeOut(const TrashEntry& entry);
+
+private:
+    bool openHome(const struct stat& dir);
+    void openTopDirectory(const std::string& topdir);
+    bool openIn(int parentFd, const std::string& name, bool create);
+    int writeInfo(const std::string& trashName, const std::string& originalPath);
+
+    std::string unusable_;
+    std::string root_;   // the trash directory, holding files/ and info/
+    std::string topdir_; // the Path of an info is relative to it; empty for the home trash
+    Fd files_, info_;
+};
+
+// The percent-encoded path of a trash info: bytes other than letters, digits and "/-_.~"
+// as %XX.
+std::string trashInfoPath(const std::string& path);
+
+} // namespace quillfen::posix

@@ -1,0 +1,213 @@
+// Moving files to the trash of their own volume and taking an operation back, on POSIX
+// calls only.
+#include "platform/file_operation.h"
+#include "platform/posix_descriptor.h"
+#include "platform/posix_rename.h"
+#include "platform/posix_temporary_name.h"
+#include "platform/posix_trash_dir.h"
+#include "platform/trash.h"
+#include "platform/volume_trash.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace quillfen {
+
+namespace {
+
+using posix::Fd;
+
+constexpr const char* kChangedText = "The file has changed since it was listed";
+
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool matches(const struct stat& st, const ListedFile& f) {
+    return std::uint64_t(st.st_dev) == f.identity.device &&
+           std::uint64_t(st.st_ino) == f.identity.inode && std::uint64_t(st.st_size) == f.size &&
+           st.st_mtim.tv_sec == f.mtimeSeconds &&
+           std::uint32_t(st.st_mtim.tv_nsec) == f.mtimeNanoseconds;
+}
+
+PutBackResult failed(int err) {
+    return {PutBack::Failed, std::generic_category().message(err)};
+}
+
+// A file taken from its name to a temporary one beside it, so that what is checked is what
+// is then acted on; given back to its name unless it is let go.
+class Claim {
+public:
+    explicit Claim(const std::string& path)
+        : dir_(::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          openError_(dir_.get() < 0 ? errno : 0), name_(baseName(path)) {}
+
+    int dir() const { return dir_.get(); }
+    int openError() const { return openError_; }
+    const std::string& name() const { return name_; }
+
+    // 0, or the error of taking it (ENOENT: nothing there).
+    int take() {
+        if (dir_.get() < 0)
+            return openError_;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string temp = ".qf-" + posix::randomLetters(12) + ".undo";
+            const int err =
+                posix::renameNoReplace(dir_.get(), name_.c_str(), dir_.get(), temp.c_str());
+            if (err == 0) {
+                temp_ = temp;
+                return 0;
+            }
+            if (err != EEXIST)
+                return err;
+        }
+        return EEXIST;
+    }
+    bool is(const ListedFile& expected) const {
+        struct stat st;
+        return ::fstatat(dir_.get(), temp_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+               matches(st, expected);
+    }
+    // Removes the claimed file for good.
+    int remove() {
+        const int err = ::unlinkat(dir_.get(), temp_.c_str(), 0) == 0 ? 0 : errno;
+        if (err == 0)
+            temp_.clear();
+        return err;
+    }
+    // Gives the file back its name; where another took it meanwhile, it keeps the
+    // temporary one rather than replace that.
+    ~Claim() {
+        if (!temp_.empty())
+            posix::renameNoReplace(dir_.get(), temp_.c_str(), dir_.get(), name_.c_str());
+    }
+    Claim(const Claim&) = delete;
+    Claim& operator=(const Claim&) = delete;
+
+private:
+    Fd dir_;
+    int openError_;
+    std::string name_;
+    std::string temp_;
+};
+
+class PosixVolumeTrash final : public VolumeTrash {
+public:
+    PutBackResult removeCreated(const std::string& path, const ListedFile& expected) override {
+        Claim claim(path);
+        if (const int err = claim.take())
+            return err == ENOENT ? PutBackResult{PutBack::Missing, {}} : failed(err);
+        if (!claim.is(expected))
+            return {PutBack::Changed, {}};
+        if (const int err = claim.remove())
+            return failed(err);
+        return {};
+    }
+
+    PutBackResult restore(const TrashEntry& entry, const std::string& path,
+                          const std::optional<ListedFile>& current) override {
+        struct stat st;
+        if (::lstat(entry.file.c_str(), &st) != 0 || !matches(st, entry.stamp))
+            return {PutBack::TrashGone, {}};
+        Claim claim(path);
+        bool taken = false;
+        if (current) {
+            const int err = claim.take();
+            if (err != 0 && err != ENOENT) // a file gone since: its place is free
+                return failed(err);
+            taken = err == 0;
+            if (taken && !claim.is(*current))
+                return {PutBack::Changed, {}};
+        } else if (claim.dir() < 0) {
+            return failed(claim.openError());
+        }
+        const int err =
+            posix::renameNoReplace(AT_FDCWD, entry.file.c_str(), claim.dir(), claim.name().c_str());
+        if (err == EEXIST)
+            return {PutBack::Occupied, {}};
+        if (err != 0)
+            return failed(err);
+        ::unlink(entry.info.c_str());
+        if (taken)
+            claim.remove();
+        return {};
+    }
+
+    PutBackResult moveBack(const std::string& path, const ListedFile& expected,
+                           const std::string& to) override {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0)
+            return errno == ENOENT ? PutBackResult{PutBack::Missing, {}} : failed(errno);
+        if (!matches(st, expected))
+            return {PutBack::Changed, {}};
+        const int err = posix::renameNoReplace(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str());
+        if (err == EEXIST)
+            return {PutBack::Occupied, {}};
+        if (err != EXDEV)
+            return err == 0 ? PutBackResult{} : failed(err);
+        return copyBack(path, expected, to);
+    }
+
+private:
+    // Across volumes the engine's own move: a complete copy with its times, then the
+    // file's removal, and never over another file.
+    static PutBackResult copyBack(const std::string& path, const ListedFile& expected,
+                                  const std::string& to) {
+        SourceFile s;
+        s.path = path;
+        s.checkIdentity = true;
+        s.listed = expected.identity;
+        s.listedSize = expected.size;
+        s.targetName = baseName(to);
+        s.target = ListedTarget::Absent;
+        FileOpRequest request{{s}, parentOf(to), FileOp::Move};
+        const FileOpResult r = systemFileOperations().perform(request, nullptr);
+        if (r.ok)
+            return {};
+        if (!r.failures.empty() && r.failures.front().reason == kChangedText)
+            return {PutBack::Occupied, {}};
+        return {PutBack::Failed, r.failures.empty() ? std::string() : r.failures.front().reason};
+    }
+};
+
+} // namespace
+
+VolumeTrash& systemVolumeTrash() {
+    static PosixVolumeTrash trash;
+    return trash;
+}
+
+bool moveToTrash(const std::string& path, std::string& reason, TrashEntry* entry) {
+    const std::string parent = parentOf(path);
+    const Fd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) {
+        reason = std::generic_category().message(errno);
+        return false;
+    }
+    posix::TrashDir trash(dir.get(), parent);
+    if (!trash.unusable().empty()) {
+        reason = trash.unusable();
+        return false;
+    }
+    TrashEntry made;
+    if (const int err = trash.put(dir.get(), baseName(path), path, false, made)) {
+        reason = std::generic_category().message(err);
+        return false;
+    }
+    if (entry != nullptr)
+        *entry = std::move(made);
+    return true;
+}
+
+} // namespace quillfen
