@@ -27,7 +27,7 @@ struct Unpacked {
         return v;
     }
 };
-constexpr std::size_t kFactsBytes = 4 * sizeof(std::uint64_t) + 2 * sizeof(std::uint32_t) + 1;
+constexpr std::size_t kFactsBytes = 4 * sizeof(std::uint64_t) + 3 * sizeof(std::uint32_t) + 1;
 // A block is large enough to be a mapping of its own (see main.cpp's malloc set-up), so
 // each one served goes back to the system at once: the prefetched entries shrink while
 // the listing they fill grows.
@@ -63,6 +63,7 @@ struct PrefetchingReader::Pending {
         Packed out{b.bytes.get() + b.used};
         out.put(e.size);
         out.put(e.mtimeSeconds);
+        out.put(e.mtimeNanoseconds);
         out.put(e.device);
         out.put(e.inode);
         out.put(e.mode);
@@ -83,6 +84,7 @@ struct PrefetchingReader::Pending {
                 DirectoryEntry e;
                 e.size = in.get<std::uint64_t>();
                 e.mtimeSeconds = in.get<std::int64_t>();
+                e.mtimeNanoseconds = in.get<std::uint32_t>();
                 e.device = in.get<std::uint64_t>();
                 e.inode = in.get<std::uint64_t>();
                 e.mode = in.get<std::uint32_t>();

@@ -1084,6 +1084,7 @@ public:
             e.kind = EntryKind(i % 4);
             e.size = std::uint64_t(i) << 33 | 7;
             e.mtimeSeconds = -std::int64_t(i) * 1000003;
+            e.mtimeNanoseconds = std::uint32_t(i) * 16661u % 1000000000u;
             e.mode = 0100000u | std::uint32_t(i % 0777);
             e.device = ~std::uint64_t(i);
             e.inode = std::uint64_t(i) * 0x9E3779B97F4A7C15ULL;
@@ -1109,6 +1110,7 @@ void MainWindowTest::prefetchServesEveryEntryAsRead() {
             same = same && e.name == ManyEntries::nameOf(i) && e.kind == EntryKind(i % 4) &&
                    e.size == (std::uint64_t(i) << 33 | 7) &&
                    e.mtimeSeconds == -std::int64_t(i) * 1000003 &&
+                   e.mtimeNanoseconds == std::uint32_t(i) * 16661u % 1000000000u &&
                    e.mode == (0100000u | std::uint32_t(i % 0777)) &&
                    e.device == ~std::uint64_t(i) &&
                    e.inode == std::uint64_t(i) * 0x9E3779B97F4A7C15ULL;
