@@ -1,4 +1,5 @@
 #include "platform/file_operation.h"
+#include "platform/posix_trash_dir.h"
 #include "platform/trash.h"
 
 #include "fault_injection.h"
@@ -39,25 +40,6 @@ FileOpResult trash(const std::vector<SourceFile>& sources) {
     return systemFileOperations().perform({sources, "", FileOp::Delete}, nullptr);
 }
 
-// The file's own bytes of its path, as the trash info escapes them.
-std::string escaped(const std::string& path) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
-                           c == '~';
-        if (plain) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 TEST(Trash, FilesGoToTheHomeTrashWithTheirOriginalPath) {
     TempDir dir;
     const std::string plain = dir.file("plain.txt", "plain");
@@ -69,7 +51,8 @@ TEST(Trash, FilesGoToTheHomeTrashWithTheirOriginalPath) {
     EXPECT_EQ(readAll(trashDir() + "/files/caf\xe9 \xff #1.txt"), "odd name");
     const std::string info = readAll(trashDir() + "/info/caf\xe9 \xff #1.txt.trashinfo");
     EXPECT_NE(info.find("[Trash Info]"), std::string::npos) << info;
-    EXPECT_NE(info.find("\nPath=" + escaped(odd) + "\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("\nPath=" + posix::trashInfoPath(odd) + "\n"), std::string::npos) << info;
+    // Every byte but the unreserved ones escaped, whatever the name holds.
     EXPECT_NE(info.find("caf%E9%20%FF%20%231.txt"), std::string::npos) << info;
 }
 
