@@ -22,6 +22,7 @@
 #include <exception>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace quillfen {
 
@@ -178,18 +179,22 @@ void TfrmMain::runRefresh() {
         }
         for (const Side s : kBothSides)
             unreadable[s] = unreadableMessage(*read, s);
+        Comparison old;
         {
             const ModelsRebuilding rebuild(models);
             PerSide<std::pair<std::string, std::string>> lists;
             for (const Side s : kBothSides)
                 lists[s] = {ws.side(s).openDirectory, ws.side(s).highlighted};
             const std::string typedSpec = ws.fileSpec;
+            // The old rows stay until the view is carried over: they hold the names and
+            // the marks.
+            old = std::exchange(ws.comparison, Comparison{});
             applyComparison(ws, std::move(*read));
             for (const Side s : kBothSides)
                 std::tie(ws.side(s).openDirectory, ws.side(s).highlighted) = lists[s];
             ws.fileSpec = typedSpec;
         }
-        showRefreshed(restoreView(ws, kept));
+        showRefreshed(restoreView(ws, old, kept));
     }
     for (const Side s : kBothSides)
         if (const std::optional<Message>& m = unreadable[s])

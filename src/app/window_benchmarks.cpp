@@ -83,16 +83,16 @@ void timeRepaints(TfrmMain& w, int times) {
 
 } // namespace
 
-void timeRefresh(TfrmMain& w, const std::string& file, int times) {
+void timeRefresh(TfrmMain& w, const std::string& file, int rounds) {
     if (!w.options().refreshAutomatically) {
         w.menuItem("RefreshAutomatically1")->setChecked(true);
         w.guarded([&] { w.RefreshAutomatically1Click(); });
     }
     settle(200);
-    // From the moment the change is seen until the rows are shown, less the quiet half
-    // second the refresh waits for (the coarse timer's slack, at most 5 %, stays in).
-    double itself = 1e9, held = 1e9;
-    for (int i = 0; i < times; ++i) {
+    // Paired rounds, one line each: the refresh from the moment the change is seen until
+    // the rows are shown, less the quiet half second it waits for; then F5 in the same
+    // window.
+    for (int i = 0; i < rounds; ++i) {
         // One byte more in one file, as an editor's save would change it.
         if (FILE* f = std::fopen(file.c_str(), "ab")) {
             std::fputc('x', f);
@@ -108,7 +108,6 @@ void timeRefresh(TfrmMain& w, const std::string& file, int times) {
                 seen = clock.nsecsElapsed();
         });
         poll.start(1);
-        StallMeter stalls;
         QEventLoop loop;
         QObject::connect(&w, &TfrmMain::refreshed, &loop, &QEventLoop::quit);
         QTimer::singleShot(60000, &loop, [&loop] { loop.exit(1); });
@@ -116,23 +115,18 @@ void timeRefresh(TfrmMain& w, const std::string& file, int times) {
             std::fprintf(stderr, "quillfen: no refresh came\n");
             return;
         }
-        itself = std::min(itself, double(clock.nsecsElapsed() - seen) / 1e9 -
-                                      double(kRefreshQuietMs) / 1e3);
-        held = std::min(held, stalls.longestSeconds());
+        const double itself =
+            double(clock.nsecsElapsed() - seen) / 1e9 - double(kRefreshQuietMs) / 1e3;
         settle(100);
-    }
-    double compare = 1e9;
-    for (int i = 0; i < times; ++i) {
-        QElapsedTimer clock;
-        clock.start();
+        clock.restart();
         w.guarded([&] { w.cmdCompareClick(); });
-        compare = std::min(compare, double(clock.nsecsElapsed()) / 1e9);
+        const double compare = double(clock.nsecsElapsed()) / 1e9;
+        settle(100);
+        std::fprintf(stderr,
+                     "quillfen: %d rows, round %d: the refresh after one changed file %.4f s, a "
+                     "full comparison (F5) %.4f s\n",
+                     w.grdFiles1->model()->rowCount(), i + 1, itself, compare);
     }
-    std::fprintf(stderr,
-                 "quillfen: %d rows, the refresh after one changed file %.3f s (after its quiet "
-                 "half second; the window's thread held at most %.3f s), a full comparison "
-                 "(F5) %.3f s\n",
-                 w.grdFiles1->model()->rowCount(), itself, held, compare);
 }
 
 void timeDirectoryList(TfrmMain& w, const std::string& directory) {
@@ -195,7 +189,8 @@ void runWindowBenchmarks(TfrmMain& w, bool compared, const QElapsedTimer& starte
         return;
     }
     if (const char* file = std::getenv("QUILLFEN_REFRESH_BENCH"); file != nullptr && compared) {
-        timeRefresh(w, file, 5);
+        const char* rounds = std::getenv("QUILLFEN_REFRESH_ROUNDS");
+        timeRefresh(w, file, std::max(1, rounds != nullptr ? std::atoi(rounds) : 5));
         QCoreApplication::exit(0);
         return;
     }

@@ -20,10 +20,10 @@ void timeDirectoryList(TfrmMain& w, const std::string& directory);
 // apart from it the time to draw the grid and the panel again.
 void timeMarks(TfrmMain& w, int times);
 
-// With Refresh Automatically on, one byte appended to `file` (in a compared directory)
-// `times` times, each until the refresh has shown its rows; then F5 as often: prints the
-// best of each.
-void timeRefresh(TfrmMain& w, const std::string& file, int times);
+// With Refresh Automatically on, in each of `rounds` rounds one byte appended to `file`
+// (in a compared directory) until the refresh has shown its rows, then F5: prints both
+// times of each round.
+void timeRefresh(TfrmMain& w, const std::string& file, int rounds);
 
 // Runs the benchmark the environment names once the first comparison of `quillfen L R` is
 // done, and quits when it has printed its figures.

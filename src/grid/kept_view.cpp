@@ -1,85 +1,166 @@
 #include "grid/kept_view.h"
 
+#include "compare/totals.h"
+
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace quillfen {
 
 namespace {
 
-using RowsByName = PerSide<std::unordered_map<std::string_view, int>>;
-
-RowsByName indexNewRows(const Comparison& c) {
-    RowsByName by;
-    for (std::size_t r = 0; r < c.rows.size(); ++r)
-        for (const Side s : kBothSides)
-            if (c.hasFile(s, r))
-                by[s].emplace(c.nameAt(s, r), int(r));
-    return by;
+// The name a row is ordered by; empty for a blank row.
+std::string_view rowName(const Comparison& c, std::size_t r) {
+    return c.hasFile(Side::Left, r) ? c.nameAt(Side::Left, r) : c.nameAt(Side::Right, r);
 }
 
-// A row is found by either of its names: a file that gained or lost its partner is the
-// same row to the user.
-std::optional<int> findRow(const RowsByName& by, const KeptRow& row) {
-    for (const Side s : kBothSides) {
-        if (row.name[s].empty())
-            continue;
-        const auto it = by[s].find(row.name[s]);
-        if (it != by[s].end())
-            return it->second;
+// compareMatchKeys, the bytes both names share skipped first: most names meet their own
+// twin, and neighbours share long beginnings.
+int keyOrder(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    const std::size_t same =
+        std::size_t(std::mismatch(a.begin(), a.begin() + n, b.begin()).first - a.begin());
+    return compareMatchKeys(a.substr(same), b.substr(same));
+}
+
+bool sameKey(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && keyOrder(a, b) == 0;
+}
+
+// The rows from `from` on that share its key.
+std::size_t runEnd(const Comparison& c, std::size_t from) {
+    const std::string_view key = rowName(c, from);
+    std::size_t to = from + 1;
+    while (to < c.rows.size() && sameKey(rowName(c, to), key))
+        ++to;
+    return to;
+}
+
+using Run = std::pair<std::size_t, std::size_t>;
+
+// The new row of one key that holds a name on one side. Runs of one key hold more than a
+// few rows only on a case-sensitive file system, where they may hold thousands: those are
+// searched sorted.
+class RunIndex {
+public:
+    RunIndex(const Comparison& c, Run run) : c_(c), run_(run) {
+        if (run.second - run.first <= kLinear)
+            return;
+        for (const Side s : kBothSides) {
+            for (std::size_t r = run.first; r < run.second; ++r)
+                if (c.hasFile(s, r))
+                    sorted_[s].emplace_back(c.nameAt(s, r), r);
+            std::sort(sorted_[s].begin(), sorted_[s].end());
+        }
     }
-    return std::nullopt;
-}
 
-int followRow(const RowsByName& by, const KeptView& kept, int oldRow) {
-    const int n = int(kept.rows.size());
-    if (oldRow < 0 || n == 0)
-        return oldRow < 0 ? oldRow : 0;
-    for (int r = std::min(oldRow, n - 1); r < n; ++r)
-        if (const auto found = findRow(by, kept.rows[std::size_t(r)]))
-            return *found;
-    for (int r = std::min(oldRow, n - 1) - 1; r >= 0; --r)
-        if (const auto found = findRow(by, kept.rows[std::size_t(r)]))
-            return *found;
-    return 0;
-}
+    std::optional<std::size_t> find(Side s, std::string_view name) const {
+        if (name.empty())
+            return std::nullopt;
+        if (run_.second - run_.first <= kLinear) {
+            for (std::size_t r = run_.first; r < run_.second; ++r)
+                if (c_.hasFile(s, r) && c_.nameAt(s, r) == name)
+                    return r;
+            return std::nullopt;
+        }
+        const auto& v = sorted_[s];
+        const auto it =
+            std::lower_bound(v.begin(), v.end(), name,
+                             [](const auto& e, std::string_view n) { return e.first < n; });
+        if (it == v.end() || it->first != name)
+            return std::nullopt;
+        return it->second;
+    }
+
+private:
+    static constexpr std::size_t kLinear = 8;
+    const Comparison& c_;
+    Run run_;
+    PerSide<std::vector<std::pair<std::string_view, std::size_t>>> sorted_;
+};
+
+// Where a kept row goes: to the nearest old row from it on that remains, else to the
+// last before it.
+class Follower {
+public:
+    Follower(int oldRow, std::size_t oldRows) : oldRow_(oldRow) {
+        from_ = oldRow < 0 ? 0 : std::min(std::size_t(oldRow), oldRows - 1);
+    }
+    void remains(std::size_t oldRow, std::size_t newRow) {
+        if (oldRow < from_)
+            before_ = int(newRow);
+        else if (after_ < 0)
+            after_ = int(newRow);
+    }
+    int row() const {
+        if (oldRow_ < 0)
+            return oldRow_; // the header stays
+        return after_ >= 0 ? after_ : before_;
+    }
+
+private:
+    int oldRow_;
+    std::size_t from_ = 0;
+    int after_ = -1; // none yet
+    int before_ = 0;
+};
 
 } // namespace
 
 KeptView keepView(const Workspace& ws, int topRow) {
     KeptView k;
-    const Comparison& c = ws.comparison;
-    k.rows.resize(c.rows.size());
-    for (std::size_t r = 0; r < c.rows.size(); ++r)
-        for (const Side s : kBothSides) {
-            if (c.hasFile(s, r))
-                k.rows[r].name[s] = std::string(c.nameAt(s, r));
-            k.rows[r].mark[s] = c.marked(s, r);
-        }
     k.currentRow = {ws.side(Side::Left).currentRow, ws.side(Side::Right).currentRow};
     k.topRow = topRow;
     k.activeSide = ws.activeSide;
     return k;
 }
 
-int restoreView(Workspace& ws, const KeptView& kept) {
+int restoreView(Workspace& ws, const Comparison& old, const KeptView& kept) {
     Comparison& c = ws.comparison;
-    const RowsByName by = indexNewRows(c);
-    for (const KeptRow& row : kept.rows)
-        for (const Side s : kBothSides) {
-            if (!row.mark[s] || row.name[s].empty())
-                continue;
-            const auto it = by[s].find(row.name[s]);
-            if (it != by[s].end())
-                c.setMark(s, std::size_t(it->second), true);
+    std::array<Follower, 3> follow{Follower(kept.currentRow.left(), old.rows.size()),
+                                   Follower(kept.currentRow.right(), old.rows.size()),
+                                   Follower(kept.topRow, old.rows.size())};
+    // Both rows in key order: one walk over the two, key by key.
+    std::size_t i = 0, j = 0;
+    while (i < old.rows.size() && j < c.rows.size()) {
+        const std::string_view a = rowName(old, i), b = rowName(c, j);
+        if (a.empty() || b.empty()) { // the blank row of an empty listing
+            i += a.empty();
+            j += b.empty();
+            continue;
         }
-    for (const Side s : kBothSides)
-        ws.side(s).currentRow = followRow(by, kept, kept.currentRow[s]);
+        if (const int order = a == b ? 0 : keyOrder(a, b); order != 0) {
+            (order < 0 ? i : j) += 1;
+            continue;
+        }
+        const Run oldRun{i, runEnd(old, i)}, newRun{j, runEnd(c, j)};
+        const RunIndex index(c, newRun);
+        for (std::size_t r = oldRun.first; r < oldRun.second; ++r) {
+            PerSide<std::optional<std::size_t>> found;
+            for (const Side s : kBothSides)
+                found[s] = index.find(s, old.nameAt(s, r));
+            // A row is found by either of its names: a file that gained or lost its
+            // partner is the same row to the user.
+            if (const auto to = found.left() ? found.left() : found.right())
+                for (Follower& f : follow)
+                    f.remains(r, *to);
+            for (const Side s : kBothSides)
+                if (found[s] && old.marked(s, r) && !c.marked(s, *found[s])) {
+                    c.setMark(s, *found[s], true);
+                    followMark(ws.side(s).totals, c.fileAt(s, *found[s])->size, true);
+                }
+        }
+        i = oldRun.second;
+        j = newRun.second;
+    }
+    ws.side(Side::Left).currentRow = follow[0].row();
+    ws.side(Side::Right).currentRow = follow[1].row();
     ws.activeSide = kept.activeSide;
-    for (const Side s : kBothSides)
-        ws.ShowSideTotals(s);
-    return std::max(0, followRow(by, kept, kept.topRow));
+    return std::max(0, follow[2].row());
 }
 
 } // namespace quillfen

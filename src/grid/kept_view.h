@@ -4,18 +4,9 @@
 
 #include "compare/workspace.h"
 
-#include <string>
-#include <vector>
-
 namespace quillfen {
 
-struct KeptRow {
-    PerSide<std::string> name; // each side's name bytes; empty on a blank side
-    PerSide<bool> mark{false, false};
-};
-
 struct KeptView {
-    std::vector<KeptRow> rows;
     PerSide<int> currentRow{0, 0}; // -1: the header
     int topRow = 0;
     Side activeSide = Side::Left;
@@ -23,10 +14,12 @@ struct KeptView {
 
 KeptView keepView(const Workspace& ws, int topRow);
 
-// Puts the kept view onto the workspace's new rows: a mark stays on the file of its name
-// on its side; the current row and the top row follow their row, or the nearest kept row
-// after it (before it at the end) when it is gone. Returns the top row to show. The side
-// totals are counted again.
-int restoreView(Workspace& ws, const KeptView& kept);
+// Puts the kept view onto the workspace's new rows, read from `old` (the rows the view
+// was kept from, with their marks): a mark stays on the file of its name on its side; the
+// current row and the top row follow their row, or the nearest kept row after it (before
+// it at the end) when it is gone. Returns the top row to show. Both comparisons must be
+// in the order a comparison makes its rows (by match key), the new one unmarked with its
+// totals counted; the marks put back are added to them.
+int restoreView(Workspace& ws, const Comparison& old, const KeptView& kept);
 
 } // namespace quillfen
