@@ -5,9 +5,9 @@
 #  - 10,000 small files (1 to 16 KiB) copied over existing copies by the engine with each
 #    replaced file kept in the trash (a hard link and an info file), beside `cp -p` of the
 #    same files: target 2.00; and without the trash, as before: target 1.50;
-#  - the window's automatic refresh of 2 x 100,000 files after one file changed (its own
-#    time, after its quiet half second), beside a full comparison (F5) in the same window:
-#    at most that, give or take the refresh timer's slack (up to 25 ms): target 1.15;
+#  - the window's automatic refresh of 2 x 100,000 files after one file changed (from the
+#    write until its rows are shown, less its quiet half second), beside a full comparison
+#    (F5) in the same window and round: at most that, target 1.00;
 #  - the comparison with `--tolerance 2s` beside the exact one (`--csv /dev/null`):
 #    target 1.05 (none measurable).
 # Run by scripts/bench (BUILD_DIR, DATA_DIR, BENCH_RUN); UNDO_ROUNDS changes the rounds.
@@ -81,25 +81,44 @@ if [[ ! -d $left ]]; then
     exit "$status"
 fi
 
-# The refresh after one change beside F5, in one window (the program prints both).
+# The refresh after one change beside F5, in paired rounds in one window (the window
+# prints each round's two times).
 changed=$(find "$left" -maxdepth 1 -type f -print -quit)
 cp -p "$changed" "$dir/changed.keep"
-line=$(env QT_QPA_PLATFORM=offscreen QUILLFEN_REFRESH_BENCH="$changed" \
-    "$quillfen" "$left" "$right" 2>&1 >/dev/null | grep '^quillfen: .*the refresh' || true)
+lines=$(env QT_QPA_PLATFORM=offscreen QUILLFEN_REFRESH_BENCH="$changed" \
+    QUILLFEN_REFRESH_ROUNDS="$rounds" "$quillfen" "$left" "$right" 2>&1 >/dev/null |
+    grep '^quillfen: .*round [0-9]*: the refresh' || true)
 cp -p "$dir/changed.keep" "$changed"
-if [[ -z $line ]]; then
+if [[ -z $lines ]]; then
     echo "undo: the window printed no refresh figure" >&2
     status=1
 else
-    echo "${line#quillfen: }"
-    itself=$(sed -n 's/.*one changed file \([0-9.]*\) s.*/\1/p' <<<"$line")
-    f5=$(sed -n 's/.*(F5) \([0-9.]*\) s.*/\1/p' <<<"$line")
-    awk -v q="$itself" -v c="$f5" 'BEGIN {
-        ok = q / c <= 1.15
-        printf "the refresh after one change: %.3f s, a full comparison (F5): %.3f s, ratio %.3f (best of 5 each; target <= 1.15) %s\n",
-            q, c, q / c, ok ? "ok" : "MISSED"
-        exit !ok
-    }' || status=1
+    sed -n 's/.*one changed file \([0-9.]*\) s.*(F5) \([0-9.]*\) s.*/\1 \2/p' <<<"$lines" |
+        awk -v rounds="$rounds" '
+        function median(v, n,    i, j, t) {
+            for (i = 2; i <= n; ++i)
+                for (j = i; j > 1 && v[j - 1] > v[j]; --j) {
+                    t = v[j]; v[j] = v[j - 1]; v[j - 1] = t
+                }
+            return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+        }
+        { ++n; q[n] = $1; c[n] = $2; r[n] = $1 / $2 }
+        END {
+            if (n != rounds) {
+                printf "undo: the window printed %d refresh rounds, not %d\n", n, rounds > "/dev/stderr"
+                exit 1
+            }
+            lo = hi = r[1]
+            for (i = 2; i <= n; ++i) {
+                lo = r[i] < lo ? r[i] : lo
+                hi = r[i] > hi ? r[i] : hi
+            }
+            mq = median(q, n); mc = median(c, n); mr = median(r, n)
+            ok = mr <= 1.00
+            printf "the refresh of 2 x 100000 files after one change: %.3f s, a full comparison (F5): %.3f s, ratio %.3f (%.2f-%.2f, %d rounds) (target <= 1.00) %s\n",
+                mq, mc, mr, lo, hi, n, ok ? "ok" : "MISSED"
+            exit !ok
+        }' || status=1
 fi
 
 # The tolerance's cost in the comparison.

@@ -43,6 +43,8 @@ void TfrmMain::connectAutoRefresh() {
     a->setChecked(options_.refreshAutomatically);
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setSingleShot(true);
+    // The quiet moment is all a refresh waits: a coarse timer would add up to 5 % of it.
+    refreshTimer_->setTimerType(Qt::PreciseTimer);
     connect(refreshTimer_, &QTimer::timeout, this, [this] { refreshDue(); });
     setMenuHandler("RefreshAutomatically1", [this] { RefreshAutomatically1Click(); });
     if (options_.refreshAutomatically)

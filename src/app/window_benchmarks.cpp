@@ -89,34 +89,29 @@ void timeRefresh(TfrmMain& w, const std::string& file, int rounds) {
         w.guarded([&] { w.RefreshAutomatically1Click(); });
     }
     settle(200);
-    // Paired rounds, one line each: the refresh from the moment the change is seen until
-    // the rows are shown, less the quiet half second it waits for; then F5 in the same
-    // window.
+    // Paired rounds, one line each: the refresh from the write that changed the file until
+    // the rows are shown, less the quiet half second it waits for (the change's way to the
+    // window counts against it); then F5 in the same window.
     for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
         // One byte more in one file, as an editor's save would change it.
         if (FILE* f = std::fopen(file.c_str(), "ab")) {
             std::fputc('x', f);
             std::fclose(f);
         }
-        QElapsedTimer clock;
-        clock.start();
-        qint64 seen = -1;
+        bool seen = false;
         QTimer poll;
-        poll.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (seen < 0 && w.refreshPending())
-                seen = clock.nsecsElapsed();
-        });
+        QObject::connect(&poll, &QTimer::timeout, [&] { seen = seen || w.refreshPending(); });
         poll.start(1);
         QEventLoop loop;
         QObject::connect(&w, &TfrmMain::refreshed, &loop, &QEventLoop::quit);
         QTimer::singleShot(60000, &loop, [&loop] { loop.exit(1); });
-        if (loop.exec() != 0 || seen < 0) {
+        if (loop.exec() != 0 || !seen) {
             std::fprintf(stderr, "quillfen: no refresh came\n");
             return;
         }
-        const double itself =
-            double(clock.nsecsElapsed() - seen) / 1e9 - double(kRefreshQuietMs) / 1e3;
+        const double itself = double(clock.nsecsElapsed()) / 1e9 - double(kRefreshQuietMs) / 1e3;
         settle(100);
         clock.restart();
         w.guarded([&] { w.cmdCompareClick(); });
