@@ -3,6 +3,7 @@
 #include "platform/posix_commit_queue.h"
 #include "platform/posix_copy_data.h"
 #include "platform/posix_descriptor.h"
+#include "platform/posix_file_facts.h"
 #include "platform/posix_rename.h"
 #include "platform/posix_temporary_name.h"
 #include "platform/posix_trash_dir.h"
@@ -56,12 +57,6 @@ bool isListed(const struct stat& st, const FileIdentity& id) {
     return std::uint64_t(st.st_dev) == id.device && std::uint64_t(st.st_ino) == id.inode;
 }
 
-bool matchesListed(const struct stat& st, const ListedFile& f) {
-    return isListed(st, f.identity) && std::uint64_t(st.st_size) == f.size &&
-           st.st_mtim.tv_sec == f.mtimeSeconds &&
-           std::uint32_t(st.st_mtim.tv_nsec) == f.mtimeNanoseconds;
-}
-
 // Any write, truncation or change of times moves the change time.
 bool unchangedSince(const struct stat& before, const struct stat& now) {
     return sameFile(before, now) && before.st_size == now.st_size &&
@@ -75,21 +70,9 @@ bool isPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-std::string baseName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string joined(const std::string& directory, const std::string& name) {
     return !directory.empty() && directory.back() == '/' ? directory + name
                                                          : directory + "/" + name;
-}
-
-ListedFile stampOf(const struct stat& st) {
-    return {{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)},
-            std::uint64_t(st.st_size),
-            st.st_mtim.tv_sec,
-            std::uint32_t(st.st_mtim.tv_nsec)};
 }
 
 DoneFile doneAt(DoneKind kind, std::string path, const ListedFile& after = {}) {
@@ -213,8 +196,8 @@ private:
     }
 
     std::string targetOf(const SourceFile& s) const {
-        const std::string name = s.targetName.empty() ? baseName(s.path) : s.targetName;
-        return isPlainName(name) && isPlainName(baseName(s.path)) ? name : std::string();
+        const std::string name = s.targetName.empty() ? posix::baseName(s.path) : s.targetName;
+        return isPlainName(name) && isPlainName(posix::baseName(s.path)) ? name : std::string();
     }
 
     // `sourceEntry` is the source's own entry (a move renames it), `source` the file its
@@ -242,8 +225,8 @@ private:
         case ListedTarget::Absent:
             return {kNotListedText, true};
         case ListedTarget::Listed:
-            if (matchesListed(entry, s.targetListed) ||
-                (reachable && matchesListed(followed, s.targetListed)))
+            if (posix::matchesStamp(entry, s.targetListed) ||
+                (reachable && posix::matchesStamp(followed, s.targetListed)))
                 return {{}, true, entry};
             return {kNotListedText, true};
         }
@@ -350,12 +333,11 @@ private:
         const TargetState t = lookAtTarget(s, target, &entry, reachable ? &source : nullptr);
         if (!t.refusal.empty())
             return failTarget(s, target, t.refusal);
-        DoneFile d = doneAt(DoneKind::Moved, joined(request_.destination, target), stampOf(entry));
+        DoneFile d =
+            doneAt(DoneKind::Moved, joined(request_.destination, target), posix::stampOf(entry));
         d.from = s.path;
         std::string refusal;
-        const int err =
-            t.exists ? replaceTarget(AT_FDCWD, s.path.c_str(), target, t, d, refusal)
-                     : posix::renameNoReplace(AT_FDCWD, s.path.c_str(), destFd_, target.c_str());
+        const int err = putInPlace(AT_FDCWD, s.path.c_str(), target, t, d, refusal);
         if (!refusal.empty())
             return failTarget(s, target, refusal);
         if (err == 0) {
@@ -574,8 +556,7 @@ private:
         DoneFile d = doneAt(t.exists ? DoneKind::Replaced : DoneKind::Created,
                             joined(request_.destination, w.target), w.stamp);
         std::string refusal;
-        err = t.exists ? replaceTarget(destFd_, w.temp.c_str(), w.target, t, d, refusal)
-                       : posix::renameNoReplace(destFd_, w.temp.c_str(), destFd_, w.target.c_str());
+        err = putInPlace(destFd_, w.temp.c_str(), w.target, t, d, refusal);
         if (!refusal.empty())
             return failTarget(s, w.target, refusal);
         if (err == EEXIST)
@@ -588,6 +569,14 @@ private:
         if (w.removeSource)
             return removeSource(w);
         done();
+    }
+
+    // Puts `from` under the target's name: over the file `t` found there, else only while
+    // the name is still free (EEXIST when a file took it since).
+    int putInPlace(int fromDir, const char* from, const std::string& target, const TargetState& t,
+                   DoneFile& d, std::string& refusal) {
+        return t.exists ? replaceTarget(fromDir, from, target, t, d, refusal)
+                        : posix::renameNoReplace(fromDir, from, destFd_, target.c_str());
     }
 
     // Renames `from` over the target that `t` found, first keeping the file there in the

@@ -31,12 +31,4 @@ inline int renameNoReplace(int fromDir, const char* from, int toDir, const char*
     return 0;
 }
 
-// Puts a finished file under its name: over the file there when `replace`, else only
-// while the name is free (EEXIST when it is not). 0 or an errno value.
-inline int renameInto(int fromDir, const char* from, int toDir, const char* to, bool replace) {
-    if (!replace)
-        return renameNoReplace(fromDir, from, toDir, to);
-    return ::renameat(fromDir, from, toDir, to) == 0 ? 0 : errno;
-}
-
 } // namespace quillfen::posix

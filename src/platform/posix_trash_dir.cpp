@@ -1,5 +1,6 @@
 #include "platform/posix_trash_dir.h"
 
+#include "platform/posix_file_facts.h"
 #include "platform/posix_rename.h"
 #include "platform/posix_temporary_name.h"
 
@@ -30,11 +31,6 @@ std::string dataHome() {
         return d;
     const char* home = std::getenv("HOME");
     return home != nullptr && home[0] == '/' ? std::string(home) + "/.local/share" : std::string();
-}
-
-std::string parentOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
 }
 
 // Every missing directory of an absolute path, each 0700 like the trash itself.
@@ -81,13 +77,6 @@ std::string localDate() {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &tm);
     return text;
-}
-
-ListedFile stampOf(const struct stat& st) {
-    return {{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)},
-            std::uint64_t(st.st_size),
-            st.st_mtim.tv_sec,
-            std::uint32_t(st.st_mtim.tv_nsec)};
 }
 
 // The name in the trash: the file's own, then numbered, then with random letters.

@@ -2,6 +2,7 @@
 // calls only.
 #include "platform/file_operation.h"
 #include "platform/posix_descriptor.h"
+#include "platform/posix_file_facts.h"
 #include "platform/posix_rename.h"
 #include "platform/posix_temporary_name.h"
 #include "platform/posix_trash_dir.h"
@@ -22,25 +23,6 @@ using posix::Fd;
 
 constexpr const char* kChangedText = "The file has changed since it was listed";
 
-std::string parentOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool matches(const struct stat& st, const ListedFile& f) {
-    return std::uint64_t(st.st_dev) == f.identity.device &&
-           std::uint64_t(st.st_ino) == f.identity.inode && std::uint64_t(st.st_size) == f.size &&
-           st.st_mtim.tv_sec == f.mtimeSeconds &&
-           std::uint32_t(st.st_mtim.tv_nsec) == f.mtimeNanoseconds;
-}
-
 PutBackResult failed(int err) {
     return {PutBack::Failed, std::generic_category().message(err)};
 }
@@ -50,8 +32,8 @@ PutBackResult failed(int err) {
 class Claim {
 public:
     explicit Claim(const std::string& path)
-        : dir_(::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
-          openError_(dir_.get() < 0 ? errno : 0), name_(baseName(path)) {}
+        : dir_(::open(posix::parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          openError_(dir_.get() < 0 ? errno : 0), name_(posix::baseName(path)) {}
 
     int dir() const { return dir_.get(); }
     int openError() const { return openError_; }
@@ -77,7 +59,7 @@ public:
     bool is(const ListedFile& expected) const {
         struct stat st;
         return ::fstatat(dir_.get(), temp_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-               matches(st, expected);
+               posix::matchesStamp(st, expected);
     }
     // Removes the claimed file for good.
     int remove() {
@@ -118,7 +100,7 @@ public:
     PutBackResult restore(const TrashEntry& entry, const std::string& path,
                           const std::optional<ListedFile>& current) override {
         struct stat st;
-        if (::lstat(entry.file.c_str(), &st) != 0 || !matches(st, entry.stamp))
+        if (::lstat(entry.file.c_str(), &st) != 0 || !posix::matchesStamp(st, entry.stamp))
             return {PutBack::TrashGone, {}};
         Claim claim(path);
         bool taken = false;
@@ -149,7 +131,7 @@ public:
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0)
             return errno == ENOENT ? PutBackResult{PutBack::Missing, {}} : failed(errno);
-        if (!matches(st, expected))
+        if (!posix::matchesStamp(st, expected))
             return {PutBack::Changed, {}};
         const int err = posix::renameNoReplace(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str());
         if (err == EEXIST)
@@ -169,9 +151,9 @@ private:
         s.checkIdentity = true;
         s.listed = expected.identity;
         s.listedSize = expected.size;
-        s.targetName = baseName(to);
+        s.targetName = posix::baseName(to);
         s.target = ListedTarget::Absent;
-        FileOpRequest request{{s}, parentOf(to), FileOp::Move};
+        FileOpRequest request{{s}, posix::parentOf(to), FileOp::Move};
         const FileOpResult r = systemFileOperations().perform(request, nullptr);
         if (r.ok)
             return {};
@@ -189,7 +171,7 @@ VolumeTrash& systemVolumeTrash() {
 }
 
 bool moveToTrash(const std::string& path, std::string& reason, TrashEntry* entry) {
-    const std::string parent = parentOf(path);
+    const std::string parent = posix::parentOf(path);
     const Fd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) {
         reason = std::generic_category().message(errno);
@@ -201,7 +183,7 @@ bool moveToTrash(const std::string& path, std::string& reason, TrashEntry* entry
         return false;
     }
     TrashEntry made;
-    if (const int err = trash.put(dir.get(), baseName(path), path, false, made)) {
+    if (const int err = trash.put(dir.get(), posix::baseName(path), path, false, made)) {
         reason = std::generic_category().message(err);
         return false;
     }
