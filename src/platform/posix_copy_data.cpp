@@ -1,5 +1,7 @@
 #include "platform/posix_copy_data.h"
 
+#include "platform/posix_write_behind.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -77,24 +79,15 @@ public:
     }
 
 private:
-    // Each chunk's writing starts at once; the one before it is waited for, so that at
-    // most two chunks of this file are ever waiting for the disk.
     void wroteOut(std::uint64_t from, std::uint64_t n) {
-        if (!hooks_.writeBehind)
-            return;
-        ::sync_file_range(out_, off_t(from), off_t(n), SYNC_FILE_RANGE_WRITE);
-        if (pendingEnd_ > pendingStart_)
-            ::sync_file_range(out_, off_t(pendingStart_), off_t(pendingEnd_ - pendingStart_),
-                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                  SYNC_FILE_RANGE_WAIT_AFTER);
-        pendingStart_ = from;
-        pendingEnd_ = from + n;
+        if (hooks_.writeBehind)
+            behind_.wrote(from, n);
     }
 
     const int in_, out_;
     CopyWorker& w_;
     const CopyHooks& hooks_;
-    std::uint64_t pendingStart_ = 0, pendingEnd_ = 0;
+    WriteBehind behind_{out_};
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/posix_descriptor.h"
 #include "platform/posix_error.h"
 #include "platform/posix_temporary_name.h"
+#include "platform/posix_write_behind.h"
 
 #include <cerrno>
 #include <climits>
@@ -134,17 +135,17 @@ std::error_code writeInPlace(int dirFd, const char* name, int flags, const ByteP
 // The same for a replacement, whose data reaches the disk as it is written, so that the
 // flush before its rename waits for the last few megabytes only, not for the whole report.
 std::error_code writeProducedFlushing(int fd, const ByteProducer& produce) {
-    constexpr off_t kWritebackStep = off_t(8) << 20;
+    constexpr std::uint64_t kWritebackStep = std::uint64_t(8) << 20;
+    posix::WriteBehind behind(fd);
     std::error_code err;
-    off_t written = 0, started = 0;
+    std::uint64_t written = 0, started = 0;
     produce([&](std::string_view piece) {
         if (err)
             return;
         err = writeAll(fd, piece);
-        written += off_t(piece.size());
+        written += piece.size();
         if (!err && written - started >= kWritebackStep) {
-            // Only a hint to start the writeback: the fsync below is what counts.
-            ::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE);
+            behind.wrote(started, written - started);
             started = written;
         }
     });
