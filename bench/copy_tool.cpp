@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     FileOpRequest request;
     request.operation = FileOp::Copy;
     request.destination = argv[2];
-    request.keepReplaced = keep;
+    request.replaced = keep ? Replaced::Keep : Replaced::Drop;
     while (const dirent* e = ::readdir(dir)) {
         struct stat st;
         if (::fstatat(::dirfd(dir), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
@@ -37,17 +37,20 @@ int main(int argc, char** argv) {
         SourceFile s;
         s.path = joinPath(argv[1], e->d_name);
         s.checkIdentity = true;
-        s.listed = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
-        s.listedSize = std::uint64_t(st.st_size);
+        s.listed = {{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)},
+                    std::uint64_t(st.st_size),
+                    st.st_mtim.tv_sec,
+                    std::uint32_t(st.st_mtim.tv_nsec)};
         request.sources.push_back(std::move(s));
     }
     ::closedir(dir);
     std::sort(request.sources.begin(), request.sources.end(),
               [](const SourceFile& a, const SourceFile& b) { return a.path < b.path; });
     const FileOpResult r = systemFileOperations().perform(request, nullptr);
-    for (std::size_t i = 0; i < r.failures.size() && i < 10; ++i)
-        std::fprintf(stderr, "%s: %s\n", r.failures[i].path.c_str(), r.failures[i].reason.c_str());
-    if (r.failures.size() > 10)
-        std::fprintf(stderr, "... and %zu more\n", r.failures.size() - 10);
+    const std::vector<FileFailure> failures = failuresOf(r);
+    for (std::size_t i = 0; i < failures.size() && i < 10; ++i)
+        std::fprintf(stderr, "%s: %s\n", failures[i].path.c_str(), failures[i].reason.c_str());
+    if (failures.size() > 10)
+        std::fprintf(stderr, "... and %zu more\n", failures.size() - 10);
     return r.ok ? 0 : 1;
 }

@@ -72,11 +72,8 @@ void TfrmMain::runFileCommand(const std::function<FileStep(Workspace&, FileOpsCo
     // every way out.
     const auto show = qScopeGuard([this] { showFileCommandState(); });
     OperationRecord done;
-    ctx.record = &done;
-    const auto keep = qScopeGuard([this, &ctx, &done] {
-        ctx.record = nullptr;
-        keepOperation(std::move(done));
-    });
+    // Whatever the command did is kept for Undo, on every way out.
+    const auto keep = qScopeGuard([this, &done] { keepOperation(std::move(done)); });
     FileStep step = command(ws, ctx);
     while (step.next) {
         showFileCommandState();
@@ -85,7 +82,8 @@ void TfrmMain::runFileCommand(const std::function<FileStep(Workspace&, FileOpsCo
         const std::function<FileStep(FileOpsContext&)> next = std::move(step.next);
         step = next(ctx);
     }
-    const FileCommandOutcome outcome = std::move(step.outcome);
+    FileCommandOutcome outcome = std::move(step.outcome);
+    done = std::move(outcome.done);
     showMessages(prompter(), outcome.messages);
     // A directory gone since it was listed ends the command at its error, as a failure.
     if (outcome.compareAgain && CompareDirectories() == CompareOutcome::CannotOpen)

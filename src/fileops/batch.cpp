@@ -21,7 +21,7 @@ std::uint64_t markedCount(const Workspace& ws, Side side) {
 }
 
 FileCommandOutcome noFilesSelected() {
-    return {{{"Warning", kNoFilesSelectedText, MessageIcon::Warning}}, false, std::nullopt};
+    return {{{"Warning", kNoFilesSelectedText, MessageIcon::Warning}}, false, std::nullopt, {}};
 }
 
 FileStep transfer(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination,
@@ -39,7 +39,7 @@ FileStep transfer(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& des
     return thenStep(true, [sources = markedFiles(ws, a, destination), destination, refreshAfter,
                            &t](FileOpsContext& c) {
         ShellFileOpResult r = ShellFileOp(c, sources, destination, t.operation);
-        FileCommandOutcome out{std::move(r.messages), false, std::nullopt};
+        FileCommandOutcome out{std::move(r.messages), false, std::nullopt, std::move(r.done)};
         if (!r) {
             out.messages.push_back({"Error", t.failure, MessageIcon::Warning});
             return finished(std::move(out));
@@ -93,8 +93,11 @@ FileStep BatchDelete(Workspace& ws, FileOpsContext& ctx) {
             list.push_back(sourceFileAt(ws, a, row));
         }
         FileCommandOutcome out;
-        if (!list.empty())
-            out.messages = ShellFileOp(c, list, {}, FileOp::Delete).messages;
+        if (!list.empty()) {
+            ShellFileOpResult r = ShellFileOp(c, list, {}, FileOp::Delete);
+            out.messages = std::move(r.messages);
+            out.done = std::move(r.done);
+        }
         // Whatever was deleted, the lists show what is left.
         out.compareAgain = true;
         return finished(std::move(out));

@@ -38,6 +38,12 @@ std::string failureMessage(FileOp operation, const std::vector<FileFailure>& fai
     return text;
 }
 
+static std::string notKeptQuestion(const std::string& directory, const std::string& why) {
+    return "The files that this operation replaces in " + directory +
+           " cannot be kept in the trash: " + why +
+           ".\n\nReplace them without keeping the old ones? (No skips those files.)";
+}
+
 ShellFileOpResult ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>& sources,
                               const TargetDirectory& destination, FileOp operation) {
     ShellFileOpResult r;
@@ -46,15 +52,22 @@ ShellFileOpResult ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>
     FileOpRequest request{sources, destination.path, operation};
     request.checkDestination = destination.check;
     request.destinationIdentity = destination.identity;
-    request.keepReplaced = ctx.keepReplaced;
+    request.replaced = ctx.keepReplaced ? Replaced::Keep : Replaced::Drop;
+    // Keeping never turns itself off: the user says what becomes of the files it cannot keep.
+    if (ctx.keepReplaced && (operation == FileOp::Copy || operation == FileOp::Move)) {
+        if (const std::string why = ctx.engine.whyNotKept(request); !why.empty())
+            request.replaced =
+                ctx.prompter.ask("Confirm", notKeptQuestion(destination.path, why)) == Answer::Yes
+                    ? Replaced::Drop
+                    : Replaced::Skip;
+    }
     FileOpResult result = ctx.engine.perform(request, ctx.progress);
-    if (ctx.record != nullptr)
-        std::move(result.done.begin(), result.done.end(), std::back_inserter(*ctx.record));
-    if (!result.failures.empty())
-        r.messages.push_back(
-            {"Error", failureMessage(operation, result.failures), MessageIcon::Warning});
+    if (const std::vector<FileFailure> failures = failuresOf(result); !failures.empty())
+        r.messages.push_back({"Error", failureMessage(operation, failures), MessageIcon::Warning});
     r.ok = result.ok;
     r.cancelled = result.cancelled;
+    r.done = recordOf(result);
+    r.files = std::move(result.files);
     return r;
 }
 
@@ -80,13 +93,14 @@ FileCommandOutcome runSteps(FileStep step, FileOpsContext& ctx) {
     return std::move(step.outcome);
 }
 
-void finishFileCommand(Workspace& ws, FileOpsContext& ctx, FileStep step) {
-    const FileCommandOutcome outcome = runSteps(std::move(step), ctx);
+OperationRecord finishFileCommand(Workspace& ws, FileOpsContext& ctx, FileStep step) {
+    FileCommandOutcome outcome = runSteps(std::move(step), ctx);
     showMessages(ctx.prompter, outcome.messages);
     if (outcome.compareAgain)
         CompareDirectories(ws, ctx.reader, ctx.prompter);
     if (outcome.status)
         ws.statusText = *outcome.status;
+    return std::move(outcome.done);
 }
 
 TargetDirectory sideTarget(const Workspace& ws, Side side) {
@@ -105,8 +119,7 @@ SourceFile sourceFileAt(const Workspace& ws, Side side, std::size_t row,
     f.path = joinPath(sideDirectory(ws, side), c.nameAt(side, row));
     if (const FileEntry* e = c.fileAt(side, row)) {
         f.checkIdentity = true;
-        f.listed = {e->device, e->inode};
-        f.listedSize = e->size;
+        f.listed = {{e->device, e->inode}, e->size, e->mtimeSeconds, e->mtimeNanoseconds};
     }
     if (!destination.listedSide || *destination.listedSide == side)
         return f;

@@ -24,8 +24,7 @@ struct FileOpsContext {
     DirectoryReader& reader; // for the comparison that follows a command outside the window
     Prompter& prompter;      // the questions asked while a command runs
     ProgressWaiter* progress = nullptr;
-    bool keepReplaced = false;         // replaced files go to the trash first
-    OperationRecord* record = nullptr; // when given, what each operation did is added
+    bool keepReplaced = false; // replaced files go to the trash first
 };
 
 // What a file command did, for the window to show: its messages first, then a new
@@ -34,6 +33,7 @@ struct FileCommandOutcome {
     std::vector<Message> messages;
     bool compareAgain = false;
     std::optional<std::string> status; // shown last; none: the status text as it is
+    OperationRecord done;              // what the command did to each file, for Undo
 };
 
 // A file command runs in steps. Between two steps the window shows the workspace as the
@@ -52,7 +52,8 @@ FileStep thenStep(bool busy, std::function<FileStep(FileOpsContext&)> next);
 FileCommandOutcome runSteps(FileStep step, FileOpsContext& ctx);
 // A command run to its end in the window's order, for callers without a window: the steps,
 // the messages through the prompter, the comparison when asked, then the status text.
-void finishFileCommand(Workspace& ws, FileOpsContext& ctx, FileStep step);
+// What the command did, for Undo.
+OperationRecord finishFileCommand(Workspace& ws, FileOpsContext& ctx, FileStep step);
 
 // Where a copy or move goes: a directory, the identity it must still have when the files
 // are written into it (its listing's, or its own when the user chose it), and the side
@@ -69,12 +70,16 @@ TargetDirectory sideTarget(const Workspace& ws, Side side);
 
 struct ShellFileOpResult {
     bool ok = false;
-    bool cancelled = false;        // the user cancelled
-    std::vector<Message> messages; // the files that failed, each with its reason, in one message
+    bool cancelled = false;         // the user cancelled
+    std::vector<Message> messages;  // the files that failed, each with its reason, in one message
+    std::vector<FileOutcome> files; // what became of each source, in their order
+    OperationRecord done;           // what was done, for Undo
     explicit operator bool() const { return ok; }
 };
 
-// ok when every file was processed; an empty list is not ok, at once.
+// ok when every file was processed; an empty list is not ok, at once. Where the files it
+// would replace cannot be kept in their trash although the user keeps them, it first asks
+// whether to replace them anyway or to skip them.
 ShellFileOpResult ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>& sources,
                               const TargetDirectory& destination, FileOp operation);
 

@@ -8,13 +8,21 @@ namespace quillfen {
 namespace {
 
 FileCommandOutcome failed(ShellFileOpResult&& r, const char* failure) {
-    FileCommandOutcome out{std::move(r.messages), false, std::nullopt};
+    FileCommandOutcome out{std::move(r.messages), false, std::nullopt, std::move(r.done)};
     out.messages.push_back({"Error", failure, MessageIcon::Warning});
     return out;
 }
 
-FileCommandOutcome comparedWith(const char* status) {
-    return {{}, true, std::string(status)};
+FileCommandOutcome comparedWith(const char* status, OperationRecord done = {}) {
+    return {{}, true, std::string(status), std::move(done)};
+}
+
+// A file the user chose not to replace is not copied: the status says so.
+FileCommandOutcome doneOrSkipped(ShellFileOpResult&& r, const char* done) {
+    const bool skipped = !r.files.empty() && r.files.front().outcome == Outcome::Skipped;
+    FileCommandOutcome out = comparedWith(skipped ? "File skipped" : done, std::move(r.done));
+    out.messages = std::move(r.messages);
+    return out;
 }
 
 FileStep transferCurrent(Workspace& ws, FileOp operation, const char* done, const char* failure) {
@@ -26,7 +34,7 @@ FileStep transferCurrent(Workspace& ws, FileOp operation, const char* done, cons
     return thenStep(true, [source = sourceFileAt(ws, ws.activeSide, std::size_t(row), destination),
                            destination, operation, done, failure](FileOpsContext& ctx) {
         ShellFileOpResult r = ShellFileOp(ctx, {source}, destination, operation);
-        return finished(r ? comparedWith(done) : failed(std::move(r), failure));
+        return finished(r ? doneOrSkipped(std::move(r), done) : failed(std::move(r), failure));
     });
 }
 
@@ -48,7 +56,7 @@ FileStep openCurrentFile(const Workspace& ws, FileOpener& opener) {
     const std::string path = directoryPrefix(sideDirectory(ws, ws.activeSide)) +
                              std::string(ws.comparison.nameAt(ws.activeSide, std::size_t(row)));
     if (opener.open(path) == OpenResult::NoAssociation)
-        return finished({{{"Error", kNoAssociationText, MessageIcon::Warning}}, false, {}});
+        return finished({{{"Error", kNoAssociationText, MessageIcon::Warning}}, false, {}, {}});
     return finished();
 }
 
@@ -71,7 +79,7 @@ FileStep deleteCurrentFile(Workspace& ws) {
             return finished();
         return thenStep(true, [source = sourceFileAt(ws, a, row)](FileOpsContext& c) {
             ShellFileOpResult r = ShellFileOp(c, {source}, {}, FileOp::Delete);
-            return finished(r ? comparedWith("File deleted")
+            return finished(r ? comparedWith("File deleted", std::move(r.done))
                               : failed(std::move(r), "Unable to delete file"));
         });
     });

@@ -106,6 +106,8 @@ FileStep SynchronizeDirs(Workspace& ws, FileOpDialogs& dialogs) {
                 ShellFileOpResult result = ShellFileOp(c, files, to, FileOp::Copy);
                 for (Message& m : result.messages)
                     out.messages.push_back(std::move(m));
+                for (DoneFile& d : result.done)
+                    out.done.push_back(std::move(d));
                 ok = result.ok && ok;
                 cancelled = result.cancelled;
             };

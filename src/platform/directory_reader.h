@@ -26,6 +26,11 @@ struct DirectoryEntry {
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // A directory's birth time, where the volume reports one: ext4 gives a directory
+    // removed and made anew the same inode number.
+    std::int64_t birthSeconds = 0;
+    std::uint32_t birthNanoseconds = 0;
+    bool hasBirth = false;
     bool operator==(const FileIdentity&) const = default;
 };
 

@@ -26,15 +26,22 @@ enum class ListedTarget {
 
 struct SourceFile {
     std::string path; // full path, bytes
-    // The file that was listed under this path: the engine acts only on that file.
+    // The file that was listed under this path (device, inode, size and modification
+    // time): the engine acts only on that file.
     bool checkIdentity = false;
-    FileIdentity listed;
-    std::uint64_t listedSize = 0; // for the progress total only
+    ListedFile listed;
     // Copy and move: the name in the destination directory, when it is not the source's
     // own (a partner of another letter case is replaced under its own name).
     std::string targetName;
     ListedTarget target = ListedTarget::Unchecked;
     ListedFile targetListed; // for ListedTarget::Listed
+};
+
+// What to do with the files a copy or move replaces.
+enum class Replaced {
+    Keep, // into their volume's trash first; a file the trash cannot take is not replaced
+    Drop, // replaced plainly
+    Skip, // not replaced: the source of such a file is skipped
 };
 
 struct FileOpRequest {
@@ -45,22 +52,60 @@ struct FileOpRequest {
     // (nothing, when it could not be told: then nothing is written).
     bool checkDestination = false;
     std::optional<FileIdentity> destinationIdentity{};
-    // A file that a copy or move replaces goes to its volume's trash first, where there is
-    // one; elsewhere it is replaced as it would be without.
-    bool keepReplaced = false;
+    Replaced replaced = Replaced::Drop;
 };
 
-struct FileFailure {
-    std::string path;
-    std::string reason; // the system's reason, as a sentence fragment
+// What became of one source.
+enum class Outcome {
+    NotReached, // not attempted: cancelled before it
+    Done,       // copied, moved, trashed or renamed as asked
+    Refused,    // nothing written: `refusal` says why
+    Failed,     // the system's `error` says why; whatever was there stays
+    Skipped,    // it would replace a file, and the caller asked to skip those
+};
+
+enum class Refusal {
+    None,
+    FileChanged,        // not the file that was listed (or a file appeared under the name)
+    CaseTwin,           // a name of another letter case holds the place, where case is ignored
+    DirectoryChanged,   // the destination directory is not the one that was listed
+    ChangedWhileCopied, // the source was written to while it was copied
+    SameFile,           // the source and the destination are one file
+    NotRegular,         // the source is no regular file now
+    NoName,             // no plain name to write under
+    NotKept,            // the file it would replace could not go to the trash: not replaced
+    SourceKept,         // a move whose copy is in place, but whose source could not go
+};
+
+struct FileOutcome {
+    Outcome outcome = Outcome::NotReached;
+    Refusal refusal = Refusal::None;
+    int error = 0;       // the system's error: for Failed, and the cause of NotKept and SourceKept
+    std::string shown;   // the file the outcome names: the source, or the destination's file
+    bool onFuse = false; // the error came from a FUSE volume, which may hide its cause
+    std::string detail;  // the trash's own reason, where it is no system error
+    std::optional<DoneFile> done; // what was done, as Undo needs it (also for SourceKept)
 };
 
 struct FileOpResult {
-    bool ok = false; // every file processed and nothing cancelled
+    bool ok = false; // every file done and nothing cancelled
     bool cancelled = false;
-    std::vector<FileFailure> failures;
-    OperationRecord done; // what was done to each file that was done, in the sources' order
+    std::vector<FileOutcome> files; // one for each source, in the sources' order
 };
+
+// The files that were refused or failed, each with its reason, in the sources' order.
+struct FileFailure {
+    std::string path;
+    std::string reason; // as a sentence fragment
+};
+std::vector<FileFailure> failuresOf(const FileOpResult& result);
+
+// The sentence that says why a file was not done ("The file has changed since it was
+// listed", the system's reason, ...).
+std::string reasonOf(const FileOutcome& f);
+
+// What an operation did, in the sources' order, for Undo.
+OperationRecord recordOf(const FileOpResult& result);
 
 // What the window names an operation by while it runs.
 constexpr Activity activityOf(FileOp operation) {
@@ -84,6 +129,9 @@ public:
     // same name; trash each source; or rename the one source to the destination path
     // without replacing anything. An empty list does nothing and fails. `waiter` may be null.
     virtual FileOpResult perform(const FileOpRequest& request, ProgressWaiter* waiter) = 0;
+    // Why the files that this copy or move would replace cannot be kept in their volume's
+    // trash; empty when they can, or when it replaces nothing.
+    virtual std::string whyNotKept(const FileOpRequest& request) = 0;
 };
 
 // Copy with a temporary file renamed into place, move by rename or copy-then-remove,

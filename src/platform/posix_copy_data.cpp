@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::size_t kChunk = std::size_t(8) << 20;      // between two looks at Cancel
 constexpr std::size_t kBufferSize = std::size_t(1) << 20; // the read/write fallback
+constexpr int kSourceShrunk = -2; // within this file only: copyFileData says it in its type
 
 int writeAll(int fd, const char* data, std::size_t n, std::uint64_t at) {
     while (n > 0) {
@@ -92,8 +93,8 @@ private:
 
 } // namespace
 
-int copyFileData(int in, int out, std::uint64_t size, bool mayHaveHoles, CopyWorker& w,
-                 const CopyHooks& hooks) {
+static int copyData(int in, int out, std::uint64_t size, bool mayHaveHoles, CopyWorker& w,
+                    const CopyHooks& hooks) {
     if (size == 0)
         return 0;
     if (hooks.cancelled())
@@ -135,6 +136,14 @@ int copyFileData(int in, int out, std::uint64_t size, bool mayHaveHoles, CopyWor
         return 0;
     hooks.copied(size - pos); // a hole at the end: the size alone makes it
     return ::ftruncate(out, off_t(size)) == 0 ? 0 : errno;
+}
+
+CopyEnd copyFileData(int in, int out, std::uint64_t size, bool mayHaveHoles, CopyWorker& worker,
+                     const CopyHooks& hooks) {
+    const int err = copyData(in, out, size, mayHaveHoles, worker, hooks);
+    if (err == kSourceShrunk)
+        return {0, true};
+    return {err, false};
 }
 
 } // namespace quillfen::posix

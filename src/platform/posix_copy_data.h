@@ -15,9 +15,6 @@ struct CopyWorker {
     bool tryClone = true;
 };
 
-// Returned when the source ended before its size: it changed while it was copied.
-inline constexpr int kSourceShrunk = -2;
-
 struct CopyHooks {
     std::function<bool()> cancelled;           // looked at between chunks
     std::function<void(std::uint64_t)> copied; // bytes done, for the progress
@@ -26,8 +23,13 @@ struct CopyHooks {
     bool writeBehind = false;
 };
 
-// 0, an errno value, ECANCELED or kSourceShrunk.
-int copyFileData(int in, int out, std::uint64_t size, bool mayHaveHoles, CopyWorker& worker,
-                 const CopyHooks& hooks);
+struct CopyEnd {
+    int error = 0;            // an errno value, ECANCELED when cancelled
+    bool sourceEnded = false; // the source ended before its size: it changed meanwhile
+    bool ok() const { return error == 0 && !sourceEnded; }
+};
+
+CopyEnd copyFileData(int in, int out, std::uint64_t size, bool mayHaveHoles, CopyWorker& worker,
+                     const CopyHooks& hooks);
 
 } // namespace quillfen::posix

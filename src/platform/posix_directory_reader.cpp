@@ -1,6 +1,7 @@
 #include "platform/directory_reader.h"
 
 #include "platform/posix_directory_stream.h"
+#include "platform/posix_volume_traits.h"
 
 #include <algorithm>
 #include <array>
@@ -256,10 +257,8 @@ public:
         posix::DirectoryStream dir(directory);
         if (dir.error())
             return dir.error();
-        struct stat self;
-        if (::fstat(dir.fd(), &self) == 0)
-            read = FileIdentity{static_cast<std::uint64_t>(self.st_dev),
-                                static_cast<std::uint64_t>(self.st_ino)};
+        if (FileIdentity self; posix::directoryIdentity(dir.fd(), self))
+            read = self;
         if (const std::error_code err = dir.startReading())
             return err;
         const int fd = dir.fd();
@@ -326,6 +325,9 @@ public:
             if (type == DT_DIR || type == DT_FIFO || type == DT_SOCK || type == DT_CHR ||
                 type == DT_BLK)
                 return;
+            // The copy engine's temporary files are never the user's.
+            if (posix::isTemporaryFileName(name))
+                return;
             if (statFailure || !wanted(name))
                 return; // after a failure nothing more is needed than the end of the names
             reading->add(name);
@@ -347,13 +349,14 @@ public:
     }
 
     std::error_code identify(const std::string& directory, FileIdentity& out) override {
-        struct stat st;
-        if (::stat(directory.c_str(), &st) != 0)
+        // A path descriptor needs no read permission, as stat() did not.
+        const int fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
             return lastError();
-        if (!S_ISDIR(st.st_mode))
-            return std::make_error_code(std::errc::not_a_directory);
-        out = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-        return {};
+        const bool known = posix::directoryIdentity(fd, out);
+        const std::error_code err = known ? std::error_code() : lastError();
+        ::close(fd);
+        return err;
     }
 };
 

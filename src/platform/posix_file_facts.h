@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/operation_record.h"
+#include "platform/posix_volume_traits.h"
 
 #include <cstdint>
 #include <string>
@@ -15,14 +16,6 @@ inline ListedFile stampOf(const struct stat& st) {
             std::uint64_t(st.st_size),
             st.st_mtim.tv_sec,
             std::uint32_t(st.st_mtim.tv_nsec)};
-}
-
-// Still the file that was stamped: the same inode, size and modification time to the ns.
-inline bool matchesStamp(const struct stat& st, const ListedFile& f) {
-    return std::uint64_t(st.st_dev) == f.identity.device &&
-           std::uint64_t(st.st_ino) == f.identity.inode && std::uint64_t(st.st_size) == f.size &&
-           st.st_mtim.tv_sec == f.mtimeSeconds &&
-           std::uint32_t(st.st_mtim.tv_nsec) == f.mtimeNanoseconds;
 }
 
 inline std::string baseName(const std::string& path) {

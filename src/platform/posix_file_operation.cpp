@@ -3,21 +3,27 @@
 #include "platform/posix_commit_queue.h"
 #include "platform/posix_copy_data.h"
 #include "platform/posix_descriptor.h"
+#include "platform/posix_directory_stream.h"
 #include "platform/posix_file_facts.h"
 #include "platform/posix_rename.h"
 #include "platform/posix_temporary_name.h"
 #include "platform/posix_trash_dir.h"
+#include "platform/posix_volume_traits.h"
 #include "platform/rename_file.h"
 #include "platform/trash.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
 #include <exception>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -26,14 +32,6 @@ namespace quillfen {
 
 namespace {
 
-constexpr const char* kNotListedText = "The file has changed since it was listed";
-constexpr const char* kDirectoryChangedText = "The directory has changed since it was listed";
-constexpr const char* kChangedWhileCopiedText = "The file changed while it was copied";
-constexpr const char* kSameFileText = "The source and the destination are the same file";
-constexpr const char* kNotRegularText = "Not a regular file";
-constexpr const char* kNoNameText = "No file name";
-constexpr const char* kKeptText = "Copied, but the original was kept: ";
-
 // Every file in flight may wait for its flush at once: the more flushes wait together,
 // the more of them one journal commit serves.
 constexpr std::size_t kCommitThreads = posix::kMaxFilesInFlight;
@@ -41,20 +39,14 @@ constexpr std::size_t kCommitThreads = posix::kMaxFilesInFlight;
 // is short.
 constexpr std::uint64_t kWriteBehindFrom = std::uint64_t(16) << 20;
 
-std::string reasonOf(int err) {
-    if (err == posix::kSourceShrunk)
-        return kChangedWhileCopiedText;
-    return std::generic_category().message(err);
-}
-
 using posix::Fd;
+
+// When this process started: a temporary older than that, which no writer holds, was
+// left by a run that ended before it.
+const std::time_t kStartedAt = std::time(nullptr);
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool isListed(const struct stat& st, const FileIdentity& id) {
-    return std::uint64_t(st.st_dev) == id.device && std::uint64_t(st.st_ino) == id.inode;
 }
 
 // Any write, truncation or change of times moves the change time.
@@ -64,6 +56,14 @@ bool unchangedSince(const struct stat& before, const struct stat& now) {
            before.st_mtim.tv_nsec == now.st_mtim.tv_nsec &&
            before.st_ctim.tv_sec == now.st_ctim.tv_sec &&
            before.st_ctim.tv_nsec == now.st_ctim.tv_nsec;
+}
+
+// The same data as when the copy began, by what a rename leaves alone.
+bool sameContentStamp(const struct stat& before, const struct stat& now) {
+    return before.st_dev == now.st_dev && before.st_size == now.st_size &&
+           before.st_mtim.tv_sec == now.st_mtim.tv_sec &&
+           before.st_mtim.tv_nsec == now.st_mtim.tv_nsec &&
+           (before.st_ino == now.st_ino || !posix::volumeTraits(now.st_dev).stableInodes);
 }
 
 bool isPlainName(const std::string& name) {
@@ -83,8 +83,37 @@ DoneFile doneAt(DoneKind kind, std::string path, const ListedFile& after = {}) {
     return d;
 }
 
-std::string temporaryName() {
-    return ".qf-" + posix::randomLetters(12) + ".tmp";
+// Permission and owner changes that a volume without Unix modes refuses.
+bool noModesHere(int err) {
+    return err == ENOSYS || err == EPERM || err == EOPNOTSUPP || err == ENOTSUP;
+}
+
+// The name under which a file the engine could not give back stays in view: never the
+// temporary pattern, which is cleaned away.
+std::string rescueName(const std::string& target) {
+    const std::string base = target.size() > 200 ? target.substr(0, 200) : target;
+    return base + ".saved-" + posix::randomLetters(6);
+}
+
+// Does the directory hold an entry of exactly these bytes? (A volume that ignores case
+// finds "readme.txt" under "README.TXT".)
+bool holdsExactName(int dirFd, const std::string& name) {
+    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return true;
+    }
+    bool found = false;
+    while (const dirent* e = ::readdir(dir))
+        if (name == e->d_name) {
+            found = true;
+            break;
+        }
+    ::closedir(dir);
+    return found;
 }
 
 // One copying thread's own: what it learnt of the file systems.
@@ -94,7 +123,7 @@ struct Worker {
 };
 
 // A copy on its way into place: written, then (for a replacement or a move) flushed,
-// checked against what was listed and renamed over its target.
+// checked against what was listed and put over its target.
 struct Written {
     const SourceFile* source = nullptr;
     std::string target; // its name in the destination directory
@@ -107,21 +136,28 @@ struct Written {
     bool durable = false; // it replaces a file, or its source goes: flushed first
     bool alone = false;   // in flight with nothing else (after a full disk)
     std::uint64_t size = 0;
-    ListedFile stamp; // the copy as it was written
+    ListedFile stamp; // the copy as the volume stored it
 };
 
 // What the destination holds under a target name now, against what was listed.
 struct TargetState {
-    std::string refusal;  // why nothing may be written there; empty when it may
-    bool exists = false;  // a file is there, to be replaced
-    struct stat entry {}; // what is there (the link itself, for a link)
+    Refusal refusal = Refusal::None; // why nothing may be written there
+    int error = 0;                   // or the error of looking
+    bool exists = false;             // a file is there, to be replaced
+    struct stat entry {};            // what is there (the link itself, for a link)
+    bool ok() const { return refusal == Refusal::None && error == 0; }
+};
+
+// How a replacement ended.
+struct Placed {
+    Refusal refusal = Refusal::None;
+    int error = 0;
 };
 
 class Batch {
 public:
     Batch(const FileOpRequest& request, Progress& op, FileOpResult& result)
-        : request_(request), op_(op), result_(result), failures_(request.sources.size()),
-          done_(request.sources.size()),
+        : request_(request), op_(op), result_(result), files_(request.sources.size()),
           inFlight_([this] { return op_.cancelRequested() || cancelled_; }),
           commits_(kCommitThreads) {}
 
@@ -142,12 +178,7 @@ public:
             renameOne();
             break;
         }
-        for (std::optional<FileFailure>& f : failures_)
-            if (f)
-                result_.failures.push_back(std::move(*f));
-        for (std::optional<DoneFile>& d : done_)
-            if (d)
-                result_.done.push_back(std::move(*d));
+        result_.files = std::move(files_);
         result_.cancelled = cancelled_;
         if (failure_)
             std::rethrow_exception(failure_);
@@ -160,19 +191,57 @@ private:
         return cancelled_;
     }
 
-    // Each source is handled by one thread at a time, which alone writes its failure.
-    void fail(const SourceFile& s, const std::string& reason) { failAt(s, s.path, reason); }
-    // A failure that lies with the destination's file names that file.
-    void failAt(const SourceFile& s, const std::string& shown, const std::string& reason) {
-        failures_[std::size_t(&s - request_.sources.data())] = FileFailure{shown, reason};
+    // Each source is handled by one thread at a time, which alone writes its outcome.
+    FileOutcome& outcomeOf(const SourceFile& s) {
+        return files_[std::size_t(&s - request_.sources.data())];
+    }
+    void finish(const SourceFile& s, FileOutcome f) {
+        outcomeOf(s) = std::move(f);
         op_.fileDone();
     }
-    void failTarget(const SourceFile& s, const std::string& target, const std::string& reason) {
-        failAt(s, reason == kSameFileText ? s.path : joined(request_.destination, target), reason);
+    void refuse(const SourceFile& s, Refusal why, const std::string& shown, int err = 0) {
+        FileOutcome f;
+        f.outcome = Outcome::Refused;
+        f.refusal = why;
+        f.error = err;
+        f.shown = shown;
+        finish(s, std::move(f));
     }
-    void done() { op_.fileDone(); }
-    std::optional<DoneFile>& doneFor(const SourceFile& s) {
-        return done_[std::size_t(&s - request_.sources.data())];
+    // A refusal that lies with the destination's file names that file.
+    void refuseTarget(const SourceFile& s, const std::string& target, Refusal why, int err = 0) {
+        refuse(s, why, why == Refusal::SameFile ? s.path : joined(request_.destination, target),
+               err);
+    }
+    void failWith(const SourceFile& s, int err, const std::string& shown, bool onFuse = false) {
+        FileOutcome f;
+        f.outcome = Outcome::Failed;
+        f.error = err;
+        f.shown = shown;
+        f.onFuse = onFuse;
+        finish(s, std::move(f));
+    }
+    void fail(const SourceFile& s, int err) { failWith(s, err, s.path); }
+    // A failure of writing into the destination names the destination's file.
+    void failTarget(const SourceFile& s, const std::string& target, int err) {
+        failWith(s, err, joined(request_.destination, target), destFuse_);
+    }
+    void failTarget(const SourceFile& s, const std::string& target, const TargetState& t) {
+        if (t.error != 0)
+            return failTarget(s, target, t.error);
+        refuseTarget(s, target, t.refusal);
+    }
+    void skip(const SourceFile& s) {
+        FileOutcome f;
+        f.outcome = Outcome::Skipped;
+        f.shown = s.path;
+        finish(s, std::move(f));
+    }
+    void succeed(const SourceFile& s, DoneFile d) {
+        FileOutcome f;
+        f.outcome = Outcome::Done;
+        f.shown = s.path;
+        f.done = std::move(d);
+        finish(s, std::move(f));
     }
 
     void noteFailure() {
@@ -182,17 +251,20 @@ private:
         cancelled_ = true;
     }
 
-    // Empty when the path still names the file that was listed: its target, or the link
-    // itself when the listing could not reach the target.
-    std::string listedMismatch(const SourceFile& s, struct stat& entry) {
-        if (::lstat(s.path.c_str(), &entry) != 0)
-            return reasonOf(errno);
-        if (!s.checkIdentity || isListed(entry, s.listed))
-            return {};
+    // Still the file that was listed under the path: its target, or the link itself when
+    // the listing could not reach the target. Sets `entry` to the entry (the link itself).
+    Refusal listedMismatch(const SourceFile& s, struct stat& entry, int& err) {
+        err = 0;
+        if (::lstat(s.path.c_str(), &entry) != 0) {
+            err = errno;
+            return Refusal::None;
+        }
+        if (!s.checkIdentity || posix::matchesStamp(entry, s.listed))
+            return Refusal::None;
         struct stat target;
-        if (::stat(s.path.c_str(), &target) == 0 && isListed(target, s.listed))
-            return {};
-        return kNotListedText;
+        if (::stat(s.path.c_str(), &target) == 0 && posix::matchesStamp(target, s.listed))
+            return Refusal::None;
+        return Refusal::FileChanged;
     }
 
     std::string targetOf(const SourceFile& s) const {
@@ -200,38 +272,63 @@ private:
         return isPlainName(name) && isPlainName(posix::baseName(s.path)) ? name : std::string();
     }
 
+    // The file the look found is the one that may be replaced: the listed one, or (for a
+    // destination that was not listed) what the look saw.
+    bool isExpected(const SourceFile& s, const TargetState& t, const struct stat& st,
+                    const char* name, int dirFd) const {
+        const ListedFile expected =
+            s.target == ListedTarget::Listed ? s.targetListed : posix::stampOf(t.entry);
+        if (posix::matchesStamp(st, expected))
+            return true;
+        struct stat followed;
+        return s.target == ListedTarget::Listed && S_ISLNK(st.st_mode) &&
+               ::fstatat(dirFd, name, &followed, 0) == 0 && posix::matchesStamp(followed, expected);
+    }
+
     // `sourceEntry` is the source's own entry (a move renames it), `source` the file its
     // data come from; either may be null.
     TargetState lookAtTarget(const SourceFile& s, const std::string& target,
                              const struct stat* sourceEntry, const struct stat* source) {
-        struct stat entry;
-        if (::fstatat(destFd_, target.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT)
-                return {}; // a listed file gone since: nothing is replaced
-            return {reasonOf(errno), false};
+        TargetState t;
+        if (::fstatat(destFd_, target.c_str(), &t.entry, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                t.error = errno;
+            return t; // a listed file gone since: nothing is replaced
         }
-        struct stat followed = entry;
+        t.exists = true;
+        struct stat followed = t.entry;
         const bool reachable =
-            !S_ISLNK(entry.st_mode) || ::fstatat(destFd_, target.c_str(), &followed, 0) == 0;
+            !S_ISLNK(t.entry.st_mode) || ::fstatat(destFd_, target.c_str(), &followed, 0) == 0;
         // rename() between two names of one file does nothing and reports success.
-        if ((sourceEntry != nullptr && sameFile(entry, *sourceEntry)) ||
-            (reachable && source != nullptr && sameFile(followed, *source)))
-            return {kSameFileText, true};
-        if (S_ISDIR(entry.st_mode))
-            return {reasonOf(EISDIR), true};
+        if ((sourceEntry != nullptr && sameFile(t.entry, *sourceEntry)) ||
+            (reachable && source != nullptr && sameFile(followed, *source))) {
+            t.refusal = Refusal::SameFile;
+            return t;
+        }
+        if (S_ISDIR(t.entry.st_mode)) {
+            t.error = EISDIR;
+            return t;
+        }
         switch (s.target) {
         case ListedTarget::Unchecked:
-            return {{}, true, entry};
+            return t;
         case ListedTarget::Absent:
-            return {kNotListedText, true};
+            t.refusal = destIgnoresCase() && !holdsExactName(destFd_, target)
+                            ? Refusal::CaseTwin
+                            : Refusal::FileChanged;
+            return t;
         case ListedTarget::Listed:
-            if (posix::matchesStamp(entry, s.targetListed) ||
+            if (posix::matchesStamp(t.entry, s.targetListed) ||
                 (reachable && posix::matchesStamp(followed, s.targetListed)))
-                return {{}, true, entry};
-            return {kNotListedText, true};
+                return t;
+            break;
         }
-        return {kNotListedText, true};
+        t.refusal = Refusal::FileChanged;
+        return t;
     }
+
+    // FAT and exFAT find a name under any letter case.
+    bool destIgnoresCase() const { return !destTraits_.unixModes && !destTraits_.stableInodes; }
 
     // --- copy and move ---
 
@@ -265,23 +362,64 @@ private:
 
     bool openDestination() {
         destFd_ = ::open(request_.destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        std::string why;
         if (destFd_ < 0) {
-            why = "The destination directory cannot be opened: " + reasonOf(errno);
-        } else if (request_.checkDestination) {
-            struct stat st;
-            if (!request_.destinationIdentity || ::fstat(destFd_, &st) != 0 ||
-                !isListed(st, *request_.destinationIdentity))
-                why = kDirectoryChangedText;
+            const int err = errno;
+            // The directory refused: it is what the message names.
+            for (const SourceFile& s : request_.sources) {
+                FileOutcome f;
+                f.outcome = Outcome::Failed;
+                f.error = err;
+                f.shown = request_.destination;
+                f.detail = "The destination directory cannot be opened: " +
+                           std::generic_category().message(err);
+                finish(s, std::move(f));
+            }
+            return false;
         }
-        if (why.empty())
-            return true;
-        for (const SourceFile& s : request_.sources)
-            fail(s, why);
-        if (destFd_ >= 0)
+        struct stat dir;
+        if (::fstat(destFd_, &dir) == 0) {
+            destTraits_ = posix::volumeTraits(dir.st_dev);
+            destFuse_ = destTraits_.fuse;
+        }
+        if (request_.checkDestination &&
+            (!request_.destinationIdentity ||
+             !posix::matchesDirectory(destFd_, *request_.destinationIdentity))) {
+            for (const SourceFile& s : request_.sources)
+                refuse(s, Refusal::DirectoryChanged, request_.destination);
             ::close(destFd_);
-        destFd_ = -1;
-        return false;
+            destFd_ = -1;
+            return false;
+        }
+        removeStaleTemporaries();
+        return true;
+    }
+
+    // A temporary that a killed run left: older than this process, and no writer holds it.
+    void removeStaleTemporaries() {
+        const int fd = ::openat(destFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        DIR* dir = ::fdopendir(fd);
+        if (dir == nullptr) {
+            ::close(fd);
+            return;
+        }
+        std::vector<std::string> stale;
+        while (const dirent* e = ::readdir(dir))
+            if (posix::isTemporaryFileName(e->d_name))
+                stale.emplace_back(e->d_name);
+        ::closedir(dir);
+        for (const std::string& name : stale) {
+            const Fd t(
+                ::openat(destFd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            struct stat st, now;
+            if (t.get() < 0 || ::fstat(t.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+                st.st_ctim.tv_sec >= kStartedAt || ::flock(t.get(), LOCK_EX | LOCK_NB) != 0)
+                continue;
+            if (::fstatat(destFd_, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+                sameContentStamp(st, now))
+                ::unlinkat(destFd_, name.c_str(), 0);
+        }
     }
 
     // Small files cost system calls more than bytes: a second thread hides their latency
@@ -321,34 +459,83 @@ private:
             t.join();
     }
 
+    // The stamp of the file now under the target's name, as the volume keeps it.
+    ListedFile storedStamp(const std::string& target, const ListedFile& fallback) const {
+        struct stat st;
+        if (::fstatat(destFd_, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return fallback;
+        return posix::stampOf(st);
+    }
+
     void moveOne(const SourceFile& s, Worker& worker) {
         const std::string target = targetOf(s);
         if (target.empty())
-            return fail(s, kNoNameText);
+            return refuse(s, Refusal::NoName, s.path);
         struct stat entry;
-        if (const std::string why = listedMismatch(s, entry); !why.empty())
-            return fail(s, why);
+        int err = 0;
+        if (const Refusal why = listedMismatch(s, entry, err); why != Refusal::None)
+            return refuse(s, why, s.path);
+        if (err != 0)
+            return fail(s, err);
         struct stat source;
         const bool reachable = ::stat(s.path.c_str(), &source) == 0;
         const TargetState t = lookAtTarget(s, target, &entry, reachable ? &source : nullptr);
-        if (!t.refusal.empty())
-            return failTarget(s, target, t.refusal);
-        DoneFile d =
-            doneAt(DoneKind::Moved, joined(request_.destination, target), posix::stampOf(entry));
+        if (!t.ok())
+            return failTarget(s, target, t);
+        if (t.exists && request_.replaced == Replaced::Skip)
+            return skip(s);
+        DoneFile d = doneAt(DoneKind::Moved, joined(request_.destination, target));
         d.from = s.path;
-        std::string refusal;
-        const int err = putInPlace(AT_FDCWD, s.path.c_str(), target, t, d, refusal);
-        if (!refusal.empty())
-            return failTarget(s, target, refusal);
-        if (err == 0) {
-            doneFor(s) = std::move(d);
-            return done();
+        if (!t.exists) {
+            err = posix::renameNoReplace(AT_FDCWD, s.path.c_str(), destFd_, target.c_str());
+            if (err == 0) {
+                d.after = storedStamp(target, posix::stampOf(entry));
+                return succeed(s, std::move(d));
+            }
+            if (err == EEXIST)
+                return refuseTarget(s, target, Refusal::FileChanged);
+            if (err != EXDEV)
+                return fail(s, err);
+            return copyOne(s, &entry, worker);
         }
-        if (err == EEXIST)
-            return failTarget(s, target, kNotListedText);
-        if (err != EXDEV)
-            return fail(s, reasonOf(err));
-        copyOne(s, &entry, worker);
+        // Over a file: the source first gets a second name beside the target (or, without
+        // hard links, takes one), so that the file it displaces is what is checked and kept,
+        // and a file saved over the target meanwhile never costs the source.
+        const std::string temp = posix::asideName();
+        const bool linked = ::linkat(AT_FDCWD, s.path.c_str(), destFd_, temp.c_str(), 0) == 0;
+        if (!linked) {
+            if (errno == EXDEV)
+                return copyOne(s, &entry, worker);
+            err = posix::renameNoReplace(AT_FDCWD, s.path.c_str(), destFd_, temp.c_str());
+            if (err == EXDEV)
+                return copyOne(s, &entry, worker);
+            if (err != 0)
+                return fail(s, err);
+        }
+        const Placed placed = replaceTarget(s, temp, target, t, d, posix::stampOf(entry));
+        if (placed.refusal == Refusal::None && placed.error == 0) {
+            struct stat now;
+            if (linked && ::lstat(s.path.c_str(), &now) == 0 && sameFile(now, entry))
+                ::unlink(s.path.c_str());
+            d.after = storedStamp(target, posix::stampOf(entry));
+            return succeed(s, std::move(d));
+        }
+        // Not moved after all: the source keeps (or gets back) its name.
+        struct stat now;
+        if (linked) {
+            if (::fstatat(destFd_, temp.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+                sameFile(now, entry))
+                ::unlinkat(destFd_, temp.c_str(), 0);
+        } else {
+            const Fd from(
+                ::open(posix::parentOf(s.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (from.get() < 0 || posix::renameNoReplace(destFd_, temp.c_str(), from.get(),
+                                                         posix::baseName(s.path).c_str()) != 0)
+                ::renameat(destFd_, temp.c_str(), destFd_, rescueName(target).c_str());
+        }
+        if (placed.refusal != Refusal::None)
+            return refuseTarget(s, target, placed.refusal, placed.error);
+        failTarget(s, target, placed.error);
     }
 
     // `moveEntry`: the source's entry, for a move whose source goes once the copy is in
@@ -356,23 +543,26 @@ private:
     void copyOne(const SourceFile& s, const struct stat* moveEntry, Worker& worker) {
         const std::string target = targetOf(s);
         if (target.empty())
-            return fail(s, kNoNameText);
+            return refuse(s, Refusal::NoName, s.path);
         // Non-blocking, so that a FIFO put in the file's place cannot hang the open.
         Fd in(::open(s.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
         if (in.get() < 0)
-            return fail(s, reasonOf(errno));
+            return fail(s, errno);
         struct stat before;
         if (::fstat(in.get(), &before) != 0)
-            return fail(s, reasonOf(errno));
-        if (s.checkIdentity && !isListed(before, s.listed))
-            return fail(s, kNotListedText);
+            return fail(s, errno);
         if (!S_ISREG(before.st_mode))
-            return fail(s, kNotRegularText);
+            return refuse(s, Refusal::NotRegular, s.path);
+        // What is read is what was listed: a file saved or cut short since is not.
+        if (s.checkIdentity && !posix::matchesStamp(before, s.listed))
+            return refuse(s, Refusal::FileChanged, s.path);
         // Looked at before the copy, so that a refusal costs no copying; and again at the
         // moment of the replacement.
         const TargetState t = lookAtTarget(s, target, moveEntry, &before);
-        if (!t.refusal.empty())
-            return failTarget(s, target, t.refusal);
+        if (!t.ok())
+            return failTarget(s, target, t);
+        if (t.exists && request_.replaced == Replaced::Skip)
+            return skip(s);
 
         auto w = std::make_unique<Written>();
         w->source = &s;
@@ -387,42 +577,55 @@ private:
             w->alone = attempt > 0;
             if (!(w->alone ? inFlight_.acquireAlone(w->size) : inFlight_.acquire(w->size)))
                 break;
-            const int err = write(*w, in.get(), worker);
-            if (err == 0) {
+            const posix::CopyEnd end = write(*w, in.get(), worker);
+            if (end.ok()) {
                 if (w->removeSource)
                     w->in = std::move(in);
                 return place(std::move(w));
             }
             discard(*w);
+            if (end.sourceEnded)
+                return refuse(s, Refusal::ChangedWhileCopied, s.path);
             // Others' temporaries may hold the space this one needs: once more, alone.
-            if ((err == ENOSPC || err == EDQUOT) && attempt == 0 && request_.sources.size() > 1)
+            if ((end.error == ENOSPC || end.error == EDQUOT) && attempt == 0 &&
+                request_.sources.size() > 1)
                 continue;
-            if (err == ECANCELED)
+            if (end.error == ECANCELED)
                 break;
-            return fail(s, reasonOf(err));
+            return failTarget(s, target, end.error);
         }
         cancelled_ = true;
     }
 
+    // The mode a copy gets: the source's, less the umask where the source's volume keeps
+    // no modes (it reports 0777 for every file).
+    static mode_t modeOfCopy(const struct stat& st) {
+        const mode_t mode = st.st_mode & 0777;
+        return posix::volumeTraits(st.st_dev).unixModes ? mode : mode & ~posix::userUmask();
+    }
+
     // Writes the whole copy, with the source's mode and times, into an unnamed file or a
-    // temporary one. 0, or the error; the caller discards what is left.
-    int write(Written& w, int in, Worker& worker) {
+    // temporary one. The caller discards what is left on an error.
+    posix::CopyEnd write(Written& w, int in, Worker& worker) {
         int fd = -1;
-        const mode_t mode = w.before.st_mode & 0777;
+        const mode_t mode = modeOfCopy(w.before);
         // A new file is written unnamed and linked under its name once complete: no
         // half-written file can ever be seen under the name, not even after a crash.
         if (!w.durable && worker.useUnnamed) {
             fd = ::openat(destFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
             if (fd < 0) {
                 if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
-                    return errno;
+                    return {errno};
                 worker.useUnnamed = false;
             }
         }
-        if (fd < 0)
-            fd = posix::createTemporaryFile(destFd_, mode, temporaryName, w.temp);
-        if (fd < 0)
-            return errno;
+        if (fd < 0) {
+            fd = posix::createTemporaryFile(destFd_, mode, posix::temporaryFileName, w.temp);
+            if (fd < 0)
+                return {errno};
+            // Held while it is written: a later run never takes it for a killed run's.
+            ::flock(fd, LOCK_EX | LOCK_NB);
+        }
         w.out = Fd(fd);
         const struct stat& st = w.before;
         // Looking for holes costs two calls a file; a file with all its blocks has none.
@@ -431,29 +634,33 @@ private:
         hooks.cancelled = [this] { return op_.cancelRequested(); };
         hooks.copied = [this](std::uint64_t n) { op_.addBytes(n); };
         hooks.writeBehind = w.durable && w.size >= kWriteBehindFrom;
-        if (const int err = posix::copyFileData(in, fd, w.size, mayHaveHoles, worker.copy, hooks))
-            return err;
+        if (const posix::CopyEnd end =
+                posix::copyFileData(in, fd, w.size, mayHaveHoles, worker.copy, hooks);
+            !end.ok())
+            return end;
         // Each change of an inode waits for the journal while flushes commit it: the mode is
-        // set only where the creation's umask took bits away.
+        // set only where the creation's umask took bits away. A volume without modes
+        // refuses it, and its files have none to lose.
         struct stat made;
         if (::fstat(fd, &made) != 0)
-            return errno;
-        if ((made.st_mode & 07777) != (st.st_mode & 0777) && ::fchmod(fd, st.st_mode & 0777) != 0)
-            return errno;
+            return {errno};
+        if ((made.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0 && !noModesHere(errno))
+            return {errno};
         const timespec times[2] = {st.st_atim, st.st_mtim};
-        if (::futimens(fd, times) != 0)
-            return errno;
-        w.stamp = {{std::uint64_t(made.st_dev), std::uint64_t(made.st_ino)},
-                   w.size,
-                   st.st_mtim.tv_sec,
-                   std::uint32_t(st.st_mtim.tv_nsec)};
+        if (::futimens(fd, times) != 0 && errno != ENOSYS && errno != EOPNOTSUPP)
+            return {errno};
+        // What the volume kept of the times (NTFS 100 ns, exFAT whole seconds), for Undo.
+        if (::fstat(fd, &made) != 0)
+            return {errno};
+        w.stamp = posix::stampOf(made);
+        w.stamp.size = w.size;
         // The copy is the source only if nothing wrote to the source meanwhile.
         struct stat now;
         if (::fstat(in, &now) != 0)
-            return errno;
+            return {errno};
         if (!unchangedSince(st, now))
-            return posix::kSourceShrunk;
-        return 0;
+            return {0, true};
+        return {};
     }
 
     void discard(Written& w) {
@@ -474,15 +681,15 @@ private:
             const int err = linkNew(*w);
             if (err == 0) {
                 discard(*w);
-                doneFor(*w->source) =
-                    doneAt(DoneKind::Created, joined(request_.destination, w->target), w->stamp);
-                return done();
+                return succeed(*w->source,
+                               doneAt(DoneKind::Created, joined(request_.destination, w->target),
+                                      storedStamp(w->target, w->stamp)));
             }
             if (err != EEXIST || w->source->target != ListedTarget::Unchecked) {
                 discard(*w);
                 if (err == EEXIST)
-                    return failTarget(*w->source, w->target, kNotListedText);
-                return fail(*w->source, reasonOf(err));
+                    return refuseTarget(*w->source, w->target, Refusal::FileChanged);
+                return failTarget(*w->source, w->target, err);
             }
             w->durable = true; // a file appeared under the name: replaced as any other
         }
@@ -527,7 +734,7 @@ private:
         return errno;
     }
 
-    // The copy's own flush, then, if the target is still what was listed, its rename;
+    // The copy's own flush, then, if the target is still what was listed, its placement;
     // for a move the new name's flush and the source's removal.
     void commit(Written& w) {
         struct Release {
@@ -540,7 +747,7 @@ private:
             w.out = Fd(::openat(destFd_, w.temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         int err = w.out.get() >= 0 && ::fdatasync(w.out.get()) == 0 ? 0 : errno;
         if (err == 0 && w.temp.empty()) {
-            const std::string temp = temporaryName();
+            const std::string temp = posix::temporaryFileName();
             err = linkUnnamed(w, temp);
             if (err == 0)
                 w.temp = temp;
@@ -548,106 +755,130 @@ private:
         if (err == 0)
             err = w.out.close();
         if (err != 0)
-            return fail(s, reasonOf(err));
+            return failTarget(s, w.target, err);
         const TargetState t =
             lookAtTarget(s, w.target, w.removeSource ? &w.entry : nullptr, &w.before);
-        if (!t.refusal.empty())
-            return failTarget(s, w.target, t.refusal);
+        if (!t.ok())
+            return failTarget(s, w.target, t);
+        if (t.exists && request_.replaced == Replaced::Skip)
+            return skip(s);
         DoneFile d = doneAt(t.exists ? DoneKind::Replaced : DoneKind::Created,
-                            joined(request_.destination, w.target), w.stamp);
-        std::string refusal;
-        err = putInPlace(destFd_, w.temp.c_str(), w.target, t, d, refusal);
-        if (!refusal.empty())
-            return failTarget(s, w.target, refusal);
-        if (err == EEXIST)
-            return failTarget(s, w.target, kNotListedText);
-        if (err != 0)
-            return fail(s, reasonOf(err));
+                            joined(request_.destination, w.target));
+        if (t.exists) {
+            const Placed placed = replaceTarget(s, w.temp, w.target, t, d, w.stamp);
+            if (placed.refusal != Refusal::None)
+                return refuseTarget(s, w.target, placed.refusal, placed.error);
+            if (placed.error != 0)
+                return failTarget(s, w.target, placed.error);
+        } else {
+            err = posix::renameNoReplace(destFd_, w.temp.c_str(), destFd_, w.target.c_str());
+            if (err == EEXIST)
+                return refuseTarget(s, w.target, Refusal::FileChanged);
+            if (err != 0)
+                return failTarget(s, w.target, err);
+        }
         w.temp.clear();
+        d.after = storedStamp(w.target, w.stamp);
         // The copy is in place: taken back as a copy unless its source goes too.
-        doneFor(s) = std::move(d);
         if (w.removeSource)
-            return removeSource(w);
-        done();
+            return removeSource(w, std::move(d));
+        succeed(s, std::move(d));
     }
 
-    // Puts `from` under the target's name: over the file `t` found there, else only while
-    // the name is still free (EEXIST when a file took it since).
-    int putInPlace(int fromDir, const char* from, const std::string& target, const TargetState& t,
-                   DoneFile& d, std::string& refusal) {
-        return t.exists ? replaceTarget(fromDir, from, target, t, d, refusal)
-                        : posix::renameNoReplace(fromDir, from, destFd_, target.c_str());
+    // Swaps the names back after the file displaced was not the one to replace, and makes
+    // sure that what then stands under `from` is the engine's own before anything removes
+    // it: a file saved in between keeps a name in view.
+    void undoExchange(const std::string& from, const std::string& target, const ListedFile& ours) {
+        posix::exchangeNames(destFd_, from.c_str(), destFd_, target.c_str());
+        struct stat now;
+        if (::fstatat(destFd_, from.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !posix::matchesStamp(now, ours))
+            ::renameat(destFd_, from.c_str(), destFd_, rescueName(target).c_str());
     }
 
-    // Renames `from` over the target that `t` found, first keeping the file there in the
-    // trash when asked, by a hard link: the target's name never goes missing, and a file
-    // that took its place since the look is not replaced. 0 or the rename's error; a
-    // refusal is set instead when the target changed.
-    int replaceTarget(int fromDir, const char* from, const std::string& target,
-                      const TargetState& t, DoneFile& d, std::string& refusal) {
+    // Puts the finished file `from` (a name in the destination directory) over the target
+    // that `t` found, so that no file saved there since the look is ever destroyed: the two
+    // change names in one step and the file displaced is checked; where the volume cannot
+    // exchange names, the old file first steps aside (into the trash, or beside), is
+    // checked, and only then does the new one take its name. The file displaced goes to the
+    // trash when asked; one the trash cannot take stays where it was.
+    Placed replaceTarget(const SourceFile& s, const std::string& from, const std::string& target,
+                         const TargetState& t, DoneFile& d, const ListedFile& ours) {
         d.replaced = true;
         posix::TrashDir* trash = nullptr;
-        TrashEntry kept;
-        if (request_.keepReplaced) {
+        if (request_.replaced == Replaced::Keep) {
             trash = trashDir();
-            d.notKept = trash->unusable();
-            if (d.notKept.empty()) {
-                const std::string path = joined(request_.destination, target);
-                const int err = trash->put(destFd_, target, path, true, kept);
-                // The kernel links another's file only for one who may read and write it.
-                if (err == EPERM)
-                    return exchangeKeeping(fromDir, from, target, t, d, refusal, *trash);
-                if (err != 0) {
-                    d.notKept = "It could not be kept in the trash: " + reasonOf(err);
-                    trash = nullptr;
-                } else if (kept.stamp.identity.device != std::uint64_t(t.entry.st_dev) ||
-                           kept.stamp.identity.inode != std::uint64_t(t.entry.st_ino)) {
-                    trash->takeOut(kept);
-                    refusal = kNotListedText;
-                    return 0;
+            if (!trash->unusable().empty())
+                return {Refusal::NotKept, ENOTSUP};
+        }
+        const std::string path = joined(request_.destination, target);
+        int err = posix::exchangeNames(destFd_, from.c_str(), destFd_, target.c_str());
+        if (err == 0) {
+            struct stat displaced;
+            if (::fstatat(destFd_, from.c_str(), &displaced, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !isExpected(s, t, displaced, from.c_str(), destFd_)) {
+                undoExchange(from, target, ours);
+                return {Refusal::FileChanged, 0};
+            }
+            if (trash != nullptr) {
+                TrashEntry kept;
+                if (const int e = trash->put(destFd_, from, path, kept)) {
+                    undoExchange(from, target, ours);
+                    return {Refusal::NotKept, e};
                 }
+                d.trashed = std::move(kept);
             } else {
-                trash = nullptr;
+                ::unlinkat(destFd_, from.c_str(), 0);
+            }
+            return {};
+        }
+        if (err != ENOTSUP)
+            return {Refusal::None, err};
+
+        TrashEntry kept;
+        std::string aside;
+        if (trash != nullptr) {
+            if (const int e = trash->put(destFd_, target, path, kept))
+                return e == ENOENT ? Placed{Refusal::FileChanged, 0} : Placed{Refusal::NotKept, e};
+            struct stat st;
+            if (::lstat(kept.file.c_str(), &st) != 0 ||
+                !isExpected(s, t, st, kept.file.c_str(), AT_FDCWD)) {
+                trash->giveBack(kept, destFd_, target); // else it stays in the trash
+                return {Refusal::FileChanged, 0};
+            }
+        } else {
+            aside = posix::asideName();
+            if (const int e =
+                    posix::renameNoReplace(destFd_, target.c_str(), destFd_, aside.c_str()))
+                return e == ENOENT ? Placed{Refusal::FileChanged, 0} : Placed{Refusal::None, e};
+            struct stat st;
+            if (::fstatat(destFd_, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !isExpected(s, t, st, aside.c_str(), destFd_)) {
+                putBackAside(aside, target);
+                return {Refusal::FileChanged, 0};
             }
         }
-        if (::renameat(fromDir, from, destFd_, target.c_str()) != 0) {
-            const int err = errno;
+        err = posix::renameNoReplace(destFd_, from.c_str(), destFd_, target.c_str());
+        if (err != 0) {
             if (trash != nullptr)
-                trash->takeOut(kept);
-            return err;
+                trash->giveBack(kept, destFd_, target);
+            else
+                putBackAside(aside, target);
+            return err == EEXIST ? Placed{Refusal::FileChanged, 0} : Placed{Refusal::None, err};
         }
-        if (trash != nullptr)
+        if (trash != nullptr) {
             d.trashed = std::move(kept);
-        return 0;
+        } else {
+            // The new name first reaches the disk, then the old file goes.
+            ::fsync(destFd_);
+            ::unlinkat(destFd_, aside.c_str(), 0);
+        }
+        return {};
     }
 
-    // The replacement and the replaced file change names in one step, and the replaced
-    // one then goes from the replacement's old name to the trash: the target's name never
-    // goes missing here either.
-    int exchangeKeeping(int fromDir, const char* from, const std::string& target,
-                        const TargetState& t, DoneFile& d, std::string& refusal,
-                        posix::TrashDir& trash) {
-        if (::renameat2(fromDir, from, destFd_, target.c_str(), RENAME_EXCHANGE) != 0) {
-            d.notKept = "It could not be kept in the trash: " + reasonOf(EPERM);
-            return ::renameat(fromDir, from, destFd_, target.c_str()) == 0 ? 0 : errno;
-        }
-        struct stat displaced;
-        if (::fstatat(fromDir, from, &displaced, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !sameFile(displaced, t.entry)) {
-            ::renameat2(fromDir, from, destFd_, target.c_str(), RENAME_EXCHANGE);
-            refusal = kNotListedText;
-            return 0;
-        }
-        TrashEntry kept;
-        if (const int err =
-                trash.put(fromDir, from, joined(request_.destination, target), false, kept)) {
-            // As a plain replacement would have.
-            d.notKept = "It could not be kept in the trash: " + reasonOf(err);
-            ::unlinkat(fromDir, from, 0);
-            return 0;
-        }
-        d.trashed = std::move(kept);
-        return 0;
+    void putBackAside(const std::string& aside, const std::string& target) {
+        if (posix::renameNoReplace(destFd_, aside.c_str(), destFd_, target.c_str()) != 0)
+            ::renameat(destFd_, aside.c_str(), destFd_, rescueName(target).c_str());
     }
 
     posix::TrashDir* trashDir() {
@@ -657,23 +888,58 @@ private:
         return trash_.get();
     }
 
-    void removeSource(const Written& w) {
+    // A move across volumes: once the copy and its name are on the disk, the source is
+    // taken from its name, checked, and only then removed.
+    void removeSource(const Written& w, DoneFile d) {
         const SourceFile& s = *w.source;
-        // The new name must be durable too before the source goes.
+        const auto kept = [&](int err) {
+            FileOutcome f;
+            f.outcome = Outcome::Refused;
+            f.refusal = Refusal::SourceKept;
+            f.error = err;
+            f.shown = s.path;
+            f.done = std::move(d); // the copy is there, and Undo may take it back
+            finish(s, std::move(f));
+        };
         if (::fsync(destFd_) != 0)
-            return fail(s, kKeptText + reasonOf(errno));
+            return kept(errno);
         struct stat now;
-        if (::fstat(w.in.get(), &now) != 0 || !unchangedSince(w.before, now))
-            return fail(s, std::string(kKeptText) + kChangedWhileCopiedText);
-        if (::lstat(s.path.c_str(), &now) != 0 || !sameFile(now, w.entry))
-            return fail(s, std::string(kKeptText) + kNotListedText);
-        if (::unlink(s.path.c_str()) != 0)
-            return fail(s, "Copied, but the original could not be removed: " + reasonOf(errno));
-        if (std::optional<DoneFile>& d = doneFor(s)) {
-            d->kind = DoneKind::Moved;
-            d->from = s.path;
+        if (::fstat(w.in.get(), &now) != 0)
+            return kept(errno);
+        if (!unchangedSince(w.before, now)) {
+            FileOutcome f;
+            f.outcome = Outcome::Refused;
+            f.refusal = Refusal::ChangedWhileCopied;
+            f.shown = s.path;
+            f.done = std::move(d);
+            return finish(s, std::move(f));
         }
-        done();
+        const Fd dir(::open(posix::parentOf(s.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.get() < 0)
+            return kept(errno);
+        const std::string name = posix::baseName(s.path);
+        const std::string aside = posix::asideName();
+        if (const int err =
+                posix::renameNoReplace(dir.get(), name.c_str(), dir.get(), aside.c_str()))
+            return kept(err == ENOENT ? 0 : err);
+        struct stat taken;
+        const bool same =
+            ::fstatat(dir.get(), aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameContentStamp(w.entry, taken) &&
+            (sameFile(taken, w.entry) || !posix::volumeTraits(taken.st_dev).stableInodes);
+        if (!same) {
+            if (posix::renameNoReplace(dir.get(), aside.c_str(), dir.get(), name.c_str()) != 0)
+                ::renameat(dir.get(), aside.c_str(), dir.get(), rescueName(name).c_str());
+            return kept(0);
+        }
+        if (::unlinkat(dir.get(), aside.c_str(), 0) != 0) {
+            const int err = errno;
+            posix::renameNoReplace(dir.get(), aside.c_str(), dir.get(), name.c_str());
+            return kept(err);
+        }
+        d.kind = DoneKind::Moved;
+        d.from = s.path;
+        succeed(s, std::move(d));
     }
 
     // --- delete and rename ---
@@ -681,45 +947,64 @@ private:
     void trash(const SourceFile& s) {
         op_.startFile(s.path);
         struct stat entry;
-        if (const std::string why = listedMismatch(s, entry); !why.empty())
-            return fail(s, why);
-        std::string reason;
-        TrashEntry trashed;
-        if (!moveToTrash(s.path, reason, &trashed))
-            return fail(s, reason);
-        doneFor(s) = doneAt(DoneKind::Deleted, s.path);
-        doneFor(s)->trashed = std::move(trashed);
-        op_.addBytes(s.listedSize);
-        done();
+        int err = 0;
+        if (const Refusal why = listedMismatch(s, entry, err); why != Refusal::None)
+            return refuse(s, why, s.path);
+        if (err != 0)
+            return fail(s, err);
+        TrashOutcome trashed = moveToTrash(s.path, s.checkIdentity ? &s.listed : nullptr);
+        if (trashed.changed)
+            return refuse(s, Refusal::FileChanged, s.path);
+        if (!trashed.entry) {
+            FileOutcome f;
+            f.outcome = Outcome::Failed;
+            f.error = trashed.error;
+            f.shown = s.path;
+            f.detail = std::move(trashed.reason);
+            return finish(s, std::move(f));
+        }
+        DoneFile d = doneAt(DoneKind::Deleted, s.path);
+        d.trashed = std::move(trashed.entry);
+        op_.addBytes(s.listed.size);
+        succeed(s, std::move(d));
     }
 
     void renameOne() {
         if (request_.sources.size() != 1) {
             for (const SourceFile& s : request_.sources)
-                fail(s, "Only one file can be renamed at a time");
+                fail(s, EINVAL);
             return;
         }
         const SourceFile& s = request_.sources.front();
         op_.startFile(s.path);
         struct stat entry;
-        if (const std::string why = listedMismatch(s, entry); !why.empty())
-            return fail(s, why);
+        int err = 0;
+        if (const Refusal why = listedMismatch(s, entry, err); why != Refusal::None)
+            return refuse(s, why, s.path);
+        if (err != 0)
+            return fail(s, err);
         if (const std::error_code e = systemFileRenamer().rename(s.path, request_.destination))
-            return fail(s, e.message());
-        done();
+            return fail(s, e.value());
+        DoneFile d = doneAt(DoneKind::Moved, request_.destination);
+        d.from = s.path;
+        struct stat now;
+        if (::lstat(request_.destination.c_str(), &now) == 0)
+            d.after = posix::stampOf(now);
+        succeed(s, std::move(d));
     }
 
     const FileOpRequest& request_;
     Progress& op_;
     FileOpResult& result_;
-    std::vector<std::optional<FileFailure>> failures_;
-    std::vector<std::optional<DoneFile>> done_; // like failures_, one slot a source
+    std::vector<FileOutcome> files_; // one a source
     std::once_flag trashOpened_;
     std::unique_ptr<posix::TrashDir> trash_; // the destination volume's, once needed
     std::atomic<bool> cancelled_{false};
     std::mutex failureMutex_;
     std::exception_ptr failure_;
     int destFd_ = -1;
+    posix::VolumeTraits destTraits_;
+    bool destFuse_ = false;
     posix::InFlight inFlight_;
     posix::CommitQueue commits_; // last: its threads end before the rest goes
 };
@@ -732,7 +1017,7 @@ public:
             return result;
         std::uint64_t bytes = 0;
         for (const SourceFile& s : request.sources)
-            bytes += s.listedSize;
+            bytes += s.listed.size;
         Progress op(activityOf(request.operation), bytes, request.sources.size());
         std::exception_ptr failure;
         std::thread worker([&] {
@@ -756,8 +1041,38 @@ public:
         worker.join();
         if (failure)
             std::rethrow_exception(failure);
-        result.ok = result.failures.empty() && !result.cancelled;
+        result.ok = !result.cancelled &&
+                    std::all_of(result.files.begin(), result.files.end(), [](const FileOutcome& f) {
+                        return f.outcome == Outcome::Done || f.outcome == Outcome::Skipped;
+                    });
         return result;
+    }
+
+    std::string whyNotKept(const FileOpRequest& request) override {
+        const Fd dir(::open(request.destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.get() < 0)
+            return {}; // the operation itself will say why
+        // Only a volume where a file would be replaced needs a trash.
+        const bool replaces =
+            std::any_of(request.sources.begin(), request.sources.end(), [&](const SourceFile& s) {
+                if (s.target == ListedTarget::Absent)
+                    return false;
+                const std::string name =
+                    s.targetName.empty() ? posix::baseName(s.path) : s.targetName;
+                struct stat st;
+                return isPlainName(name) &&
+                       ::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+            });
+        if (!replaces)
+            return {};
+        posix::TrashDir trash(dir.get(), request.destination);
+        if (!trash.unusable().empty())
+            return trash.unusable();
+        struct statvfs fs;
+        if (::fstatvfs(dir.get(), &fs) == 0 &&
+            (fs.f_bavail == 0 || (fs.f_files != 0 && fs.f_favail == 0)))
+            return "The volume is full";
+        return {};
     }
 };
 

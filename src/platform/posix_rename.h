@@ -1,34 +1,16 @@
-// A rename that never replaces: renameat2's RENAME_NOREPLACE, or on a file system
-// without it a hard link (which fails when the name exists) and the old name's removal.
+// Renames that never replace a file, and the exchange of two names, on every volume:
+// renameat2's flags where the file system has them; else a hard link and the old name's
+// removal; else (exFAT and FAT over FUSE have neither) the new name reserved by an
+// exclusive creation and the file renamed over that reservation while it is still the
+// empty file this call made.
 #pragma once
-
-#include <cerrno>
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillfen::posix {
 
 // 0 or an errno value; EEXIST when the new name exists.
-inline int renameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
-    if (::renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    struct stat st;
-    if (::fstatat(fromDir, from, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    if (S_ISDIR(st.st_mode))
-        return EOPNOTSUPP; // a directory cannot be linked
-    if (::linkat(fromDir, from, toDir, to, 0) != 0)
-        return errno;
-    if (::unlinkat(fromDir, from, 0) != 0) {
-        const int err = errno;
-        ::unlinkat(toDir, to, 0);
-        return err;
-    }
-    return 0;
-}
+int renameNoReplace(int fromDir, const char* from, int toDir, const char* to);
+
+// Swaps two names in one step. 0, an errno value, or ENOTSUP where the volume cannot.
+int exchangeNames(int dirA, const char* a, int dirB, const char* b);
 
 } // namespace quillfen::posix

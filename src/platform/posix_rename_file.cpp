@@ -1,6 +1,11 @@
 #include "platform/rename_file.h"
 
 #include "platform/posix_rename.h"
+#include "platform/posix_volume_traits.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -21,12 +26,15 @@ public:
         const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir < 0)
             return {errno, std::generic_category()};
+        // Where inode numbers do not last, the device and the name are what is known.
         const auto is = [](const struct stat& st, const FileIdentity& id) {
-            return std::uint64_t(st.st_dev) == id.device && std::uint64_t(st.st_ino) == id.inode;
+            return std::uint64_t(st.st_dev) == id.device &&
+                   (std::uint64_t(st.st_ino) == id.inode ||
+                    !posix::volumeTraits(st.st_dev).stableInodes);
         };
         struct stat st, target;
         int err = 0;
-        if (::fstat(dir, &st) != 0 || !is(st, listedDirectory))
+        if (!posix::matchesDirectory(dir, listedDirectory))
             err = ESTALE;
         else if (::fstatat(dir, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             err = errno;

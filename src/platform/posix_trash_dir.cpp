@@ -227,7 +227,7 @@ int TrashDir::writeInfo(const std::string& name, const std::string& originalPath
     return err;
 }
 
-int TrashDir::put(int dirFd, const std::string& name, const std::string& originalPath, bool byLink,
+int TrashDir::put(int dirFd, const std::string& name, const std::string& originalPath,
                   TrashEntry& entry) {
     if (!unusable_.empty())
         return ENOTSUP;
@@ -240,10 +240,7 @@ int TrashDir::put(int dirFd, const std::string& name, const std::string& origina
             return err;
         }
         const std::string infoName = chosen + ".trashinfo";
-        int err =
-            byLink
-                ? (::linkat(dirFd, name.c_str(), files_.get(), chosen.c_str(), 0) == 0 ? 0 : errno)
-                : renameNoReplace(dirFd, name.c_str(), files_.get(), chosen.c_str());
+        int err = renameNoReplace(dirFd, name.c_str(), files_.get(), chosen.c_str());
         struct stat st;
         if (err == 0 && ::fstatat(files_.get(), chosen.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             err = errno;
@@ -259,10 +256,12 @@ int TrashDir::put(int dirFd, const std::string& name, const std::string& origina
     return EEXIST;
 }
 
-void TrashDir::takeOut(const TrashEntry& entry) {
+int TrashDir::giveBack(const TrashEntry& entry, int dirFd, const std::string& name) {
     const auto base = [](const std::string& p) { return p.substr(p.rfind('/') + 1); };
-    ::unlinkat(files_.get(), base(entry.file).c_str(), 0);
-    ::unlinkat(info_.get(), base(entry.info).c_str(), 0);
+    const int err = renameNoReplace(files_.get(), base(entry.file).c_str(), dirFd, name.c_str());
+    if (err == 0)
+        ::unlinkat(info_.get(), base(entry.info).c_str(), 0);
+    return err;
 }
 
 } // namespace quillfen::posix

@@ -1,7 +1,6 @@
 // One volume's freedesktop.org trash, opened for the files of one directory: the home
 // trash when the directory is on its volume, else the volume's own $topdir/.Trash/$uid or
-// $topdir/.Trash-$uid. A file goes in by a rename, or by a hard link when it must keep its
-// name until something else takes it.
+// $topdir/.Trash-$uid. A file goes in by a rename within its volume.
 #pragma once
 
 #include "platform/operation_record.h"
@@ -22,12 +21,13 @@ public:
     const std::string& unusable() const { return unusable_; }
 
     // Writes the info (naming `originalPath`, whose last part names the entry in the
-    // trash) first, then links or renames the entry `name` of `dirFd` into files/. 0, or
-    // the error; nothing is left behind on an error.
-    int put(int dirFd, const std::string& name, const std::string& originalPath, bool byLink,
-            TrashEntry& entry);
-    // Forgets an entry that `put` made by a link and that is not needed after all.
-    void takeOut(const TrashEntry& entry);
+    // trash) first, then renames the entry `name` of `dirFd` into files/. 0, or the error;
+    // nothing is left behind on an error.
+    int put(int dirFd, const std::string& name, const std::string& originalPath, TrashEntry& entry);
+    // Renames an entry that `put` made back to `name` of `dirFd`, never over another file,
+    // and forgets its info. 0, or the error (EEXIST: the name is taken; it stays in the
+    // trash).
+    int giveBack(const TrashEntry& entry, int dirFd, const std::string& name);
 
 private:
     bool openHome(const struct stat& dir);

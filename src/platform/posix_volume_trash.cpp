@@ -21,8 +21,6 @@ namespace {
 
 using posix::Fd;
 
-constexpr const char* kChangedText = "The file has changed since it was listed";
-
 PutBackResult failed(int err) {
     return {PutBack::Failed, std::generic_category().message(err)};
 }
@@ -149,17 +147,17 @@ private:
         SourceFile s;
         s.path = path;
         s.checkIdentity = true;
-        s.listed = expected.identity;
-        s.listedSize = expected.size;
+        s.listed = expected;
         s.targetName = posix::baseName(to);
         s.target = ListedTarget::Absent;
         FileOpRequest request{{s}, posix::parentOf(to), FileOp::Move};
         const FileOpResult r = systemFileOperations().perform(request, nullptr);
         if (r.ok)
             return {};
-        if (!r.failures.empty() && r.failures.front().reason == kChangedText)
+        const FileOutcome& f = r.files.front();
+        if (f.refusal == Refusal::FileChanged || f.refusal == Refusal::CaseTwin)
             return {PutBack::Occupied, {}};
-        return {PutBack::Failed, r.failures.empty() ? std::string() : r.failures.front().reason};
+        return {PutBack::Failed, reasonOf(f)};
     }
 };
 
@@ -170,26 +168,39 @@ VolumeTrash& systemVolumeTrash() {
     return trash;
 }
 
-bool moveToTrash(const std::string& path, std::string& reason, TrashEntry* entry) {
+TrashOutcome moveToTrash(const std::string& path, const ListedFile* listed) {
+    TrashOutcome out;
     const std::string parent = posix::parentOf(path);
     const Fd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) {
-        reason = std::generic_category().message(errno);
-        return false;
+        out.error = errno;
+        return out;
     }
     posix::TrashDir trash(dir.get(), parent);
     if (!trash.unusable().empty()) {
-        reason = trash.unusable();
-        return false;
+        out.reason = trash.unusable();
+        return out;
     }
+    const std::string name = posix::baseName(path);
     TrashEntry made;
-    if (const int err = trash.put(dir.get(), posix::baseName(path), path, false, made)) {
-        reason = std::generic_category().message(err);
-        return false;
+    if (const int err = trash.put(dir.get(), name, path, made)) {
+        out.error = err;
+        return out;
     }
-    if (entry != nullptr)
-        *entry = std::move(made);
-    return true;
+    // What went in is what was listed, the link itself or its target; a file saved under
+    // the name meanwhile goes back.
+    struct stat st, target;
+    const bool listedOne =
+        listed == nullptr ||
+        (::lstat(made.file.c_str(), &st) == 0 && posix::matchesStamp(st, *listed)) ||
+        (::stat(made.file.c_str(), &target) == 0 && posix::matchesStamp(target, *listed));
+    if (!listedOne) {
+        trash.giveBack(made, dir.get(), name); // else it stays in the trash, unharmed
+        out.changed = true;
+        return out;
+    }
+    out.entry = std::move(made);
+    return out;
 }
 
 } // namespace quillfen

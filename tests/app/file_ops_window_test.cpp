@@ -63,7 +63,7 @@ public:
     FileOpResult perform(const FileOpRequest& request, ProgressWaiter* progress) override {
         std::uint64_t bytes = 0;
         for (const SourceFile& s : request.sources)
-            bytes += s.listedSize;
+            bytes += s.listed.size;
         Progress op(activityOf(request.operation), bytes, request.sources.size());
         FileOpResult result;
         std::thread worker([&] {
@@ -79,13 +79,13 @@ public:
                 InsideFile inside(s.path, op);
                 const FileOpResult r = systemFileOperations().perform(
                     {{s}, request.destination, request.operation}, &inside);
-                result.failures.insert(result.failures.end(), r.failures.begin(), r.failures.end());
+                result.files.insert(result.files.end(), r.files.begin(), r.files.end());
                 cancelledInside = cancelledInside || inside.cancelledAt > 0;
                 if (r.cancelled) {
                     result.cancelled = true;
                     break;
                 }
-                op.addBytes(s.listedSize);
+                op.addBytes(s.listed.size);
                 op.fileDone();
             }
             op.finish();
@@ -94,8 +94,11 @@ public:
             progress->wait(op);
         op.waitFinished();
         worker.join();
-        result.ok = result.failures.empty() && !result.cancelled;
+        result.ok = failuresOf(result).empty() && !result.cancelled;
         return result;
+    }
+    std::string whyNotKept(const FileOpRequest& request) override {
+        return systemFileOperations().whyNotKept(request);
     }
 
     std::string heldFile;
@@ -134,9 +137,17 @@ public:
         if (!failAll)
             return systemFileOperations().perform(request, progress);
         FileOpResult r;
-        for (const SourceFile& f : request.sources)
-            r.failures.push_back({f.path, "Input/output error"});
+        for (const SourceFile& f : request.sources) {
+            FileOutcome o;
+            o.outcome = Outcome::Failed;
+            o.error = EIO;
+            o.shown = f.path;
+            r.files.push_back(std::move(o));
+        }
         return r;
+    }
+    std::string whyNotKept(const FileOpRequest& request) override {
+        return systemFileOperations().whyNotKept(request);
     }
     QString shown() const {
         const bool hourglass = QApplication::overrideCursor() != nullptr &&

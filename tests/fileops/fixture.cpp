@@ -9,9 +9,18 @@ FileOpResult RecordingEngine::perform(const FileOpRequest& request, ProgressWait
     if (!failAll)
         return systemFileOperations().perform(request, progress);
     FileOpResult r;
-    for (const SourceFile& s : request.sources)
-        r.failures.push_back({s.path, *failAll});
+    for (const SourceFile& s : request.sources) {
+        FileOutcome f;
+        f.outcome = Outcome::Failed;
+        f.shown = s.path;
+        f.detail = *failAll;
+        r.files.push_back(std::move(f));
+    }
     return r;
+}
+
+std::string RecordingEngine::whyNotKept(const FileOpRequest& request) {
+    return notKept ? *notKept : systemFileOperations().whyNotKept(request);
 }
 
 void ScriptedDialogs::showRename(RenameForm& form) {

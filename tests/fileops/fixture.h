@@ -21,8 +21,10 @@ namespace quillfen::test {
 class RecordingEngine : public FileOperationEngine {
 public:
     FileOpResult perform(const FileOpRequest& request, ProgressWaiter* progress) override;
+    std::string whyNotKept(const FileOpRequest& request) override;
     std::vector<FileOpRequest> requests;
     std::optional<std::string> failAll;
+    std::optional<std::string> notKept; // in place of the volume's own answer
 };
 
 struct RenameStep {
@@ -64,7 +66,13 @@ protected:
     void compare();
     // A file command to its end in the window's order: its steps, its messages, the
     // comparison it asks for, its status text.
-    void run(FileStep step) { finishFileCommand(ws, ctx, std::move(step)); }
+    // As the window does, a command that did something becomes the one Undo takes back.
+    void run(FileStep step) {
+        OperationRecord done = finishFileCommand(ws, ctx, std::move(step));
+        if (keepInto != nullptr && !done.empty())
+            *keepInto = std::move(done);
+    }
+    OperationRecord* keepInto = nullptr;
     // The row whose file on `side` has this name; fails the test when there is none.
     std::size_t rowOf(Side side, const std::string& name) const;
     void mark(Side side, const std::string& name);

@@ -73,7 +73,7 @@ protected:
         setTime(right.file("r.txt", "right only"), kOld, 6);
         compare();
         ctx.keepReplaced = true;
-        ctx.record = &record;
+        keepInto = &record;
         leftBefore = contentsOf(left.path());
         rightBefore = contentsOf(right.path());
         trashBefore = trashInfos();
@@ -213,31 +213,51 @@ TEST_F(UndoTest, WithTheSettingOffNothingGoesToTheTrashAndTheReplacedFileIsNamed
     EXPECT_EQ(namesIn(right.path()), (Names{kOdd, "r.txt"}));
 }
 
-TEST_F(UndoTest, OnAVolumeWithoutATrashTheCopyStillWorksAndItsUndoSaysSo) {
-    const std::string text = inChild([&]() -> std::string {
-        if (std::string why = mountSmallTmpfs(right.path(), "size=1m"); !why.empty())
-            return why;
-        right.file(kOdd, "the right one");
-        compare();
-        mark(Side::Left, kOdd);
-        mark(Side::Left, "n.txt");
-        runCopy();
-        if (!prompter.messages.empty())
-            return "the copy failed: " + messages();
-        if (readAll(right / kOdd) != "the left one, newer")
-            return "not replaced";
-        undo();
-        const std::string expected = "Undo: These files were left as they are:\n" + right / kOdd +
-                                     ": " + kReplacedPlainlyText + "\n";
-        if (messages() != expected)
-            return "message: " + messages();
-        if (namesIn(right.path()) != Names{kOdd})
-            return "the new copy was not removed";
-        return {};
-    });
-    if (text.rfind("SKIP:", 0) == 0)
-        GTEST_SKIP() << text;
-    EXPECT_EQ(text, "");
+// Keeping never turns itself off: where the volume has no trash the user is asked once, and
+// decides between a plain replacement (which Undo then names) and skipping those files.
+TEST_F(UndoTest, OnAVolumeWithoutATrashTheUserChoosesAndUndoSaysWhatCannotComeBack) {
+    struct Case {
+        Answer answer;
+        const char* rightOdd; // what the replaced name holds after the copy
+        bool undoNames;       // Undo names the file it cannot restore
+    };
+    for (const Case c : {Case{Answer::Yes, "the left one, newer", true},
+                         Case{Answer::No, "the right one", false}}) {
+        SCOPED_TRACE(c.answer == Answer::Yes ? "replace plainly" : "skip");
+        const std::string text = inChild([&]() -> std::string {
+            if (std::string why = mountSmallTmpfs(right.path(), "size=1m"); !why.empty())
+                return why;
+            right.file(kOdd, "the right one");
+            compare();
+            mark(Side::Left, kOdd);
+            mark(Side::Left, "n.txt");
+            prompter.answers = {Answer::Yes, c.answer};
+            run(BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true));
+            if (prompter.questions.size() != 2 ||
+                prompter.questions[1].text.find("cannot be kept in the trash: The volume has "
+                                                "no trash") == std::string::npos)
+                return "not asked about the trash once";
+            if (!prompter.messages.empty())
+                return "the copy failed: " + messages();
+            if (readAll(right / kOdd) != c.rightOdd)
+                return "the replaced file holds " + readAll(right / kOdd);
+            if (readAll(right / "n.txt") != "left only")
+                return "the new file was not copied";
+            undo();
+            const std::string expected = c.undoNames
+                                             ? "Undo: These files were left as they are:\n" +
+                                                   right / kOdd + ": " + kReplacedPlainlyText + "\n"
+                                             : std::string();
+            if (messages() != expected)
+                return "message: " + messages();
+            if (namesIn(right.path()) != Names{kOdd})
+                return "the new copy was not removed";
+            return {};
+        });
+        if (text.rfind("SKIP:", 0) == 0)
+            GTEST_SKIP() << text;
+        EXPECT_EQ(text, "");
+    }
 }
 
 TEST_F(UndoTest, AMoveAcrossVolumesIsCopiedBackWithItsTime) {

@@ -30,8 +30,10 @@ SourceFile listed(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 || ::lstat(path.c_str(), &st) == 0) {
         s.checkIdentity = true;
-        s.listed = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
-        s.listedSize = std::uint64_t(st.st_size);
+        s.listed = {{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)},
+                    std::uint64_t(st.st_size),
+                    st.st_mtim.tv_sec,
+                    std::uint32_t(st.st_mtim.tv_nsec)};
     }
     return s;
 }
@@ -86,7 +88,7 @@ std::string bytes(std::size_t n, char seed) {
 
 std::string reasons(const FileOpResult& r) {
     std::string text;
-    for (const FileFailure& f : r.failures)
+    for (const FileFailure& f : failuresOf(r))
         text += f.path + ": " + f.reason + "\n";
     return text;
 }
@@ -258,9 +260,9 @@ TEST(FileOperation, ManyFilesAreAllCopiedAndTheirFailuresKeepTheirOrder) {
     std::sort(expected.begin(), expected.end());
     const FileOpResult r = systemFileOperations().perform(request, nullptr);
     EXPECT_FALSE(r.ok);
-    ASSERT_EQ(r.failures.size(), 5u);
-    for (std::size_t k = 0; k < r.failures.size(); ++k)
-        EXPECT_EQ(r.failures[k].path, paths[5 + 97 * k]);
+    ASSERT_EQ(failuresOf(r).size(), 5u);
+    for (std::size_t k = 0; k < failuresOf(r).size(); ++k)
+        EXPECT_EQ(failuresOf(r)[k].path, paths[5 + 97 * k]);
     EXPECT_EQ(namesIn(dst.path()), expected);
     for (int i = 0; i < 400; ++i) {
         const std::string name = "f" + std::to_string(1000 + i);
@@ -289,10 +291,10 @@ TEST(FileOperation, SourceAndDestinationTheSameFileAreRefusedWithBothIntact) {
         const FileOpResult other = run(op, {b, c}, dst.path());
         EXPECT_FALSE(self.ok);
         EXPECT_FALSE(other.ok);
-        ASSERT_EQ(self.failures.size(), 1u);
-        ASSERT_EQ(other.failures.size(), 2u);
-        EXPECT_EQ(self.failures[0].reason, "The source and the destination are the same file");
-        EXPECT_EQ(other.failures[1].reason, "The source and the destination are the same file");
+        ASSERT_EQ(failuresOf(self).size(), 1u);
+        ASSERT_EQ(failuresOf(other).size(), 2u);
+        EXPECT_EQ(failuresOf(self)[0].reason, "The source and the destination are the same file");
+        EXPECT_EQ(failuresOf(other)[1].reason, "The source and the destination are the same file");
         EXPECT_EQ(readAll(a), "precious a") << opName(op);
         EXPECT_EQ(readAll(b), "precious b") << opName(op);
         EXPECT_EQ(readAll(c), "precious c") << opName(op);
@@ -313,7 +315,7 @@ TEST(FileOperation, TheSameDirectoryThroughABindMountIsRefused) {
             return why;
         for (const FileOp op : {FileOp::Copy, FileOp::Move}) {
             const FileOpResult r = run(op, {a}, view);
-            if (r.ok || r.failures.size() != 1)
+            if (r.ok || failuresOf(r).size() != 1)
                 return std::string(opName(op)) + " was not refused";
             if (readAll(a) != "bound" || namesIn(view) != Names{"a.txt"})
                 return "the file was damaged";
@@ -344,10 +346,10 @@ TEST(FileOperation, AFullDiskLeavesTheOldDestinationByteForByte) {
         const FileOpResult r = run(FileOp::Copy, {big, fresh, fits}, small);
         if (r.ok)
             return "a copy onto a full disk reported success";
-        if (r.failures.size() != 2)
+        if (failuresOf(r).size() != 2)
             return "expected two failures, got:\n" + reasons(r);
-        if (r.failures[0].reason != "No space left on device")
-            return "reason: " + r.failures[0].reason;
+        if (failuresOf(r)[0].reason != "The volume is full (No space left on device)")
+            return "reason: " + failuresOf(r)[0].reason;
         if (readAll(small + "/a.bin") != old)
             return "the old destination was damaged";
         if (readAll(small + "/fits.txt") != "this one fits")
@@ -379,15 +381,17 @@ TEST(FileOperation, RunningOutOfInodesFailsEachFileThatFindsNoneAndLeavesNoTempo
         if (fd < 0 || ::write(fd, "old", 3) != 3 || ::close(fd) != 0)
             return "cannot make the old file";
         const FileOpResult r = run(FileOp::Copy, paths, small);
-        if (r.ok || r.failures.empty())
+        if (r.ok || failuresOf(r).empty())
             return "copies without inodes reported success";
-        for (const FileFailure& f : r.failures)
-            if (f.reason != "No space left on device")
+        for (const FileFailure& f : failuresOf(r))
+            if (f.reason != "The volume is full (No space left on device)")
                 return f.path + ": " + f.reason;
         std::vector<bool> failed(paths.size(), false);
-        for (const FileFailure& f : r.failures)
-            failed[std::size_t(std::find(paths.begin(), paths.end(), f.path) - paths.begin())] =
-                true;
+        // Each failure names the file that could not be written, in the destination.
+        for (const FileFailure& f : failuresOf(r))
+            failed[std::size_t(
+                std::find(paths.begin(), paths.end(), src / f.path.substr(f.path.rfind('/') + 1)) -
+                paths.begin())] = true;
         Names expected;
         for (std::size_t i = 0; i < paths.size(); ++i) {
             const std::string name = "f" + std::to_string(i);
@@ -417,9 +421,10 @@ TEST(FileOperation, AFileSizeLimitLeavesTheOldDestinationAndNoTemporaryFile) {
         if (!test::limitFileSize(1u << 20))
             return "SKIP: setrlimit";
         const FileOpResult r = run(FileOp::Copy, {a}, dst.path());
-        if (r.ok || r.failures.size() != 1)
+        if (r.ok || failuresOf(r).size() != 1)
             return "the copy past the limit did not fail";
-        return r.failures[0].reason == "File too large" ? "" : "reason: " + r.failures[0].reason;
+        return failuresOf(r)[0].reason == "File too large" ? ""
+                                                           : "reason: " + failuresOf(r)[0].reason;
     });
     if (text.rfind("SKIP:", 0) == 0)
         GTEST_SKIP() << text;
@@ -438,8 +443,8 @@ TEST(FileOperation, ADestinationThatCannotExistFailsEveryFile) {
     for (const FileOp op : {FileOp::Copy, FileOp::Move}) {
         const FileOpResult r = run(op, {a, b}, notDir + "/sub");
         EXPECT_FALSE(r.ok);
-        ASSERT_EQ(r.failures.size(), 2u) << "every file attempted";
-        EXPECT_EQ(r.failures[0].reason,
+        ASSERT_EQ(failuresOf(r).size(), 2u) << "every file attempted";
+        EXPECT_EQ(failuresOf(r)[0].reason,
                   "The destination directory cannot be opened: Not a directory");
     }
     EXPECT_EQ(readAll(a), "a");
@@ -467,10 +472,10 @@ TEST(FileOperation, ASourceThatVanishedOrChangedIsNotCopiedAndTheRestIs) {
 
     const FileOpResult r = systemFileOperations().perform(request, nullptr);
     EXPECT_FALSE(r.ok);
-    ASSERT_EQ(r.failures.size(), 3u) << reasons(r);
-    EXPECT_EQ(r.failures[0].reason, "No such file or directory");
-    EXPECT_EQ(r.failures[1].reason, "The file has changed since it was listed");
-    EXPECT_EQ(r.failures[2].reason, "Not a regular file");
+    ASSERT_EQ(failuresOf(r).size(), 3u) << reasons(r);
+    EXPECT_EQ(failuresOf(r)[0].reason, "No such file or directory");
+    EXPECT_EQ(failuresOf(r)[1].reason, "The file has changed since it was listed");
+    EXPECT_EQ(failuresOf(r)[2].reason, "Not a regular file");
     EXPECT_EQ(readAll(dst / "swapped.txt"), "the destination's own");
     EXPECT_EQ(readAll(dst / "fine.txt"), "fine");
     EXPECT_EQ(namesIn(dst.path()), (Names{"fine.txt", "swapped.txt"}));
@@ -657,8 +662,8 @@ TEST(FileOperation, ADestinationDirectorySwappedForALinkAfterTheListingIsNotWrit
 
         const FileOpResult r = systemFileOperations().perform(request, nullptr);
         EXPECT_FALSE(r.ok);
-        ASSERT_EQ(r.failures.size(), 1u) << opName(op);
-        EXPECT_EQ(r.failures[0].reason, "The directory has changed since it was listed");
+        ASSERT_EQ(failuresOf(r).size(), 1u) << opName(op);
+        EXPECT_EQ(failuresOf(r)[0].reason, "The directory has changed since it was listed");
         EXPECT_EQ(readAll(elsewhere + "/a.txt"), "a file the user never saw") << opName(op);
         EXPECT_EQ(readAll(base / "R.orig/a.txt"), "the right copy") << opName(op);
         EXPECT_EQ(readAll(a), "the left copy") << opName(op);
@@ -672,8 +677,8 @@ TEST(FileOperation, ADestinationWhoseIdentityIsUnknownIsNotWritten) {
     FileOpRequest request = copyRequest({listed(a)}, dst.path());
     request.destinationIdentity.reset();
     const FileOpResult r = systemFileOperations().perform(request, nullptr);
-    ASSERT_EQ(r.failures.size(), 1u);
-    EXPECT_EQ(r.failures[0].reason, "The directory has changed since it was listed");
+    ASSERT_EQ(failuresOf(r).size(), 1u);
+    EXPECT_EQ(failuresOf(r)[0].reason, "The directory has changed since it was listed");
     EXPECT_EQ(namesIn(dst.path()), Names{});
 }
 
@@ -732,9 +737,9 @@ TEST(FileOperation, ADestinationSavedAnewSinceTheListingIsKeptAndTheRestIsCopied
             EXPECT_EQ(readAll(dst / "doc.txt"), "the left's older copy") << c.name;
             continue;
         }
-        ASSERT_EQ(r.failures.size(), 1u) << c.name;
-        EXPECT_EQ(r.failures[0].path, dst / "doc.txt") << "names the destination's file";
-        EXPECT_EQ(r.failures[0].reason, "The file has changed since it was listed");
+        ASSERT_EQ(failuresOf(r).size(), 1u) << c.name;
+        EXPECT_EQ(failuresOf(r)[0].path, dst / "doc.txt") << "names the destination's file";
+        EXPECT_EQ(failuresOf(r)[0].reason, "The file has changed since it was listed");
         EXPECT_EQ(readAll(dst / "doc.txt"), c.kept) << c.name;
         EXPECT_EQ(readAll(doc), "the left's older copy");
     }
@@ -790,8 +795,8 @@ TEST(FileOperation, ADestinationSavedWhileTheCopyRunsIsKept) {
         ASSERT_TRUE(progress.acted);
         if (progress.bytesWhenActed >= size)
             GTEST_SKIP() << "the copy ended before the save";
-        ASSERT_EQ(r.failures.size(), 1u) << reasons(r);
-        EXPECT_EQ(r.failures[0].reason, "The file has changed since it was listed");
+        ASSERT_EQ(failuresOf(r).size(), 1u) << reasons(r);
+        EXPECT_EQ(failuresOf(r)[0].reason, "The file has changed since it was listed");
         EXPECT_EQ(readAll(target), byRename ? "saved during the copy"
                                             : "the right's version, saved during the copy");
         EXPECT_EQ(namesIn(dst.path()), Names{"big.bin"}) << "no temporary file is left";
@@ -808,8 +813,8 @@ TEST(FileOperation, ASourceWrittenToWhileItIsCopiedFailsAndKeepsTheOldDestinatio
     ASSERT_TRUE(progress.acted);
     if (progress.bytesWhenActed >= size)
         GTEST_SKIP() << "the copy ended before the write";
-    ASSERT_EQ(r.failures.size(), 1u) << reasons(r);
-    EXPECT_EQ(r.failures[0].reason, "The file changed while it was copied");
+    ASSERT_EQ(failuresOf(r).size(), 1u) << reasons(r);
+    EXPECT_EQ(failuresOf(r)[0].reason, "The file changed while it was copied");
     EXPECT_EQ(readAll(dst / "big.bin"), "the old destination");
     EXPECT_EQ(namesIn(dst.path()), Names{"big.bin"});
 }
@@ -827,8 +832,8 @@ TEST(FileOperation, AMoveAcrossFileSystemsWhoseSourceGrowsKeepsTheSourceWithItsN
     ASSERT_TRUE(progress.acted);
     if (progress.bytesWhenActed >= size)
         GTEST_SKIP() << "the copy ended before the write";
-    ASSERT_EQ(r.failures.size(), 1u) << reasons(r);
-    EXPECT_EQ(r.failures[0].reason, "The file changed while it was copied");
+    ASSERT_EQ(failuresOf(r).size(), 1u) << reasons(r);
+    EXPECT_EQ(failuresOf(r)[0].reason, "The file changed while it was copied");
     EXPECT_EQ(readAll(big), bytes(size, 'G') + "appended 50 ms in\n");
     EXPECT_EQ(readAll(dst / "big.log"), "the old destination");
     EXPECT_EQ(namesIn(dst.path()), Names{"big.log"});
@@ -856,9 +861,9 @@ TEST(FileOperation, ADirectoryUnderTheNameIsRefusedNamingTheDestination) {
         dst.dir("a.txt");
         dst.file("a.txt/inside", "kept");
         const FileOpResult r = run(op, {a}, dst.path());
-        ASSERT_EQ(r.failures.size(), 1u);
-        EXPECT_EQ(r.failures[0].path, dst / "a.txt");
-        EXPECT_EQ(r.failures[0].reason, "Is a directory");
+        ASSERT_EQ(failuresOf(r).size(), 1u);
+        EXPECT_EQ(failuresOf(r)[0].path, dst / "a.txt");
+        EXPECT_EQ(failuresOf(r)[0].reason, "Is a directory");
         EXPECT_EQ(readAll(dst / "a.txt/inside"), "kept");
         EXPECT_EQ(readAll(a), "a");
     }

@@ -31,7 +31,10 @@ SourceFile listed(const std::string& path) {
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0) {
         s.checkIdentity = true;
-        s.listed = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+        s.listed = {{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)},
+                    std::uint64_t(st.st_size),
+                    st.st_mtim.tv_sec,
+                    std::uint32_t(st.st_mtim.tv_nsec)};
     }
     return s;
 }
@@ -45,7 +48,7 @@ TEST(Trash, FilesGoToTheHomeTrashWithTheirOriginalPath) {
     const std::string plain = dir.file("plain.txt", "plain");
     const std::string odd = dir.file("caf\xe9 \xff #1.txt", "odd name");
     const FileOpResult r = trash({listed(plain), listed(odd)});
-    ASSERT_TRUE(r.ok) << (r.failures.empty() ? "" : r.failures[0].reason);
+    ASSERT_TRUE(r.ok) << (failuresOf(r).empty() ? "" : failuresOf(r)[0].reason);
     EXPECT_EQ(namesIn(dir.path()), Names{});
     EXPECT_EQ(readAll(trashDir() + "/files/plain.txt"), "plain");
     EXPECT_EQ(readAll(trashDir() + "/files/caf\xe9 \xff #1.txt"), "odd name");
@@ -81,8 +84,8 @@ TEST(Trash, WhenNoTrashCanBeMadeTheFilesStayWhereTheyAre) {
     ::unlink(trashDir().c_str());
     ::rename((trashDir() + ".old").c_str(), trashDir().c_str());
     EXPECT_FALSE(r.ok);
-    ASSERT_EQ(r.failures.size(), 2u) << "every file attempted";
-    EXPECT_FALSE(r.failures[0].reason.empty());
+    ASSERT_EQ(failuresOf(r).size(), 2u) << "every file attempted";
+    EXPECT_FALSE(failuresOf(r)[0].reason.empty());
     EXPECT_EQ(readAll(a), "keep a");
     EXPECT_EQ(readAll(b), "keep b");
 }
@@ -96,8 +99,8 @@ TEST(Trash, AFileReplacedSinceTheListingIsNotTrashed) {
     dir.file("a.txt", "a newer file of the same name");
     const FileOpResult r = trash({s});
     EXPECT_FALSE(r.ok);
-    ASSERT_EQ(r.failures.size(), 1u);
-    EXPECT_EQ(r.failures[0].reason, "The file has changed since it was listed");
+    ASSERT_EQ(failuresOf(r).size(), 1u);
+    EXPECT_EQ(failuresOf(r)[0].reason, "The file has changed since it was listed");
     EXPECT_EQ(readAll(a), "a newer file of the same name");
 }
 

@@ -50,8 +50,7 @@ FileOpRequest replacing(FileOp operation, const std::string& source, const std::
     s.path = source;
     const ListedFile listed = stampOf(source);
     s.checkIdentity = true;
-    s.listed = listed.identity;
-    s.listedSize = listed.size;
+    s.listed = listed;
     const std::string target = destination + source.substr(source.rfind('/'));
     struct stat st;
     if (::lstat(target.c_str(), &st) == 0) {
@@ -61,13 +60,13 @@ FileOpRequest replacing(FileOp operation, const std::string& source, const std::
         s.target = ListedTarget::Absent;
     }
     FileOpRequest r{{s}, destination, operation};
-    r.keepReplaced = keep;
+    r.replaced = keep ? Replaced::Keep : Replaced::Drop;
     return r;
 }
 
 std::string failures(const FileOpResult& r) {
     std::string text;
-    for (const FileFailure& f : r.failures)
+    for (const FileFailure& f : failuresOf(r))
         text += f.path + ": " + f.reason + "\n";
     return text;
 }
@@ -86,8 +85,8 @@ TEST(KeepReplaced, TheReplacedFileGoesToTheHomeTrashWithItsTimeAndTheRecordSaysW
             systemFileOperations().perform(replacing(operation, source, dst.path(), true), nullptr);
         ASSERT_TRUE(r.ok) << failures(r);
         EXPECT_EQ(readAll(target), "the new text");
-        ASSERT_EQ(r.done.size(), 1u);
-        const DoneFile& d = r.done[0];
+        ASSERT_EQ(recordOf(r).size(), 1u);
+        const DoneFile d = recordOf(r)[0];
         EXPECT_EQ(d.kind, operation == FileOp::Copy ? DoneKind::Replaced : DoneKind::Moved);
         EXPECT_EQ(d.path, target);
         EXPECT_EQ(d.from, operation == FileOp::Move ? source : std::string());
@@ -118,14 +117,14 @@ TEST(KeepReplaced, WithTheSettingOffNothingGoesToTheTrashAndNewFilesAreRecordedA
     const FileOpResult r = systemFileOperations().perform(request, nullptr);
     ASSERT_TRUE(r.ok) << failures(r);
     EXPECT_EQ(namesIn(dataHome() + "/Trash/files"), trashBefore);
-    ASSERT_EQ(r.done.size(), 2u);
-    EXPECT_EQ(r.done[0].kind, DoneKind::Replaced);
-    EXPECT_FALSE(r.done[0].trashed.has_value());
-    EXPECT_EQ(r.done[1].kind, DoneKind::Created);
-    EXPECT_FALSE(r.done[1].replaced);
-    EXPECT_EQ(r.done[1].path, dst / "b.txt");
-    EXPECT_EQ(r.done[1].after, stampOf(dst / "b.txt"));
-    EXPECT_EQ(r.done[1].after.mtimeSeconds, kNew);
+    ASSERT_EQ(recordOf(r).size(), 2u);
+    EXPECT_EQ(recordOf(r)[0].kind, DoneKind::Replaced);
+    EXPECT_FALSE(recordOf(r)[0].trashed.has_value());
+    EXPECT_EQ(recordOf(r)[1].kind, DoneKind::Created);
+    EXPECT_FALSE(recordOf(r)[1].replaced);
+    EXPECT_EQ(recordOf(r)[1].path, dst / "b.txt");
+    EXPECT_EQ(recordOf(r)[1].after, stampOf(dst / "b.txt"));
+    EXPECT_EQ(recordOf(r)[1].after.mtimeSeconds, kNew);
 }
 
 TEST(KeepReplaced, ATargetSavedAnewSinceItsListingIsNeitherReplacedNorTrashed) {
@@ -137,9 +136,9 @@ TEST(KeepReplaced, ATargetSavedAnewSinceItsListingIsNeitherReplacedNorTrashed) {
     ASSERT_EQ(::rename(saved.c_str(), (dst / "doc.txt").c_str()), 0);
     const Names trashBefore = namesIn(dataHome() + "/Trash/info");
     const FileOpResult r = systemFileOperations().perform(request, nullptr);
-    ASSERT_EQ(r.failures.size(), 1u);
-    EXPECT_EQ(r.failures[0].reason, "The file has changed since it was listed");
-    EXPECT_TRUE(r.done.empty());
+    ASSERT_EQ(failuresOf(r).size(), 1u);
+    EXPECT_EQ(failuresOf(r)[0].reason, "The file has changed since it was listed");
+    EXPECT_TRUE(recordOf(r).empty());
     EXPECT_EQ(readAll(dst / "doc.txt"), "the user's newest edit");
     EXPECT_EQ(namesIn(dst.path()), Names{"doc.txt"});
     EXPECT_EQ(namesIn(dataHome() + "/Trash/info"), trashBefore);
@@ -153,17 +152,18 @@ TEST(KeepReplaced, ADeleteRecordsWhereInTheTrashTheFileWent) {
     s.path = odd;
     const FileOpResult r = systemFileOperations().perform({{s}, "", FileOp::Delete}, nullptr);
     ASSERT_TRUE(r.ok) << failures(r);
-    ASSERT_EQ(r.done.size(), 1u);
-    EXPECT_EQ(r.done[0].kind, DoneKind::Deleted);
-    EXPECT_EQ(r.done[0].path, odd);
-    ASSERT_TRUE(r.done[0].trashed.has_value());
-    EXPECT_EQ(r.done[0].trashed->stamp, before);
-    EXPECT_EQ(readAll(r.done[0].trashed->file), "odd");
-    EXPECT_NE(readAll(r.done[0].trashed->info).find("Path=" + posix::trashInfoPath(odd) + "\n"),
-              std::string::npos);
+    ASSERT_EQ(recordOf(r).size(), 1u);
+    EXPECT_EQ(recordOf(r)[0].kind, DoneKind::Deleted);
+    EXPECT_EQ(recordOf(r)[0].path, odd);
+    ASSERT_TRUE(recordOf(r)[0].trashed.has_value());
+    EXPECT_EQ(recordOf(r)[0].trashed->stamp, before);
+    EXPECT_EQ(readAll(recordOf(r)[0].trashed->file), "odd");
+    EXPECT_NE(
+        readAll(recordOf(r)[0].trashed->info).find("Path=" + posix::trashInfoPath(odd) + "\n"),
+        std::string::npos);
 }
 
-TEST(KeepReplaced, OnAVolumeWithoutATrashTheFileIsReplacedPlainlyAndTheRecordSaysSo) {
+TEST(KeepReplaced, OnAVolumeWithoutATrashNothingIsReplacedUnlessToldToReplacePlainly) {
     TempDir src, dst;
     const std::string source = src.file("a.txt", "new", kNew);
     const std::string text = inChild([&]() -> std::string {
@@ -172,16 +172,25 @@ TEST(KeepReplaced, OnAVolumeWithoutATrashTheFileIsReplacedPlainlyAndTheRecordSay
         const int fd = ::open((dst / "a.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0 || ::write(fd, "old", 3) != 3 || ::close(fd) != 0)
             return "cannot make the old file";
+        // Asked to keep it where no trash can: it is not replaced, and the engine says why
+        // before anything is tried.
+        const FileOpRequest keep = replacing(FileOp::Copy, source, dst.path(), true);
+        if (systemFileOperations().whyNotKept(keep) != "The volume has no trash")
+            return "the volume's trash is not said to be missing";
+        const FileOpResult kept = systemFileOperations().perform(keep, nullptr);
+        if (kept.ok || kept.files.size() != 1 || kept.files[0].refusal != Refusal::NotKept)
+            return "a file the trash cannot take was not refused: " + failures(kept);
+        if (readAll(dst / "a.txt") != "old")
+            return "replaced without being kept";
+        // Told to replace plainly, it is, and the record says nothing was kept.
         const FileOpResult r = systemFileOperations().perform(
-            replacing(FileOp::Copy, source, dst.path(), true), nullptr);
+            replacing(FileOp::Copy, source, dst.path(), false), nullptr);
         if (!r.ok)
             return "the copy failed: " + failures(r);
         if (readAll(dst / "a.txt") != "new")
             return "not replaced";
-        if (r.done.size() != 1 || r.done[0].trashed || !r.done[0].replaced)
+        if (recordOf(r).size() != 1 || recordOf(r)[0].trashed || !recordOf(r)[0].replaced)
             return "the record does not say it was replaced plainly";
-        if (r.done[0].notKept != "The volume has no trash")
-            return "reason: " + r.done[0].notKept;
         if (namesIn(dst.path()) != Names{"a.txt"})
             return "something besides the file was made there";
         return {};
@@ -213,9 +222,10 @@ TEST(KeepReplaced, AnotherUsersFileThatCannotBeLinkedIsStillKept) {
                 return "it failed: " + failures(r);
             if (readAll(target) != "new")
                 return "not replaced";
-            if (r.done.size() != 1 || !r.done[0].trashed)
-                return "not kept: " + (r.done.empty() ? std::string() : r.done[0].notKept);
-            const TrashEntry& e = *r.done[0].trashed;
+            if (recordOf(r).size() != 1 || !recordOf(r)[0].trashed)
+                return "not kept: " +
+                       (recordOf(r).empty() ? std::string() : recordOf(r)[0].notKept);
+            const TrashEntry e = *recordOf(r)[0].trashed;
             if (e.file != home.path() + "/Trash/files/shared.txt")
                 return "kept at " + e.file;
             if (e.stamp != old || readAll(e.file) != "old, root's own")
@@ -262,9 +272,9 @@ TEST(KeepReplaced, AnotherVolumesFileGoesToThatVolumesOwnTrashAndComesBack) {
             systemFileOperations().perform(replacing(FileOp::Copy, source, sub, true), nullptr);
         if (!r.ok)
             return "the copy failed: " + failures(r);
-        if (r.done.size() != 1 || !r.done[0].trashed)
-            return "not kept: " + (r.done.empty() ? std::string() : r.done[0].notKept);
-        const TrashEntry& e = *r.done[0].trashed;
+        if (recordOf(r).size() != 1 || !recordOf(r)[0].trashed)
+            return "not kept: " + (recordOf(r).empty() ? std::string() : recordOf(r)[0].notKept);
+        const TrashEntry e = *recordOf(r)[0].trashed;
         const std::string trash = dst / (".Trash-" + std::to_string(::geteuid()));
         if (e.file != trash + "/files/a.txt" || e.info != trash + "/info/a.txt.trashinfo")
             return "kept at " + e.file + " with " + e.info;
@@ -273,7 +283,8 @@ TEST(KeepReplaced, AnotherVolumesFileGoesToThatVolumesOwnTrashAndComesBack) {
         struct stat st;
         if (::stat(trash.c_str(), &st) != 0 || (st.st_mode & 0777) != 0700)
             return "the trash is not the user's own";
-        const PutBackResult back = systemVolumeTrash().restore(e, sub + "/a.txt", r.done[0].after);
+        const PutBackResult back =
+            systemVolumeTrash().restore(e, sub + "/a.txt", recordOf(r)[0].after);
         if (back.outcome != PutBack::Done)
             return "not restored: " + back.reason;
         if (readAll(sub + "/a.txt") != "old" || stampOf(sub + "/a.txt") != old)

@@ -1,0 +1,80 @@
+#include "platform/posix_rename.h"
+
+#include "platform/posix_volume_traits.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillfen::posix {
+
+namespace {
+
+bool unsupported(int err) {
+    return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP;
+}
+
+bool sameReservation(const struct stat& a, const struct stat& b) {
+    return S_ISREG(b.st_mode) && b.st_size == 0 && a.st_dev == b.st_dev &&
+           (a.st_ino == b.st_ino || !volumeTraits(a.st_dev).stableInodes) &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+int renameOverReservation(int fromDir, const char* from, int toDir, const char* to) {
+    const int fd = ::openat(toDir, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    struct stat made;
+    const int statErr = ::fstat(fd, &made) == 0 ? 0 : errno;
+    ::close(fd);
+    if (statErr != 0) {
+        ::unlinkat(toDir, to, 0);
+        return statErr;
+    }
+    struct stat now;
+    if (::fstatat(toDir, to, &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameReservation(made, now))
+        return EEXIST; // another program put a file there: it is theirs
+    if (::renameat(fromDir, from, toDir, to) == 0)
+        return 0;
+    const int err = errno;
+    if (::fstatat(toDir, to, &now, AT_SYMLINK_NOFOLLOW) == 0 && sameReservation(made, now))
+        ::unlinkat(toDir, to, 0);
+    return err;
+}
+
+} // namespace
+
+int renameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
+    if (::renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (!unsupported(errno))
+        return errno;
+    struct stat st;
+    if (::fstatat(fromDir, from, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (::fstatat(toDir, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    if (::linkat(fromDir, from, toDir, to, 0) == 0) {
+        if (::unlinkat(fromDir, from, 0) != 0) {
+            const int err = errno;
+            ::unlinkat(toDir, to, 0);
+            return err;
+        }
+        return 0;
+    }
+    const int linkErr = errno;
+    if (linkErr == EEXIST || linkErr == EXDEV || linkErr == ENOENT || linkErr == ENOSPC)
+        return linkErr;
+    // No hard links here (EPERM on exFAT, EMLINK, or a directory).
+    return renameOverReservation(fromDir, from, toDir, to);
+}
+
+int exchangeNames(int dirA, const char* a, int dirB, const char* b) {
+    if (::renameat2(dirA, a, dirB, b, RENAME_EXCHANGE) == 0)
+        return 0;
+    return unsupported(errno) ? ENOTSUP : errno;
+}
+
+} // namespace quillfen::posix
