@@ -495,7 +495,8 @@ void killedBatch(Rig& r) {
                                  "temporaries there ("
                               << stale.size() << ")";
     for (const std::string& n : all)
-        EXPECT_EQ(readFile(r.right + "/" + n), readFile(r.left + "/" + n)) << n;
+        EXPECT_TRUE(readFile(r.right + "/" + n) == readFile(r.left + "/" + n))
+            << n << " is not the copy of its source";
 }
 
 struct Operation {
