@@ -104,14 +104,16 @@ public:
     }
 
 private:
-    enum Trigger { TrashInfo, TrashFile, TempWritten, TempClosed };
+    enum Trigger { TrashInfo, TrashFile, TempWritten, TempClosed, AfterPrevious, TempCreated };
 
     // Each file is saved once, at the instant its index picks: as its entry goes into the
-    // trash (its info, its file), or as the engine's temporary for it holds its data.
+    // trash (its info, its file), as the engine's temporary for it holds its data, as the
+    // file before it takes its place, or as the temporary that is likely its own appears.
     Trigger chosen(int i) const {
-        static const Trigger withTrash[] = {TrashInfo, TrashFile, TempWritten, TempClosed};
-        static const Trigger without[] = {TempWritten, TempClosed};
-        return keep_ ? withTrash[i % 4] : without[i % 2];
+        static const Trigger withTrash[] = {TrashInfo,  TrashFile,     TempWritten,
+                                            TempClosed, AfterPrevious, TempCreated};
+        static const Trigger without[] = {TempWritten, TempClosed, AfterPrevious, TempCreated};
+        return keep_ ? withTrash[i % 6] : without[i % 4];
     }
 
     void onEvent(int wd, std::uint32_t mask, const char* raw) {
@@ -119,8 +121,19 @@ private:
         if (name.rfind(".~save-", 0) == 0)
             return;
         if (wd == dirWatch_) {
-            if (indexOf(name, count_) >= 0 && name.size() == 6)
-                return; // a file under its own name: the engine has finished with it
+            if (const int i = indexOf(name, count_); i >= 0 && name.size() == 6) {
+                // The engine has put file i in place; the next in order is in its hands.
+                if ((mask & IN_MOVED_TO) && i + 1 < count_)
+                    maybeSave(i + 1, AfterPrevious);
+                return;
+            }
+            if (mask & IN_CREATE) {
+                // The batch makes its temporaries in the order of its files.
+                if (created_ < count_)
+                    maybeSave(created_, TempCreated);
+                ++created_;
+                return;
+            }
             if (!(mask & (IN_MODIFY | IN_CLOSE_WRITE)))
                 return;
             struct stat st;
@@ -165,6 +178,7 @@ private:
     std::vector<bool> saved_;
     int dirFd_ = -1, log_ = -1;
     int dirWatch_ = -1, filesWatch_ = -2, infoWatch_ = -2;
+    int created_ = 0; // temporaries seen so far
 };
 
 } // namespace
