@@ -1,0 +1,185 @@
+#include "engine_calls.h"
+
+#include "compare/scan.h"
+#include "fileops/undo.h"
+#include "platform/file_operation.h"
+#include "platform/rename_file.h"
+#include "platform/volume_trash.h"
+
+#include <algorithm>
+
+namespace quillfen::volumes {
+
+namespace {
+
+std::string join(const std::string& dir, const std::string& name) {
+    return dir + "/" + name;
+}
+
+FileOpRequest requestFor(FileOp operation, const ListedDir& from,
+                         const std::vector<std::string>& names, const ListedDir* to, bool keep) {
+    FileOpRequest request;
+    request.operation = operation;
+    for (const std::string& name : names) {
+        SourceFile s;
+        s.path = join(from.path, name);
+        if (const auto it = from.files.find(name); it != from.files.end()) {
+            s.checkIdentity = true;
+            s.listed = it->second.identity;
+            s.listedSize = it->second.size;
+        }
+        if (to) {
+            if (const auto it = to->files.find(name); it != to->files.end()) {
+                s.target = ListedTarget::Listed;
+                s.targetListed = it->second;
+            } else {
+                s.target = ListedTarget::Absent;
+            }
+        }
+        request.sources.push_back(std::move(s));
+    }
+    if (to) {
+        request.destination = to->path;
+        request.checkDestination = true;
+        request.destinationIdentity = to->identity;
+    }
+    request.keepReplaced = keep;
+    return request;
+}
+
+// Today's engine reports refusals by their text.
+bool isChangedText(const std::string& reason) {
+    return reason == "The file has changed since it was listed" ||
+           reason == "The directory has changed since it was listed";
+}
+
+Batch outcomesOf(const FileOpRequest& request, FileOpResult result) {
+    Batch b;
+    b.ok = result.ok;
+    for (const SourceFile& s : request.sources) {
+        Outcome o;
+        const auto failed = std::find_if(result.failures.begin(), result.failures.end(),
+                                         [&](const FileFailure& f) { return f.path == s.path; });
+        if (failed != result.failures.end()) {
+            o.kind = isChangedText(failed->reason) ? Outcome::RefusedChanged : Outcome::Failed;
+            o.reason = failed->reason;
+        } else {
+            const auto done = std::find_if(result.done.begin(), result.done.end(), [&](auto& d) {
+                switch (d.kind) {
+                case DoneKind::Moved:
+                    return d.from == s.path;
+                case DoneKind::Deleted:
+                    return d.path == s.path;
+                default:
+                    return d.path.substr(d.path.rfind('/') + 1) ==
+                           s.path.substr(s.path.rfind('/') + 1);
+                }
+            });
+            if (done != result.done.end()) {
+                o.kind = Outcome::Done;
+                o.replaced = done->replaced || done->kind == DoneKind::Replaced;
+                if (done->trashed)
+                    o.keptAt = done->trashed->file;
+                o.notKept = done->notKept;
+                if (done->kind != DoneKind::Deleted)
+                    o.after = done->after;
+            }
+        }
+        b.outcomes.emplace_back(s.path, std::move(o));
+    }
+    b.record = std::move(result.done);
+    return b;
+}
+
+} // namespace
+
+const char* kindName(Outcome::Kind kind) {
+    switch (kind) {
+    case Outcome::Done:
+        return "done";
+    case Outcome::RefusedChanged:
+        return "refused as changed";
+    case Outcome::Failed:
+        return "failed";
+    case Outcome::NotDone:
+        break;
+    }
+    return "not done";
+}
+
+const Outcome& Batch::of(const std::string& sourcePath) const {
+    static const Outcome none;
+    for (const auto& [path, o] : outcomes)
+        if (path == sourcePath)
+            return o;
+    return none;
+}
+
+std::string Batch::describe() const {
+    std::string text;
+    for (const auto& [path, o] : outcomes)
+        if (o.kind != Outcome::Done)
+            text +=
+                path + ": " + kindName(o.kind) + (o.reason.empty() ? "" : ": " + o.reason) + "\n";
+    return text;
+}
+
+ListedDir listDirectory(const std::string& dir) {
+    ListedDir listed;
+    listed.path = dir;
+    const std::error_code e = systemDirectoryReader().listIdentified(
+        dir, [](std::string_view) { return true; },
+        [&](const DirectoryEntry& entry) {
+            if (entry.kind != EntryKind::RegularFile)
+                return;
+            listed.files[std::string(entry.name)] = {{entry.device, entry.inode},
+                                                     entry.size,
+                                                     entry.mtimeSeconds,
+                                                     entry.mtimeNanoseconds};
+        },
+        listed.identity);
+    if (e)
+        listed.error = e.message();
+    return listed;
+}
+
+std::vector<std::string> comparedNames(const std::string& dir) {
+    const ScanResult scan = ScanDirectory(systemDirectoryReader(), dir, FileSpecMatcher("*.*"));
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < scan.listing.size(); ++i)
+        names.emplace_back(scan.listing.name(i));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Batch copyListed(const ListedDir& from, const std::vector<std::string>& names, const ListedDir& to,
+                 bool keepReplaced) {
+    const FileOpRequest request = requestFor(FileOp::Copy, from, names, &to, keepReplaced);
+    return outcomesOf(request, systemFileOperations().perform(request, nullptr));
+}
+
+Batch moveListed(const ListedDir& from, const std::vector<std::string>& names, const ListedDir& to,
+                 bool keepReplaced) {
+    const FileOpRequest request = requestFor(FileOp::Move, from, names, &to, keepReplaced);
+    return outcomesOf(request, systemFileOperations().perform(request, nullptr));
+}
+
+Batch trashListed(const ListedDir& side, const std::vector<std::string>& names) {
+    const FileOpRequest request = requestFor(FileOp::Delete, side, names, nullptr, false);
+    return outcomesOf(request, systemFileOperations().perform(request, nullptr));
+}
+
+std::error_code renameListed(const ListedDir& side, const std::string& from,
+                             const std::string& to) {
+    const auto it = side.files.find(from);
+    return systemFileRenamer().renameListed(
+        side.path, from, to, side.identity.value_or(FileIdentity{}),
+        it == side.files.end() ? FileIdentity{} : it->second.identity);
+}
+
+Undone undo(const Batch& batch) {
+    const UndoResult r = undoOperation(batch.record, systemVolumeTrash());
+    return {r.undone, r.leftAlone};
+}
+
+} // namespace quillfen::volumes

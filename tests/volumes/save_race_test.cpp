@@ -1,0 +1,171 @@
+// Another program saves files anew (a new file renamed over the name, as editors and sync
+// clients do) at the instants the engine's steps show through inotify, while a batch of
+// small files replaces them. A save is never destroyed: its content ends under its name
+// (the engine refused the file, or replaced it before the save came), and a save is never
+// what goes to the trash in place of the listed file.
+#include "engine_calls.h"
+#include "helpers.h"
+#include "support/real_volumes.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <dirent.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace quillfen::volumes {
+namespace {
+
+using test::RealVolume;
+using test::VolumeKind;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+}
+
+// The new version of file i: 64 + i bytes, so that the saver can tell by a temporary's size
+// which file it is for.
+std::string sourceContent(int i) {
+    std::string text = "new:" + targetName(i) + ":";
+    text.resize(std::size_t(64 + i), 'n');
+    return text;
+}
+
+std::string oldContent(int i) {
+    return "old:" + targetName(i) + "\n";
+}
+
+std::multiset<std::string> contentsUnder(const std::string& dir) {
+    std::multiset<std::string> contents;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.' || (e->d_name[1] != '\0' && e->d_name[1] != '.'))
+                contents.insert(readFile(dir + "/" + e->d_name));
+        ::closedir(d);
+    }
+    return contents;
+}
+
+std::size_t entriesIn(const std::string& dir) {
+    std::size_t n = 0;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                ++n;
+        ::closedir(d);
+    }
+    return n;
+}
+
+class SaveRace : public ::testing::TestWithParam<std::tuple<VolumeKind, bool>> {};
+
+TEST_P(SaveRace, NoSaveIsDestroyedByAReplacement) {
+    const auto [kind, keep] = GetParam();
+    QUILLFEN_REAL_VOLUME(volume, kind);
+    // A few thousand where the volume is quick; FUSE volumes take longer per file.
+    const int count = volume.traits().fuse ? 600 : 3000;
+    test::TempDir disk;
+    const std::string left = disk.dir("left");
+    const std::string right = volume.dir("right");
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        names.push_back(targetName(i));
+        disk.file("left/" + names.back(), sourceContent(i), 1700000001);
+        volume.file(right, names.back(), oldContent(i), 1600000001);
+    }
+    const std::string trash = volume.trashDir();
+    if (keep)
+        for (const std::string& d : {trash, trash + "/files", trash + "/info"})
+            ::mkdir(d.c_str(), 0700);
+    const ListedDir from = listDirectory(left), to = listDirectory(right);
+    ASSERT_EQ(to.files.size(), std::size_t(count)) << to.error;
+
+    const std::string log = disk / "saves.log", ready = disk / "ready", out = disk / "saver.out";
+    const pid_t saver = startHelper("saver",
+                                    {"QVH_DIR=" + right, "QVH_TRASH=" + (keep ? trash : ""),
+                                     "QVH_COUNT=" + std::to_string(count),
+                                     std::string("QVH_KEEP=") + (keep ? "1" : "0"),
+                                     "QVH_LOG=" + log, "QVH_READY=" + ready},
+                                    out);
+    ASSERT_GT(saver, 0);
+    struct stat st;
+    for (int i = 0; i < 1000 && ::stat(ready.c_str(), &st) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(::stat(ready.c_str(), &st), 0) << "the saver did not start: " << readFile(out);
+
+    const auto start = std::chrono::steady_clock::now();
+    const Batch batch = copyListed(from, names, to, keep);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::kill(saver, SIGTERM);
+    EXPECT_EQ(waitHelper(saver), 0) << readFile(out);
+
+    std::set<int> saved;
+    {
+        std::istringstream lines(readFile(log));
+        for (std::string line; std::getline(lines, line);)
+            saved.insert(std::atoi(line.c_str() + 1));
+    }
+    std::multiset<std::string> trashed;
+    if (keep)
+        trashed = contentsUnder(trash + "/files");
+    int refused = 0, destroyed = 0, displaced = 0, lostUnsaved = 0;
+    std::string examples;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = names[std::size_t(i)];
+        const std::string under = readFile(right + "/" + name);
+        const Outcome& o = batch.of(left + "/" + name);
+        if (o.kind == Outcome::RefusedChanged)
+            ++refused;
+        const std::string what = name + " (" + kindName(o.kind) + ")";
+        if (saved.count(i)) {
+            if (under == savedContent(i))
+                continue;
+            if (trashed.count(savedContent(i))) {
+                ++displaced;
+                if (displaced <= 5)
+                    examples += "  the save of " + what + " went to the trash\n";
+            } else {
+                ++destroyed;
+                if (destroyed <= 5)
+                    examples += "  the save of " + what + " is gone\n";
+            }
+        } else if (o.kind == Outcome::Done ? under != sourceContent(i) : under != oldContent(i)) {
+            ++lostUnsaved;
+            if (lostUnsaved <= 5)
+                examples += "  " + what + " holds neither what was listed nor its copy\n";
+        }
+    }
+    std::printf("[ race    ] %s, %s: %d files in %.2f s; %zu saved anew, %d refused as "
+                "changed, %d saves destroyed, %d saves sent to the trash\n",
+                test::volumeName(kind), keep ? "keeping replaced files" : "not keeping", count,
+                seconds, saved.size(), refused, destroyed, displaced);
+    EXPECT_GE(saved.size(), std::size_t(count / 10))
+        << "the saver hardly ever found its moment: the race was not run";
+    EXPECT_EQ(destroyed, 0) << "saves destroyed:\n" << examples;
+    EXPECT_EQ(displaced, 0) << "saves put in the trash while the replacement reports success:\n"
+                            << examples;
+    EXPECT_EQ(lostUnsaved, 0) << examples;
+    EXPECT_EQ(entriesIn(right), std::size_t(count)) << "temporaries left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, SaveRace,
+    ::testing::Combine(::testing::Values(VolumeKind::Disk, VolumeKind::Ext4, VolumeKind::Xfs,
+                                         VolumeKind::Btrfs, VolumeKind::Tmpfs, VolumeKind::Exfat,
+                                         VolumeKind::Fat32, VolumeKind::Ntfs, VolumeKind::Sshfs),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<SaveRace::ParamType>& cell) {
+        return std::string(test::volumeName(std::get<0>(cell.param))) +
+               (std::get<1>(cell.param) ? "_keeping" : "_not_keeping");
+    });
+
+} // namespace
+} // namespace quillfen::volumes
