@@ -25,8 +25,7 @@ FileOpRequest requestFor(FileOp operation, const ListedDir& from,
         s.path = join(from.path, name);
         if (const auto it = from.files.find(name); it != from.files.end()) {
             s.checkIdentity = true;
-            s.listed = it->second.identity;
-            s.listedSize = it->second.size;
+            s.listed = it->second;
         }
         if (to) {
             if (const auto it = to->files.find(name); it != to->files.end()) {
@@ -43,51 +42,45 @@ FileOpRequest requestFor(FileOp operation, const ListedDir& from,
         request.checkDestination = true;
         request.destinationIdentity = to->identity;
     }
-    request.keepReplaced = keep;
+    request.replaced = keep ? Replaced::Keep : Replaced::Drop;
     return request;
-}
-
-// Today's engine reports refusals by their text.
-bool isChangedText(const std::string& reason) {
-    return reason == "The file has changed since it was listed" ||
-           reason == "The directory has changed since it was listed";
 }
 
 Batch outcomesOf(const FileOpRequest& request, FileOpResult result) {
     Batch b;
     b.ok = result.ok;
-    for (const SourceFile& s : request.sources) {
+    for (std::size_t i = 0; i < request.sources.size() && i < result.files.size(); ++i) {
+        const FileOutcome& f = result.files[i];
         Outcome o;
-        const auto failed = std::find_if(result.failures.begin(), result.failures.end(),
-                                         [&](const FileFailure& f) { return f.path == s.path; });
-        if (failed != result.failures.end()) {
-            o.kind = isChangedText(failed->reason) ? Outcome::RefusedChanged : Outcome::Failed;
-            o.reason = failed->reason;
-        } else {
-            const auto done = std::find_if(result.done.begin(), result.done.end(), [&](auto& d) {
-                switch (d.kind) {
-                case DoneKind::Moved:
-                    return d.from == s.path;
-                case DoneKind::Deleted:
-                    return d.path == s.path;
-                default:
-                    return d.path.substr(d.path.rfind('/') + 1) ==
-                           s.path.substr(s.path.rfind('/') + 1);
-                }
-            });
-            if (done != result.done.end()) {
-                o.kind = Outcome::Done;
-                o.replaced = done->replaced || done->kind == DoneKind::Replaced;
-                if (done->trashed)
-                    o.keptAt = done->trashed->file;
-                o.notKept = done->notKept;
-                if (done->kind != DoneKind::Deleted)
-                    o.after = done->after;
-            }
+        switch (f.outcome) {
+        case quillfen::Outcome::Done:
+            o.kind = Outcome::Done;
+            break;
+        case quillfen::Outcome::Refused:
+            o.kind = f.refusal == Refusal::FileChanged || f.refusal == Refusal::DirectoryChanged
+                         ? Outcome::RefusedChanged
+                         : Outcome::Failed;
+            o.reason = reasonOf(f);
+            break;
+        case quillfen::Outcome::Failed:
+            o.kind = Outcome::Failed;
+            o.reason = reasonOf(f);
+            break;
+        case quillfen::Outcome::Skipped:
+        case quillfen::Outcome::NotReached:
+            break;
         }
-        b.outcomes.emplace_back(s.path, std::move(o));
+        if (f.done) {
+            o.replaced = f.done->replaced || f.done->kind == DoneKind::Replaced;
+            if (f.done->trashed)
+                o.keptAt = f.done->trashed->file;
+            o.notKept = f.done->notKept;
+            if (f.done->kind != DoneKind::Deleted)
+                o.after = f.done->after;
+        }
+        b.outcomes.emplace_back(request.sources[i].path, std::move(o));
     }
-    b.record = std::move(result.done);
+    b.record = recordOf(result);
     return b;
 }
 
