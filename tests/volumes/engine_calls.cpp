@@ -54,12 +54,20 @@ bool isChangedText(const std::string& reason) {
 }
 
 Batch outcomesOf(const FileOpRequest& request, FileOpResult result) {
+    // Today's engine names a failure by the source, or by the file in the destination that
+    // it refused to replace.
+    const auto names = [&](const FileFailure& f, const SourceFile& s) {
+        const std::string target =
+            s.targetName.empty() ? s.path.substr(s.path.rfind('/') + 1) : s.targetName;
+        return f.path == s.path ||
+               (!request.destination.empty() && f.path == join(request.destination, target));
+    };
     Batch b;
     b.ok = result.ok;
     for (const SourceFile& s : request.sources) {
         Outcome o;
         const auto failed = std::find_if(result.failures.begin(), result.failures.end(),
-                                         [&](const FileFailure& f) { return f.path == s.path; });
+                                         [&](const FileFailure& f) { return names(f, s); });
         if (failed != result.failures.end()) {
             o.kind = isChangedText(failed->reason) ? Outcome::RefusedChanged : Outcome::Failed;
             o.reason = failed->reason;
@@ -87,6 +95,10 @@ Batch outcomesOf(const FileOpRequest& request, FileOpResult result) {
         }
         b.outcomes.emplace_back(s.path, std::move(o));
     }
+    for (const FileFailure& f : result.failures)
+        if (std::none_of(request.sources.begin(), request.sources.end(),
+                         [&](const SourceFile& s) { return names(f, s); }))
+            b.otherFailures.push_back(f.path + ": " + f.reason);
     b.record = std::move(result.done);
     return b;
 }
@@ -121,6 +133,8 @@ std::string Batch::describe() const {
         if (o.kind != Outcome::Done)
             text +=
                 path + ": " + kindName(o.kind) + (o.reason.empty() ? "" : ": " + o.reason) + "\n";
+    for (const std::string& f : otherFailures)
+        text += "failed: " + f + "\n";
     return text;
 }
 
