@@ -114,6 +114,8 @@ std::string Batch::describe() const {
         if (o.kind != Outcome::Done)
             text +=
                 path + ": " + kindName(o.kind) + (o.reason.empty() ? "" : ": " + o.reason) + "\n";
+    for (const std::string& f : otherFailures)
+        text += "failed: " + f + "\n";
     return text;
 }
 

@@ -44,6 +44,7 @@ struct Batch {
     bool ok = false;
     std::vector<std::pair<std::string, Outcome>> outcomes; // by source path, in order
     OperationRecord record;                                // for undo()
+    std::vector<std::string> otherFailures; // "path: reason" of a path that is no source
     const Outcome& of(const std::string& sourcePath) const;
     std::string describe() const; // every outcome that is not Done, for a failure message
 };

@@ -69,8 +69,9 @@ class SaveRace : public ::testing::TestWithParam<std::tuple<VolumeKind, bool>> {
 TEST_P(SaveRace, NoSaveIsDestroyedByAReplacement) {
     const auto [kind, keep] = GetParam();
     QUILLFEN_REAL_VOLUME(volume, kind);
-    // A few thousand where the volume is quick; FUSE volumes take longer per file.
-    const int count = volume.traits().fuse ? 600 : 3000;
+    // A few thousand where the volume is quick; fewer through FUSE, and fewest on fusefat,
+    // whose every lookup walks the directory.
+    const int count = kind == VolumeKind::Fat32 ? 200 : (volume.traits().fuse ? 1000 : 3000);
     test::TempDir disk;
     const std::string left = disk.dir("left");
     const std::string right = volume.dir("right");
@@ -116,7 +117,7 @@ TEST_P(SaveRace, NoSaveIsDestroyedByAReplacement) {
     std::multiset<std::string> trashed;
     if (keep)
         trashed = contentsUnder(trash + "/files");
-    int refused = 0, destroyed = 0, displaced = 0, lostUnsaved = 0;
+    int refused = 0, destroyed = 0, displaced = 0, lostUnsaved = 0, replaced = 0;
     std::string examples;
     for (int i = 0; i < count; ++i) {
         const std::string name = names[std::size_t(i)];
@@ -124,6 +125,8 @@ TEST_P(SaveRace, NoSaveIsDestroyedByAReplacement) {
         const Outcome& o = batch.of(left + "/" + name);
         if (o.kind == Outcome::RefusedChanged)
             ++refused;
+        if (o.kind == Outcome::Done)
+            ++replaced;
         const std::string what = name + " (" + kindName(o.kind) + ")";
         if (saved.count(i)) {
             if (under == savedContent(i))
@@ -143,10 +146,12 @@ TEST_P(SaveRace, NoSaveIsDestroyedByAReplacement) {
                 examples += "  " + what + " holds neither what was listed nor its copy\n";
         }
     }
-    std::printf("[ race    ] %s, %s: %d files in %.2f s; %zu saved anew, %d refused as "
-                "changed, %d saves destroyed, %d saves sent to the trash\n",
+    std::printf("[ race    ] %s, %s: %d files in %.2f s, %d replaced, %d refused as changed; "
+                "%zu saved anew, %d saves destroyed, %d saves sent to the trash\n",
                 test::volumeName(kind), keep ? "keeping replaced files" : "not keeping", count,
-                seconds, saved.size(), refused, destroyed, displaced);
+                seconds, replaced, refused, saved.size(), destroyed, displaced);
+    EXPECT_GT(replaced, 0) << "the batch replaced nothing, so nothing was raced:\n"
+                           << batch.describe().substr(0, 2000);
     EXPECT_GE(saved.size(), std::size_t(count / 10))
         << "the saver hardly ever found its moment: the race was not run";
     EXPECT_EQ(destroyed, 0) << "saves destroyed:\n" << examples;
