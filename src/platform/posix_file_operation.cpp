@@ -43,7 +43,19 @@ using posix::Fd;
 
 // When this process started: a temporary older than that, which no writer holds, was
 // left by a run that ended before it.
-const std::time_t kStartedAt = std::time(nullptr);
+const timespec& startedAt() {
+    static const timespec started = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        return now;
+    }();
+    return started;
+}
+
+bool startedBefore(const timespec& t) {
+    const timespec& s = startedAt();
+    return t.tv_sec < s.tv_sec || (t.tv_sec == s.tv_sec && t.tv_nsec < s.tv_nsec);
+}
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -278,11 +290,12 @@ private:
                     const char* name, int dirFd) const {
         const ListedFile expected =
             s.target == ListedTarget::Listed ? s.targetListed : posix::stampOf(t.entry);
-        if (posix::matchesStamp(st, expected))
+        if (posix::matchesAfterRename(st, expected))
             return true;
         struct stat followed;
         return s.target == ListedTarget::Listed && S_ISLNK(st.st_mode) &&
-               ::fstatat(dirFd, name, &followed, 0) == 0 && posix::matchesStamp(followed, expected);
+               ::fstatat(dirFd, name, &followed, 0) == 0 &&
+               posix::matchesAfterRename(followed, expected);
     }
 
     // `sourceEntry` is the source's own entry (a move renames it), `source` the file its
@@ -414,7 +427,7 @@ private:
                 ::openat(destFd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
             struct stat st, now;
             if (t.get() < 0 || ::fstat(t.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-                st.st_ctim.tv_sec >= kStartedAt || ::flock(t.get(), LOCK_EX | LOCK_NB) != 0)
+                !startedBefore(st.st_ctim) || ::flock(t.get(), LOCK_EX | LOCK_NB) != 0)
                 continue;
             if (::fstatat(destFd_, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
                 sameContentStamp(st, now))
@@ -459,8 +472,14 @@ private:
             t.join();
     }
 
-    // The stamp of the file now under the target's name, as the volume keeps it.
-    ListedFile storedStamp(const std::string& target, const ListedFile& fallback) const {
+    // The stamp of the file now under the target's name, as the volume keeps it. Some FUSE
+    // drivers of FAT give a renamed file the current time: its own goes back on first.
+    ListedFile storedStamp(const std::string& target, const ListedFile& fallback,
+                           const struct stat* times = nullptr) const {
+        if (times != nullptr && destTraits_.fuse && !destTraits_.stableInodes) {
+            const timespec ts[2] = {times->st_atim, times->st_mtim};
+            ::utimensat(destFd_, target.c_str(), ts, AT_SYMLINK_NOFOLLOW);
+        }
         struct stat st;
         if (::fstatat(destFd_, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return fallback;
@@ -489,7 +508,7 @@ private:
         if (!t.exists) {
             err = posix::renameNoReplace(AT_FDCWD, s.path.c_str(), destFd_, target.c_str());
             if (err == 0) {
-                d.after = storedStamp(target, posix::stampOf(entry));
+                d.after = storedStamp(target, posix::stampOf(entry), &entry);
                 return succeed(s, std::move(d));
             }
             if (err == EEXIST)
@@ -517,7 +536,7 @@ private:
             struct stat now;
             if (linked && ::lstat(s.path.c_str(), &now) == 0 && sameFile(now, entry))
                 ::unlink(s.path.c_str());
-            d.after = storedStamp(target, posix::stampOf(entry));
+            d.after = storedStamp(target, posix::stampOf(entry), &entry);
             return succeed(s, std::move(d));
         }
         // Not moved after all: the source keeps (or gets back) its name.
@@ -597,11 +616,11 @@ private:
         cancelled_ = true;
     }
 
-    // The mode a copy gets: the source's, less the umask where the source's volume keeps
-    // no modes (it reports 0777 for every file).
+    // The mode a copy gets: the source's; where the source's volume keeps no modes (it
+    // reports 0777 for every file), that of a new file of the user's.
     static mode_t modeOfCopy(const struct stat& st) {
         const mode_t mode = st.st_mode & 0777;
-        return posix::volumeTraits(st.st_dev).unixModes ? mode : mode & ~posix::userUmask();
+        return posix::volumeTraits(st.st_dev).unixModes ? mode : 0666 & ~posix::userUmask();
     }
 
     // Writes the whole copy, with the source's mode and times, into an unnamed file or a
@@ -683,7 +702,7 @@ private:
                 discard(*w);
                 return succeed(*w->source,
                                doneAt(DoneKind::Created, joined(request_.destination, w->target),
-                                      storedStamp(w->target, w->stamp)));
+                                      storedStamp(w->target, w->stamp, &w->before)));
             }
             if (err != EEXIST || w->source->target != ListedTarget::Unchecked) {
                 discard(*w);
@@ -778,7 +797,7 @@ private:
                 return failTarget(s, w.target, err);
         }
         w.temp.clear();
-        d.after = storedStamp(w.target, w.stamp);
+        d.after = storedStamp(w.target, w.stamp, &w.before);
         // The copy is in place: taken back as a copy unless its source goes too.
         if (w.removeSource)
             return removeSource(w, std::move(d));
@@ -1079,6 +1098,7 @@ public:
 } // namespace
 
 FileOperationEngine& systemFileOperations() {
+    startedAt(); // before any operation of this process
     static PosixFileOperations engine;
     return engine;
 }

@@ -83,6 +83,13 @@ bool matchesStamp(const struct stat& st, const ListedFile& f) {
     return std::uint64_t(st.st_ino) == f.identity.inode || !volumeTraits(st.st_dev).stableInodes;
 }
 
+bool matchesAfterRename(const struct stat& st, const ListedFile& f) {
+    const VolumeTraits t = volumeTraits(st.st_dev);
+    if (t.fuse && !t.stableInodes)
+        return std::uint64_t(st.st_dev) == f.identity.device && std::uint64_t(st.st_size) == f.size;
+    return matchesStamp(st, f);
+}
+
 bool directoryIdentity(int dirFd, FileIdentity& out) {
     struct statx sx;
     if (::statx(dirFd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) != 0)

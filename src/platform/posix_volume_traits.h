@@ -29,6 +29,10 @@ VolumeTraits volumeTraits(dev_t device);
 // same device, and the same inode where the volume's inode numbers last.
 bool matchesStamp(const struct stat& st, const ListedFile& f);
 
+// The same file, looked at again after this program renamed it: some FUSE drivers of FAT
+// give a renamed file the current time, so there the size is what is left to compare.
+bool matchesAfterRename(const struct stat& st, const ListedFile& f);
+
 // The same directory: device, inode where it lasts, and birth time where both have one.
 bool matchesDirectory(int dirFd, const FileIdentity& id);
 // A directory's identity with its birth time, where the volume reports one.

@@ -59,12 +59,18 @@ public:
         return ::fstatat(dir_.get(), temp_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                posix::matchesStamp(st, expected);
     }
-    // Removes the claimed file for good.
-    int remove() {
-        const int err = ::unlinkat(dir_.get(), temp_.c_str(), 0) == 0 ? 0 : errno;
+    // Moves the claimed file to the trash under its own name.
+    int trash(posix::TrashDir& trash, const std::string& path, TrashEntry& entry) {
+        const int err = trash.put(dir_.get(), temp_, path, entry);
         if (err == 0)
             temp_.clear();
         return err;
+    }
+    // Leaves the claimed file under a name of its own beside the restored one.
+    void keepVisible() {
+        const std::string kept = name_ + ".undone-" + posix::randomLetters(6);
+        if (posix::renameNoReplace(dir_.get(), temp_.c_str(), dir_.get(), kept.c_str()) == 0)
+            temp_.clear();
     }
     // Gives the file back its name; where another took it meanwhile, it keeps the
     // temporary one rather than replace that.
@@ -84,13 +90,19 @@ private:
 
 class PosixVolumeTrash final : public VolumeTrash {
 public:
+    // What a copy made goes to the trash, never away for good: the copy may be all that
+    // is left of its source.
     PutBackResult removeCreated(const std::string& path, const ListedFile& expected) override {
         Claim claim(path);
         if (const int err = claim.take())
             return err == ENOENT ? PutBackResult{PutBack::Missing, {}} : failed(err);
         if (!claim.is(expected))
             return {PutBack::Changed, {}};
-        if (const int err = claim.remove())
+        posix::TrashDir trash(claim.dir(), posix::parentOf(path));
+        if (!trash.unusable().empty())
+            return {PutBack::Failed, trash.unusable()};
+        TrashEntry entry;
+        if (const int err = claim.trash(trash, path, entry))
             return failed(err);
         return {};
     }
@@ -119,8 +131,13 @@ public:
         if (err != 0)
             return failed(err);
         ::unlink(entry.info.c_str());
-        if (taken)
-            claim.remove();
+        // The copy that stood there goes to the trash in its turn: Undo destroys nothing.
+        if (taken) {
+            posix::TrashDir trash(claim.dir(), posix::parentOf(path));
+            TrashEntry replaced;
+            if (!trash.unusable().empty() || claim.trash(trash, path, replaced) != 0)
+                claim.keepVisible();
+        }
         return {};
     }
 
@@ -192,8 +209,8 @@ TrashOutcome moveToTrash(const std::string& path, const ListedFile* listed) {
     struct stat st, target;
     const bool listedOne =
         listed == nullptr ||
-        (::lstat(made.file.c_str(), &st) == 0 && posix::matchesStamp(st, *listed)) ||
-        (::stat(made.file.c_str(), &target) == 0 && posix::matchesStamp(target, *listed));
+        (::lstat(made.file.c_str(), &st) == 0 && posix::matchesAfterRename(st, *listed)) ||
+        (::stat(made.file.c_str(), &target) == 0 && posix::matchesAfterRename(target, *listed));
     if (!listedOne) {
         trash.giveBack(made, dir.get(), name); // else it stays in the trash, unharmed
         out.changed = true;

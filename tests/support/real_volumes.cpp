@@ -332,9 +332,12 @@ VolumeTraits traitsOf(VolumeKind kind) {
     case VolumeKind::Ntfs:
         return {false, true, true, 100, true};
     case VolumeKind::Sshfs:
-    case VolumeKind::SshfsOther:
         // SFTP version 3 carries whole seconds.
         return {true, false, true, 1000000000, true};
+    case VolumeKind::SshfsOther:
+        return {true, false, true, 1000000000, true, false};
+    case VolumeKind::Tmpfs:
+        return {true, true, true, 1, false, false};
     default:
         return {};
     }

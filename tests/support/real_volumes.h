@@ -37,6 +37,9 @@ struct VolumeTraits {
     bool hardLinks = true;       // link(2) works
     std::int64_t timeStepNs = 1; // the modification time is kept in steps of this
     bool fuse = false;
+    // The user can have a trash there: not on a tmpfs (it forgets everything at the next
+    // start), nor where the remote files belong to another user.
+    bool trash = true;
 };
 VolumeTraits traitsOf(VolumeKind kind);
 
