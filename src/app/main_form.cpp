@@ -9,6 +9,7 @@
 #include "app/file_commands.h"
 #include "app/file_grid.h"
 #include "app/focus_wheel.h"
+#include "app/grid_accessible.h"
 #include "app/guards.h"
 #include "app/menu_table.h"
 #include "app/palette_theme.h"
@@ -91,6 +92,7 @@ TfrmMain::TfrmMain(const MainServices& services, QWidget* parent)
     setObjectName("frmMain");
     setWindowTitle("Quillfen");
     installAccessibleComboBoxes();
+    installAccessibleGrids();
     if (services_.prompter != nullptr) {
         prompter_ = services_.prompter;
     } else {
