@@ -6,13 +6,15 @@ set(CPACK_PACKAGE_VENDOR Velmora)
 set(CPACK_PACKAGE_CONTACT "Velmora <quillfen@velmora.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compare the files of two directories side by side")
+# The long description's lines are kept as written: Debian wants them under 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quillfen reads two directories, pairs their files by name and shows them in two lists \
-side by side. Sizes, dates and times that differ are coloured, the newer and the older copy \
-told apart, and a filter narrows the rows to the differences. Marked files can be copied or \
-moved to the other side or to any directory, deleted to the desktop's trash, renamed and \
-synchronised; two files can be compared by content, and the comparison written as a CSV \
-report, also from the command line.")
+    "Quillfen reads two directories, pairs their files by name and shows them in
+two lists side by side. Sizes, dates and times that differ are coloured, the
+newer and the older copy told apart, and a filter narrows the rows to the
+differences. Marked files can be copied or moved to the other side or to any
+directory, deleted to the desktop's trash, renamed and synchronised; two files
+can be compared by content, and the comparison written as a CSV report or
+printed, also from the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

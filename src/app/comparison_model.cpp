@@ -59,6 +59,9 @@ QVariant ComparisonModel::data(const QModelIndex& index, int role) const {
             return QString::fromUtf8(cellText(ws_.comparison, side_, row, colName, ws_.formats));
         return {};
     case Qt::AccessibleDescriptionRole: {
+        // A blank row says where its file is; a reader hears nothing from an empty cell.
+        if (!ws_.comparison.hasFile(side_, row) && ws_.comparison.hasFile(other(side_), row))
+            return side_ == Side::Left ? QString("only on the right") : QString("only on the left");
         // What the colours say, for those who cannot see them.
         const std::string_view d =
             differenceText(cellDifference(ws_.comparison, side_, index.row(), col));

@@ -12,6 +12,11 @@ namespace quillfen {
 // Bytes read as UTF-8 for a widget, as they are: a message's or a name's plain text.
 QString shown(std::string_view text);
 
+// A path, or a mount point, as shown: in a right-to-left layout it is set apart as a
+// left-to-right run (Unicode isolates), or the bidirectional algorithm would move its
+// slashes ("/data/a/b" would read "data/a/b/"). Unchanged in a left-to-right layout.
+QString shownPath(std::string_view path);
+
 // As visibleUtf8 (compare/visible_text.h) makes it, for the widgets.
 QString visibleText(std::string_view bytes);
 

@@ -3,13 +3,16 @@
 #include "app/about_box.h"
 #include "app/accessible_combo_box.h"
 #include "app/comparison_model.h"
+#include "app/directory_drop.h"
 #include "app/directory_list.h"
 #include "app/display_text.h"
 #include "app/file_commands.h"
 #include "app/file_grid.h"
 #include "app/focus_wheel.h"
+#include "app/grid_accessible.h"
 #include "app/guards.h"
 #include "app/menu_table.h"
+#include "app/palette_theme.h"
 #include "app/pictures.h"
 #include "app/preferences_form.h"
 #include "app/print_setup_dialog.h"
@@ -89,6 +92,7 @@ TfrmMain::TfrmMain(const MainServices& services, QWidget* parent)
     setObjectName("frmMain");
     setWindowTitle("Quillfen");
     installAccessibleComboBoxes();
+    installAccessibleGrids();
     if (services_.prompter != nullptr) {
         prompter_ = services_.prompter;
     } else {
@@ -369,6 +373,14 @@ void TfrmMain::connectControls() {
         connect(dirs[s], &DirectoryList::openRequested, this, [this, s](const std::string& p) {
             guarded([this, s, p] { openSideDirectory(s, p); });
         });
+        for (QAbstractItemView* target :
+             {static_cast<QAbstractItemView*>(grids[s]), static_cast<QAbstractItemView*>(dirs[s])})
+            acceptDirectoryDrops(target, [this, s](const std::string& p) {
+                guarded([this, s, p] {
+                    openSideDirectory(s, p);
+                    drives[s]->selectMountPoint(services_.volumes->volumeOf(p));
+                });
+            });
         connect(dirs[s], &DirectoryList::highlightChanged, this,
                 [this, s](const std::string& p) { ws.side(s).highlighted = p; });
         connect(dirs[s], &DirectoryList::readFailed, this, [this, s](const std::string& text) {
@@ -493,7 +505,7 @@ std::vector<Message> TfrmMain::showComparison() {
     for (const Side s : kBothSides) {
         statPanels[s]->setText(shown(ws.panelText(s)));
         statPanels[s]->repaint();
-        fillHistory(dirCombos[s], ws.side(s).dirHistory);
+        fillHistory(dirCombos[s], ws.side(s).dirHistory, true);
     }
     fillHistory(cboFilespec, ws.fileSpecHistory);
     setStatusText(ws.statusText);
@@ -519,11 +531,11 @@ std::vector<Message> TfrmMain::showComparison() {
     return failed;
 }
 
-void TfrmMain::fillHistory(QComboBox* combo, const std::vector<std::string>& history) {
+void TfrmMain::fillHistory(QComboBox* combo, const std::vector<std::string>& history, bool paths) {
     const QSignalBlocker block(combo);
     combo->clear();
     for (const std::string& text : history)
-        combo->addItem(shown(text), QByteArray::fromStdString(text));
+        combo->addItem(paths ? shownPath(text) : shown(text), QByteArray::fromStdString(text));
     combo->setCurrentIndex(history.empty() ? -1 : 0);
 }
 
@@ -683,7 +695,8 @@ void TfrmMain::showMarks(Side side) {
 }
 
 void TfrmMain::LoadSettings() {
-    settings_ = quillfen::LoadSettings(*services_.settingsStore);
+    settings_ =
+        quillfen::LoadSettings(*services_.settingsStore, paletteTheme(grdFiles1->palette()));
     for (const Side s : kBothSides)
         grids[s]->setShowGrid(gridLineWidth(settings_) != 0);
     settingsChanged();

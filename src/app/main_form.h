@@ -241,7 +241,8 @@ private:
     void runFileCommand(const std::function<FileStep(Workspace&, FileOpsContext&)>& command);
     void showFileCommandState(); // the marks, both totals panels and the status text
     void refreshRefused(std::optional<Side> side, const Message& message); // none: both
-    void fillHistory(QComboBox* combo, const std::vector<std::string>& history);
+    // Paths are shown left to right in any layout.
+    void fillHistory(QComboBox* combo, const std::vector<std::string>& history, bool paths = false);
     QToolButton* toolButton(QWidget* client, const char* name, const char* caption,
                             const QIcon& picture, int index, const char* menuItem);
 

@@ -1,5 +1,6 @@
 #include "app/volume_selector.h"
 
+#include "app/display_text.h"
 #include "app/focus_wheel.h"
 #include "app/pictures.h"
 #include "compare/rows.h"
@@ -17,16 +18,14 @@ void VolumeSelector::setVolumes(const std::vector<std::string>& mountPoints) {
     const QSignalBlocker block(this);
     clear();
     for (const std::string& mp : mountPoints)
-        addItem(drivePicture(), QString::fromUtf8(mp.data(), qsizetype(mp.size())),
-                QByteArray::fromStdString(mp));
+        addItem(drivePicture(), shownPath(mp), QByteArray::fromStdString(mp));
 }
 
 void VolumeSelector::selectMountPoint(const std::string& mountPoint) {
     const QSignalBlocker block(this);
     int i = findData(QByteArray::fromStdString(mountPoint));
     if (i < 0) {
-        addItem(drivePicture(), QString::fromUtf8(mountPoint.data(), qsizetype(mountPoint.size())),
-                QByteArray::fromStdString(mountPoint));
+        addItem(drivePicture(), shownPath(mountPoint), QByteArray::fromStdString(mountPoint));
         i = count() - 1;
     }
     setCurrentIndex(i);

@@ -19,15 +19,29 @@ public:
     virtual std::string volumeOf(const std::string& path) = 0;
 };
 
-// Read from /proc/self/mounts; pseudo file systems (proc, sysfs, cgroup, devpts, ...) and
-// the system's own trees under /proc, /sys, /dev and /run are left out.
+// Read from /proc/self/mountinfo: the volumes a user would pick (see offeredVolume).
 VolumeSource& systemVolumeSource();
 
-// One line of a mounts table split into its mount point (octal escapes decoded) and type;
-// false for a line that is not one.
-bool parseMountLine(const std::string& line, std::string& mountPoint, std::string& type);
+// One line of /proc/self/mountinfo, its paths with their octal escapes decoded.
+struct MountInfo {
+    unsigned major = 0;    // of the device; 0 for a file system without a block device
+    std::string root;      // the directory of the file system mounted here; "/" for all of it
+    std::string point;     // the mount point
+    std::string options;   // the mount's own options (ro, rw, nosuid, ...)
+    std::string type;      // fuse.sshfs, ext4, tmpfs, ...
+    std::string source;    // /dev/sda1, server:/export, tmpfs, ...
+    std::string fsOptions; // the file system's options (user_id=, subvol=, size=, ...)
+};
 
-// Whether a mount of this type at this place can hold user files.
-bool holdsUserFiles(const std::string& mountPoint, const std::string& type);
+// False for a line that is not one.
+bool parseMountInfoLine(const std::string& line, MountInfo& mount);
+
+// Whether a volume selector offers this mount to this user: the root; file systems on a
+// block device; network file systems; FUSE mounts of this user or open to all; a tmpfs
+// the user may write to. Never the pseudo file systems, the system's own trees under /proc,
+// /sys, /dev and /run (removable media under /run/media excepted), a bind mount of a
+// directory or a single file, or a container's read-only or overlay mounts.
+// `topWritable`: whether the user may write to the mount point (asked only of a tmpfs).
+bool offeredVolume(const MountInfo& mount, unsigned user, bool topWritable);
 
 } // namespace quillfen

@@ -69,7 +69,14 @@ std::optional<std::uint32_t> parseDword(std::string_view text) {
     return std::uint32_t(v);
 }
 
-Settings LoadSettings(SettingsStore& store) {
+Settings defaultSettings(Theme theme) {
+    Settings s;
+    for (const SettingInfo& info : kSettingTable)
+        setSettingValue(s, info.id, settingDefault(info.id, theme));
+    return s;
+}
+
+Settings LoadSettings(SettingsStore& store, Theme theme) {
     Settings s;
     for (const SettingInfo& info : kSettingTable) {
         std::optional<std::uint32_t> value;
@@ -79,7 +86,7 @@ Settings LoadSettings(SettingsStore& store) {
         } catch (const std::exception&) {
             // Loading reports nothing: an unreadable value is a missing one.
         }
-        setSettingValue(s, info.id, value.value_or(info.defaultValue));
+        setSettingValue(s, info.id, value.value_or(settingDefault(info.id, theme)));
     }
     return s;
 }

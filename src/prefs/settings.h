@@ -70,6 +70,28 @@ constexpr std::uint32_t settingDefault(SettingId id) {
     return kSettingTable[std::size_t(id)].defaultValue;
 }
 
+// The desktop's colour scheme. A colour that is not stored takes the default of the scheme
+// the lists are drawn in, so that a difference reads on them; a stored colour is used as
+// it is on every scheme.
+enum class Theme { Light, Dark };
+
+// The six colours' defaults under a dark scheme, in table order: light text on a dark
+// ground, each pair above 7:1 in contrast.
+inline constexpr std::array<WinColor, 6> kDarkColorDefaults = {{
+    fromRgb(0x7C, 0xD9, 0x7C), // SizeColorF, green
+    fromRgb(0x1E, 0x1E, 0x1E), // SizeColorB
+    fromRgb(0xFF, 0x8A, 0x80), // NewerColorF, red
+    fromRgb(0x1E, 0x1E, 0x1E), // NewerColorB
+    fromRgb(0x8A, 0xB8, 0xFF), // OlderColorF, blue
+    fromRgb(0x1E, 0x1E, 0x1E), // OlderColorB
+}};
+
+constexpr std::uint32_t settingDefault(SettingId id, Theme theme) {
+    if (theme == Theme::Dark && std::size_t(id) < kDarkColorDefaults.size())
+        return kDarkColorDefaults[std::size_t(id)];
+    return settingDefault(id);
+}
+
 struct Settings {
     WinColor SizeColorF = settingDefault(SettingId::SizeColorF);
     WinColor SizeColorB = settingDefault(SettingId::SizeColorB);
@@ -90,9 +112,12 @@ void setSettingValue(Settings& s, SettingId id, std::uint32_t value);
 // The text of an unsigned 32-bit integer in decimal digits; nothing for any other text.
 std::optional<std::uint32_t> parseDword(std::string_view text);
 
+// Every value at its default for the scheme.
+Settings defaultSettings(Theme theme);
+
 // Reads every value on its own; a value that is missing, unreadable or not an unsigned
-// 32-bit integer takes its default. Never fails.
-Settings LoadSettings(SettingsStore& store);
+// 32-bit integer takes its default for the scheme. Never fails.
+Settings LoadSettings(SettingsStore& store, Theme theme = Theme::Light);
 
 // Writes all eight values in table order. The first failure stops it with UserError
 // ("Failed to set data for ..."); the values before it stay written.

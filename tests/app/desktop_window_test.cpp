@@ -249,7 +249,11 @@ void DesktopWindowTest::differencesShownByColourAreToldInWords() {
         {rEqual, colTime, "", ""},
         {rNewer, colSize, "", ""},
         {rNewer, colName, "", ""},
-        {rLeftOnly, colSize, "", ""}, // nothing to differ from
+        {rLeftOnly, colSize, "", "only on the left"}, // nothing to differ from
+        // The blank side of a one-sided row says where the file is, in every cell.
+        {rLeftOnly, colName, "", "only on the left"},
+        {rRightOnly, colName, "only on the right", ""},
+        {rRightOnly, colCheck, "only on the right", ""},
     };
     for (const auto& c : cases) {
         QCOMPARE(told(Side::Left, c.row, c.col), QString(c.left));

@@ -14,7 +14,6 @@
 #include "app/volume_selector.h"
 #include "compare/paths.h"
 #include "platform/prefetch_reader.h"
-#include "platform/volumes.h"
 #include "reports/csv_report.h"
 #include "support/temp_dir.h"
 #include "window_rig.h"
@@ -232,7 +231,6 @@ private slots:
     void helpFileMissingAndOpened();
     void millionRowsOpenAtOnce();
     void unreadableDirectoryIsReportedAfterTheRun();
-    void mountTable();
     void prefetchServesTheFirstListingOnly();
     void prefetchServesBothSidesAskingAtOnce();
     void prefetchServesEveryEntryAsRead();
@@ -990,46 +988,6 @@ void MainWindowTest::unreadableDirectoryIsReportedAfterTheRun() {
     QCOMPARE(name(Side::Right, 0) + "," + name(Side::Right, 1), QString("a.txt,b.txt"));
     QCOMPARE(w.pnlStat1->text(), QString(" 0 files; 0 bytes;  Selected: 0 files; 0 bytes"));
     QCOMPARE(w.cboDir1->currentText(), QString::fromStdString(left));
-}
-
-void MainWindowTest::mountTable() {
-    // The volumes the selectors offer, from lines of the mounts table.
-    struct Case {
-        const char* line;
-        const char* mountPoint;
-        bool offered;
-    };
-    static const Case kCases[] = {
-        {"/dev/vda / ext4 rw,relatime 0 0", "/", true},
-        {"/dev/sdb1 /media/usb\\040stick vfat rw 0 0", "/media/usb stick", true},
-        {"/dev/sdc1 /run/media/ann/DISK ext4 rw 0 0", "/run/media/ann/DISK", true},
-        {"server:/export /mnt/share nfs4 rw 0 0", "/mnt/share", true},
-        {"tmpfs /tmp tmpfs rw 0 0", "/tmp", true},
-        {"/dev/sda2 /home/a\\134b ext4 rw 0 0", "/home/a\\b", true},
-        {"proc /proc proc rw 0 0", "/proc", false},
-        {"sysfs /sys sysfs rw 0 0", "/sys", false},
-        {"cgroup2 /sys/fs/cgroup cgroup2 rw 0 0", "/sys/fs/cgroup", false},
-        {"devpts /dev/pts devpts rw 0 0", "/dev/pts", false},
-        {"tmpfs /dev/shm tmpfs rw 0 0", "/dev/shm", false},
-        {"tmpfs /run/user/1000 tmpfs rw 0 0", "/run/user/1000", false},
-        {"gvfsd-fuse /run/user/1000/gvfs fuse.gvfsd-fuse rw 0 0", "/run/user/1000/gvfs", false},
-    };
-    for (const Case& c : kCases) {
-        std::string mountPoint, type;
-        QVERIFY2(parseMountLine(c.line, mountPoint, type), c.line);
-        QCOMPARE(mountPoint, std::string(c.mountPoint));
-        QVERIFY2(holdsUserFiles(mountPoint, type) == c.offered, c.line);
-    }
-    std::string mountPoint, type;
-    QVERIFY(!parseMountLine("", mountPoint, type));
-    QVERIFY(!parseMountLine("none", mountPoint, type));
-
-    // This machine's own list starts with the root, and the root holds every path.
-    const std::vector<std::string> points = systemVolumeSource().mountPoints();
-    QVERIFY(!points.empty());
-    QCOMPARE(points.front(), std::string("/"));
-    QVERIFY(!systemVolumeSource().check("/"));
-    QVERIFY(systemVolumeSource().check("/no/such/volume"));
 }
 
 void MainWindowTest::prefetchServesTheFirstListingOnly() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Reads back the Debian package that scripts/package made: its control fields, the
-# dependencies found from the program, every file under /usr, a release program; then
+# dependencies found from the program, every file under /usr, a release program, what
+# lintian says and the changelog's version; then
 # installs it into a private root with dpkg and removes it, which must leave nothing.
 #   debian_package_test.sh PACKAGE_DIR VERSION INSTALLED_FILES
 # Exits 77 (skipped) when there is no package to read.
@@ -46,6 +47,20 @@ dpkg-deb --extract "$deb" "$work/extracted"
 # The benchmark switches are compiled only into a bench build.
 ! grep -qaE 'QUILLFEN_(QUIT_AFTER_COMPARE|REPAINT_BENCH|COMPARE_AGAIN|MARK_BENCH|DIRLIST_BENCH)' \
     "$work/extracted/usr/bin/quillfen" || fail "the program reads a benchmark switch"
+
+# Debian's own checker finds nothing: no error, no warning. Informational tags are shown.
+command -v lintian >/dev/null || fail "lintian is not installed (bash scripts/setup installs it)"
+# (As root it says on standard error that root is not recommended: CI runs as root.)
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.out" 2>"$work/lintian.err" ||
+    fail "lintian: $(cat "$work/lintian.out" "$work/lintian.err")"
+! grep -qE '^[EW]: ' "$work/lintian.out" || fail "lintian: $(cat "$work/lintian.out")"
+echo "lintian: ${deb##*/}"
+cat "$work/lintian.out"
+# The changelog is the package's own: its latest entry is this version.
+zcat "$work/extracted/usr/share/doc/quillfen/changelog.gz" >"$work/changelog"
+changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+[[ $changelog_version == "$version" ]] ||
+    fail "the changelog's latest entry is $changelog_version, the package $version"
 
 # dpkg -i, then dpkg -r, in a root and a package database of the test's own.
 root=$work/root

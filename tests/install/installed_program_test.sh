@@ -82,13 +82,25 @@ appstreamcli validate --no-net "$stage/usr/share/metainfo/$id.metainfo.xml" >"$w
     fail "appstreamcli: $(cat "$work/as.out")"
 
 # The manual page renders without a warning and documents exactly --help's options.
-man_page=$stage/usr/share/man/man1/quillfen.1
+man_page=$stage/usr/share/man/man1/quillfen.1.gz
 MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$man_page" >"$work/man.txt" 2>"$work/man.err"
 [[ ! -s $work/man.err ]] || fail "man: $(cat "$work/man.err")"
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS' ENVIRONMENT FILES EXAMPLES; do
     grep -qx "$section" "$work/man.txt" || fail "the manual page has no $section"
 done
 grep -q '~/.config/Velmora.ini' "$work/man.txt" || fail "the manual page omits the settings file"
+# Every value the program stores or reads has its entry in FILES and in the README.
+source_dir=$(cd "$(dirname "$expected")/../.." && pwd)
+keys=$( (grep -oE '\{SettingId::[A-Za-z]+, "[A-Za-z]+"' "$source_dir/src/prefs/settings.h" |
+    sed -E 's/.*"(.*)"/\1/'
+    grep -oE 'k[A-Za-z]+Key = "[A-Za-z]+"' "$source_dir/src/prefs/options.h" |
+        sed -E 's/.*"(.*)"/\1/') | sort -u)
+(($(wc -l <<<"$keys") >= 12)) || fail "found only these settings in the source: $keys"
+sed -n '/^FILES$/,/^EXAMPLES$/p' "$work/man.txt" >"$work/man.files"
+for key in $keys; do
+    grep -qw "$key" "$work/man.files" || fail "the manual page's FILES does not document $key"
+    grep -qw "\`$key\`" "$source_dir/README.md" || fail "the README does not document $key"
+done
 "$prog" --help >"$work/help.txt"
 # An option term is the text before the first two blanks: "--csv FILE", "-h, --help".
 option_names() {
@@ -96,7 +108,7 @@ option_names() {
 }
 sed -n '/^Options:$/,/^$/p' "$work/help.txt" | grep -E '^  -' | option_names >"$work/help.opts"
 # In the page's source, an entry's term is the line after its .TP.
-sed -n '/^\.SH OPTIONS$/,/^\.SH /p' "$man_page" | sed -n '/^\.TP$/{n;p}' |
+zcat "$man_page" | sed -n '/^\.SH OPTIONS$/,/^\.SH /p' | sed -n '/^\.TP$/{n;p}' |
     sed -E 's/\\f[BIRP]//g; s/\\-/-/g' | option_names >"$work/man.opts"
 [[ -s $work/help.opts ]] || fail "--help lists no options"
 diff -u "$work/help.opts" "$work/man.opts" || fail "the manual page's options differ from --help's"

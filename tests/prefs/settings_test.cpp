@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace quillfen {
 namespace {
 
@@ -25,6 +28,55 @@ TEST(LoadSettings, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(gridLineWidth(s), 1);
     EXPECT_EQ(store.reads, kNamesInOrder);
     EXPECT_TRUE(store.writes.empty()); // loading never writes
+}
+
+// WCAG's contrast ratio of two colours, 1 to 21.
+double contrast(WinColor a, WinColor b) {
+    const auto luminance = [](WinColor c) {
+        const Rgb rgb = toRgb(c);
+        const auto channel = [](int v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(rgb.red) + 0.7152 * channel(rgb.green) + 0.0722 * channel(rgb.blue);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(LoadSettings, ADarkSchemeGetsColoursThatReadOnItAndStoredOnesWin) {
+    MapStore empty;
+    const Settings dark = LoadSettings(empty, Theme::Dark);
+    EXPECT_EQ(dark, defaultSettings(Theme::Dark));
+    EXPECT_EQ(LoadSettings(empty), defaultSettings(Theme::Light));
+    EXPECT_EQ(defaultSettings(Theme::Light), Settings{});
+    const struct {
+        WinColor text, ground;
+    } pairs[] = {{dark.SizeColorF, dark.SizeColorB},
+                 {dark.NewerColorF, dark.NewerColorB},
+                 {dark.OlderColorF, dark.OlderColorB}};
+    for (const auto& p : pairs) {
+        EXPECT_GE(contrast(p.text, p.ground), 7.0) << std::hex << p.text << " on " << p.ground;
+        // A dark ground, not the white of a light scheme.
+        EXPECT_GE(contrast(p.ground, 0x00FFFFFF), 12.0) << std::hex << p.ground;
+    }
+    // The three differences stay three colours.
+    EXPECT_NE(dark.SizeColorF, dark.NewerColorF);
+    EXPECT_NE(dark.NewerColorF, dark.OlderColorF);
+    EXPECT_NE(dark.SizeColorF, dark.OlderColorF);
+    EXPECT_EQ(dark.ShowGridLines, Settings{}.ShowGridLines);
+    EXPECT_EQ(dark.PrintMono, Settings{}.PrintMono);
+
+    // What the user stored is used as it is, the white ground of a light scheme included;
+    // only the values not stored follow the scheme.
+    MapStore store;
+    store.values = {{"SizeColorB", "16777215"}, {"NewerColorF", "255"}, {"OlderColorB", "junk"}};
+    const Settings s = LoadSettings(store, Theme::Dark);
+    EXPECT_EQ(s.SizeColorB, 0x00FFFFFFu);
+    EXPECT_EQ(s.NewerColorF, 0x000000FFu);
+    EXPECT_EQ(s.SizeColorF, dark.SizeColorF);
+    EXPECT_EQ(s.OlderColorB, dark.OlderColorB);
+    EXPECT_TRUE(store.writes.empty());
 }
 
 TEST(LoadSettings, EachValueStandsAlone) {
