@@ -102,7 +102,8 @@ protected:
 struct Operation {
     const char* name;
     void (UndoTest::*run)();
-    std::size_t files; // in its record
+    std::size_t files;     // in its record
+    std::size_t takenBack; // copies Undo puts in the trash
 };
 
 void PrintTo(const Operation& o, std::ostream* os) {
@@ -110,10 +111,10 @@ void PrintTo(const Operation& o, std::ostream* os) {
 }
 
 const Operation kOperations[] = {
-    {"copy", &UndoTest::runCopy, 2},
-    {"move", &UndoTest::runMove, 2},
-    {"delete", &UndoTest::runDelete, 2},
-    {"synchronize", &UndoTest::runSynchronize, 3},
+    {"copy", &UndoTest::runCopy, 2, 2},
+    {"move", &UndoTest::runMove, 2, 0},
+    {"delete", &UndoTest::runDelete, 2, 0},
+    {"synchronize", &UndoTest::runSynchronize, 3, 3},
 };
 
 class UndoEach : public UndoTest, public ::testing::WithParamInterface<Operation> {};
@@ -130,7 +131,9 @@ TEST_P(UndoEach, PutsBothDirectoriesBackAsTheyWereAndComparesAgain) {
     EXPECT_EQ(messages(), "");
     EXPECT_EQ(contentsOf(left.path()), leftBefore);
     EXPECT_EQ(contentsOf(right.path()), rightBefore);
-    EXPECT_EQ(trashInfos(), trashBefore) << "the restored files' info is gone with them";
+    // The restored files' info is gone with them; what Undo took back went to the trash
+    // in its turn, never away for good.
+    EXPECT_EQ(trashInfos().size(), trashBefore.size() + GetParam().takenBack);
     EXPECT_TRUE(record.empty()) << "one level: nothing left to undo";
     EXPECT_EQ(ws.statusText, kUndoneText);
     // Compared again: the rows are the restored files.
@@ -165,8 +168,9 @@ TEST_F(UndoTest, AFileChangedSinceTheCopyIsLeftAloneAndNamedAndTheRestIsUndone) 
     EXPECT_EQ(readAll(copied), "saved anew");
     EXPECT_EQ(namesIn(right.path()), (Names{kOdd, "r.txt"})) << "the new copy was removed";
     EXPECT_EQ(ws.statusText, kPartlyUndoneText);
-    // The file it replaced is still in the trash, never lost.
-    EXPECT_EQ(trashInfos().size(), trashBefore.size() + 1);
+    // The file it replaced is still in the trash, never lost, and the copy taken back is
+    // there too.
+    EXPECT_EQ(trashInfos().size(), trashBefore.size() + 2);
 }
 
 TEST_F(UndoTest, ACopyWrittenToSinceIsLeftAlone) {
@@ -244,14 +248,15 @@ TEST_F(UndoTest, OnAVolumeWithoutATrashTheUserChoosesAndUndoSaysWhatCannotComeBa
             if (readAll(right / "n.txt") != "left only")
                 return "the new file was not copied";
             undo();
-            const std::string expected = c.undoNames
-                                             ? "Undo: These files were left as they are:\n" +
-                                                   right / kOdd + ": " + kReplacedPlainlyText + "\n"
-                                             : std::string();
+            // Without a trash the new copy cannot be taken back either: it stays, named.
+            std::string expected = "Undo: These files were left as they are:\n" + right / "n.txt" +
+                                   ": could not be restored: The volume has no trash\n";
+            if (c.undoNames)
+                expected += right / kOdd + ": " + kReplacedPlainlyText + "\n";
             if (messages() != expected)
                 return "message: " + messages();
-            if (namesIn(right.path()) != Names{kOdd})
-                return "the new copy was not removed";
+            if (namesIn(right.path()) != (Names{kOdd, "n.txt"}))
+                return "the new copy was removed for good";
             return {};
         });
         if (text.rfind("SKIP:", 0) == 0)

@@ -289,8 +289,9 @@ TEST(KeepReplaced, AnotherVolumesFileGoesToThatVolumesOwnTrashAndComesBack) {
             return "not restored: " + back.reason;
         if (readAll(sub + "/a.txt") != "old" || stampOf(sub + "/a.txt") != old)
             return "the old file did not come back as it was";
-        if (!namesIn(trash + "/files").empty() || !namesIn(trash + "/info").empty())
-            return "the trash still holds it";
+        // The old file left the trash; the copy it gave way to went in.
+        if (namesIn(trash + "/files") != Names{"a.txt"} || readAll(trash + "/files/a.txt") != "new")
+            return "the trash does not hold the copy taken back";
         return {};
     });
     if (text.rfind("SKIP:", 0) == 0)
