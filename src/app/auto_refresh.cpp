@@ -252,6 +252,8 @@ void TfrmMain::showRefreshed(int topRow) {
         thumbPositionForTopRow({ScrollBar1->minimum(), ScrollBar1->maximum()}, topRow));
     grids[ws.activeSide]->setMarkerShown(true);
     grids[ws.otherSide()]->setMarkerShown(false);
+    showRowCommands();
+    showExclusionSign();
     setStatusText("Refreshed");
 }
 

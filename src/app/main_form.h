@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 class QAction;
@@ -134,6 +135,8 @@ public:
     void grdFiles1KeyUp(FileGrid* grid, const std::string& searchFor);
     void grdFiles1SpacePressed(FileGrid* grid);
     void mnuPopupPopup();
+    // Check Content and Compare Files enabled as the active list's current row allows.
+    void showRowCommands();
     void SelectionClick(SelectionCommand command); // every item of the Selections menu
     // The Options menu, Swap Sides and Compare Files (options_commands.cpp).
     void ToleranceClick(TimeTolerance tolerance);
@@ -186,7 +189,8 @@ public:
     QScrollBar* ScrollBar1;
     QLabel *pnlStat1, *pnlStat2;
     QStatusBar* StatusBar1;
-    QLabel* StatusText; // the status bar's one simple panel
+    QLabel* StatusText;    // the status bar's one simple panel
+    QLabel* lblExclusions; // beside it, while exclusions leave files out
     QMenu* mnuPopup;
 
     PerSide<FileGrid*> grids{};
@@ -213,13 +217,15 @@ private:
     void buildSide(QWidget* client, Side side);
     void connectControls();
     void setUpFocus();
-    bool isMenuShortcut(const QKeyEvent* key) const;
+    // A menu shortcut that a text box leaves to the menu.
+    bool passesTextBox(const QKeyEvent* key) const;
     void applyLayout(const MainLayout& layout);
     // Every control in the state of a fresh comparison; the messages of lists that could
     // not open their directories, to be shown after the comparison's own.
     std::vector<Message> showComparison();
     void updateScrollRange();
     void showMarks(Side side); // after marks changed: the check boxes and the totals panel
+    void showExclusionSign();
     void openRecentDirectory(Side side, int index);
     void showReading(); // the status text and the file specification as the read begins
     void connectFileCommands();
@@ -259,6 +265,7 @@ private:
     std::string helpFile_;
     QWidget* client_ = nullptr;
     std::map<std::string, QAction*> menuItems_;
+    std::set<const QAction*> overTextBoxes_; // see passesTextBoxes
     std::unique_ptr<FileCommands> fileCommands_;
     OperationRecord lastOperation_;       // what Undo takes back; one level, never stored
     DirectoryWatcher* watcher_ = nullptr; // while Refresh Automatically is on
