@@ -28,7 +28,7 @@ struct SideState {
     std::vector<std::string> dirHistory;
     SideTotals totals;
     std::uint64_t excludedFiles = 0; // files of the listed directory the exclusions left out
-    int currentRow = 0; // data row index; -1 when the header is current
+    int currentRow = 0;              // data row index; -1 when the header is current
 };
 
 struct Workspace {
@@ -37,7 +37,7 @@ struct Workspace {
     std::string fileSpec = "*.*";
     std::string listedFileSpec; // the file specification the shown listing was read with
     std::vector<std::string> fileSpecHistory;
-    std::string exclusions; // wildcard items left out of both sides; empty: none
+    std::string exclusions;       // wildcard items left out of both sides; empty: none
     std::string listedExclusions; // the exclusions the shown listing was read with
     std::vector<std::string> exclusionHistory;
     DisplayFilter filter = DisplayFilter::AllFiles;
