@@ -85,12 +85,12 @@ void TfrmMain::stopWatching() {
     refreshHeldBack_ = false;
 }
 
-void TfrmMain::comparisonReading() {
+void TfrmMain::comparisonReading(const CompareRequest& request) {
     if (watcher_ == nullptr)
         return;
     // The directories this run reads; what changed before it begins is in its rows.
     for (const Side s : kBothSides)
-        watcher_->watch(s, ws.side(s).highlighted);
+        watcher_->watch(s, request.directories[s]);
     watcher_->discardPending();
     refreshFailed_ = {};
     refreshSchedule_.read();

@@ -473,7 +473,7 @@ CompareOutcome TfrmMain::CompareDirectories() {
     }
     std::vector<Message> messages;
     {
-        comparisonReading();
+        comparisonReading(request);
         const WaitCursor cursor;
         startReading(ws, request);
         showReading();
@@ -504,7 +504,7 @@ void TfrmMain::showReading() {
     StatusBar1->repaint();
 }
 
-std::vector<Message> TfrmMain::showComparison() {
+std::vector<Message> TfrmMain::showComparison(int topRow) {
     for (const Side s : kBothSides) {
         statPanels[s]->setText(shown(ws.panelText(s)));
         statPanels[s]->repaint();
@@ -514,13 +514,17 @@ std::vector<Message> TfrmMain::showComparison() {
     setStatusText(ws.statusText);
     showExclusionSign();
     updateScrollRange();
-    ScrollBar1->setValue(0);
-    for (const Side s : kBothSides) {
-        grids[s]->setTopRow(0);
-        grids[s]->setCurrentRow(ws.side(s).currentRow);
-    }
-    grdFiles1->setFocus();
-    grdFiles1Enter(grdFiles1);
+    // Current rows first: making one current scrolls it into view.
+    const PerSide<int> current{ws.side(Side::Left).currentRow, ws.side(Side::Right).currentRow};
+    for (const Side s : kBothSides)
+        grids[s]->setCurrentRow(current[s]);
+    for (const Side s : kBothSides)
+        grids[s]->setTopRow(topRow);
+    ScrollBar1->setValue(
+        thumbPositionForTopRow({ScrollBar1->minimum(), ScrollBar1->maximum()}, topRow));
+    FileGrid* const active = grids[ws.activeSide];
+    active->setFocus();
+    grdFiles1Enter(active);
     // The lists show the compared directories, with their subdirectories read again. A side
     // the run could not read fails here for the same reason, which the run reports itself.
     std::vector<Message> failed;

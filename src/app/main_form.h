@@ -142,6 +142,8 @@ public:
     void ToleranceClick(TimeTolerance tolerance);
     void Exclusions1Click();
     void SwapSides1Click();
+    // The compared directories read again on each other's side, the view carried over.
+    void swapCompared();
     void CompareFiles1Click();
     const Options& options() const { return options_; }
     // Undo Last Operation and Keep Replaced Files in Trash (undo_commands.cpp).
@@ -220,9 +222,10 @@ private:
     // A menu shortcut that a text box leaves to the menu.
     bool passesTextBox(const QKeyEvent* key) const;
     void applyLayout(const MainLayout& layout);
-    // Every control in the state of a fresh comparison; the messages of lists that could
-    // not open their directories, to be shown after the comparison's own.
-    std::vector<Message> showComparison();
+    // Every control in the state of a fresh comparison, scrolled to `topRow`, the active
+    // list focused; the messages of lists that could not open their directories, to be
+    // shown after the comparison's own.
+    std::vector<Message> showComparison(int topRow = 0);
     void updateScrollRange();
     void showMarks(Side side); // after marks changed: the check boxes and the totals panel
     void showExclusionSign();
@@ -236,7 +239,8 @@ private:
     void keepOperation(OperationRecord done); // a command's record, when it did anything
     void startWatching();
     void stopWatching();
-    void comparisonReading(); // any comparison's read begins: it covers the changes so far
+    // Any comparison's read of these directories begins: it covers the changes so far.
+    void comparisonReading(const CompareRequest& request);
     void comparisonShown();   // and its rows are shown
     void watchedChanged();
     void refreshDue();
