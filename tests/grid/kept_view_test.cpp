@@ -286,8 +286,11 @@ TEST(KeptView, AgreesWithLookingUpEveryNameOverRandomListings) {
 // and the current row its file, now on the other side, even where a case group pairs
 // differently and files came and went while it read.
 TEST(KeptView, SwapSidesCarriesMarksAndTheCurrentRowToTheOtherSide) {
-    Workspace old = workspaceOf({both("a"), {FileSpec{"B.txt"}, FileSpec{"b.TXT"}},
-                                 leftOnly("b.txt"), rightOnly("c"), both("d")});
+    Workspace old = workspaceOf({both("a"),
+                                 {FileSpec{"B.txt"}, FileSpec{"b.TXT"}},
+                                 leftOnly("b.txt"),
+                                 rightOnly("c"),
+                                 both("d")});
     old.comparison.setMark(Side::Left, 2, true);  // b.txt, left
     old.comparison.setMark(Side::Right, 3, true); // c, right
     old.comparison.setMark(Side::Left, 4, true);  // d, left only
@@ -298,8 +301,12 @@ TEST(KeptView, SwapSidesCarriesMarksAndTheCurrentRowToTheOtherSide) {
     mirrorView(old.comparison, kept);
 
     // The swapped reading; "0" came meanwhile on the new right.
-    Workspace now = workspaceOf({both("0"), both("a"), {FileSpec{"b.TXT"}, FileSpec{"B.txt"}},
-                                 rightOnly("b.txt"), leftOnly("c"), both("d")});
+    Workspace now = workspaceOf({both("0"),
+                                 both("a"),
+                                 {FileSpec{"b.TXT"}, FileSpec{"B.txt"}},
+                                 rightOnly("b.txt"),
+                                 leftOnly("c"),
+                                 both("d")});
     EXPECT_EQ(restoreView(now, old.comparison, kept), 2);
     const Comparison& c = now.comparison;
     std::set<std::pair<Side, std::string>> marks;
