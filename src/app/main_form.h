@@ -241,7 +241,7 @@ private:
     void stopWatching();
     // Any comparison's read of these directories begins: it covers the changes so far.
     void comparisonReading(const CompareRequest& request);
-    void comparisonShown();   // and its rows are shown
+    void comparisonShown(); // and its rows are shown
     void watchedChanged();
     void refreshDue();
     bool refreshBlocked() const;
