@@ -5,9 +5,11 @@
 #include "app/layout.h"
 #include "compare/compare.h"
 #include "compare/refresh_schedule.h"
+#include "compare/refresh_watch.h"
 #include "compare/workspace.h"
 #include "grid/selections.h"
 #include "platform/clock.h"
+#include "platform/directory_changes.h"
 #include "platform/directory_reader.h"
 #include "platform/file_operation.h"
 #include "platform/locale_source.h"
@@ -76,7 +78,9 @@ struct MainServices {
     SettingsStore* settingsStore = &userSettingsStore();
     ProgramStarter* programs = &systemProgramStarter(); // the diff tool of Compare Files
     VolumeTrash* volumeTrash = &systemVolumeTrash();    // Undo's way back
-    std::string helpFile;                               // empty: the one shipped beside the program
+    // What Refresh Automatically watches with.
+    std::function<std::unique_ptr<DirectoryChanges>()> directoryChanges = makeDirectoryChanges;
+    std::string helpFile;       // empty: the one shipped beside the program
     std::string startDirectory; // empty: the volume that holds the current directory
 };
 
@@ -156,7 +160,8 @@ public:
     bool refreshPending() const { return refreshSchedule_.pending(); }
     // The refresh came due while an operation or a dialog ran: it runs once they end.
     bool refreshHeldBack() const { return refreshHeldBack_; }
-    bool watchingSide(Side side) const;
+    bool watchingSide(Side side) const; // the directory itself
+    bool awaitingSide(Side side) const; // its return, while it is gone
 
     // The stored settings, read again into memory; the grid lines follow them.
     void LoadSettings();
@@ -239,6 +244,8 @@ private:
     void keepOperation(OperationRecord done); // a command's record, when it did anything
     void startWatching();
     void stopWatching();
+    void watchSides(const PerSide<std::string>& directories);
+    void showRefreshWatch(); // the menu item names a side that is not watched
     // Any comparison's read of these directories begins: it covers the changes so far.
     void comparisonReading(const CompareRequest& request);
     void comparisonShown(); // and its rows are shown
@@ -276,11 +283,13 @@ private:
     QTimer* refreshTimer_ = nullptr;
     RefreshSchedule refreshSchedule_;
     bool refreshHeldBack_ = false;
-    PerSide<bool> refreshFailed_{}; // reported once; unwatched until a comparison
-    int commandsRunning_ = 0;       // handlers running (a dialog's loop may be inside)
-    bool placed_ = false;           // centred once, at the first show
-    bool framePending_ = false;     // placed before the window manager told its frame's size
-    QPoint placedAt_;               // where the frame was put
+    PerSide<bool> refreshFailed_{}; // its read's failure reported once
+    PerSide<bool> heldUnwatched_{}; // unreadable: unwatched until a comparison
+    WatchReports watchReports_;
+    int commandsRunning_ = 0;   // handlers running (a dialog's loop may be inside)
+    bool placed_ = false;       // centred once, at the first show
+    bool framePending_ = false; // placed before the window manager told its frame's size
+    QPoint placedAt_;           // where the frame was put
 };
 
 } // namespace quillfen
