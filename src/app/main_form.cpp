@@ -416,7 +416,9 @@ void TfrmMain::connectControls() {
 void TfrmMain::setUpFocus() {
     for (QComboBox* box : {cboDisplay, cboFilespec, cboDir1, cboDir2})
         wheelOnlyWithFocus(box);
+    // The drop-down has the focus and is asked first; its line, when a key is sent to it.
     cboFilespec->installEventFilter(this);
+    cboFilespec->lineEdit()->installEventFilter(this);
     QWidget* const order[] = {grdFiles1, grdFiles2, cboDisplay, cboFilespec, Dir1,
                               Drive1,    cboDir1,   Dir2,       Drive2,      cboDir2};
     for (std::size_t i = 1; i < std::size(order); ++i)
@@ -653,6 +655,7 @@ void TfrmMain::grdFiles1ClickCell(FileGrid* grid, int row, int column) {
     clickCell(ws, side, row, Column(column));
     grid->setCurrentRow(ws.side(side).currentRow);
     showMarks(side);
+    showRowCommands();
 }
 
 void TfrmMain::grdFiles1MouseDown(FileGrid* grid, Qt::MouseButton button, QPoint globalPos) {
@@ -789,7 +792,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize)
         FormResize();
     // Left unclaimed, the override lets the shortcut through to the menu.
-    if (watched == cboFilespec && event->type() == QEvent::ShortcutOverride &&
+    if ((watched == cboFilespec || watched == cboFilespec->lineEdit()) &&
+        event->type() == QEvent::ShortcutOverride &&
         passesTextBox(static_cast<QKeyEvent*>(event))) {
         event->ignore();
         return true;
