@@ -8,6 +8,7 @@
 #include "app/guards.h"
 #include "app/main_form.h"
 #include "compare/compare.h"
+#include "compare/refresh_watch.h"
 #include "grid/kept_view.h"
 #include "grid/scrolling.h"
 
@@ -67,14 +68,19 @@ bool TfrmMain::watchingSide(Side side) const {
     return watcher_ != nullptr && watcher_->watching(side);
 }
 
+bool TfrmMain::awaitingSide(Side side) const {
+    return watcher_ != nullptr && watcher_->awaiting(side);
+}
+
 void TfrmMain::startWatching() {
-    watcher_ = new DirectoryWatcher(this);
+    watcher_ = new DirectoryWatcher(services_.directoryChanges(), this);
     connect(watcher_, &DirectoryWatcher::changed, this, [this] { watchedChanged(); });
     refreshFailed_ = {};
-    if (ws.compared)
-        for (const Side s : kBothSides)
-            if (!ws.side(s).unreadable)
-                watcher_->watch(s, ws.side(s).listedDirectory);
+    heldUnwatched_ = {};
+    watchReports_.forget(); // turned on again: what it cannot watch is worth saying again
+    for (const Side s : kBothSides)
+        heldUnwatched_[s] = ws.compared && ws.side(s).unreadable;
+    watchSides(refreshDirectories(ws));
 }
 
 void TfrmMain::stopWatching() {
@@ -83,16 +89,39 @@ void TfrmMain::stopWatching() {
     refreshTimer_->stop();
     refreshSchedule_.read();
     refreshHeldBack_ = false;
+    showRefreshWatch();
 }
 
-void TfrmMain::comparisonReading() {
+// Each side is watched where its directory is now: one made anew is watched as the new
+// one, one that is gone is awaited. What cannot be watched is said once.
+void TfrmMain::watchSides(const PerSide<std::string>& directories) {
+    PerSide<SideWatch> made;
+    for (const Side s : kBothSides) {
+        const std::string directory = heldUnwatched_[s] ? std::string() : directories[s];
+        made[s] = {directory, watcher_->watch(s, directory)};
+    }
+    showRefreshWatch();
+    if (const std::optional<Message> m = watchReports_.noted(made))
+        prompter().message(m->caption, m->text, m->icon);
+}
+
+void TfrmMain::showRefreshWatch() {
+    PerSide<bool> notWatched{};
+    if (watcher_ != nullptr && ws.compared)
+        for (const Side s : kBothSides)
+            notWatched[s] = !watcher_->watching(s) && !watcher_->awaiting(s);
+    menuItem("RefreshAutomatically1")
+        ->setText(QString::fromUtf8(refreshMenuCaption(watcher_ != nullptr, notWatched)));
+}
+
+void TfrmMain::comparisonReading(const CompareRequest& request) {
     if (watcher_ == nullptr)
         return;
     // The directories this run reads; what changed before it begins is in its rows.
-    for (const Side s : kBothSides)
-        watcher_->watch(s, ws.side(s).highlighted);
-    watcher_->discardPending();
     refreshFailed_ = {};
+    heldUnwatched_ = {};
+    watchSides(request.directories);
+    watcher_->discardPending();
     refreshSchedule_.read();
     refreshHeldBack_ = false;
     refreshTimer_->stop();
@@ -105,8 +134,10 @@ void TfrmMain::comparisonShown() {
     for (const Side s : kBothSides)
         if (ws.side(s).unreadable) {
             refreshFailed_[s] = true;
+            heldUnwatched_[s] = true;
             watcher_->unwatch(s);
         }
+    showRefreshWatch();
 }
 
 void TfrmMain::watchedChanged() {
@@ -152,9 +183,11 @@ void TfrmMain::runRefresh() {
     // The listed directories and the file specification the rows were read with, not what the
     // lists or the box show now; those are left as the user has them.
     CompareRequest request = compareRequest(ws);
-    for (const Side s : kBothSides)
-        request.directories[s] = ws.side(s).listedDirectory;
+    request.directories = refreshDirectories(ws);
     request.fileSpec = ws.listedFileSpec;
+    // Watched again first: a directory removed and made again is another directory, and
+    // what changes in it from now on must be seen.
+    watchSides(request.directories);
     const CompareCheck check = checkDirectories(request, *services_.reader);
     if (check.outcome == CompareOutcome::SameDirectory) {
         refreshRefused(std::nullopt, *check.refusal);
@@ -179,8 +212,11 @@ void TfrmMain::runRefresh() {
             refreshFailed(e.what());
             return;
         }
-        for (const Side s : kBothSides)
+        for (const Side s : kBothSides) {
             unreadable[s] = unreadableMessage(*read, s);
+            if (!unreadable[s])
+                refreshFailed_[s] = false; // read again: if it goes now, that is news
+        }
         Comparison old;
         {
             const ModelsRebuilding rebuild(models);
@@ -211,14 +247,16 @@ void TfrmMain::refreshRefused(std::optional<Side> side, const Message& message) 
     for (const Side s : kBothSides)
         if (!side || s == *side) {
             refreshFailed_[s] = true;
+            heldUnwatched_[s] = true;
             watcher_->unwatch(s);
         }
+    showRefreshWatch();
     if (fresh)
         prompter().message(message.caption, message.text, message.icon);
 }
 
 // The comparison could not run (a directory is gone): the rows stay, the failing side is
-// reported once and watched no more until the next comparison.
+// reported once, and its return is awaited: then it refreshes by itself.
 void TfrmMain::refreshFailed(const std::string& text) {
     PerSide<bool> gone{};
     for (const Side s : kBothSides) {
@@ -232,7 +270,6 @@ void TfrmMain::refreshFailed(const std::string& text) {
         if (gone[s]) {
             fresh = fresh || !refreshFailed_[s];
             refreshFailed_[s] = true;
-            watcher_->unwatch(s);
         }
     if (fresh)
         prompter().message("Error", text, MessageIcon::Stop);
@@ -252,6 +289,8 @@ void TfrmMain::showRefreshed(int topRow) {
         thumbPositionForTopRow({ScrollBar1->minimum(), ScrollBar1->maximum()}, topRow));
     grids[ws.activeSide]->setMarkerShown(true);
     grids[ws.otherSide()]->setMarkerShown(false);
+    showRowCommands();
+    showExclusionSign();
     setStatusText("Refreshed");
 }
 

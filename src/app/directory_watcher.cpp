@@ -12,8 +12,8 @@ std::size_t slotOf(Side side) {
 
 } // namespace
 
-DirectoryWatcher::DirectoryWatcher(QObject* parent)
-    : QObject(parent), changes_(makeDirectoryChanges()) {
+DirectoryWatcher::DirectoryWatcher(std::unique_ptr<DirectoryChanges> changes, QObject* parent)
+    : QObject(parent), changes_(std::move(changes)) {
     const int fd = changes_->readyDescriptor();
     if (fd < 0)
         return; // no watches: nothing refreshes by itself, the manual comparison still works
@@ -29,12 +29,16 @@ DirectoryWatcher::~DirectoryWatcher() {
         notifier_->setEnabled(false); // before the descriptor it watches is closed
 }
 
-void DirectoryWatcher::watch(Side side, const std::string& directory) {
-    changes_->watch(slotOf(side), directory);
+std::error_code DirectoryWatcher::watch(Side side, const std::string& directory) {
+    return changes_->watch(slotOf(side), directory);
 }
 
 bool DirectoryWatcher::watching(Side side) const {
     return changes_->watching(slotOf(side));
+}
+
+bool DirectoryWatcher::awaiting(Side side) const {
+    return changes_->awaiting(slotOf(side));
 }
 
 void DirectoryWatcher::discardPending() {

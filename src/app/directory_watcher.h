@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <system_error>
 
 class QSocketNotifier;
 
@@ -17,14 +18,16 @@ namespace quillfen {
 class DirectoryWatcher final : public QObject {
     Q_OBJECT
 public:
-    explicit DirectoryWatcher(QObject* parent = nullptr);
+    DirectoryWatcher(std::unique_ptr<DirectoryChanges> changes, QObject* parent = nullptr);
     ~DirectoryWatcher() override;
 
-    // Watches `directory` for the side in place of what it watched; an empty path, or
-    // one that cannot be watched, leaves the side unwatched.
-    void watch(Side side, const std::string& directory);
-    void unwatch(Side side) { watch(side, {}); }
+    // Watches `directory` for the side in place of what it watched, or awaits its return
+    // when it is not there; an empty path leaves the side unwatched. The error says why
+    // the side watches nothing.
+    std::error_code watch(Side side, const std::string& directory);
+    void unwatch(Side side) { (void)watch(side, {}); }
     bool watching(Side side) const;
+    bool awaiting(Side side) const;
     // Reads and drops every change queued so far: a reading that starts now covers them.
     void discardPending();
 

@@ -1,7 +1,7 @@
 #include "app/exclusions_form.h"
 
 #include "app/display_text.h"
-#include "compare/history.h"
+#include "app/history_box.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,14 +16,8 @@ TfrmExclusions::TfrmExclusions(QWidget* owner)
     Label1 = new QLabel("Leave out files matching (wildcards, separated by commas):", this);
     Label1->setObjectName("Label1");
     Label1->setTextFormat(Qt::PlainText);
-    cboExclusions = new QComboBox(this);
-    cboExclusions->setObjectName("cboExclusions");
-    cboExclusions->setEditable(true);
-    cboExclusions->setInsertPolicy(QComboBox::NoInsert);
-    cboExclusions->setMaxVisibleItems(int(kHistoryLimit));
+    cboExclusions = makeHistoryBox(this, "cboExclusions", "Exclusions");
     cboExclusions->setMinimumWidth(360);
-    cboExclusions->setAccessibleName("Exclusions");
-    cboExclusions->lineEdit()->setAccessibleName("Exclusions");
     cboExclusions->lineEdit()->setPlaceholderText("for example *.o, *.tmp");
     Label1->setBuddy(cboExclusions);
 

@@ -11,6 +11,7 @@
 #include "app/focus_wheel.h"
 #include "app/grid_accessible.h"
 #include "app/guards.h"
+#include "app/history_box.h"
 #include "app/menu_table.h"
 #include "app/palette_theme.h"
 #include "app/pictures.h"
@@ -20,6 +21,7 @@
 #include "app/save_dialog.h"
 #include "app/volume_selector.h"
 #include "compare/compare.h"
+#include "compare/exclusion_sign.h"
 #include "compare/history.h"
 #include "compare/paths.h"
 #include "grid/active_list.h"
@@ -143,6 +145,13 @@ TfrmMain::TfrmMain(const MainServices& services, QWidget* parent)
     StatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     StatusText->setMinimumWidth(1);
     StatusBar1->addWidget(StatusText, 1);
+    // Files that exclusions leave out are not in the rows: the window says so while they do.
+    lblExclusions = new QLabel(StatusBar1);
+    lblExclusions->setObjectName("lblExclusions");
+    lblExclusions->setTextFormat(Qt::PlainText);
+    lblExclusions->setAccessibleName("Exclusions in force");
+    lblExclusions->hide();
+    StatusBar1->addPermanentWidget(lblExclusions);
     setStatusBar(StatusBar1);
 
     FormCreate();
@@ -195,7 +204,10 @@ void TfrmMain::buildMenus() {
         menu->setObjectName(menuDef.name);
         for (const MenuEntry& e : menuDef.items) {
             if (e.name == nullptr) {
-                menu->addSeparator();
+                if (*e.caption == '\0')
+                    menu->addSeparator();
+                else
+                    menu->addSection(QString::fromUtf8(e.caption));
                 continue;
             }
             QAction* a = menu->addAction(QString::fromUtf8(e.caption));
@@ -203,6 +215,8 @@ void TfrmMain::buildMenus() {
             a->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));
             a->setEnabled(false); // until its command is connected
             menuItems_[e.name] = a;
+            if (passesTextBoxes(e, false))
+                overTextBoxes_.insert(a);
         }
     }
     mnuPopup = new QMenu(this);
@@ -262,15 +276,9 @@ void TfrmMain::buildTopStrip(QWidget* client) {
     grpFilespec = new QGroupBox("  File Specifications  ", client);
     grpFilespec->setObjectName("grpFilespec");
     grpFilespec->setGeometry(TopStrip::filespecGroup);
-    cboFilespec = new QComboBox(grpFilespec);
-    cboFilespec->setObjectName("cboFilespec");
-    cboFilespec->setEditable(true);
-    cboFilespec->setInsertPolicy(QComboBox::NoInsert);
-    cboFilespec->setMaxVisibleItems(int(kHistoryLimit));
+    cboFilespec = makeHistoryBox(grpFilespec, "cboFilespec", "File specifications");
     cboFilespec->setEditText(QString::fromStdString(ws.fileSpec));
     cboFilespec->setGeometry(TopStrip::cboFilespec);
-    cboFilespec->setAccessibleName("File specifications");
-    cboFilespec->lineEdit()->setAccessibleName("File specifications");
 
     auto* line = new QFrame(client);
     line->setObjectName("Bevel1");
@@ -405,17 +413,24 @@ void TfrmMain::connectControls() {
         // The grid scrolled by itself (keys, wheel): the shared scroll bar follows.
         connect(grids[s], &FileGrid::topRowChanged, ScrollBar1, &QScrollBar::setValue);
         connect(grids[s]->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, s](const QModelIndex& current) { ws.side(s).currentRow = current.row(); });
+                [this, s](const QModelIndex& current) {
+                    ws.side(s).currentRow = current.row();
+                    showRowCommands();
+                });
     }
+    showRowCommands();
 }
 
 // The left grid is the active list from the start and first in the tab order; the
 // drop-downs leave the wheel alone until they have the focus; in the File Specifications
-// box the menu's shortcuts (Ctrl+A, Ctrl+U) win over the box's own editing keys.
+// box a few of the menu's shortcuts (Ctrl+A, Ctrl+U) win over the box's own use of the key,
+// and the box keeps its editing keys (Ctrl+Z, Ctrl+C, Home, ...).
 void TfrmMain::setUpFocus() {
     for (QComboBox* box : {cboDisplay, cboFilespec, cboDir1, cboDir2})
         wheelOnlyWithFocus(box);
+    // The drop-down has the focus and is asked first; its line, when a key is sent to it.
     cboFilespec->installEventFilter(this);
+    cboFilespec->lineEdit()->installEventFilter(this);
     QWidget* const order[] = {grdFiles1, grdFiles2, cboDisplay, cboFilespec, Dir1,
                               Drive1,    cboDir1,   Dir2,       Drive2,      cboDir2};
     for (std::size_t i = 1; i < std::size(order); ++i)
@@ -423,13 +438,15 @@ void TfrmMain::setUpFocus() {
     grdFiles1->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-bool TfrmMain::isMenuShortcut(const QKeyEvent* key) const {
+bool TfrmMain::passesTextBox(const QKeyEvent* key) const {
     const QKeySequence typed(
         QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
     for (const QAction* item : menuBar()->actions())
         if (const QMenu* menu = item->menu())
             for (const QAction* a : menu->actions())
-                if (a->isEnabled() && a->shortcuts().contains(typed))
+                if (a->isEnabled() && a->shortcuts().contains(typed) &&
+                    (functionKey || overTextBoxes_.contains(a)))
                     return true;
     return false;
 }
@@ -470,7 +487,7 @@ CompareOutcome TfrmMain::CompareDirectories() {
     }
     std::vector<Message> messages;
     {
-        comparisonReading();
+        comparisonReading(request);
         const WaitCursor cursor;
         startReading(ws, request);
         showReading();
@@ -501,7 +518,7 @@ void TfrmMain::showReading() {
     StatusBar1->repaint();
 }
 
-std::vector<Message> TfrmMain::showComparison() {
+std::vector<Message> TfrmMain::showComparison(int topRow) {
     for (const Side s : kBothSides) {
         statPanels[s]->setText(shown(ws.panelText(s)));
         statPanels[s]->repaint();
@@ -509,14 +526,19 @@ std::vector<Message> TfrmMain::showComparison() {
     }
     fillHistory(cboFilespec, ws.fileSpecHistory);
     setStatusText(ws.statusText);
+    showExclusionSign();
     updateScrollRange();
-    ScrollBar1->setValue(0);
-    for (const Side s : kBothSides) {
-        grids[s]->setTopRow(0);
-        grids[s]->setCurrentRow(ws.side(s).currentRow);
-    }
-    grdFiles1->setFocus();
-    grdFiles1Enter(grdFiles1);
+    // Current rows first: making one current scrolls it into view.
+    const PerSide<int> current{ws.side(Side::Left).currentRow, ws.side(Side::Right).currentRow};
+    for (const Side s : kBothSides)
+        grids[s]->setCurrentRow(current[s]);
+    for (const Side s : kBothSides)
+        grids[s]->setTopRow(topRow);
+    ScrollBar1->setValue(
+        thumbPositionForTopRow({ScrollBar1->minimum(), ScrollBar1->maximum()}, topRow));
+    FileGrid* const active = grids[ws.activeSide];
+    active->setFocus();
+    grdFiles1Enter(active);
     // The lists show the compared directories, with their subdirectories read again. A side
     // the run could not read fails here for the same reason, which the run reports itself.
     std::vector<Message> failed;
@@ -637,6 +659,7 @@ void TfrmMain::grdFiles1Enter(FileGrid* grid) {
     grids[ws.otherSide()]->setCurrentRow(ws.side(ws.otherSide()).currentRow);
     grids[ws.activeSide]->setMarkerShown(true);
     grids[ws.otherSide()]->setMarkerShown(false);
+    showRowCommands();
 }
 
 void TfrmMain::grdFiles1ClickCell(FileGrid* grid, int row, int column) {
@@ -644,6 +667,7 @@ void TfrmMain::grdFiles1ClickCell(FileGrid* grid, int row, int column) {
     clickCell(ws, side, row, Column(column));
     grid->setCurrentRow(ws.side(side).currentRow);
     showMarks(side);
+    showRowCommands();
 }
 
 void TfrmMain::grdFiles1MouseDown(FileGrid* grid, Qt::MouseButton button, QPoint globalPos) {
@@ -679,6 +703,11 @@ void TfrmMain::grdFiles1KeyUp(FileGrid* grid, const std::string& searchFor) {
 }
 
 void TfrmMain::mnuPopupPopup() {
+    showRowCommands();
+}
+
+// Their shortcuts work wherever the menu is not open: they follow the current row.
+void TfrmMain::showRowCommands() {
     menuItem("CRCCheck1")->setEnabled(checkContentEnabled(ws));
     menuItem("CompareFiles1")->setEnabled(compareFilesEnabled(ws));
 }
@@ -705,6 +734,15 @@ void TfrmMain::LoadSettings() {
 void TfrmMain::settingsChanged() {
     for (const Side s : kBothSides)
         grids[s]->viewport()->update();
+}
+
+void TfrmMain::showExclusionSign() {
+    const std::string text = exclusionSignText(ws);
+    lblExclusions->setText(shown(text));
+    // A tool tip is rich text: the patterns are escaped.
+    lblExclusions->setToolTip(shown(exclusionSignDetail(ws)).toHtmlEscaped().replace('\n', "<br>"));
+    lblExclusions->setAccessibleDescription(shown(exclusionSignDetail(ws)));
+    lblExclusions->setVisible(!text.empty());
 }
 
 void TfrmMain::setStatusText(const std::string& text) {
@@ -767,8 +805,9 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize)
         FormResize();
     // Left unclaimed, the override lets the shortcut through to the menu.
-    if (watched == cboFilespec && event->type() == QEvent::ShortcutOverride &&
-        isMenuShortcut(static_cast<QKeyEvent*>(event))) {
+    if ((watched == cboFilespec || watched == cboFilespec->lineEdit()) &&
+        event->type() == QEvent::ShortcutOverride &&
+        passesTextBox(static_cast<QKeyEvent*>(event))) {
         event->ignore();
         return true;
     }

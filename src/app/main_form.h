@@ -5,9 +5,11 @@
 #include "app/layout.h"
 #include "compare/compare.h"
 #include "compare/refresh_schedule.h"
+#include "compare/refresh_watch.h"
 #include "compare/workspace.h"
 #include "grid/selections.h"
 #include "platform/clock.h"
+#include "platform/directory_changes.h"
 #include "platform/directory_reader.h"
 #include "platform/file_operation.h"
 #include "platform/locale_source.h"
@@ -26,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 class QAction;
@@ -75,7 +78,9 @@ struct MainServices {
     SettingsStore* settingsStore = &userSettingsStore();
     ProgramStarter* programs = &systemProgramStarter(); // the diff tool of Compare Files
     VolumeTrash* volumeTrash = &systemVolumeTrash();    // Undo's way back
-    std::string helpFile;                               // empty: the one shipped beside the program
+    // What Refresh Automatically watches with.
+    std::function<std::unique_ptr<DirectoryChanges>()> directoryChanges = makeDirectoryChanges;
+    std::string helpFile;       // empty: the one shipped beside the program
     std::string startDirectory; // empty: the volume that holds the current directory
 };
 
@@ -134,11 +139,15 @@ public:
     void grdFiles1KeyUp(FileGrid* grid, const std::string& searchFor);
     void grdFiles1SpacePressed(FileGrid* grid);
     void mnuPopupPopup();
+    // Check Content and Compare Files enabled as the active list's current row allows.
+    void showRowCommands();
     void SelectionClick(SelectionCommand command); // every item of the Selections menu
     // The Options menu, Swap Sides and Compare Files (options_commands.cpp).
     void ToleranceClick(TimeTolerance tolerance);
     void Exclusions1Click();
     void SwapSides1Click();
+    // The compared directories read again on each other's side, the view carried over.
+    void swapCompared();
     void CompareFiles1Click();
     const Options& options() const { return options_; }
     // Undo Last Operation and Keep Replaced Files in Trash (undo_commands.cpp).
@@ -151,7 +160,8 @@ public:
     bool refreshPending() const { return refreshSchedule_.pending(); }
     // The refresh came due while an operation or a dialog ran: it runs once they end.
     bool refreshHeldBack() const { return refreshHeldBack_; }
-    bool watchingSide(Side side) const;
+    bool watchingSide(Side side) const; // the directory itself
+    bool awaitingSide(Side side) const; // its return, while it is gone
 
     // The stored settings, read again into memory; the grid lines follow them.
     void LoadSettings();
@@ -186,7 +196,8 @@ public:
     QScrollBar* ScrollBar1;
     QLabel *pnlStat1, *pnlStat2;
     QStatusBar* StatusBar1;
-    QLabel* StatusText; // the status bar's one simple panel
+    QLabel* StatusText;    // the status bar's one simple panel
+    QLabel* lblExclusions; // beside it, while exclusions leave files out
     QMenu* mnuPopup;
 
     PerSide<FileGrid*> grids{};
@@ -213,13 +224,16 @@ private:
     void buildSide(QWidget* client, Side side);
     void connectControls();
     void setUpFocus();
-    bool isMenuShortcut(const QKeyEvent* key) const;
+    // A menu shortcut that a text box leaves to the menu.
+    bool passesTextBox(const QKeyEvent* key) const;
     void applyLayout(const MainLayout& layout);
-    // Every control in the state of a fresh comparison; the messages of lists that could
-    // not open their directories, to be shown after the comparison's own.
-    std::vector<Message> showComparison();
+    // Every control in the state of a fresh comparison, scrolled to `topRow`, the active
+    // list focused; the messages of lists that could not open their directories, to be
+    // shown after the comparison's own.
+    std::vector<Message> showComparison(int topRow = 0);
     void updateScrollRange();
     void showMarks(Side side); // after marks changed: the check boxes and the totals panel
+    void showExclusionSign();
     void openRecentDirectory(Side side, int index);
     void showReading(); // the status text and the file specification as the read begins
     void connectFileCommands();
@@ -230,8 +244,11 @@ private:
     void keepOperation(OperationRecord done); // a command's record, when it did anything
     void startWatching();
     void stopWatching();
-    void comparisonReading(); // any comparison's read begins: it covers the changes so far
-    void comparisonShown();   // and its rows are shown
+    void watchSides(const PerSide<std::string>& directories);
+    void showRefreshWatch(); // the menu item names a side that is not watched
+    // Any comparison's read of these directories begins: it covers the changes so far.
+    void comparisonReading(const CompareRequest& request);
+    void comparisonShown(); // and its rows are shown
     void watchedChanged();
     void refreshDue();
     bool refreshBlocked() const;
@@ -260,17 +277,20 @@ private:
     std::string helpFile_;
     QWidget* client_ = nullptr;
     std::map<std::string, QAction*> menuItems_;
+    std::set<const QAction*> overTextBoxes_; // see passesTextBoxes
     std::unique_ptr<FileCommands> fileCommands_;
     OperationRecord lastOperation_;       // what Undo takes back; one level, never stored
     DirectoryWatcher* watcher_ = nullptr; // while Refresh Automatically is on
     QTimer* refreshTimer_ = nullptr;
     RefreshSchedule refreshSchedule_;
     bool refreshHeldBack_ = false;
-    PerSide<bool> refreshFailed_{}; // reported once; unwatched until a comparison
-    int commandsRunning_ = 0;       // handlers running (a dialog's loop may be inside)
-    bool placed_ = false;           // centred once, at the first show
-    bool framePending_ = false;     // placed before the window manager told its frame's size
-    QPoint placedAt_;               // where the frame was put
+    PerSide<bool> refreshFailed_{}; // its read's failure reported once
+    PerSide<bool> heldUnwatched_{}; // unreadable: unwatched until a comparison
+    WatchReports watchReports_;
+    int commandsRunning_ = 0;   // handlers running (a dialog's loop may be inside)
+    bool placed_ = false;       // centred once, at the first show
+    bool framePending_ = false; // placed before the window manager told its frame's size
+    QPoint placedAt_;           // where the frame was put
 };
 
 } // namespace quillfen

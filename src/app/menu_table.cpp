@@ -4,6 +4,10 @@ namespace quillfen {
 
 namespace {
 constexpr MenuEntry kSeparator{};
+} // namespace
+
+bool passesTextBoxes(const MenuEntry& entry, bool functionKey) {
+    return functionKey || entry.overTextBoxes;
 }
 
 const std::vector<MenuDefinition>& mainMenuTable() {
@@ -21,7 +25,7 @@ const std::vector<MenuDefinition>& mainMenuTable() {
          "&Actions",
          {{"Copy1", "&Copy", "Ctrl+F8"},
           {"Move1", "&Move", "Ctrl+F7"},
-          {"Delete1", "&Delete", "Ctrl+Del"},
+          {"Delete1", "&Delete", "Ctrl+Del", true},
           kSeparator,
           {"CopyAnywhere1", "Co&py Anywhere", ""},
           {"MoveAnywhere1", "Mo&ve Anywhere", ""},
@@ -33,9 +37,9 @@ const std::vector<MenuDefinition>& mainMenuTable() {
           {"Undo1", "&Undo Last Operation", "Ctrl+Z"}}},
         {"Selections1",
          "&Selections",
-         {{"SelectAll1", "Select &All", "Ctrl+A"},
-          {"UnselectAll1", "&Unselect All", "Ctrl+U"},
-          {"ReverseSelection1", "&Reverse Selection", "Ctrl+R"},
+         {{"SelectAll1", "Select &All", "Ctrl+A", true},
+          {"UnselectAll1", "&Unselect All", "Ctrl+U", true},
+          {"ReverseSelection1", "&Reverse Selection", "Ctrl+R", true},
           kSeparator,
           {"SelectMatching1", "Select &Matching File Names", ""},
           {"SelectDifferent1", "Select &Different File Names", ""},
@@ -45,7 +49,8 @@ const std::vector<MenuDefinition>& mainMenuTable() {
           {"SelectOlder1", "Select &Older", ""}}},
         {"Options1",
          "&Options",
-         {{"ToleranceExact1", "&Exact", ""},
+         {{nullptr, "Time Tolerance"},
+          {"ToleranceExact1", "&Exact", ""},
           {"ToleranceTwoSeconds1", "Within &2 Seconds", ""},
           {"ToleranceHours1", "Ignore Exact &Hour Shifts", ""},
           kSeparator,

@@ -1,15 +1,24 @@
 // The main window's Options menu (time tolerance, exclusions), Swap Sides and Compare
 // Files: each hands its work to the logic and compares again where the rows depend on it.
+#include "app/comparison_model.h"
 #include "app/exclusions_form.h"
+#include "app/file_grid.h"
+#include "app/guards.h"
 #include "app/main_form.h"
+#include "compare/compare.h"
+#include "grid/kept_view.h"
 #include "inspect/compare_files.h"
 #include "platform/user_error.h"
 
 #include <QAction>
 #include <QActionGroup>
 
+#include <QStatusBar>
+
 #include <exception>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace quillfen {
 
@@ -85,6 +94,11 @@ void TfrmMain::Exclusions1Click() {
 }
 
 void TfrmMain::SwapSides1Click() {
+    if (ws.compared) {
+        swapCompared();
+        return;
+    }
+    // Nothing compared yet: the lists change sides, and are compared.
     const std::string left = ws.side(Side::Left).highlighted;
     const std::string right = ws.side(Side::Right).highlighted;
     const std::string leftOpen = ws.side(Side::Left).openDirectory;
@@ -96,6 +110,54 @@ void TfrmMain::SwapSides1Click() {
         throw;
     }
     CompareDirectories();
+}
+
+// What was compared, not what the lists show now: the listed directories, the file
+// specification they were read with. Each file keeps its mark and the current row moves
+// with its file to the other side, where the active list follows it.
+void TfrmMain::swapCompared() {
+    CompareRequest request = compareRequest(ws);
+    request.directories = {ws.side(Side::Right).listedDirectory,
+                           ws.side(Side::Left).listedDirectory};
+    request.fileSpec = ws.listedFileSpec;
+    const CompareCheck check = checkDirectories(request, *services_.reader);
+    if (check.refusal) {
+        prompter().message(check.refusal->caption, check.refusal->text, check.refusal->icon);
+        return;
+    }
+    KeptView kept = keepView(ws, grdFiles1->topRow());
+    std::vector<Message> messages;
+    {
+        comparisonReading(request);
+        const WaitCursor cursor;
+        const std::string status = ws.statusText;
+        ws.statusText = kReadingDirectoriesText;
+        setStatusText(ws.statusText);
+        StatusBar1->repaint();
+        const DrawingSuspended drawing(this);
+        // Read before the old rows go: they hold the names the marks are carried by. A
+        // read that fails leaves the comparison as it was.
+        std::optional<ComparisonRead> read;
+        try {
+            read.emplace(readDirectories(request, *services_.reader));
+        } catch (...) {
+            setStatusText(status);
+            throw;
+        }
+        messages = readMessages(*read);
+        Comparison old;
+        {
+            const ModelsRebuilding rebuild(models);
+            old = std::exchange(ws.comparison, Comparison{});
+            applyComparison(ws, std::move(*read));
+        }
+        mirrorView(old, kept);
+        const int top = restoreView(ws, old, kept);
+        for (Message& m : showComparison(top))
+            messages.push_back(std::move(m));
+    }
+    comparisonShown();
+    showMessages(prompter(), messages);
 }
 
 void TfrmMain::CompareFiles1Click() {

@@ -21,8 +21,10 @@ struct SideRead {
 SideRead readSide(DirectoryReader& reader, const std::string& dir, const FileSpecMatcher& matcher) {
     SideRead r;
     r.scan = ScanDirectory(reader, dir, matcher);
-    if (r.scan.error)
+    if (r.scan.error) {
         r.scan.listing.clear(); // a partial listing would look complete
+        r.scan.excludedFiles = 0;
+    }
     // Kept in key order, the listing is read front to back by the pairing, the filter,
     // the totals and the reports, which all follow the rows.
     r.scan.listing.reorder(sortByMatchKey(r.scan.listing));
@@ -100,6 +102,7 @@ ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& r
     ApplyDisplayFilter(c, request.filter);
     read.identities = {left.scan.directory, right.scan.directory};
     read.errors = {left.scan.error, right.scan.error};
+    read.excludedFiles = {left.scan.excludedFiles, right.scan.excludedFiles};
     return read;
 }
 
@@ -129,6 +132,7 @@ void applyComparison(Workspace& ws, ComparisonRead&& read) {
         side.highlighted = side.openDirectory;
         side.listedIdentity = read.identities[s];
         side.unreadable = bool(read.errors[s]);
+        side.excludedFiles = read.excludedFiles[s];
     }
     ws.comparison = std::move(read.comparison);
     for (const Side s : kBothSides) {
@@ -137,6 +141,7 @@ void applyComparison(Workspace& ws, ComparisonRead&& read) {
         ws.side(s).currentRow = 0;
     }
     ws.fileSpec = ws.listedFileSpec = read.request.fileSpec;
+    ws.listedExclusions = read.request.exclusions;
     addToHistory(ws.fileSpecHistory, ws.fileSpec);
     if (!read.request.exclusions.empty())
         addToHistory(ws.exclusionHistory, read.request.exclusions);
@@ -150,6 +155,7 @@ void releaseComparison(Workspace& ws) {
     for (const Side s : kBothSides) {
         ws.ShowSideTotals(s);
         ws.side(s).currentRow = 0;
+        ws.side(s).excludedFiles = 0;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/directory_reader.h"
 #include "platform/prompter.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -53,6 +54,7 @@ struct ComparisonRead {
     PerSide<std::optional<FileIdentity>> identities;
     // Why a side could not be read; its listing is then empty.
     PerSide<std::error_code> errors;
+    PerSide<std::uint64_t> excludedFiles{0, 0};
 };
 
 // Reads both sides at once, one thread each. Throws what a side's read throws.

@@ -89,12 +89,14 @@ FileSpecMatcher::FileSpecMatcher(std::string_view text, std::string_view exclusi
     std::erase(excluded_, std::string());
 }
 
-bool FileSpecMatcher::matches(std::string_view name) const {
-    if (!excluded_.empty() && anyMatches(excluded_, name))
-        return false;
+bool FileSpecMatcher::specified(std::string_view name) const {
     if (everything_)
         return !name.empty();
     return anyMatches(items_, name);
+}
+
+bool FileSpecMatcher::excluded(std::string_view name) const {
+    return !excluded_.empty() && anyMatches(excluded_, name);
 }
 
 } // namespace quillfen

@@ -22,7 +22,11 @@ bool wildcardMatch(std::string_view pattern, std::string_view name);
 class FileSpecMatcher {
 public:
     explicit FileSpecMatcher(std::string_view text, std::string_view exclusions = {});
-    bool matches(std::string_view name) const;
+    bool matches(std::string_view name) const { return specified(name) && !excluded(name); }
+    // The file specification alone, and the exclusions alone.
+    bool specified(std::string_view name) const;
+    bool excluded(std::string_view name) const;
+    bool excludes() const { return !excluded_.empty(); }
 
 private:
     std::vector<std::string> items_;

@@ -6,11 +6,21 @@ ScanResult ScanDirectory(DirectoryReader& reader, const std::string& directory,
                          const FileSpecMatcher& matcher) {
     ScanResult result;
     DosTimeConverter toDos;
+    // An excluded name is looked at only to count it, and only as a file: a directory
+    // the exclusions name hides no file.
+    const bool counting = matcher.excludes();
     result.error = reader.listIdentified(
-        directory, [&](std::string_view name) { return matcher.matches(name); },
+        directory,
+        [&](std::string_view name) {
+            return counting ? matcher.specified(name) : matcher.matches(name);
+        },
         [&](const DirectoryEntry& e) {
             if (e.kind != EntryKind::RegularFile && e.kind != EntryKind::Dangling)
                 return;
+            if (counting && matcher.excluded(e.name)) {
+                ++result.excludedFiles;
+                return;
+            }
             result.listing.add({e.name, e.size, e.device, e.inode, e.mode, toDos(e.mtimeSeconds),
                                 e.mtimeSeconds, e.mtimeNanoseconds});
         },

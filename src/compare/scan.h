@@ -1,11 +1,13 @@
 // Reading one side: every file of one directory level that the file specification
-// matches, once each, however many items match it.
+// matches and the exclusions do not, once each, however many items match it; the files
+// the exclusions leave out are counted.
 #pragma once
 
 #include "compare/filespec.h"
 #include "compare/listing.h"
 #include "platform/directory_reader.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -16,6 +18,7 @@ struct ScanResult {
     SideListing listing;
     std::error_code error;                 // why the directory could not be read (fully)
     std::optional<FileIdentity> directory; // the directory the listing was read from
+    std::uint64_t excludedFiles = 0;       // files the specification matched, left out
 };
 
 ScanResult ScanDirectory(DirectoryReader& reader, const std::string& directory,

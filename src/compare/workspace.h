@@ -10,6 +10,7 @@
 #include "platform/directory_reader.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ struct SideState {
     std::optional<FileIdentity> listedIdentity;
     std::vector<std::string> dirHistory;
     SideTotals totals;
-    int currentRow = 0; // data row index; -1 when the header is current
+    std::uint64_t excludedFiles = 0; // files of the listed directory the exclusions left out
+    int currentRow = 0;              // data row index; -1 when the header is current
 };
 
 struct Workspace {
@@ -35,7 +37,8 @@ struct Workspace {
     std::string fileSpec = "*.*";
     std::string listedFileSpec; // the file specification the shown listing was read with
     std::vector<std::string> fileSpecHistory;
-    std::string exclusions; // wildcard items left out of both sides; empty: none
+    std::string exclusions;       // wildcard items left out of both sides; empty: none
+    std::string listedExclusions; // the exclusions the shown listing was read with
     std::vector<std::string> exclusionHistory;
     DisplayFilter filter = DisplayFilter::AllFiles;
     Side activeSide = Side::Left;

@@ -119,6 +119,16 @@ KeptView keepView(const Workspace& ws, int topRow) {
     return k;
 }
 
+void mirrorView(Comparison& old, KeptView& kept) {
+    std::swap(old.side(Side::Left), old.side(Side::Right));
+    for (ComparisonRow& row : old.rows) {
+        std::swap(row.entry[Side::Left], row.entry[Side::Right]);
+        std::swap(row.mark[Side::Left], row.mark[Side::Right]);
+    }
+    std::swap(kept.currentRow[Side::Left], kept.currentRow[Side::Right]);
+    kept.activeSide = other(kept.activeSide);
+}
+
 int restoreView(Workspace& ws, const Comparison& old, const KeptView& kept) {
     Comparison& c = ws.comparison;
     std::array<Follower, 3> follow{Follower(kept.currentRow.left(), old.rows.size()),

@@ -22,4 +22,10 @@ KeptView keepView(const Workspace& ws, int topRow);
 // totals counted; the marks put back are added to them.
 int restoreView(Workspace& ws, const Comparison& old, const KeptView& kept);
 
+// Swap Sides: the old rows and the kept view as seen from the other side (the listings,
+// each row's files and marks, the current rows and the active list change sides), so that
+// restoreView, given the comparison of the swapped directories, puts each mark and the
+// current row back with its file. The top row stays.
+void mirrorView(Comparison& old, KeptView& kept);
+
 } // namespace quillfen

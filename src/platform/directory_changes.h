@@ -1,11 +1,12 @@
 // Telling when the compared directories change: an entry made, written, changed, moved or
-// removed, the directory itself gone, or more changes than the system could queue. It tells
-// no more than that: a refresh reads both directories whole.
+// removed, the directory itself gone or back, or more changes than the system could queue.
+// It tells no more than that: a refresh reads both directories whole.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace quillfen {
 
@@ -17,10 +18,15 @@ public:
     // Becomes readable when a change is queued, for the caller's event loop; -1 when
     // nothing can be watched (then nothing refreshes by itself).
     virtual int readyDescriptor() const = 0;
-    // Watches `directory` in `slot` in place of what it watched; an empty path, one that
-    // cannot be watched, or the directory of the other slot leaves the slot unwatched.
-    virtual void watch(std::size_t slot, const std::string& directory) = 0;
+    // Watches `directory` in `slot` in place of what it watched; an empty path leaves the
+    // slot unwatched. A directory that is not there is awaited: its nearest ancestor that
+    // is there is watched for the next name on the way to it, and that name appearing is a
+    // change (the caller then watches again). The error says why the slot watches nothing.
+    virtual std::error_code watch(std::size_t slot, const std::string& directory) = 0;
+    // The directory itself is watched.
     virtual bool watching(std::size_t slot) const = 0;
+    // The directory is not there, and its return is watched for.
+    virtual bool awaiting(std::size_t slot) const = 0;
     // Takes every change queued so far; true when any may concern a watched directory.
     virtual bool takeChanges() = 0;
 };

@@ -43,7 +43,8 @@ struct HookedPrompter : quillfen::test::ScriptedPrompter {
 };
 
 struct Rig : quillfen::test::WindowRig<HookedPrompter> {
-    explicit Rig(const TempDir& fixture) : WindowRig(fixture) {
+    explicit Rig(const TempDir& fixture, quillfen::test::RigSeams seams = {})
+        : WindowRig(fixture, std::move(seams)) {
         openBoth(fixture / "left", fixture / "right");
         w->cmdCompareClick();
     }
@@ -66,6 +67,27 @@ void append(const std::string& path, const std::string& more) {
     std::ofstream out(path, std::ios::binary | std::ios::app);
     out << more;
 }
+
+// The system's watch, except that one slot's watches fail as at the system's limit.
+class LimitedChanges final : public DirectoryChanges {
+public:
+    explicit LimitedChanges(std::size_t failing) : failing_(failing) {}
+    int readyDescriptor() const override { return real_->readyDescriptor(); }
+    std::error_code watch(std::size_t slot, const std::string& directory) override {
+        if (slot == failing_ && !directory.empty()) {
+            (void)real_->watch(slot, {});
+            return std::make_error_code(std::errc::no_space_on_device);
+        }
+        return real_->watch(slot, directory);
+    }
+    bool watching(std::size_t slot) const override { return real_->watching(slot); }
+    bool awaiting(std::size_t slot) const override { return real_->awaiting(slot); }
+    bool takeChanges() override { return real_->takeChanges(); }
+
+private:
+    std::unique_ptr<DirectoryChanges> real_ = makeDirectoryChanges();
+    std::size_t failing_;
+};
 
 // Reads what the watcher has queued, so that a change it saw is pending.
 bool watcherCaughtUp(TfrmMain* w) {
@@ -90,7 +112,9 @@ private slots:
     void heldBackWhileAModalDialogIsOpen();
     void anOperationsOwnChangesAreNotRefreshedAgain();
     void readsTheListedDirectoriesAndLeavesTheListsAlone();
-    void aDirectoryThatGoesIsReportedOnceAndUnwatched();
+    void aDirectoryThatGoesIsReportedOnceAndAwaited();
+    void followsSwapSidesAndEveryComparison();
+    void aSideThatCannotBeWatchedIsSaidOnceAndShownInTheMenu();
     void turnedOffStopsWatching();
 
 private:
@@ -373,7 +397,7 @@ void AutoRefreshTest::readsTheListedDirectoriesAndLeavesTheListsAlone() {
     QVERIFY(!rig.w->refreshPending());
 }
 
-void AutoRefreshTest::aDirectoryThatGoesIsReportedOnceAndUnwatched() {
+void AutoRefreshTest::aDirectoryThatGoesIsReportedOnceAndAwaited() {
     TempDir fixture;
     fixture.dir("left"), fixture.dir("right");
     fixture.file("left/a.txt", "a");
@@ -386,21 +410,104 @@ void AutoRefreshTest::aDirectoryThatGoesIsReportedOnceAndUnwatched() {
     QCOMPARE(m.caption, std::string("Error"));
     QVERIFY(m.text.rfind("Unable to open directory " + (fixture / "right"), 0) == 0);
     QVERIFY(!rig.w->watchingSide(Side::Right));
+    QVERIFY(rig.w->awaitingSide(Side::Right)); // its return is watched for
     QVERIFY(rig.w->watchingSide(Side::Left));
     QCOMPARE(rig.names(Side::Right), QStringList({"a.txt"})); // the rows as they were
+    QCOMPARE(rig.w->menuItem("RefreshAutomatically1")->text(), QString("&Refresh Automatically"));
     // A change on the other side tries again, and says nothing more.
     fixture.file("left/b.txt", "b");
     QVERIFY(watcherCaughtUp(rig.w));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.w->refreshPending(), kLong);
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
-    // The next comparison watches it again.
+
+    // Made again, it is read and watched by itself: no F5.
+    QSignalSpy refreshed(rig.w, &TfrmMain::refreshed);
     fixture.dir("right");
-    rig.open(Side::Right, fixture / "right");
-    rig.w->cmdCompareClick();
-    QVERIFY(rig.w->watchingSide(Side::Right));
     fixture.file("right/c.txt", "c");
     QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(Side::Right, "c.txt") >= 0, kLong);
+    QVERIFY(rig.rowOf(Side::Right, "a.txt") < 0);
+    QVERIFY(rig.w->watchingSide(Side::Right));
+    fixture.file("right/d.txt", "d");
+    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(Side::Right, "d.txt") >= 0, kLong);
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+
+    // Removed and made again at once, between two refreshes: the new one is watched.
+    fs::remove_all(fixture / "right");
+    fixture.dir("right");
+    fixture.file("right/e.txt", "e");
+    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(Side::Right, "e.txt") >= 0, kLong);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.w->refreshPending(), kLong);
+    fixture.file("right/f.txt", "f");
+    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(Side::Right, "f.txt") >= 0, kLong);
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+
+    // Gone again after it was back: that is news, and said.
+    fs::remove_all(fixture / "right");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.prompter.messages.size(), std::size_t(2), kLong);
+}
+
+void AutoRefreshTest::followsSwapSidesAndEveryComparison() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right"), fixture.dir("other");
+    Rig rig(fixture);
+    QVERIFY(rig.active());
+    rig.turnOn();
+    const auto seen = [&](const std::string& file) {
+        fixture.file(file, "x");
+        const QString name = QString::fromStdString(fs::path(file).filename().string());
+        return QTest::qWaitFor(
+            [&] { return rig.rowOf(Side::Left, name) >= 0 || rig.rowOf(Side::Right, name) >= 0; },
+            kLong);
+    };
+    for (int swap = 0; swap < 3; ++swap) {
+        rig.press(Qt::Key_W, Qt::ControlModifier);
+        const std::string n = std::to_string(swap);
+        QVERIFY(rig.w->watchingSide(Side::Left) && rig.w->watchingSide(Side::Right));
+        QVERIFY2(seen("left/l" + n + ".txt"), n.c_str());
+        QVERIFY2(seen("right/r" + n + ".txt"), n.c_str());
+    }
+    QCOMPARE(rig.w->workspace().side(Side::Left).listedDirectory, fixture / "right");
+    QVERIFY(rig.rowOf(Side::Left, "r2.txt") >= 0);
+
+    // F5 to another directory: that one is watched, the one it left is not.
+    rig.open(Side::Left, fixture / "other");
+    QVERIFY(rig.compare());
+    QVERIFY(seen("other/o.txt"));
+    QVERIFY(seen("left/l9.txt"));
+    fixture.file("right/gone.txt", "x");
+    QVERIFY(quillfen::test::postedEventsDelivered());
+    QCoreApplication::processEvents();
+    QVERIFY(!rig.w->refreshPending());
+    QVERIFY(rig.prompter.messages.empty());
+}
+
+void AutoRefreshTest::aSideThatCannotBeWatchedIsSaidOnceAndShownInTheMenu() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    quillfen::test::RigSeams seams;
+    seams.services.directoryChanges = [] { return std::make_unique<LimitedChanges>(1); };
+    Rig rig(fixture, std::move(seams));
+    QAction* item = rig.w->menuItem("RefreshAutomatically1");
+    rig.turnOn();
+    QVERIFY(item->isChecked());
+    QCOMPARE(item->text(), QString("&Refresh Automatically (Right Side Not Watched)"));
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    const quillfen::test::ShownMessage m = rig.prompter.messages[0];
+    QCOMPARE(m.caption, std::string("Warning"));
+    QCOMPARE(m.text, "Unable to watch directory " + (fixture / "right") +
+                         " for changes\nThe system's limit of watched directories is reached "
+                         "(fs.inotify.max_user_watches)\nIts changes show only when you compare.");
+    // Said once: not again at each comparison or refresh.
+    QVERIFY(rig.compare());
+    fixture.file("left/a.txt", "a");
+    QTRY_VERIFY_WITH_TIMEOUT(rig.rowOf(Side::Left, "a.txt") >= 0, kLong);
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(item->text(), QString("&Refresh Automatically (Right Side Not Watched)"));
+    // Off, the item is itself again; on again, it says it again.
+    item->trigger();
+    QCOMPARE(item->text(), QString("&Refresh Automatically"));
+    item->trigger();
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(2));
 }
 
 void AutoRefreshTest::turnedOffStopsWatching() {

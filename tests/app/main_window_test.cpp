@@ -340,6 +340,7 @@ void MainWindowTest::menuTable() {
         {"&Selections", "SelectDifferentDateTime1", "Select Different &Date/Time", ""},
         {"&Selections", "SelectNewer1", "Select &Newer", ""},
         {"&Selections", "SelectOlder1", "Select &Older", ""},
+        {"&Options", "heading", "Time Tolerance", ""}, // the three choices below it
         {"&Options", "ToleranceExact1", "&Exact", ""},
         {"&Options", "ToleranceTwoSeconds1", "Within &2 Seconds", ""},
         {"&Options", "ToleranceHours1", "Ignore Exact &Hour Shifts", ""},
@@ -363,7 +364,9 @@ void MainWindowTest::menuTable() {
     const auto collect = [&](const QString& menu, QMenu* m) {
         int separators = 0;
         for (QAction* a : m->actions()) {
-            if (a->isSeparator())
+            if (a->isSeparator() && !a->text().isEmpty())
+                seen << menu + "|heading|" + a->text() + "|";
+            else if (a->isSeparator())
                 ++separators;
             else
                 seen << menu + "|" + a->objectName() + "|" + a->text() + "|" +
@@ -389,7 +392,7 @@ void MainWindowTest::menuTable() {
     // toolbar mirrors its menu twins.
     QStringList enabled;
     for (const Item& i : kItems)
-        if (rig.w->menuItem(i.name)->isEnabled())
+        if (const QAction* a = rig.w->menuItem(i.name); a != nullptr && a->isEnabled())
             enabled << i.name;
     for (const char* name :
          {"Compare1", "Print1", "ExporttoCSVFile1", "Exit1", "Contents1", "About1", "SelectAll1",

@@ -71,6 +71,7 @@ private slots:
     void exclusionsDialogLeavesFilesOut();
     void keepReplacedIsOnAtFirstAndStoredWhenChanged();
     void swapSidesComparesTheOtherWayRound();
+    void swapSidesKeepsMarksAndTheCurrentRowWithTheirFiles();
     void compareFilesStartsTheToolWithBothPathsExactly();
     void compareFilesWithoutAToolSaysHowToChooseOne();
 
@@ -171,11 +172,21 @@ void OptionsWindowTest::exclusionsDialogLeavesFilesOut() {
         d.cboExclusions->lineEdit()->setText("*.o, *.TMP");
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     });
+    QVERIFY(!rig.w->lblExclusions->isVisible()); // no exclusions, no sign
     rig.trigger("Exclusions1");
     QCOMPARE(shownAtFirst, QString());
     QCOMPARE(rig.names(Side::Left), QStringList({"a.c"}));
     QCOMPARE(rig.names(Side::Right), QStringList({"a.c"}));
     QCOMPARE(rig.w->pnlStat1->text().left(19), QString(" 1 files; 1 bytes; "));
+    // The window says that files are left out, and how many, on both sides together.
+    QVERIFY(rig.w->lblExclusions->isVisible());
+    QCOMPARE(rig.w->lblExclusions->text(), QString("Exclusions hide 4 files"));
+    QVERIFY(rig.w->lblExclusions->toolTip().contains("*.o, *.TMP"));
+    // Only files count: a directory the patterns name hides none.
+    fixture.dir("left/sub.o");
+    fs::remove(fixture / "right/a.o");
+    rig.w->cmdCompareClick();
+    QCOMPARE(rig.w->lblExclusions->text(), QString("Exclusions hide 3 files"));
 
     // Cancel keeps them; the history offers what was used.
     QStringList offered;
@@ -196,6 +207,7 @@ void OptionsWindowTest::exclusionsDialogLeavesFilesOut() {
     });
     rig.trigger("Exclusions1");
     QCOMPARE(rig.names(Side::Left), QStringList({"a.c", "a.o", "b.tmp"}));
+    QVERIFY(!rig.w->lblExclusions->isVisible());
 }
 
 void OptionsWindowTest::swapSidesComparesTheOtherWayRound() {
@@ -223,6 +235,68 @@ void OptionsWindowTest::swapSidesComparesTheOtherWayRound() {
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
     QCOMPARE(ws.side(Side::Left).highlighted, fixture / "right");
     QCOMPARE(rig.names(Side::Left), QStringList({"both.txt", ""}));
+}
+
+void OptionsWindowTest::swapSidesKeepsMarksAndTheCurrentRowWithTheirFiles() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right"), fixture.dir("other");
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        fixture.file(std::string("left/") + name, "l");
+    for (const char* name : {"b.txt", "c.txt", "e.txt"})
+        fixture.file(std::string("right/") + name, "r");
+    fixture.file("left/x.log", "l");
+    Rig rig(fixture);
+    QVERIFY(rig.active());
+    rig.w->cboFilespec->setEditText("*.txt");
+    QVERIFY(rig.compare());
+    const Workspace& ws = rig.w->workspace();
+    // Rows a, b, c, d, e. Marks on the left's a and c, the right's e; the right list
+    // active on c.
+    rig.clickBox(Side::Left, 0);
+    rig.clickBox(Side::Left, 2);
+    rig.clickBox(Side::Right, 4);
+    rig.click(Side::Right, 2, colName);
+    QCOMPARE(ws.activeSide, Side::Right);
+    // The lists and the box moved on without a comparison: the swap is of what was compared.
+    rig.open(Side::Left, fixture / "other");
+    rig.w->cboFilespec->setEditText("*.*");
+
+    rig.press(Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(ws.side(Side::Left).listedDirectory, fixture / "right");
+    QCOMPARE(ws.side(Side::Right).listedDirectory, fixture / "left");
+    QCOMPARE(rig.names(Side::Right), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", ""}));
+    QCOMPARE(rig.names(Side::Left), QStringList({"", "b.txt", "c.txt", "", "e.txt"}));
+    QCOMPARE(rig.w->cboFilespec->currentText(), QString("*.txt"));
+    QCOMPARE(rig.w->Dir1->directory(), fixture / "right");
+    const auto marked = [&](Side side) {
+        QStringList m;
+        for (int r = 0; r < rig.rows(); ++r)
+            if (rig.marked(side, r))
+                m << rig.cell(side, r, colName);
+        return m;
+    };
+    QCOMPARE(marked(Side::Right), QStringList({"a.txt", "c.txt"}));
+    QCOMPARE(marked(Side::Left), QStringList({"e.txt"}));
+    QCOMPARE(ws.side(Side::Right).totals.selCount, 2u);
+    QCOMPARE(ws.side(Side::Left).totals.selCount, 1u);
+    // The current file is c.txt of the old right, now on the left, which is active.
+    QCOMPARE(ws.activeSide, Side::Left);
+    QCOMPARE(QApplication::focusWidget(), rig.grid(Side::Left));
+    QCOMPARE(rig.grid(Side::Left)->currentIndex().row(), 2);
+    QCOMPARE(rig.cell(Side::Left, ws.side(Side::Left).currentRow, colName), QString("c.txt"));
+
+    // Space toggles the mark of that file: the view and the workspace agree.
+    rig.press(Qt::Key_Space);
+    QCOMPARE(marked(Side::Left), QStringList({"c.txt", "e.txt"}));
+
+    // Swapped back, everything is where it began.
+    rig.press(Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(ws.side(Side::Left).listedDirectory, fixture / "left");
+    QCOMPARE(marked(Side::Left), QStringList({"a.txt", "c.txt"}));
+    QCOMPARE(marked(Side::Right), QStringList({"c.txt", "e.txt"}));
+    QCOMPARE(ws.activeSide, Side::Right);
+    QCOMPARE(rig.grid(Side::Right)->currentIndex().row(), 2);
+    QVERIFY(rig.prompter.messages.empty());
 }
 
 void OptionsWindowTest::compareFilesStartsTheToolWithBothPathsExactly() {

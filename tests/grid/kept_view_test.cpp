@@ -282,5 +282,47 @@ TEST(KeptView, AgreesWithLookingUpEveryNameOverRandomListings) {
     }
 }
 
+// Swap Sides reads the directories again on each other's side: every file keeps its mark
+// and the current row its file, now on the other side, even where a case group pairs
+// differently and files came and went while it read.
+TEST(KeptView, SwapSidesCarriesMarksAndTheCurrentRowToTheOtherSide) {
+    Workspace old = workspaceOf({both("a"),
+                                 {FileSpec{"B.txt"}, FileSpec{"b.TXT"}},
+                                 leftOnly("b.txt"),
+                                 rightOnly("c"),
+                                 both("d")});
+    old.comparison.setMark(Side::Left, 2, true);  // b.txt, left
+    old.comparison.setMark(Side::Right, 3, true); // c, right
+    old.comparison.setMark(Side::Left, 4, true);  // d, left only
+    old.side(Side::Left).currentRow = 1;          // B.txt
+    old.side(Side::Right).currentRow = -1;
+    old.activeSide = Side::Left;
+    KeptView kept = keepView(old, 1);
+    mirrorView(old.comparison, kept);
+
+    // The swapped reading; "0" came meanwhile on the new right.
+    Workspace now = workspaceOf({both("0"),
+                                 both("a"),
+                                 {FileSpec{"b.TXT"}, FileSpec{"B.txt"}},
+                                 rightOnly("b.txt"),
+                                 leftOnly("c"),
+                                 both("d")});
+    EXPECT_EQ(restoreView(now, old.comparison, kept), 2);
+    const Comparison& c = now.comparison;
+    std::set<std::pair<Side, std::string>> marks;
+    for (std::size_t r = 0; r < c.rows.size(); ++r)
+        for (const Side s : kBothSides)
+            if (c.marked(s, r))
+                marks.insert({s, std::string(c.nameAt(s, r))});
+    EXPECT_EQ(marks, (std::set<std::pair<Side, std::string>>{
+                         {Side::Right, "b.txt"}, {Side::Left, "c"}, {Side::Right, "d"}}));
+    EXPECT_EQ(now.activeSide, Side::Right);
+    EXPECT_EQ(now.side(Side::Right).currentRow, 2); // B.txt
+    EXPECT_EQ(c.nameAt(Side::Right, 2), "B.txt");
+    EXPECT_EQ(now.side(Side::Left).currentRow, -1);
+    EXPECT_EQ(now.side(Side::Left).totals.selCount, 1u);
+    EXPECT_EQ(now.side(Side::Right).totals.selCount, 2u);
+}
+
 } // namespace
 } // namespace quillfen

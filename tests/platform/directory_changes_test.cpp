@@ -65,20 +65,88 @@ TEST(DirectoryChanges, AnotherDirectoryOrOneGoneTellsNothingMore) {
     d.file("b/y");
     EXPECT_FALSE(changes->takeChanges());
 
-    // One directory in both slots is watched once.
-    changes->watch(1, a);
-    EXPECT_FALSE(changes->watching(1));
-    EXPECT_TRUE(changes->watching(0));
-
     // A watched directory removed is a change, and then no longer watched.
     std::filesystem::remove_all(a);
     EXPECT_TRUE(changes->takeChanges());
     EXPECT_FALSE(changes->watching(0));
 
-    changes->watch(0, d / "missing");
+    EXPECT_FALSE(changes->watch(0, ""));
     EXPECT_FALSE(changes->watching(0));
-    changes->watch(0, "");
-    EXPECT_FALSE(changes->watching(0));
+    EXPECT_FALSE(changes->awaiting(0));
+}
+
+// The two slots never share a watch: one slot moving onto the other's directory, the two
+// swapped, or one awaiting below the other, leaves each watching its own.
+TEST(DirectoryChanges, SlotsSwappedOrSharingADirectoryEachKeepTheirWatch) {
+    TempDir d;
+    const std::string a = d.dir("a"), b = d.dir("b");
+    const auto changes = makeDirectoryChanges();
+    EXPECT_FALSE(changes->watch(0, a));
+    EXPECT_FALSE(changes->watch(1, b));
+    EXPECT_FALSE(changes->watch(0, b)); // swapped, one slot at a time
+    EXPECT_FALSE(changes->watch(1, a));
+    EXPECT_TRUE(changes->watching(0) && changes->watching(1));
+    (void)changes->takeChanges();
+    for (const std::string& dir : {a, b}) {
+        d.file(dir.substr(d.path().size() + 1) + "/x");
+        EXPECT_TRUE(changes->takeChanges()) << dir;
+    }
+    // Slot 1 awaits a/gone/deeper, below slot 0's a: a name made in a is no concern of
+    // slot 1 unless it is "gone", and slot 0 still sees every change.
+    EXPECT_FALSE(changes->watch(0, b));
+    EXPECT_FALSE(changes->watch(1, a + "/gone/deeper"));
+    EXPECT_TRUE(changes->awaiting(1));
+    EXPECT_FALSE(changes->watching(1));
+    EXPECT_FALSE(changes->watch(0, a));
+    (void)changes->takeChanges();
+    EXPECT_FALSE(changes->watch(0, b));
+    d.file("a/other");
+    EXPECT_FALSE(changes->takeChanges());
+    d.file("b/y");
+    EXPECT_TRUE(changes->takeChanges());
+}
+
+// A directory removed and made again is another directory: watched again, the new one is
+// seen; while it is gone, its return is a change.
+TEST(DirectoryChanges, ADirectoryGoneIsAwaitedAndItsReturnTold) {
+    TempDir d;
+    const std::string parent = d.dir("p"), dir = d.dir("p/watched");
+    const auto changes = makeDirectoryChanges();
+    EXPECT_FALSE(changes->watch(0, dir));
+    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(changes->takeChanges());
+    EXPECT_FALSE(changes->watch(0, dir)); // watched again while gone: awaited
+    EXPECT_TRUE(changes->awaiting(0));
+    d.file("p/unrelated");
+    EXPECT_FALSE(changes->takeChanges());
+    d.dir("p/watched");
+    EXPECT_TRUE(changes->takeChanges());
+    EXPECT_FALSE(changes->watch(0, dir));
+    EXPECT_TRUE(changes->watching(0));
+    d.file("p/watched/new");
+    EXPECT_TRUE(changes->takeChanges());
+
+    // Gone with its parent: the nearest ancestor that is there waits, and each step back
+    // is told.
+    std::filesystem::remove_all(parent);
+    EXPECT_TRUE(changes->takeChanges());
+    EXPECT_FALSE(changes->watch(0, dir));
+    EXPECT_TRUE(changes->awaiting(0));
+    d.dir("p");
+    EXPECT_TRUE(changes->takeChanges());
+    EXPECT_FALSE(changes->watch(0, dir));
+    EXPECT_TRUE(changes->awaiting(0));
+    d.dir("p/watched");
+    EXPECT_TRUE(changes->takeChanges());
+    EXPECT_FALSE(changes->watch(0, dir));
+    EXPECT_TRUE(changes->watching(0));
+
+    // Not a directory at all, and nothing on the way to it: an error, nothing watched.
+    d.file("plain");
+    EXPECT_FALSE(changes->watch(1, d / "plain"));
+    EXPECT_TRUE(changes->awaiting(1)); // a file there may yet become a directory
+    EXPECT_TRUE(bool(changes->watch(1, "relative/path")));
+    EXPECT_FALSE(changes->watching(1) || changes->awaiting(1));
 }
 
 } // namespace
