@@ -35,9 +35,11 @@ struct Workspace {
     std::string fileSpec = "*.*";
     std::string listedFileSpec; // the file specification the shown listing was read with
     std::vector<std::string> fileSpecHistory;
-    std::string exclusions; // wildcard items left out of both sides; empty: none
+    std::string exclusions;       // wildcard items left out of both sides; empty: none
+    std::string listedExclusions; // those the shown listing was read with
     std::vector<std::string> exclusionHistory;
     DisplayFilter filter = DisplayFilter::AllFiles;
+    DisplayFilter listedFilter = DisplayFilter::AllFiles; // the filter of the shown rows
     Side activeSide = Side::Left;
     std::string statusText;
     DisplayFormats formats;

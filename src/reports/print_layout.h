@@ -31,12 +31,13 @@ struct PrintHeading {
     std::string fileSpec;
     std::string exclusions; // shown only when there are some
     std::string filter;
+    std::string tolerance; // shown only when not exact
     std::string dateTime;
     std::string leftDirectory;
     std::string rightDirectory;
 };
 
-// What the workspace shows: its file specification, filter and compared directories.
+// What decided the rows (reportHeading) and the compared directories.
 PrintHeading printHeading(const Workspace& ws, std::string dateTime);
 
 class PrintLayout {

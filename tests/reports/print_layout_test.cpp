@@ -126,8 +126,8 @@ TEST(PrintLayout, AttributesStandWithTheirRightEdgeAtTheColumn) {
 
 TEST(PrintLayout, HeadingBlockAndRules) {
     Workspace ws = workspaceOf({{FileSpec{"a.txt"}, FileSpec{"a.txt"}}});
-    ws.fileSpec = "*.txt,*.doc";
-    ws.filter = DisplayFilter::DifferentSize;
+    ws.fileSpec = ws.listedFileSpec = "*.txt,*.doc";
+    ws.filter = ws.listedFilter = DisplayFilter::DifferentSize;
     ws.side(Side::Left).listedDirectory = "/data/work";
     ws.side(Side::Right).listedDirectory = "/backup/work";
     const PrintPage page = allPages(ws, metricsWithBottom(900)).at(0);
@@ -149,12 +149,15 @@ TEST(PrintLayout, HeadingBlockAndRules) {
     EXPECT_EQ(lines[0], (PrintLine{396, kFirstRow - 2 * kLine, 396, 900}));
     EXPECT_EQ(lines[1], (PrintLine{10, kFirstRow - 14, 790, kFirstRow - 14}));
 
-    // Exclusions follow the file specifications, only when there are some.
-    ws.exclusions = "*.o, *.tmp";
+    // Exclusions follow the file specifications and a tolerance the filter, only when the
+    // rows were read with them.
+    ws.listedExclusions = "*.o, *.tmp";
+    ws.exclusions = "*.typed-since";
+    ws.comparison.tolerance = TimeTolerance::TwoSeconds;
     const std::vector<PrintText> excluded = textsOf(allPages(ws, metricsWithBottom(900)).at(0));
     ASSERT_FALSE(excluded.empty());
     EXPECT_EQ(excluded[0].text, "File Specs: *.txt,*.doc     Exclude: *.o, *.tmp     Filter: "
-                                "Different Size");
+                                "Different Size     Time Tolerance: Within 2 Seconds");
 }
 
 TEST(PrintLayout, NamesAreCutToTheirWidthWithoutMark) {
