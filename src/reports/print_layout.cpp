@@ -198,6 +198,20 @@ void printListingPages(const Workspace& ws, const Settings& settings, bool print
     }
 }
 
+bool decidePrintInColor(const Settings& settings, const PrintColorFacts& facts) {
+    if (settings.PrintMono || facts.drawsGray || !facts.deviceColor)
+        return false;
+    for (const ColorMode m : {facts.job, facts.userDefault, facts.queueDefault})
+        if (m != ColorMode::Unset)
+            return m == ColorMode::Color;
+    return false;
+}
+
+std::string printJobTitle(const Workspace& ws) {
+    return "Quillfen: " + visibleUtf8(ws.side(Side::Left).listedDirectory) + " | " +
+           visibleUtf8(ws.side(Side::Right).listedDirectory);
+}
+
 std::string printDateTimeText(std::int64_t nowSeconds, const DisplayFormats& formats) {
     const std::time_t t = static_cast<std::time_t>(nowSeconds);
     std::tm tm{};
