@@ -10,6 +10,7 @@
 #include "platform/user_error.h"
 #include "reports/csv_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -46,74 +47,139 @@ void reportError(const std::string& message) {
     std::cerr << "quillfen: " << text << '\n';
 }
 
+namespace {
+
+// The options that take a value, each at most once but for the lists, which add up.
+enum class ValueOption { Csv, Pdf, Spec, Exclude, Filter, Tolerance };
+struct ValueOptionName {
+    const char* name;
+    ValueOption option;
+};
+constexpr ValueOptionName kValueOptions[] = {
+    {"--csv", ValueOption::Csv},       {"--pdf", ValueOption::Pdf},
+    {"--spec", ValueOption::Spec},     {"--exclude", ValueOption::Exclude},
+    {"--filter", ValueOption::Filter}, {"--tolerance", ValueOption::Tolerance},
+};
+
+std::optional<ValueOption> valueOption(std::string_view name) {
+    for (const ValueOptionName& o : kValueOptions)
+        if (name == o.name)
+            return o.option;
+    return std::nullopt;
+}
+
+// A comma-separated list given again adds its items: --spec '*.c' --spec '*.h'.
+void addToList(std::string& list, const std::string& items) {
+    if (items.empty())
+        return;
+    list += list.empty() ? items : "," + items;
+}
+
+} // namespace
+
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
     CommandLine cl;
-    bool csv = false, pdf = false, optionsDone = false;
+    bool csv = false, pdf = false, optionsDone = false, specGiven = false;
     bool reportOnly = false; // an option that only a report takes was given
-    auto needValue = [&](std::size_t& i, const std::string& name) -> std::optional<std::string> {
-        if (i + 1 >= args.size()) {
-            error = "option " + name + " needs a value";
-            return std::nullopt;
-        }
-        return args[++i];
-    };
+    std::vector<ValueOption> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (optionsDone || a.empty() || a[0] != '-' || a == "-") {
             cl.directories.push_back(a);
-        } else if (a == "--") {
+            continue;
+        }
+        if (a == "--") {
             optionsDone = true;
-        } else if (a == "--help" || a == "-h") {
-            cl.mode = CommandLine::Mode::Help;
-            return cl;
-        } else if (a == "--version") {
-            cl.mode = CommandLine::Mode::Version;
-            return cl;
-        } else if (a == "--mono") {
-            cl.mono = true;
-        } else if (a == "--csv" || a == "--pdf" || a == "--spec" || a == "--filter" ||
-                   a == "--exclude" || a == "--tolerance") {
-            const auto v = needValue(i, a);
-            if (!v)
+            continue;
+        }
+        // --name=value as well as --name value.
+        const std::size_t eq = a.starts_with("--") ? a.find('=') : std::string::npos;
+        const std::string name = a.substr(0, eq);
+        const std::optional<std::string> attached =
+            eq == std::string::npos ? std::nullopt : std::optional(a.substr(eq + 1));
+        const std::optional<ValueOption> option = valueOption(name);
+        if (!option) {
+            const bool flag =
+                name == "--help" || name == "-h" || name == "--version" || name == "--mono";
+            if (!flag) {
+                error = "unknown option '" + a + "'";
                 return std::nullopt;
-            if (a == "--csv") {
-                csv = true;
-                cl.csvFile = *v;
-            } else if (a == "--pdf") {
-                pdf = true;
-                cl.pdfFile = *v;
-            } else if (a == "--spec") {
-                cl.fileSpec = *v;
-            } else if (a == "--exclude") {
-                cl.exclusions = *v;
-                reportOnly = true;
-            } else if (a == "--tolerance") {
-                const auto t = parseTolerance(*v);
-                if (!t) {
-                    error = "unknown tolerance '" + *v + "' (use exact, 2s or hours)";
-                    return std::nullopt;
-                }
-                cl.tolerance = *t;
-                reportOnly = true;
-            } else {
-                const auto f = parseDisplayFilter(*v);
-                if (!f) {
-                    error = "unknown filter '" + *v + "' (use one of the filter texts or 0 to 6)";
-                    return std::nullopt;
-                }
-                cl.filter = std::string(filterText(*f));
             }
+            if (attached) {
+                error = "option " + name + " takes no value";
+                return std::nullopt;
+            }
+            if (name == "--mono") {
+                cl.mono = true;
+                continue;
+            }
+            cl.mode = name == "--version" ? CommandLine::Mode::Version : CommandLine::Mode::Help;
+            return cl;
+        }
+        std::string v;
+        if (attached) {
+            v = *attached;
+        } else if (i + 1 < args.size()) {
+            v = args[++i];
         } else {
-            error = "unknown option '" + a + "'";
+            error = "option " + name + " needs a value";
             return std::nullopt;
         }
+        const bool list = *option == ValueOption::Spec || *option == ValueOption::Exclude;
+        if (!list && std::find(given.begin(), given.end(), *option) != given.end()) {
+            error = "option " + name + " given twice";
+            return std::nullopt;
+        }
+        given.push_back(*option);
+        switch (*option) {
+        case ValueOption::Csv:
+            csv = true;
+            cl.csvFile = v;
+            break;
+        case ValueOption::Pdf:
+            pdf = true;
+            cl.pdfFile = v;
+            break;
+        case ValueOption::Spec:
+            // The first --spec takes the place of the default "*.*".
+            if (!specGiven)
+                cl.fileSpec.clear();
+            specGiven = true;
+            addToList(cl.fileSpec, v);
+            break;
+        case ValueOption::Exclude:
+            addToList(cl.exclusions, v);
+            reportOnly = true;
+            break;
+        case ValueOption::Tolerance: {
+            const auto t = parseTolerance(v);
+            if (!t) {
+                error = "unknown tolerance '" + v + "' (use exact, 2s or hours)";
+                return std::nullopt;
+            }
+            cl.tolerance = *t;
+            reportOnly = true;
+            break;
+        }
+        case ValueOption::Filter: {
+            const auto f = parseDisplayFilter(v);
+            if (!f) {
+                error = "unknown filter '" + v + "' (use one of the filter texts or 0 to 6)";
+                return std::nullopt;
+            }
+            cl.filter = std::string(filterText(*f));
+            break;
+        }
+        }
     }
+    if (specGiven && cl.fileSpec.empty())
+        cl.fileSpec = "*.*"; // an empty text compares every file, as in the window
     if (csv && pdf) {
         error = "give --csv or --pdf, not both";
         return std::nullopt;
     }
-    if (!csv && !pdf && (cl.fileSpec != "*.*" || cl.filter != "All Files" || reportOnly)) {
+    if (!csv && !pdf && (specGiven || cl.filter != "All Files" || reportOnly)) {
         error = "--spec, --exclude, --filter and --tolerance need --csv or --pdf";
         return std::nullopt;
     }
@@ -125,14 +191,25 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         error = std::string(csv ? "--csv" : "--pdf") + " needs two directories, LEFT and RIGHT";
         return std::nullopt;
     }
-    if (!cl.directories.empty() && cl.directories.size() != 2) {
-        error = "give two directories, LEFT and RIGHT, or none";
+    if (cl.directories.size() > 2) {
+        error = "give at most two directories, LEFT and RIGHT";
         return std::nullopt;
     }
     cl.mode = csv   ? CommandLine::Mode::Csv
               : pdf ? CommandLine::Mode::Pdf
                     : CommandLine::Mode::Window;
     return cl;
+}
+
+int runInfoCommand(const CommandLine& cl) {
+    const std::string text = cl.mode == CommandLine::Mode::Version ? versionText() : helpText();
+    // Checked like a report: `quillfen --help > /dev/full` is trouble, not success.
+    const std::error_code err = writeStandardOutputFrom([&](const ByteSink& sink) { sink(text); });
+    if (err) {
+        reportError("Error writing to standard output\n" + err.message());
+        return 2;
+    }
+    return 0;
 }
 
 bool compareForReport(const CommandLine& cl, Workspace& ws) {
@@ -175,7 +252,7 @@ int runCsvCommand(const CommandLine& cl) {
 // The manual page's synopsis, options and exit statuses are made from this text at build
 // time: keep its "Usage:", "Options:" and "Exit status" blocks in their shape.
 std::string helpText() {
-    return "Usage: quillfen [LEFT RIGHT]\n"
+    return "Usage: quillfen [LEFT [RIGHT]]\n"
            "       quillfen --csv FILE [--spec SPECS] [--exclude PATTERNS] [--filter FILTER]"
            " [--tolerance TOLERANCE] LEFT RIGHT\n"
            "       quillfen --pdf FILE [--spec SPECS] [--exclude PATTERNS] [--filter FILTER]"
@@ -183,21 +260,27 @@ std::string helpText() {
            "       quillfen --help | --version\n"
            "\n"
            "Compares the files of two directories side by side. Without arguments the\n"
-           "window opens; with LEFT and RIGHT it opens on both and compares them at once.\n"
+           "window opens; with LEFT alone it opens with LEFT on the left side; with LEFT\n"
+           "and RIGHT it opens on both and compares them at once.\n"
            "\n"
            "Options:\n"
            "  --csv FILE       compare without a window and write the CSV report to FILE,\n"
-           "                   or to standard output for -\n"
+           "                   or to standard output for -; a pipe, a terminal or a\n"
+           "                   descriptor such as /dev/stdout is written as it is open\n"
+           "                   (appended to after >>), a regular file is replaced whole\n"
            "  --pdf FILE       compare without a window and write the pages that Print\n"
-           "                   prints to the PDF file FILE, or to standard output for -;\n"
-           "                   differences in colour, as on a colour printer\n"
+           "                   prints to the PDF file FILE, or to standard output for -,\n"
+           "                   as --csv writes; differences in colour, as on a colour\n"
+           "                   printer, unless --mono is given or the preferences ask for\n"
+           "                   monochrome printing\n"
            "  --mono           with --pdf: differences underlined, not coloured, as when\n"
            "                   the preferences ask for monochrome printing\n"
            "  --spec SPECS     comma-separated wildcard patterns of the files to compare,\n"
-           "                   \"*.*\" when not given; needs --csv or --pdf\n"
+           "                   \"*.*\" when not given; given again, the patterns add up;\n"
+           "                   needs --csv or --pdf\n"
            "  --exclude PATTERNS  comma-separated wildcard patterns of files to leave out\n"
-           "                   of both sides, as Options, Exclusions does; needs --csv or\n"
-           "                   --pdf\n"
+           "                   of both sides, as Options, Exclusions does; given again,\n"
+           "                   the patterns add up; needs --csv or --pdf\n"
            "  --filter FILTER  the rows to write: one of All Files, Matching File Names,\n"
            "                   Different File Names, Different Size, Different Date/Time,\n"
            "                   Left Side Newer, Right Side Newer; or its number 0 to 6;\n"
@@ -210,6 +293,8 @@ std::string helpText() {
            "  --version        show the version and exit\n"
            "  --               take every later argument as a directory\n"
            "\n"
+           "An option's value may also be attached: --csv=FILE, --spec=SPECS.\n"
+           "\n"
            "The window also takes Qt's standard options, such as -style NAME,\n"
            "-platform NAME and -reverse.\n"
            "\n"
@@ -218,7 +303,7 @@ std::string helpText() {
            "  1  some row differs: a file on one side only, another size or another date\n"
            "     and time\n"
            "  2  trouble: bad arguments, an unreadable directory or a failed write, with a\n"
-           "     message on standard error\n";
+           "     message on standard error (also for --help and --version)\n";
 }
 
 std::string versionText() {

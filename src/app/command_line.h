@@ -19,7 +19,7 @@ struct CommandLine {
     std::string filter = "All Files";
     std::string exclusions; // --exclude: none when empty
     TimeTolerance tolerance = TimeTolerance::Exact;
-    std::vector<std::string> directories; // none or two
+    std::vector<std::string> directories; // none, LEFT alone, or LEFT and RIGHT
 };
 
 // Nothing, with `error` set, when the arguments make no sense.
@@ -28,6 +28,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
 
 // Exit status: 0 nothing differs, 1 some row differs, 2 trouble (message on stderr).
 int runCsvCommand(const CommandLine& cl);
+// --help and --version: the text on standard output, 2 when it cannot be written.
+int runInfoCommand(const CommandLine& cl);
 int runPdfCommand(const CommandLine& cl); // in pdf_command.cpp
 
 struct Workspace;

@@ -32,11 +32,8 @@ int main(int argc, char** argv) {
     }
     switch (cl->mode) {
     case CommandLine::Mode::Help:
-        std::cout << helpText();
-        return 0;
     case CommandLine::Mode::Version:
-        std::cout << versionText();
-        return 0;
+        return runInfoCommand(*cl);
     case CommandLine::Mode::Csv:
         return runCsvCommand(*cl);
     case CommandLine::Mode::Pdf:

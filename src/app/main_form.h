@@ -111,6 +111,8 @@ public:
     // `quillfen LEFT RIGHT`: both sides on these directories, compared at once. Each list
     // reads its subdirectories once, when the comparison opens it.
     void compareAtStart(const PerSide<std::string>& directories);
+    // `quillfen DIR`: the left side opened on DIR, nothing compared.
+    void openAtStart(const std::string& left);
     void ExporttoCSVFile1Click();
     void Print1Click(); // Print1 and cmdPrint
     void PrintListing();

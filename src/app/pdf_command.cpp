@@ -1,5 +1,5 @@
 // quillfen --pdf: the printed listing written to a PDF file without a window, the same
-// pages Print sends to a printer, through the same Qt printer.
+// pages Print sends to a printer, drawn straight into the file or the stream.
 #include "app/command_line.h"
 #include "compare/workspace.h"
 #include "platform/clock.h"
@@ -11,13 +11,10 @@
 #include "reports/csv_report.h"
 #include "reports/print_layout.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPageSize>
 #include <QPrinter>
-#include <QTemporaryFile>
 
 #include <memory>
 
@@ -54,32 +51,32 @@ int runPdfCommand(const CommandLine& cl) {
         Workspace ws;
         if (!compareForReport(cl, ws))
             return 2;
-        const Settings settings = LoadSettings(userSettingsStore());
-        const bool printInColor = !cl.mono && !settings.PrintMono;
+        Settings settings = LoadSettings(userSettingsStore());
+        settings.PrintMono = settings.PrintMono || cl.mono;
+        // The PDF printer keeps colour: only the settings decide.
+        PrintColorFacts facts;
+        facts.deviceColor = true;
+        facts.queueDefault = ColorMode::Color;
+        const bool printInColor = decidePrintInColor(settings, facts);
         const std::string now = printDateTimeText(systemClock().nowSeconds(), ws.formats);
 
-        // Printed aside first, so that a failure leaves no partial file under the name.
-        QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/quillfen-XXXXXX.pdf"));
-        if (!scratch.open())
-            throw UserError("Unable to make a temporary file\n" +
-                            scratch.errorString().toStdString());
-        scratch.close();
-        try {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(scratch.fileName());
-            printer.setPageSize(localePageSize());
-            printer.setDocName(QStringLiteral("Quillfen"));
-            const std::unique_ptr<PrintSurface> surface = openPrintSurface(printer);
+        // The page set up as the print dialog's PDF printer starts.
+        QPrinter setup(QPrinter::HighResolution);
+        setup.setOutputFormat(QPrinter::PdfFormat);
+        setup.setPageSize(localePageSize());
+        const ByteProducer print = [&](const ByteSink& sink) {
+            const std::unique_ptr<PrintSurface> surface =
+                openPdfSurface(setup, printJobTitle(ws), sink);
             printListingPages(ws, settings, printInColor, now, *surface, [](const std::string&) {});
+        };
+        std::error_code err;
+        try {
+            err = cl.pdfFile == "-" ? writeStandardOutputFrom(print)
+                                    : writeFileReplacingFrom(cl.pdfFile, print);
         } catch (const UserError& e) {
             reportError("Error writing to file " + cl.pdfFile + "\n" + e.what());
             return 2;
         }
-        const std::string printed = QFile::encodeName(scratch.fileName()).toStdString();
-        const ByteProducer copy = [&](const ByteSink& sink) { copyPrintedPages(printed, sink); };
-        const std::error_code err = cl.pdfFile == "-" ? writeStandardOutputFrom(copy)
-                                                      : writeFileReplacingFrom(cl.pdfFile, copy);
         if (err) {
             reportError("Error writing to file " + cl.pdfFile + "\n" + err.message());
             return 2;

@@ -85,6 +85,10 @@ ProgressDialog::ProgressDialog(QWidget* owner, Progress& progress, std::string g
     cmdCancel = new QPushButton("Cancel", this);
     cmdCancel->setObjectName("cmdCancel");
     cmdCancel->setFixedSize(75, 25);
+    // Not the default button: an Enter meant for the window behind, or typed on, must not
+    // stop the copy. Escape, the close box and a click do.
+    cmdCancel->setAutoDefault(false);
+    cmdCancel->setDefault(false);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancelClick(); });
 
     auto* box = new QVBoxLayout(this);

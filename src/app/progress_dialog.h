@@ -45,7 +45,8 @@ public:
     QLabel* lblBytes;
     QPushButton* cmdCancel;
 
-    // Esc and the close box cancel, like the button; the dialog stays until the work ends.
+    // Esc and the close box cancel, like the button (Enter does not); the dialog stays
+    // until the work ends.
     void reject() override;
 
     // Shows the work's progress now; closes the dialog once the work has ended.

@@ -93,6 +93,11 @@ void TfrmMain::compareAtStart(const PerSide<std::string>& directories) {
     }
 }
 
+void TfrmMain::openAtStart(const std::string& left) {
+    drives[Side::Left]->selectMountPoint(services_.volumes->volumeOf(left));
+    openSideDirectory(Side::Left, left);
+}
+
 void setDesktopIdentity() {
     QApplication::setApplicationName("Quillfen");
     QGuiApplication::setDesktopFileName(QStringLiteral(QUILLFEN_APP_ID));
@@ -128,6 +133,12 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& directories
 #else
             (void)started;
 #endif
+        });
+    }
+    if (opened.size() == 1) {
+        // What a file manager's Open With passes for one folder; a refusal shows in the window.
+        QTimer::singleShot(0, &frmMain, [&frmMain, &opened] {
+            frmMain.guarded([&] { frmMain.openAtStart(opened[0]); });
         });
     }
     frmMain.show();

@@ -37,8 +37,8 @@ Forms createForms(const MainServices& services = {});
 // entry by it) and the window icon, drawn in every size from the application icon.
 void setDesktopIdentity();
 
-// The window program; with two directories, both lists open on them and they are compared
-// at once.
+// The window program; with one directory, the left list opens on it; with two, both lists
+// open on them and they are compared at once.
 int runWindow(int argc, char** argv, const std::vector<std::string>& directories);
 
 } // namespace quillfen

@@ -142,6 +142,7 @@ void applyComparison(Workspace& ws, ComparisonRead&& read) {
     }
     ws.fileSpec = ws.listedFileSpec = read.request.fileSpec;
     ws.listedExclusions = read.request.exclusions;
+    ws.listedFilter = read.request.filter;
     addToHistory(ws.fileSpecHistory, ws.fileSpec);
     if (!read.request.exclusions.empty())
         addToHistory(ws.exclusionHistory, read.request.exclusions);

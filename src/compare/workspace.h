@@ -41,6 +41,7 @@ struct Workspace {
     std::string listedExclusions; // the exclusions the shown listing was read with
     std::vector<std::string> exclusionHistory;
     DisplayFilter filter = DisplayFilter::AllFiles;
+    DisplayFilter listedFilter = DisplayFilter::AllFiles; // the filter of the shown rows
     Side activeSide = Side::Left;
     std::string statusText;
     DisplayFormats formats;

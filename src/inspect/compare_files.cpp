@@ -12,7 +12,16 @@ bool isBlank(char c) {
 
 } // namespace
 
-std::vector<std::string> splitCommandWords(std::string_view text) {
+std::string noDiffToolText(const std::string& settingsFile) {
+    return "No program to compare files with was found.\n"
+           "Install one of meld, kdiff3, kompare or diffuse, or name yours in the settings file"
+           " (" +
+           (settingsFile.empty() ? std::string("Velmora.ini") : settingsFile) +
+           ") as a line such as: DiffTool=meld %1 %2";
+}
+
+std::optional<std::vector<std::string>> splitCommandWords(std::string_view text,
+                                                          std::string& error) {
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -24,17 +33,36 @@ std::vector<std::string> splitCommandWords(std::string_view text) {
         while (i < text.size() && !isBlank(text[i])) {
             const char c = text[i++];
             if (c == '\'') {
-                while (i < text.size() && text[i] != '\'')
-                    word += text[i++];
-                ++i;
-            } else if (c == '"') {
-                while (i < text.size() && text[i] != '"') {
-                    if (text[i] == '\\' && i + 1 < text.size() &&
-                        (text[i + 1] == '"' || text[i + 1] == '\\'))
-                        ++i;
-                    word += text[i++];
+                const std::size_t close = text.find('\'', i);
+                if (close == std::string_view::npos) {
+                    error = "unmatched ' in the command";
+                    return std::nullopt;
                 }
-                ++i;
+                word += text.substr(i, close - i);
+                i = close + 1;
+            } else if (c == '"') {
+                for (;;) {
+                    if (i == text.size()) {
+                        error = "unmatched \" in the command";
+                        return std::nullopt;
+                    }
+                    const char q = text[i++];
+                    if (q == '"')
+                        break;
+                    // As in a shell: within double quotes a backslash quotes only these.
+                    if (q == '\\' && i < text.size() &&
+                        (text[i] == '"' || text[i] == '\\' || text[i] == '$' || text[i] == '`')) {
+                        word += text[i++];
+                        continue;
+                    }
+                    word += q;
+                }
+            } else if (c == '\\') {
+                if (i == text.size()) {
+                    error = "a \\ ends the command";
+                    return std::nullopt;
+                }
+                word += text[i++];
             } else {
                 word += c;
             }
@@ -82,8 +110,8 @@ bool compareFilesEnabled(const Workspace& ws) {
            ws.comparison.hasFile(Side::Right, std::size_t(row));
 }
 
-void compareCurrentFiles(const Workspace& ws, const std::string& diffTool, ProgramStarter& starter,
-                         Prompter& prompter) {
+void compareCurrentFiles(const Workspace& ws, const DiffToolSetting& diffTool,
+                         ProgramStarter& starter, Prompter& prompter) {
     if (!compareFilesEnabled(ws))
         return;
     const std::size_t row = std::size_t(ws.side(ws.activeSide).currentRow);
@@ -94,27 +122,30 @@ void compareCurrentFiles(const Workspace& ws, const std::string& diffTool, Progr
     const std::string right =
         joinPath(ws.side(Side::Right).listedDirectory, ws.comparison.nameAt(Side::Right, row));
 
-    std::vector<std::string> words = splitCommandWords(diffTool);
-    if (words.empty()) {
+    std::string error;
+    std::optional<std::vector<std::string>> words = splitCommandWords(diffTool.command, error);
+    if (!words) {
+        prompter.message("Error",
+                         "Unable to start the DiffTool of the settings file " +
+                             diffTool.settingsFile + "\n" + error + ": " + diffTool.command,
+                         MessageIcon::Stop);
+        return;
+    }
+    if (words->empty()) {
         for (const char* known : kKnownDiffTools)
             if (starter.find(known)) {
-                words = {known};
+                words = std::vector<std::string>{known};
                 break;
             }
-        if (words.empty()) {
-            prompter.message("Warning", kNoDiffToolText, MessageIcon::Warning);
+        if (words->empty()) {
+            prompter.message("Warning", noDiffToolText(diffTool.settingsFile),
+                             MessageIcon::Warning);
             return;
         }
     }
-    std::vector<std::string> argv = substitutePaths(words, left, right);
-    const std::optional<std::string> program = starter.find(argv[0]);
-    std::error_code err = std::make_error_code(std::errc::no_such_file_or_directory);
-    if (program) {
-        argv[0] = *program;
-        err = starter.start(argv);
-    }
-    if (err)
-        prompter.message("Error", "Unable to start " + words[0] + "\n" + err.message(),
+    const std::vector<std::string> argv = substitutePaths(*words, left, right);
+    if (const std::error_code err = starter.start(argv))
+        prompter.message("Error", "Unable to start " + words->front() + "\n" + err.message(),
                          MessageIcon::Stop);
 }
 

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,40 @@ std::error_code resolveLinks(const std::string& path, std::string& out) {
                 : p.substr(0, slash + 1) + link;
     }
     return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+}
+
+// The descriptor a name like /dev/stdout, /dev/fd/N or /proc/self/fd/N stands for: the
+// last link before the file lives in this process's own descriptor directory. Opening
+// such a name anew would start a second open file at offset 0 and without O_APPEND (a
+// `>> log` would be overwritten); following its link to a regular file would rename a
+// new file over the one the shell opened.
+std::optional<int> ownDescriptorNamed(const std::string& path) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const std::size_t slash = p.rfind('/');
+        if (slash != std::string::npos) {
+            const std::string dir = slash == 0 ? "/" : p.substr(0, slash);
+            const std::string name = p.substr(slash + 1);
+            char real[PATH_MAX];
+            if (::realpath(dir.c_str(), real) != nullptr && !name.empty() &&
+                name.find_first_not_of("0123456789") == std::string::npos && name.size() < 10 &&
+                (std::string(real) == "/proc/self/fd" ||
+                 std::string(real) == "/proc/" + std::to_string(::getpid()) + "/fd"))
+                return std::stoi(name);
+        }
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return std::nullopt;
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(p.c_str(), buf, sizeof buf);
+        if (n < 0 || std::size_t(n) == sizeof buf)
+            return std::nullopt;
+        const std::string link(buf, std::size_t(n));
+        p = (!link.empty() && link.front() == '/') || slash == std::string::npos
+                ? link
+                : p.substr(0, slash + 1) + link;
+    }
+    return std::nullopt;
 }
 
 // The directory of the final name, held open so that every later step acts in the
@@ -161,6 +196,15 @@ std::error_code writeFileReplacing(const std::string& path, std::string_view byt
 std::error_code writeFileReplacingFrom(const std::string& path, const ByteProducer& produce) {
     if (path.empty())
         return std::make_error_code(std::errc::no_such_file_or_directory);
+    if (const std::optional<int> fd = ownDescriptorNamed(path)) {
+        // Written through the descriptor itself, in its own mode and at its own offset.
+        struct stat own;
+        if (::fstat(*fd, &own) != 0)
+            return lastError();
+        if (S_ISDIR(own.st_mode))
+            return std::make_error_code(std::errc::is_a_directory);
+        return writeProduced(*fd, produce);
+    }
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))

@@ -17,8 +17,9 @@ public:
     // first match on PATH; nothing when there is none.
     virtual std::optional<std::string> find(const std::string& name) = 0;
 
-    // Starts the executable `argv[0]` with `argv` and does not wait for it to end; the
-    // reason when it cannot be started.
+    // Starts `argv[0]` (a name without "/" found on PATH, as a shell finds it) with `argv`,
+    // with every signal at its default disposition, and does not wait for it to end; the
+    // reason when it cannot be started (EACCES for a file that is not executable).
     virtual std::error_code start(const std::vector<std::string>& argv) = 0;
 };
 

@@ -1,13 +1,16 @@
 #include "platform/qt_print_surface.h"
 
-#include "platform/print_system.h"
 #include "platform/user_error.h"
 
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
+#include <QIODevice>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPen>
+#include <QPrintEngine>
 #include <QPrinter>
 
 #include <array>
@@ -18,6 +21,10 @@ namespace quillfen {
 
 namespace {
 
+// The print dialog keeps the printer options it offers (the PPD's choices) on the printer
+// engine under this key, as name and value pairs, and Qt's own CUPS engine reads them back.
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
 QColor toQColor(std::uint32_t winColor) {
     return QColor(int(winColor & 0xFF), int((winColor >> 8) & 0xFF), int((winColor >> 16) & 0xFF));
 }
@@ -26,9 +33,36 @@ QString utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-class QtPrintSurface final : public PrintSurface {
+// The PDF writer's output, handed on as it comes.
+class SinkDevice final : public QIODevice {
 public:
-    explicit QtPrintSurface(QPrinter& printer) : printer_(printer) {
+    explicit SinkDevice(const ByteSink& sink) : sink_(sink) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        sink_(std::string_view(data, std::size_t(size)));
+        return size;
+    }
+
+private:
+    const ByteSink& sink_;
+};
+
+QStringList cupsOptionsOf(const QPrinter& printer) {
+    QPrintEngine* engine = printer.printEngine();
+    return engine != nullptr ? engine->property(kCupsOptions).toStringList() : QStringList();
+}
+
+class PdfSurface final : public PrintSurface {
+public:
+    PdfSurface(const QPrinter& setup, const std::string& title, const ByteSink& sink)
+        : device_(sink), writer_(&device_) {
+        writer_.setResolution(setup.resolution());
+        writer_.setPageLayout(setup.pageLayout());
+        writer_.setTitle(utf8(title));
+        writer_.setCreator(QStringLiteral("Quillfen"));
         for (int i = 0; i < 4; ++i) {
             QFont f(QStringLiteral("Arial"));
             f.setStyleHint(QFont::SansSerif); // a metric-compatible face where Arial is absent
@@ -37,9 +71,8 @@ public:
             f.setUnderline(i & 2);
             fonts_[std::size_t(i)] = f;
         }
-        if (!painter_.begin(&printer))
-            throw UserError("Unable to start printing on " + printerTarget(printer));
-        // The metrics of the printer's resolution, as the painter draws them.
+        if (!painter_.begin(&writer_))
+            throw UserError("Unable to start printing");
         for (int bold = 0; bold < 2; ++bold) {
             painter_.setFont(fonts_[std::size_t(bold)]);
             metrics_[std::size_t(bold)].emplace(painter_.fontMetrics());
@@ -48,12 +81,9 @@ public:
         painter_.setPen(QPen(Qt::black, 1, Qt::SolidLine));
     }
 
-    ~QtPrintSurface() override {
-        // A print that failed half-way is abandoned, not sent.
-        if (painter_.isActive()) {
-            printer_.abort();
+    ~PdfSurface() override {
+        if (painter_.isActive())
             painter_.end();
-        }
     }
 
     int textWidth(std::string_view text, bool bold) override {
@@ -66,36 +96,27 @@ public:
     }
 
     PrintDevice device() override {
-        const QRectF paper = printer_.paperRect(QPrinter::DevicePixel);
-        const QRectF page = printer_.pageRect(QPrinter::DevicePixel);
-        return {printer_.logicalDpiX(), printer_.logicalDpiY(), int(std::lround(paper.height())),
-                int(std::lround(page.top() - paper.top()))};
+        const int dpi = writer_.resolution();
+        const QPageLayout layout = writer_.pageLayout();
+        const QRect full = layout.fullRectPixels(dpi);
+        const QRect paint = layout.paintRectPixels(dpi);
+        return {dpi, dpi, full.height(), paint.top() - full.top()};
     }
 
     void drawPage(const PrintPage& page) override {
-        if (pages_++ > 0 && !printer_.newPage())
-            throw UserError("Unable to print page " + std::to_string(page.number) + " on " +
-                            printerTarget(printer_));
+        if (pages_++ > 0 && !writer_.newPage())
+            throw UserError("Unable to print page " + std::to_string(page.number));
         for (const PrintStep& step : page.steps) {
             if (const auto* t = std::get_if<PrintText>(&step))
                 drawText(*t);
             else
                 drawLine(std::get<PrintLine>(step));
         }
-        failIfPrinterFailed();
     }
 
     void finish() override {
-        const std::string target = printerTarget(printer_);
-        const bool ended = painter_.end();
-        if (!ended || printer_.printerState() == QPrinter::Error)
-            throw UserError("Printing on " + target + " failed");
-        if (printer_.outputFormat() == QPrinter::PdfFormat &&
-            !pdfFileComplete(QFile::encodeName(printer_.outputFileName()).toStdString()))
-            throw UserError("Error writing to file " + target);
-        if (printer_.outputFormat() == QPrinter::NativeFormat)
-            if (const std::optional<std::string> why = lastPrintJobError())
-                throw UserError("Printing on " + target + " failed\n" + *why);
+        if (!painter_.end())
+            throw UserError("Unable to finish the printed pages");
     }
 
 private:
@@ -129,12 +150,8 @@ private:
         }
     }
 
-    void failIfPrinterFailed() {
-        if (printer_.printerState() == QPrinter::Error)
-            throw UserError("Printing on " + printerTarget(printer_) + " failed");
-    }
-
-    QPrinter& printer_;
+    SinkDevice device_;
+    QPdfWriter writer_;
     QPainter painter_;
     std::array<QFont, 4> fonts_; // regular, bold, each plain and underlined
     std::array<std::optional<QFontMetrics>, 2> metrics_;
@@ -145,52 +162,68 @@ private:
 
 } // namespace
 
-std::unique_ptr<PrintSurface> openPrintSurface(QPrinter& printer) {
-    return std::make_unique<QtPrintSurface>(printer);
+std::unique_ptr<PrintSurface> openPdfSurface(const QPrinter& setup, const std::string& title,
+                                             const ByteSink& sink) {
+    return std::make_unique<PdfSurface>(setup, title, sink);
 }
 
-bool chosenPrinterIsColor(const QPrinter& printer) {
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        return true;
-    return PrinterIsColor(printer.printerName().toStdString());
+PrintColorFacts printColorFacts(const QPrinter& printer) {
+    PrintColorFacts facts;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        facts.deviceColor = true;
+        facts.queueDefault = ColorMode::Color;
+    } else {
+        facts = queueColorFacts(printer.printerName().toStdString());
+        const QStringList options = cupsOptionsOf(printer);
+        for (qsizetype i = 0; i + 1 < options.size(); i += 2)
+            if (const ColorMode m =
+                    colorModeOption(options[i].toStdString(), options[i + 1].toStdString());
+                m != ColorMode::Unset)
+                facts.job = m;
+    }
+    // The dialog's Grayscale: Qt prints it gray, and a queue is told so.
+    facts.drawsGray = printer.colorMode() == QPrinter::GrayScale;
+    return facts;
+}
+
+PrintOptions printJobOptions(const QPrinter& printer) {
+    PrintOptions o;
+    const QPageLayout layout = printer.pageLayout();
+    o.emplace_back("media", layout.pageSize().key().toStdString());
+    if (printer.copyCount() > 1) {
+        o.emplace_back("copies", std::to_string(printer.copyCount()));
+        if (printer.collateCopies())
+            o.emplace_back("Collate", "True");
+    }
+    const bool portrait = layout.orientation() == QPageLayout::Portrait;
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        o.emplace_back("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        o.emplace_back("sides", portrait ? "two-sided-long-edge" : "two-sided-short-edge");
+        break;
+    case QPrinter::DuplexLongSide:
+        o.emplace_back("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        o.emplace_back("sides", "two-sided-short-edge");
+        break;
+    }
+    if (!portrait)
+        o.emplace_back("landscape", "");
+    const QStringList options = cupsOptionsOf(printer);
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2)
+        o.emplace_back(options[i].toStdString(), options[i + 1].toStdString());
+    if (printer.colorMode() == QPrinter::GrayScale)
+        o.emplace_back("print-color-mode", "monochrome");
+    return o;
 }
 
 std::string printerTarget(const QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat || !printer.outputFileName().isEmpty())
         return QFile::encodeName(printer.outputFileName()).toStdString();
     return printer.printerName().toStdString();
-}
-
-bool pdfFileComplete(const std::string& path) {
-    QFile f(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = f.size();
-    constexpr qint64 kTail = 64;
-    if (size < kTail || !f.seek(size - kTail))
-        return false;
-    const QByteArray tail = f.read(kTail);
-    const qsizetype at = tail.lastIndexOf("startxref");
-    if (at < 0 || !tail.trimmed().endsWith("%%EOF"))
-        return false;
-    bool ok = false;
-    const qint64 xref = tail.mid(at + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
-    if (!ok || xref < 0 || xref >= size || !f.seek(xref))
-        return false;
-    return f.read(4) == "xref";
-}
-
-void copyPrintedPages(const std::string& path, const ByteSink& sink) {
-    QFile from(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!from.open(QIODevice::ReadOnly))
-        throw UserError("Unable to read the printed pages\n" + from.errorString().toStdString());
-    std::array<char, 64 * 1024> buf;
-    for (qint64 n; (n = from.read(buf.data(), qint64(buf.size()))) != 0;) {
-        if (n < 0)
-            throw UserError("Unable to read the printed pages\n" +
-                            from.errorString().toStdString());
-        sink(std::string_view(buf.data(), std::size_t(n)));
-    }
 }
 
 } // namespace quillfen

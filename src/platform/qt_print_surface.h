@@ -1,9 +1,12 @@
-// The print surface on a Qt printer: a QPainter over a QPrinter already set up (printer or
-// output file, paper, orientation), drawing "Arial" at 9 points with a one-unit black pen.
+// The print surface on Qt's PDF writer: the document drawn as PDF, "Arial" at 9 points with
+// a one-unit black pen, on the paper, orientation and resolution of a QPrinter that the
+// print dialog set up, and handed to a sink as it is written: the replacement of a PDF
+// file, standard output, or a job on a print queue. No temporary file stands between.
 #pragma once
 
 #include "platform/file_writer.h"
 #include "platform/print_surface.h"
+#include "platform/print_system.h"
 
 #include <memory>
 #include <string>
@@ -12,23 +15,21 @@ class QPrinter;
 
 namespace quillfen {
 
-// Starts the document; throws UserError when the print system refuses it.
-std::unique_ptr<PrintSurface> openPrintSurface(QPrinter& printer);
+// Starts the document on the geometry of `setup`; its bytes go to `sink`, which must stay
+// valid until the surface is finished or gone. Throws UserError when it cannot start.
+std::unique_ptr<PrintSurface> openPdfSurface(const QPrinter& setup, const std::string& title,
+                                             const ByteSink& sink);
 
-// Whether the printer prints in colour: the PDF writer does; a print queue answers for
-// itself (PrinterIsColor).
-bool chosenPrinterIsColor(const QPrinter& printer);
+// What the chosen printer does with colour: the PDF writer keeps it (but for the dialog's
+// Grayscale); a queue answers for itself and for the user's defaults, and the job's own
+// options (the dialog's colour mode and its printer options) come first.
+PrintColorFacts printColorFacts(const QPrinter& printer);
+
+// The options Qt would hand a queue for this printer: paper, copies, sides, orientation,
+// colour mode and the dialog's printer options.
+PrintOptions printJobOptions(const QPrinter& printer);
 
 // How a printer is named in messages: its queue, or its output file.
 std::string printerTarget(const QPrinter& printer);
-
-// Whether a finished PDF file holds the whole document: its cross-reference table stands
-// where its trailer says. Writes that failed on the way (a full disk) leave it elsewhere
-// or leave no trailer at all.
-bool pdfFileComplete(const std::string& path);
-
-// Hands the pages printed into a file at `path` to `sink`, piece by piece, so that the
-// report writer can put them into place whole; throws UserError when they cannot be read.
-void copyPrintedPages(const std::string& path, const ByteSink& sink);
 
 } // namespace quillfen

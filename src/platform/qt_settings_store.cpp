@@ -1,20 +1,20 @@
 #include "platform/file_writer.h"
+#include "platform/ini_lines.h"
 #include "platform/settings_store.h"
 #include "platform/user_error.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryFile>
-#include <QUuid>
 
-#include <cstdio>
+#include <cerrno>
 #include <optional>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillfen {
 
@@ -27,57 +27,63 @@ std::string nativePath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-std::optional<QByteArray> fileBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+// The file's bytes; nothing with `err` clear when there is no file.
+std::optional<std::string> fileBytes(const std::string& path, std::error_code& err) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            err = {errno, std::system_category()};
         return std::nullopt;
-    return f.readAll();
+    }
+    std::string bytes;
+    char buf[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            err = {errno, std::system_category()};
+        if (n <= 0)
+            break;
+        bytes.append(buf, std::size_t(n));
+    }
+    ::close(fd);
+    if (err)
+        return std::nullopt;
+    return bytes;
 }
 
-using Values = QList<std::pair<QString, QVariant>>;
-
-Values valuesOf(const QSettings& s) {
-    Values v;
-    for (const QString& key : s.allKeys())
-        v.emplaceBack(key, s.value(key));
-    return v;
+std::int64_t milliseconds(const timespec& t) {
+    return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// Whether the bytes of `path` parse to exactly `expected`. They are parsed from a copy
-// under another name, since Qt answers a second QSettings of one file from its cache.
-bool fileHolds(const QString& path, const Values& expected) {
-    const std::optional<QByteArray> bytes = fileBytes(path);
-    if (!bytes)
-        return false;
-    QTemporaryFile copy(QFileInfo(path).absolutePath() + QStringLiteral("/.verify-XXXXXX.ini"));
-    if (!copy.open() || copy.write(*bytes) != bytes->size() || !copy.flush())
-        return false;
-    copy.close();
-    const QSettings written(copy.fileName(), kFormat);
-    if (written.status() != QSettings::NoError || written.allKeys().size() != expected.size())
-        return false;
-    for (const auto& [key, value] : expected)
-        if (written.value(key) != value)
-            return false;
-    return true;
-}
-
-// The new file keeps the old one's permissions. And Qt reloads a cached settings file
-// only when its size or its time to the millisecond changed, so the new file must not
-// carry the old one's time.
-void matchPrevious(const std::string& file, const std::string& previous) {
-    struct stat old, now;
-    if (::stat(previous.c_str(), &old) != 0 || ::stat(file.c_str(), &now) != 0)
+// Qt reloads a cached settings file only when its size or its time to the millisecond
+// changed: a rewrite of the same size within that millisecond gets the next one.
+void markChanged(const std::string& path, const std::optional<struct stat>& before) {
+    struct stat now;
+    if (!before || ::stat(path.c_str(), &now) != 0 || now.st_size != before->st_size ||
+        milliseconds(now.st_mtim) > milliseconds(before->st_mtim))
         return;
-    ::chmod(file.c_str(), old.st_mode & 07777);
-    const auto ms = [](const timespec& t) {
-        return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-    };
-    if (ms(now.st_mtim) > ms(old.st_mtim))
-        return;
-    const std::int64_t next = ms(old.st_mtim) + 1;
+    const std::int64_t next = milliseconds(before->st_mtim) + 1;
     const timespec times[2] = {{0, UTIME_OMIT}, {time_t(next / 1000), long(next % 1000) * 1000000}};
-    ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// The directory and its parents, as far as they are missing.
+std::error_code makeDirectories(const std::string& dir) {
+    struct stat st;
+    if (::stat(dir.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? std::error_code()
+                                   : std::make_error_code(std::errc::not_a_directory);
+    if (errno != ENOENT)
+        return {errno, std::system_category()};
+    const std::size_t slash = dir.find_last_of('/');
+    if (slash != std::string::npos && slash > 0)
+        if (const std::error_code e = makeDirectories(dir.substr(0, slash)))
+            return e;
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return {errno, std::system_category()};
+    return {};
 }
 
 class QtSettingsStore final : public SettingsStore {
@@ -96,46 +102,48 @@ public:
         return v.toString().toStdString();
     }
 
-    // QSettings writes the new file over the old one even when a short write cut it
-    // off, and reports success. So it writes a copy beside the settings file, the copy
-    // is checked, and only a complete copy is renamed over the settings file.
+    std::optional<std::string> readVerbatim(const std::string& name) override {
+        // The user's file first, then the machine-wide one, as QSettings falls back.
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+            const QSettings settings(kFormat, scope, kOrganisation);
+            std::error_code err;
+            if (const auto text = fileBytes(nativePath(settings.fileName()), err))
+                if (auto value = iniValueText(*text, name))
+                    return value;
+        }
+        return std::nullopt;
+    }
+
+    std::string location() const override { return nativePath(userFile()); }
+
+    // The value's line is set in the file as it stands and the file is written as the CSV
+    // report is: a complete new file renamed into place, never over a file the user may
+    // not write, in place where the directory takes no new file.
     void write(const std::string& name, std::uint32_t value) override {
-        QSettings user(kFormat, QSettings::UserScope, kOrganisation);
-        user.setFallbacksEnabled(false); // what the user's own file holds
-        const QString path = user.fileName();
-        const QString dir = QFileInfo(path).absolutePath();
-        const QFileInfo info(path);
-        if (user.status() != QSettings::NoError || (info.exists() && !info.isFile()) ||
-            !QDir().mkpath(dir))
-            throw UserError(failedToSetDataText(name));
+        const std::string path = location();
+        const auto fail = [&](const std::error_code& err) {
+            throw UserError(failedToSetDataText(name) + "\n" + path + ": " + err.message());
+        };
+        if (const std::error_code e =
+                makeDirectories(nativePath(QFileInfo(userFile()).absolutePath())))
+            fail(e);
+        std::optional<struct stat> before;
+        if (struct stat st; ::stat(path.c_str(), &st) == 0)
+            before = st;
+        std::error_code err;
+        const std::optional<std::string> old = fileBytes(path, err);
+        if (err)
+            fail(err);
+        const std::string text = setIniValue(old.value_or(""), name, std::to_string(value));
+        if (const std::error_code e = writeFileReplacing(path, text))
+            fail(e);
+        markChanged(path, before);
+    }
 
-        const QString key = QString::fromStdString(name);
-        const QString text = QString::number(value); // plain digits in the file
-        Values expected = valuesOf(user);
-        expected.removeIf([&](const auto& kv) { return kv.first == key; });
-        expected.emplaceBack(key, text);
-
-        const QString scratch = dir + QStringLiteral("/.Velmora-") +
-                                QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".ini");
-        bool ok = true;
-        if (const std::optional<QByteArray> old = fileBytes(path))
-            ok = !writeFileReplacing(nativePath(scratch),
-                                     std::string_view(old->constData(), std::size_t(old->size())));
-        if (ok) {
-            QSettings copy(scratch, kFormat);
-            copy.setValue(key, text);
-            copy.sync();
-            ok = copy.status() == QSettings::NoError;
-        }
-        ok = ok && fileHolds(scratch, expected);
-        if (ok) {
-            matchPrevious(nativePath(scratch), nativePath(path));
-            ok = std::rename(nativePath(scratch).c_str(), nativePath(path).c_str()) == 0;
-        }
-        if (!ok) {
-            QFile::remove(scratch);
-            throw UserError(failedToSetDataText(name));
-        }
+private:
+    static QString userFile() {
+        const QSettings user(kFormat, QSettings::UserScope, kOrganisation);
+        return user.fileName();
     }
 };
 

@@ -31,8 +31,13 @@ Options LoadOptions(SettingsStore& store) {
     if (const auto text = readQuietly(store, kKeepReplacedKey))
         if (const auto v = parseDword(*text); v && *v <= 1)
             o.keepReplacedInTrash = *v == 1;
-    if (const auto text = readQuietly(store, kDiffToolKey))
-        o.diffTool = *text;
+    // The command as written: the file's own unquoting would take its quotes apart.
+    try {
+        if (const auto text = store.readVerbatim(kDiffToolKey))
+            o.diffTool.command = *text;
+    } catch (const std::exception&) {
+    }
+    o.diffTool.settingsFile = store.location();
     return o;
 }
 

@@ -16,9 +16,17 @@ inline constexpr const char* kDiffToolKey = "DiffTool";
 inline constexpr const char* kRefreshKey = "RefreshAutomatically";
 inline constexpr const char* kKeepReplacedKey = "KeepReplacedFilesInTrash";
 
+// DiffTool as the settings file holds it, and where that file is, for the message that
+// tells the user how to name a tool.
+struct DiffToolSetting {
+    std::string command; // a program and its arguments with %1 and %2; empty: look for one
+    std::string settingsFile;
+    bool operator==(const DiffToolSetting&) const = default;
+};
+
 struct Options {
     TimeTolerance tolerance = TimeTolerance::Exact;
-    std::string diffTool; // a program and its arguments with %1 and %2; empty: look for one
+    DiffToolSetting diffTool;
     bool refreshAutomatically = false;
     bool keepReplacedInTrash = true; // it changes nothing but what the trash holds
 

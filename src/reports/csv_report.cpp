@@ -197,16 +197,39 @@ CsvFormatting defaultCsvFormatting() {
     return {cores > 1 ? std::min(cores - 1, 7u) : 0u};
 }
 
+ReportHeading reportHeading(const Workspace& ws) {
+    // Before the first comparison the rows are the one empty row: the typed text stands.
+    ReportHeading h;
+    h.fileSpec = ws.compared ? ws.listedFileSpec : ws.fileSpec;
+    h.exclusions = ws.compared ? ws.listedExclusions : std::string();
+    h.filter = std::string(filterText(ws.compared ? ws.listedFilter : ws.filter));
+    // The menu's words for it.
+    switch (ws.comparison.tolerance) {
+    case TimeTolerance::Exact:
+        break;
+    case TimeTolerance::TwoSeconds:
+        h.tolerance = "Within 2 Seconds";
+        break;
+    case TimeTolerance::HourShifts:
+        h.tolerance = "Ignore Exact Hour Shifts";
+        break;
+    }
+    return h;
+}
+
 void writeCsvReport(const Workspace& ws, const std::string& today,
                     const std::function<void(std::string_view)>& sink, const CsvFormatting& how) {
     static constexpr const char* kEol = "\r\n";
+    const ReportHeading h = reportHeading(ws);
     std::string out;
-    // The exclusions take the empty column B, so that a report without them is unchanged.
+    // The exclusions take the empty column B and the tolerance the empty column D, so that
+    // a report without them is unchanged.
     const std::string excluded =
-        ws.exclusions.empty() ? std::string() : csvField("Exclude: " + ws.exclusions);
-    out += csvField("File Specs: " + ws.fileSpec) + "," + excluded + "," +
-           csvField("Filter: " + std::string(filterText(ws.filter))) + ",," + csvField(today) +
-           kEol;
+        h.exclusions.empty() ? std::string() : csvField("Exclude: " + h.exclusions);
+    const std::string tolerance =
+        h.tolerance.empty() ? std::string() : csvField("Time Tolerance: " + h.tolerance);
+    out += csvField("File Specs: " + h.fileSpec) + "," + excluded + "," +
+           csvField("Filter: " + h.filter) + "," + tolerance + "," + csvField(today) + kEol;
     out += ",,,,,,,,,,Different,Left,Right";
     out += kEol;
     out += csvField(ws.side(Side::Left).listedDirectory) + ",,,,," +

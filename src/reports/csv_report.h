@@ -13,6 +13,18 @@
 
 namespace quillfen {
 
+// What decided the rows, as the headings of both reports name it: the file specification,
+// exclusions and filter the shown listing was read with (not a text typed since, nor the
+// request of a comparison that failed), and the time tolerance of its marks. Exclusions
+// and tolerance are empty when none and exact: a report without them is as it always was.
+struct ReportHeading {
+    std::string fileSpec;
+    std::string exclusions;
+    std::string filter;
+    std::string tolerance; // "Within 2 Seconds", "Ignore Exact Hour Shifts"; empty: exact
+};
+ReportHeading reportHeading(const Workspace& ws);
+
 // `today` is the local calendar date of the export, already in dateFormatText.
 std::string buildCsvReport(const Workspace& ws, const std::string& today);
 

@@ -52,9 +52,11 @@ PageMetrics pageMetrics(const PrintDevice& device, TextMeasurer& measurer) {
 }
 
 PrintHeading printHeading(const Workspace& ws, std::string dateTime) {
-    return {ws.fileSpec,
-            ws.exclusions,
-            std::string(filterText(ws.filter)),
+    ReportHeading h = reportHeading(ws);
+    return {std::move(h.fileSpec),
+            std::move(h.exclusions),
+            std::move(h.filter),
+            std::move(h.tolerance),
             std::move(dateTime),
             ws.side(Side::Left).listedDirectory,
             ws.side(Side::Right).listedDirectory};
@@ -64,8 +66,9 @@ PrintLayout::PrintLayout(const Workspace& ws, const Settings& settings, bool pri
                          PrintHeading heading, const PageMetrics& metrics, TextMeasurer& measurer)
     : ws_(ws), settings_(settings), printInColor_(printInColor), heading_(std::move(heading)),
       m_(metrics), measurer_(measurer) {
-    for (std::string* t : {&heading_.fileSpec, &heading_.exclusions, &heading_.filter,
-                           &heading_.dateTime, &heading_.leftDirectory, &heading_.rightDirectory})
+    for (std::string* t :
+         {&heading_.fileSpec, &heading_.exclusions, &heading_.filter, &heading_.tolerance,
+          &heading_.dateTime, &heading_.leftDirectory, &heading_.rightDirectory})
         *t = visibleUtf8(*t);
 }
 
@@ -121,8 +124,12 @@ void PrintLayout::PrintPageHeader(PrintPage& page) {
     bold.bold = true;
     const std::string excluded =
         heading_.exclusions.empty() ? std::string() : "     Exclude: " + heading_.exclusions;
+    const std::string tolerance =
+        heading_.tolerance.empty() ? std::string() : "     Time Tolerance: " + heading_.tolerance;
     text(page, inchesX(0.1), printY_,
-         "File Specs: " + heading_.fileSpec + excluded + "     Filter: " + heading_.filter, bold);
+         "File Specs: " + heading_.fileSpec + excluded + "     Filter: " + heading_.filter +
+             tolerance,
+         bold);
     text(page, inchesX(6), printY_, heading_.dateTime, bold);
     text(page, inchesX(7.3), printY_, "Page " + std::to_string(pageNumber_), bold);
     printY_ += roundToUnit(1.5 * m_.lineHeight);
@@ -189,6 +196,20 @@ void printListingPages(const Workspace& ws, const Settings& settings, bool print
         status("");
         throw;
     }
+}
+
+bool decidePrintInColor(const Settings& settings, const PrintColorFacts& facts) {
+    if (settings.PrintMono || facts.drawsGray || !facts.deviceColor)
+        return false;
+    for (const ColorMode m : {facts.job, facts.userDefault, facts.queueDefault})
+        if (m != ColorMode::Unset)
+            return m == ColorMode::Color;
+    return false;
+}
+
+std::string printJobTitle(const Workspace& ws) {
+    return "Quillfen: " + visibleUtf8(ws.side(Side::Left).listedDirectory) + " | " +
+           visibleUtf8(ws.side(Side::Right).listedDirectory);
 }
 
 std::string printDateTimeText(std::int64_t nowSeconds, const DisplayFormats& formats) {

@@ -5,6 +5,7 @@
 
 #include "compare/workspace.h"
 #include "platform/print_surface.h"
+#include "platform/print_system.h"
 #include "prefs/settings.h"
 
 #include <cstddef>
@@ -31,12 +32,13 @@ struct PrintHeading {
     std::string fileSpec;
     std::string exclusions; // shown only when there are some
     std::string filter;
+    std::string tolerance; // shown only when not exact
     std::string dateTime;
     std::string leftDirectory;
     std::string rightDirectory;
 };
 
-// What the workspace shows: its file specification, filter and compared directories.
+// What decided the rows (reportHeading) and the compared directories.
 PrintHeading printHeading(const Workspace& ws, std::string dateTime);
 
 class PrintLayout {
@@ -78,6 +80,15 @@ private:
 void printListingPages(const Workspace& ws, const Settings& settings, bool printInColor,
                        const std::string& dateTime, PrintSurface& surface,
                        const std::function<void(const std::string&)>& status);
+
+// Whether the differences print in colour (else underlined): not when the settings ask for
+// monochrome, nor when any link from the drawing to the paper loses colour: the printer
+// turns colours gray, cannot print colour, or the first colour mode set of the job's own
+// option, the user's default for the queue and the queue's default is not colour.
+bool decidePrintInColor(const Settings& settings, const PrintColorFacts& facts);
+
+// The name of the print job: the program and the two compared directories.
+std::string printJobTitle(const Workspace& ws);
 
 // The heading's date and time: the date in dateFormatText, two blanks, "h:mmam/pm".
 std::string printDateTimeText(std::int64_t nowSeconds, const DisplayFormats& formats);

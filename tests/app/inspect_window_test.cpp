@@ -379,7 +379,7 @@ void InspectWindowTest::progressDialogOnlyForLongWork() {
         work.fileDone();
     QString caption, file, bytes;
     int bar = 0;
-    bool stayedAfterEsc = false, buttonOff = false, cancelled = false;
+    bool stayedAfterEsc = false, buttonOff = false, cancelled = false, enterKept = false;
     WhenShown watch([&] { return static_cast<QWidget*>(owner.findChild<ProgressDialog*>()); },
                     [&](QWidget* w) {
                         auto* d = static_cast<ProgressDialog*>(w);
@@ -387,6 +387,14 @@ void InspectWindowTest::progressDialogOnlyForLongWork() {
                         file = d->lblFile->text();
                         bytes = d->lblBytes->text();
                         bar = d->barProgress->value();
+                        // Enter, typed for the window behind, cancels nothing; on the
+                        // button with the focus neither.
+                        d->cmdCancel->setFocus();
+                        for (QWidget* target : {static_cast<QWidget*>(d), d->focusWidget()}) {
+                            QTest::keyClick(target, Qt::Key_Return);
+                            QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+                        }
+                        enterKept = !work.cancelRequested() && d->cmdCancel->isEnabled();
                         QTest::keyClick(d, Qt::Key_Escape);
                         cancelled = work.cancelRequested();
                         // Once the dialog has shown this byte it has looked at the work
@@ -405,6 +413,7 @@ void InspectWindowTest::progressDialogOnlyForLongWork() {
     QCOMPARE(file, QString("Copying /data/<b>a</b>.txt"));
     QCOMPARE(bytes, QString("1.234.567 of 4.938.268 bytes; 3 of 10 files"));
     QCOMPARE(bar, 250);
+    QVERIFY(enterKept);
     QVERIFY(cancelled && stayedAfterEsc && buttonOff);
     QVERIFY(owner.findChild<ProgressDialog*>() == nullptr);
     QVERIFY(QApplication::overrideCursor() == nullptr);

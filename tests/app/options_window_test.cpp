@@ -133,7 +133,7 @@ void OptionsWindowTest::toleranceIsChosenShownAndStored() {
     fs::create_directories(config);
     QCOMPARE(again.prompter.messages.size(), std::size_t(1));
     QCOMPARE(again.prompter.messages[0].text,
-             std::string("Failed to set data for 'TimeTolerance'"));
+             "Failed to set data for 'TimeTolerance'\n" + config + "/Velmora.ini: Not a directory");
     QVERIFY(again.w->menuItem("ToleranceTwoSeconds1")->isChecked());
     QCOMPARE(again.names(Side::Left), QStringList({"moved.txt"}));
 }
@@ -387,13 +387,17 @@ void OptionsWindowTest::compareFilesWithoutAToolSaysHowToChooseOne() {
         rig.click(Side::Left, 0, colName);
         rig.press(Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
-        QCOMPARE(rig.prompter.messages[0].text, std::string(kNoDiffToolText));
+        // The settings file the message names is the one in use, wherever
+        // XDG_CONFIG_HOME puts it.
+        QCOMPARE(rig.prompter.messages[0].text, noDiffToolText(settingsFile()));
+        QVERIFY(rig.prompter.messages[0].text.find("(" + settingsFile() + ")") !=
+                std::string::npos);
     }
     // A DiffTool the settings name but that cannot be found is named in the message.
     fs::create_directories(fs::path(settingsFile()).parent_path());
     std::ofstream(settingsFile()) << "[General]\nDiffTool=nosuchtool --left %1 %2\n";
     Rig rig(fixture);
-    QCOMPARE(rig.w->options().diffTool, std::string("nosuchtool --left %1 %2"));
+    QCOMPARE(rig.w->options().diffTool.command, std::string("nosuchtool --left %1 %2"));
     QApplication::setActiveWindow(rig.w);
     rig.click(Side::Left, 0, colName);
     rig.press(Qt::Key_D, Qt::ControlModifier);

@@ -480,7 +480,9 @@ void PreferencesWindowTest::unwritableConfigurationKeepsTheDialogOpen() {
     QVERIFY(openAfterOK);
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
     QCOMPARE(rig.prompter.messages[0].caption, std::string("Error"));
-    QCOMPARE(rig.prompter.messages[0].text, std::string("Failed to set data for 'SizeColorF'"));
+    // The file and the reason, not only the value.
+    QCOMPARE(rig.prompter.messages[0].text,
+             "Failed to set data for 'SizeColorF'\n" + config + "/Velmora.ini: Not a directory");
     QCOMPARE(rig.prompter.messages[0].icon, MessageIcon::Stop);
     // Settings were not read again: the grid lines stay, the picked colour stays in memory.
     QVERIFY(rig.grid(Side::Left)->showGrid() && rig.grid(Side::Right)->showGrid());

@@ -17,7 +17,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
@@ -35,8 +38,9 @@ public:
 // Answers as a user would: Cancel, or OK with a PDF file or a print queue chosen.
 struct PrintAnswer {
     bool ok = false;
-    std::string pdfFile; // the PDF printer's output file
-    std::string queue;   // or a print queue
+    std::string pdfFile;    // the PDF printer's output file
+    std::string queue;      // or a print queue
+    bool grayscale = false; // the dialog's Grayscale
 };
 
 class ScriptedPrintSetupDialog final : public PrintSetupDialog {
@@ -57,6 +61,7 @@ public:
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(QString::fromStdString(a.pdfFile));
         }
+        printer.setColorMode(a.grayscale ? QPrinter::GrayScale : QPrinter::Color);
         return true;
     }
     std::vector<PrintAnswer> answers;
@@ -133,6 +138,8 @@ private slots:
     void printerIsColorAsksTheQueue();
     void queuesReceiveColourOrUnderlines();
     void queueRefusingJobsIsAnError();
+    void grayscaleToAFileUnderlines();
+    void aQueueGetsTheWholeJobWhateverTheTemporaryDirectory();
     void schedulerGoneAnswersMonochrome(); // last: it stops the scheduler
 
 private:
@@ -297,13 +304,18 @@ void PrintWindowTest::queuesReceiveColourOrUnderlines() {
     struct Case {
         const char* queue;
         bool printMono;
-        bool colour; // what the queue receives: colours, or underlines
+        bool grayscale;      // the dialog's Grayscale
+        const char* options; // the user's lpoptions for the queue
+        bool colour;         // what the queue receives: colours, or underlines
     };
     const Case cases[] = {
-        {PrivateCups::kColorQueue, false, true},
-        {PrivateCups::kMonoQueue, false, false},
-        {PrivateCups::kColorQueue, true, false}, // the setting wins over the printer
+        {PrivateCups::kColorQueue, false, false, "", true},
+        {PrivateCups::kMonoQueue, false, false, "", false},
+        {PrivateCups::kColorQueue, true, false, "", false}, // the setting wins over the printer
+        {PrivateCups::kColorQueue, false, true, "", false}, // so does the job's own mode
+        {PrivateCups::kColorQueue, false, false, "print-color-mode=monochrome", false},
     };
+    const std::string lpoptions = desktop_->home() / ".cups/lpoptions";
     for (const Case& c : cases) {
         Fixture fx;
         Rig rig(fx.dir);
@@ -312,7 +324,11 @@ void PrintWindowTest::queuesReceiveColourOrUnderlines() {
         rig.w->settings().PrintMono = c.printMono;
         const std::string out = cups_->output(c.queue);
         ::unlink(out.c_str());
-        rig.dialog.answers = {PrintAnswer{true, "", c.queue}};
+        std::filesystem::create_directories(desktop_->home() / ".cups");
+        std::ofstream(lpoptions) << (*c.options
+                                         ? std::string("Dest ") + c.queue + " " + c.options + "\n"
+                                         : "");
+        rig.dialog.answers = {PrintAnswer{true, "", c.queue, c.grayscale}};
         rig.press(Qt::Key_P, Qt::ControlModifier);
         QVERIFY2(rig.prompter.messages.empty(),
                  rig.prompter.messages.empty() ? "" : rig.prompter.messages[0].text.c_str());
@@ -342,6 +358,62 @@ void PrintWindowTest::queuesReceiveColourOrUnderlines() {
         QVERIFY(!image.underlined(*same));
         QCOMPARE(image.colouredPixels(*same), 0);
     }
+    std::filesystem::remove(lpoptions);
+}
+
+void PrintWindowTest::grayscaleToAFileUnderlines() {
+    Fixture fx;
+    Rig rig(fx.dir);
+    rig.openBoth(fx.left, fx.right);
+    QVERIFY(rig.compare());
+    const std::string out = fx.dir / "gray.pdf";
+    rig.dialog.answers = {PrintAnswer{true, out, "", true}};
+    rig.press(Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(rig.prompter.messages.empty());
+    const std::vector<test::PdfPage> pages = test::pdfPages(out);
+    QCOMPARE(pages.size(), std::size_t(1));
+    const test::PageImage image(out, 1, 150);
+    const test::PdfWord* older = wordOnRowOf(pages[0], "a.txt", "01/01/00");
+    QVERIFY(older != nullptr);
+    QVERIFY(image.underlined(*older));
+}
+
+// The job goes to the scheduler as it is drawn: a temporary directory that takes nothing
+// (full, or past the file size limit) cuts nothing, and the job carries the directories'
+// names.
+void PrintWindowTest::aQueueGetsTheWholeJobWhateverTheTemporaryDirectory() {
+    if (!cupsRuns())
+        QSKIP(("no CUPS scheduler of the test's own: " + cups_->failure()).c_str());
+    using test::PrivateCups;
+    Fixture fx;
+    Rig rig(fx.dir);
+    rig.openBoth(fx.left, fx.right);
+    QVERIFY(rig.compare());
+    const std::string out = cups_->output(PrivateCups::kColorQueue);
+    ::unlink(out.c_str());
+    rig.dialog.answers = {PrintAnswer{true, "", PrivateCups::kColorQueue}};
+    const std::string blocker = fx.dir.file("blocker", "x");
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(blocker + "/tmp"));
+    rlimit before{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &before) == 0);
+    rlimit small = before;
+    small.rlim_cur = 1024;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    rig.press(Qt::Key_P, Qt::ControlModifier);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    qputenv("TMPDIR", oldTmp);
+    QVERIFY2(rig.prompter.messages.empty(),
+             rig.prompter.messages.empty() ? "" : rig.prompter.messages[0].text.c_str());
+    QVERIFY(cups_->waitIdle(60));
+    const std::vector<test::PdfPage> pages = test::pdfPages(out);
+    QCOMPARE(pages.size(), std::size_t(1));
+    QVERIFY(wordOnRowOf(pages[0], "b.txt", "01/01/00") != nullptr);
+    const std::vector<std::string> titles = cups_->jobTitles();
+    QVERIFY(std::find(titles.begin(), titles.end(), "Quillfen: " + fx.left + " | " + fx.right) !=
+            titles.end());
 }
 
 void PrintWindowTest::queueRefusingJobsIsAnError() {
@@ -359,7 +431,7 @@ void PrintWindowTest::queueRefusingJobsIsAnError() {
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
     const test::ShownMessage& m = rig.prompter.messages[0];
     QCOMPARE(m.caption, std::string("Error"));
-    const std::string head = std::string("Printing on ") + PrivateCups::kMonoQueue + " failed\n";
+    const std::string head = std::string("Error printing on ") + PrivateCups::kMonoQueue + "\n";
     QVERIFY2(m.text.rfind(head, 0) == 0 && m.text.size() > head.size(), m.text.c_str());
     QCOMPARE(rig.w->StatusText->text(), QString());
 }

@@ -3,6 +3,8 @@
 #include "support/run_program.h"
 #include "support/work_and_backup.h"
 
+#include <cups/cups.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -185,6 +187,16 @@ PrivateCups::~PrivateCups() {
 
 std::string PrivateCups::output(const std::string& queue) const {
     return dir_.path() + "/out/" + queue + ".pdf";
+}
+
+std::vector<std::string> PrivateCups::jobTitles() const {
+    std::vector<std::string> titles;
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < n; ++i)
+        titles.emplace_back(jobs[i].title != nullptr ? jobs[i].title : "");
+    cupsFreeJobs(n, jobs);
+    return titles;
 }
 
 bool PrivateCups::admin(const std::vector<std::string>& args) const {

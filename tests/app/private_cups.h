@@ -25,6 +25,8 @@ public:
     const std::string& failure() const { return failure_; }
     // The file a queue prints to.
     std::string output(const std::string& queue) const;
+    // The titles of the jobs the scheduler has kept, as its job files hold them.
+    std::vector<std::string> jobTitles() const;
     // Waits until the scheduler has finished every job; false after `seconds`.
     bool waitIdle(int seconds) const;
     // Runs one of CUPS's administration commands against this scheduler.

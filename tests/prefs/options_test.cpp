@@ -35,7 +35,7 @@ TEST(LoadOptions, UnreadableValuesAreMissingAndTheDiffToolIsKeptAsWritten) {
     store.values[kDiffToolKey] = "\"/opt/my tool/bin/diff\" --left %1 --right=%2";
     const Options o = LoadOptions(store);
     EXPECT_EQ(o.tolerance, TimeTolerance::Exact);
-    EXPECT_EQ(o.diffTool, "\"/opt/my tool/bin/diff\" --left %1 --right=%2");
+    EXPECT_EQ(o.diffTool.command, "\"/opt/my tool/bin/diff\" --left %1 --right=%2");
     EXPECT_TRUE(store.writes.empty());
     // The preferences read their eight values only: their OK never touches these.
     MapStore prefs;

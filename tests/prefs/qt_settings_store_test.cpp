@@ -3,6 +3,7 @@
 #include "platform/user_error.h"
 #include "prefs/settings.h"
 #include "prefs_test_env.h"
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,9 @@ TEST_F(QtSettingsStore, UnwritableStoreFailsAtTheFirstValue) {
         StoreSettings(store, Settings{});
         FAIL() << "no error";
     } catch (const UserError& e) {
-        EXPECT_STREQ(e.what(), "Failed to set data for 'SizeColorF'");
+        EXPECT_EQ(std::string(e.what()),
+                  "Failed to set data for 'SizeColorF'\n" + userFile() + ": " +
+                      std::make_error_code(std::errc::is_a_directory).message());
     }
     EXPECT_FALSE(store.read("SizeColorF").has_value());
     EXPECT_EQ(LoadSettings(store), Settings{});
@@ -165,7 +168,8 @@ TEST_F(QtSettingsStore, FailedWriteLeavesTheStoredValue) {
             store.write("SizeColorF", 5);
             code = 1; // reported success
         } catch (const UserError& e) {
-            if (std::string(e.what()) != "Failed to set data for 'SizeColorF'")
+            if (std::string(e.what()) !=
+                "Failed to set data for 'SizeColorF'\n" + userFile() + ": File too large")
                 code = 2;
         }
         if (code == 0 && store.read("SizeColorF") != "1")
@@ -179,6 +183,118 @@ TEST_F(QtSettingsStore, FailedWriteLeavesTheStoredValue) {
     EXPECT_EQ(readText(userFile()), before);
     EXPECT_EQ(configNames(), std::vector<std::string>{"Velmora.ini"});
     EXPECT_EQ(store.read("SizeColorF"), "1");
+}
+
+// What a user may do to the file by hand, and what a save then leaves.
+TEST_F(QtSettingsStore, ASaveSetsItsLineAndKeepsEveryOtherLine) {
+    const struct {
+        const char* name;
+        std::string before, after; // after writing SizeColorF=7
+    } cases[] = {
+        {"no file", "", "[General]\nSizeColorF=7\n"},
+        {"the value replaced in place", "[General]\nA=1\nSizeColorF=1\nB=2\n",
+         "[General]\nA=1\nSizeColorF=7\nB=2\n"},
+        {"a line that is no key=value stays and stops nothing",
+         "[General]\nthis is not a setting\nSizeColorF=1\n",
+         "[General]\nthis is not a setting\nSizeColorF=7\n"},
+        {"a broken section header stays; the value joins the general section before it",
+         "[General]\nA=1\n\n[oops\nB=2\n", "[General]\nA=1\nSizeColorF=7\n\n[oops\nB=2\n"},
+        {"comments and quoting as the user wrote them",
+         "; mine\n[General]\nDiffTool=\"/opt/my tools/meld\" %1 %2 ; x\n",
+         "; mine\n[General]\nDiffTool=\"/opt/my tools/meld\" %1 %2 ; x\nSizeColorF=7\n"},
+        {"other sections untouched, the general section made first", "[Other]\nSizeColorF=1\n",
+         "[General]\nSizeColorF=7\n\n[Other]\nSizeColorF=1\n"},
+        {"CR LF line ends kept", "[General]\r\nSizeColorF=1\r\nA=2",
+         "[General]\r\nSizeColorF=7\r\nA=2\r\n"},
+        {"keys before any header are general", "A=1\n", "A=1\nSizeColorF=7\n"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        if (!c.before.empty())
+            writeText(userFile(), c.before);
+        store.write("SizeColorF", 7);
+        EXPECT_EQ(readText(userFile()), c.after) << c.name;
+        EXPECT_EQ(store.read("SizeColorF"), "7") << c.name;
+        EXPECT_EQ(configNames(), std::vector<std::string>{"Velmora.ini"}) << c.name;
+    }
+}
+
+TEST_F(QtSettingsStore, TheDiffToolIsReadAsWrittenWhereQtWouldUnquoteIt) {
+    writeText(userFile(),
+              "[General]\nDiffTool=  \"/opt/my tools/meld\" \"--label=x y\" %1 %2; echo\n");
+    EXPECT_EQ(store.readVerbatim("DiffTool"), "\"/opt/my tools/meld\" \"--label=x y\" %1 %2; echo");
+    // Saving another value keeps it so.
+    StoreSettings(store, Settings{});
+    EXPECT_EQ(store.readVerbatim("DiffTool"), "\"/opt/my tools/meld\" \"--label=x y\" %1 %2; echo");
+    EXPECT_FALSE(store.readVerbatim("Missing"));
+    // The machine-wide file answers for the user's file.
+    SetUp();
+    writeText(systemFile(), "[General]\nDiffTool='kdiff3' %1 %2\n");
+    EXPECT_EQ(store.readVerbatim("DiffTool"), "'kdiff3' %1 %2");
+    EXPECT_EQ(store.location(), userFile());
+}
+
+TEST_F(QtSettingsStore, ALinkedSettingsFileIsWrittenAtItsTarget) {
+    const std::string target = test::configHome() + "/dotfiles/Velmora.ini";
+    writeText(target, "[General]\nSizeColorF=1\n");
+    fs::create_symlink(target, userFile());
+    store.write("SizeColorF", 3);
+    EXPECT_TRUE(fs::is_symlink(userFile()));
+    EXPECT_EQ(readText(target), "[General]\nSizeColorF=3\n");
+}
+
+// The CSV report's rule: a file the user may not write is left alone; a writable file in a
+// directory that takes no new file is written in place. Run as another user, whom the
+// permission bits stop.
+TEST_F(QtSettingsStore, PermissionsDecideAsForTheReport) {
+    const struct {
+        const char* name;
+        fs::perms file, dir;
+        bool saved;
+    } cases[] = {
+        {"read-only file in a writable directory", fs::perms(0444), fs::perms(0755), false},
+        {"writable file in a read-only directory", fs::perms(0644), fs::perms(0555), true},
+        {"read-only file in a read-only directory", fs::perms(0444), fs::perms(0555), false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        writeText(userFile(), "[General]\nSizeColorF=1\n");
+        const std::string result = test::inChild([&]() -> std::string {
+            // Only the test's own directories change hands; the one above them is opened
+            // for search.
+            const std::string root = fs::path(test::configHome()).parent_path();
+            if (::chmod(root.c_str(), 0755) != 0 ||
+                (::geteuid() == 0 &&
+                 (::chown(test::configHome().c_str(), test::kOtherUser, test::kOtherGroup) != 0 ||
+                  ::chown(userFile().c_str(), test::kOtherUser, test::kOtherGroup) != 0)))
+                return "SKIP: cannot give the settings to another user";
+            fs::permissions(userFile(), c.file);
+            fs::permissions(test::configHome(), c.dir);
+            if (const std::string why = test::becomeOtherUser(); !why.empty())
+                return why;
+            if (::access(userFile().c_str(), R_OK) != 0)
+                return "SKIP: the test directory is private";
+            try {
+                userSettingsStore().write("SizeColorF", 9);
+                return "saved";
+            } catch (const UserError& e) {
+                return e.what();
+            }
+        });
+        fs::permissions(test::configHome(), fs::perms(0755));
+        if (result.starts_with("SKIP:"))
+            GTEST_SKIP() << result;
+        if (c.saved) {
+            EXPECT_EQ(result, "saved") << c.name;
+            EXPECT_EQ(readText(userFile()), "[General]\nSizeColorF=9\n") << c.name;
+        } else {
+            EXPECT_EQ(result, "Failed to set data for 'SizeColorF'\n" + userFile() + ": " +
+                                  std::make_error_code(std::errc::permission_denied).message())
+                << c.name;
+            EXPECT_EQ(readText(userFile()), "[General]\nSizeColorF=1\n") << c.name;
+        }
+        EXPECT_EQ(configNames(), std::vector<std::string>{"Velmora.ini"}) << c.name;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The CSV report's bytes, and writing it so that a failure loses nothing.
 #include "compare/compare.h"
+#include "platform/directory_reader.h"
 #include "platform/file_writer.h"
 #include "reports/csv_report.h"
 #include "support/child_process.h"
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <signal.h>
 #include <sstream>
 #include <sys/resource.h>
@@ -57,6 +59,51 @@ TEST(CsvReport, FilterNamedAndOnlyItsRowsWritten) {
                  "9:00:00am,,,,Y\r\n\r\nFiles:,1,,,,Files:,1\r\nBytes:,4096,,,,Bytes:,4096\r\n"),
         std::string::npos)
         << csv;
+}
+
+// The heading names what decided the rows: not what was typed since, nor what a
+// comparison that failed was asked to read.
+TEST(CsvReport, TheHeadingNamesWhatTheRowsWereReadWith) {
+    WorkAndBackup ex;
+    const auto heading = [](const Workspace& ws) {
+        const std::string csv = buildCsvReport(ws, "06/19/98");
+        return csv.substr(0, csv.find("\r\n"));
+    };
+    const struct {
+        const char* name;
+        std::function<void(Workspace&)> change;
+        const char* heading;
+    } cases[] = {
+        {"as compared", [](Workspace&) {}, "File Specs: *.*,,Filter: All Files,,06/19/98"},
+        {"exclusions typed after the comparison", [](Workspace& ws) { ws.exclusions = "*.doc"; },
+         "File Specs: *.*,,Filter: All Files,,06/19/98"},
+        {"a comparison that failed after new exclusions, a new filter and a new file "
+         "specification",
+         [&](Workspace& ws) {
+             ws.exclusions = "*.doc";
+             ws.filter = DisplayFilter::LeftNewer;
+             ws.fileSpec = "*.txt";
+             ws.side(Side::Left).highlighted = ex.root / "gone";
+             ScriptedPrompter p;
+             EXPECT_THROW(CompareDirectories(ws, systemDirectoryReader(), p), std::exception);
+         },
+         "File Specs: *.*,,Filter: All Files,,06/19/98"},
+        {"exclusions that decided the rows",
+         [](Workspace& ws) {
+             ws.exclusions = "*.doc";
+             ScriptedPrompter p;
+             CompareDirectories(ws, systemDirectoryReader(), p);
+         },
+         "File Specs: *.*,Exclude: *.doc,Filter: All Files,,06/19/98"},
+        {"a tolerance other than exact decides the Newer marks",
+         [](Workspace& ws) { ws.comparison.tolerance = TimeTolerance::HourShifts; },
+         "File Specs: *.*,,Filter: All Files,Time Tolerance: Ignore Exact Hour Shifts,06/19/98"},
+    };
+    for (const auto& c : cases) {
+        Workspace ws = compared(ex.left, ex.right, "*.*");
+        c.change(ws);
+        EXPECT_EQ(heading(ws), c.heading) << c.name;
+    }
 }
 
 TEST(CsvReport, EmptyListingWritesOneLineOfTwelveCommas) {

@@ -126,8 +126,8 @@ TEST(PrintLayout, AttributesStandWithTheirRightEdgeAtTheColumn) {
 
 TEST(PrintLayout, HeadingBlockAndRules) {
     Workspace ws = workspaceOf({{FileSpec{"a.txt"}, FileSpec{"a.txt"}}});
-    ws.fileSpec = "*.txt,*.doc";
-    ws.filter = DisplayFilter::DifferentSize;
+    ws.fileSpec = ws.listedFileSpec = "*.txt,*.doc";
+    ws.filter = ws.listedFilter = DisplayFilter::DifferentSize;
     ws.side(Side::Left).listedDirectory = "/data/work";
     ws.side(Side::Right).listedDirectory = "/backup/work";
     const PrintPage page = allPages(ws, metricsWithBottom(900)).at(0);
@@ -149,12 +149,15 @@ TEST(PrintLayout, HeadingBlockAndRules) {
     EXPECT_EQ(lines[0], (PrintLine{396, kFirstRow - 2 * kLine, 396, 900}));
     EXPECT_EQ(lines[1], (PrintLine{10, kFirstRow - 14, 790, kFirstRow - 14}));
 
-    // Exclusions follow the file specifications, only when there are some.
-    ws.exclusions = "*.o, *.tmp";
+    // Exclusions follow the file specifications and a tolerance the filter, only when the
+    // rows were read with them.
+    ws.listedExclusions = "*.o, *.tmp";
+    ws.exclusions = "*.typed-since";
+    ws.comparison.tolerance = TimeTolerance::TwoSeconds;
     const std::vector<PrintText> excluded = textsOf(allPages(ws, metricsWithBottom(900)).at(0));
     ASSERT_FALSE(excluded.empty());
     EXPECT_EQ(excluded[0].text, "File Specs: *.txt,*.doc     Exclude: *.o, *.tmp     Filter: "
-                                "Different Size");
+                                "Different Size     Time Tolerance: Within 2 Seconds");
 }
 
 TEST(PrintLayout, NamesAreCutToTheirWidthWithoutMark) {
@@ -397,6 +400,82 @@ TEST(PrintListing, FailureEndsThePrintAndClearsTheStatus) {
     EXPECT_EQ(status, "");
     EXPECT_EQ(surface.pages, (std::vector<int>{1}));
     EXPECT_EQ(std::count(surface.log.begin(), surface.log.end(), "finish"), 0);
+}
+
+// Whether the differences print in colour: every link from the drawing to the paper must
+// keep colour, else they are underlined.
+TEST(PrintColor, EveryLinkMustKeepColour) {
+    using enum ColorMode;
+    const struct {
+        const char* name;
+        bool printMono;
+        PrintColorFacts facts;
+        bool colour;
+    } cases[] = {
+        {"colour queue, colour by default", false, {false, true, Unset, Unset, Color}, true},
+        {"the setting asks for monochrome", true, {false, true, Unset, Unset, Color}, false},
+        {"the dialog's Grayscale (Qt draws gray)", false, {true, true, Unset, Unset, Color}, false},
+        {"Print to File in grayscale", false, {true, true, Unset, Unset, Color}, false},
+        {"a printer without colour", false, {false, false, Unset, Unset, Color}, false},
+        {"the queue's default is monochrome",
+         false,
+         {false, true, Unset, Unset, Monochrome},
+         false},
+        {"the user's lpoptions default of gray",
+         false,
+         {false, true, Unset, Monochrome, Color},
+         false},
+        {"the user's default of colour over a gray queue default",
+         false,
+         {false, true, Unset, Color, Monochrome},
+         true},
+        {"the job's gray option from the dialog",
+         false,
+         {false, true, Monochrome, Color, Color},
+         false},
+        {"the job's colour option over a gray default",
+         false,
+         {false, true, Color, Monochrome, Monochrome},
+         true},
+        {"the job asks colour of a printer without it",
+         false,
+         {false, false, Color, Unset, Unset},
+         false},
+        {"nothing says colour", false, {false, true, Unset, Unset, Unset}, false},
+    };
+    for (const auto& c : cases) {
+        Settings s;
+        s.PrintMono = c.printMono;
+        EXPECT_EQ(decidePrintInColor(s, c.facts), c.colour) << c.name;
+    }
+}
+
+TEST(PrintColor, JobOptionsThatSpeakOfColour) {
+    using enum ColorMode;
+    const struct {
+        const char* name;
+        const char* value;
+        ColorMode mode;
+    } cases[] = {
+        {"print-color-mode", "color", Color},
+        {"print-color-mode", "monochrome", Monochrome},
+        {"print-color-mode", "auto", Unset},
+        {"ColorModel", "Gray", Monochrome},
+        {"ColorModel", "KGray", Monochrome},
+        {"ColorModel", "RGB", Color},
+        {"ColorModel", "CMYK", Color},
+        {"ColorMode", "Monochrome", Monochrome},
+        {"media", "A4", Unset},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(colorModeOption(c.name, c.value), c.mode) << c.name << "=" << c.value;
+}
+
+TEST(PrintLayout, TheJobIsNamedAfterTheTwoDirectories) {
+    Workspace ws = workspaceOf({{FileSpec{"a.txt"}, FileSpec{"a.txt"}}});
+    ws.side(Side::Left).listedDirectory = "/data/work";
+    ws.side(Side::Right).listedDirectory = "/backup/w\xFFrk";
+    EXPECT_EQ(printJobTitle(ws), "Quillfen: /data/work | /backup/w\xEF\xBF\xBDrk");
 }
 
 } // namespace
