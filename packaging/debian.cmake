@@ -23,5 +23,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://velmora.org/quillfen/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fonts the layout was drawn for, and the theme index the icon's directories need.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-liberation2, fonts-ipafont-gothic, fonts-noto-cjk, hicolor-icon-theme")
 include(CPack)

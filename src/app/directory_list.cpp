@@ -197,6 +197,18 @@ void DirectoryList::openDirectory(const std::string& directory) {
     startReading(std::move(dir));
 }
 
+void DirectoryList::showUnopened(const std::string& directory) {
+    ++request_; // a read still on its way is for another directory
+    reading_ = false;
+    viewport()->unsetCursor();
+    settingLines_ = true;
+    lines_->show(DirectoryLines(directory));
+    settingLines_ = false;
+    open_ = directory;
+    highlightLine(lines_->lines().openLine());
+    emit highlightChanged(open_);
+}
+
 void DirectoryList::listAgain() {
     startReading(opened(open_));
 }

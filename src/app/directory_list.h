@@ -32,6 +32,10 @@ public:
     // with it highlighted, its subdirectories follow when read. Throws UserError, changing
     // nothing, when it cannot be opened.
     void openDirectory(const std::string& directory);
+    // Shows `directory`, which could not be opened, as open and highlighted: its chain and
+    // no subdirectories. A comparison that read it as unreadable shows it so, as the
+    // recent-directory box and F5 name it.
+    void showUnopened(const std::string& directory);
     // The open directory's subdirectories read again; the highlight stays on its line
     // while that is still listed. Throws UserError, changing nothing, as openDirectory.
     void listAgain();

@@ -548,6 +548,7 @@ std::vector<Message> TfrmMain::showComparison(int topRow) {
         } catch (const UserError& e) {
             if (!ws.side(s).unreadable)
                 failed.push_back({"Error", e.what(), MessageIcon::Stop});
+            dirs[s]->showUnopened(ws.side(s).openDirectory); // as the box and F5 name it
         }
     }
     return failed;

@@ -12,8 +12,11 @@
 #include "reports/print_layout.h"
 
 #include <QFile>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QStatusBar>
+
+#include <functional>
 
 namespace quillfen {
 
@@ -31,13 +34,20 @@ void TfrmMain::PrintListing() {
     const bool printInColor = decidePrintInColor(settings_, printColorFacts(*printer_));
     const std::string now = printDateTimeText(services_.clock->nowSeconds(), ws.formats);
     const std::string title = printJobTitle(ws);
+    // The pages the dialog chose; all when it chose none.
+    std::function<bool(int)> wanted;
+    if (printer_->printRange() == QPrinter::PageRange && !printer_->pageRanges().isEmpty())
+        wanted = [ranges = printer_->pageRanges()](int page) { return ranges.contains(page); };
     const WaitCursor cursor;
     const auto print = [&](const ByteSink& sink) {
         const std::unique_ptr<PrintSurface> surface = openPdfSurface(*printer_, title, sink);
-        printListingPages(ws, settings_, printInColor, now, *surface, [this](const std::string& s) {
-            setStatusText(s);
-            StatusBar1->repaint(); // the print holds the event loop
-        });
+        printListingPages(
+            ws, settings_, printInColor, now, *surface,
+            [this](const std::string& s) {
+                setStatusText(s);
+                StatusBar1->repaint(); // the print holds the event loop
+            },
+            wanted);
     };
 
     if (printer_->outputFormat() == QPrinter::PdfFormat) {

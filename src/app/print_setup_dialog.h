@@ -14,8 +14,8 @@ public:
     virtual bool execute(QWidget* parent, QPrinter& printer) = 0;
 };
 
-// Qt's print dialog with its default settings, less the page range: the listing prints
-// whole.
+// Qt's print dialog with its default settings: printer, paper, copies and the pages to
+// print ("Pages from" or a list of ranges).
 class QtPrintSetupDialog final : public PrintSetupDialog {
 public:
     bool execute(QWidget* parent, QPrinter& printer) override;

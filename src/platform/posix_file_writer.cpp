@@ -118,8 +118,14 @@ private:
 };
 
 std::string temporaryName(const std::string& base) {
-    // Within NAME_MAX however long the final name is.
-    return "." + base.substr(0, 200) + ".qf-" + posix::randomLetters(8);
+    // Within NAME_MAX however long the final name is. Appended piece by piece: GCC 12 takes
+    // `"." + std::string&&` (an insert at the front) for an overlapping copy and warns with
+    // -Wrestrict in a release build (GCC bug 105329), though nothing overlaps.
+    std::string name = ".";
+    name.append(base, 0, 200);
+    name += ".qf-";
+    name += posix::randomLetters(8);
+    return name;
 }
 
 mode_t processUmask() {

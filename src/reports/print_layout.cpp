@@ -2,6 +2,7 @@
 
 #include "compare/visible_text.h"
 #include "grid/cell_colors.h"
+#include "platform/user_error.h"
 #include "reports/csv_report.h"
 
 #include <cmath>
@@ -180,17 +181,26 @@ void PrintLayout::printTotals(PrintPage& page) {
 
 void printListingPages(const Workspace& ws, const Settings& settings, bool printInColor,
                        const std::string& dateTime, PrintSurface& surface,
-                       const std::function<void(const std::string&)>& status) {
+                       const std::function<void(const std::string&)>& status,
+                       const std::function<bool(int)>& wanted) {
     try {
         PrintLayout layout(ws, settings, printInColor, printHeading(ws, dateTime),
                            pageMetrics(surface.device(), surface), surface);
         PrintPage page;
+        int drawn = 0;
         while (!layout.done()) {
             status("Printing page " + std::to_string(layout.pageNumber() + 1));
             layout.nextPage(page);
-            surface.drawPage(page);
+            if (!wanted || wanted(page.number)) {
+                surface.drawPage(page);
+                ++drawn;
+            }
         }
         status("");
+        if (drawn == 0)
+            throw UserError("The listing has " + std::to_string(layout.pageNumber()) +
+                            (layout.pageNumber() == 1 ? " page" : " pages") +
+                            "; none of them is in the pages chosen");
         surface.finish();
     } catch (...) {
         status("");

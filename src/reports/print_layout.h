@@ -75,11 +75,14 @@ private:
     int printY_ = 0;
 };
 
-// The whole print on `surface`: every page, then the end of the document. `status` shows
+// The whole print on `surface`: every page `wanted` (all when empty), then the end of the
+// document; pages not wanted are composed for their numbers only. `status` shows
 // "Printing page N" while page N is composed and is empty afterwards, also on a failure.
+// Throws UserError, before the document ends, when no page of the listing is wanted.
 void printListingPages(const Workspace& ws, const Settings& settings, bool printInColor,
                        const std::string& dateTime, PrintSurface& surface,
-                       const std::function<void(const std::string&)>& status);
+                       const std::function<void(const std::string&)>& status,
+                       const std::function<bool(int)>& wanted = {});
 
 // Whether the differences print in colour (else underlined): not when the settings ask for
 // monochrome, nor when any link from the drawing to the paper loses colour: the printer

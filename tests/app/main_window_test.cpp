@@ -93,6 +93,20 @@ public:
     std::string failing;
 };
 
+// Subdirectories as the system reads them, but for one directory that cannot be opened.
+class FailingSubdirectories final : public SubdirectoryReader {
+public:
+    std::unique_ptr<OpenedSubdirectories> open(const std::string& directory,
+                                               std::error_code& err) override {
+        if (directory == failing) {
+            err = std::make_error_code(std::errc::permission_denied);
+            return nullptr;
+        }
+        return systemSubdirectoryReader().open(directory, err);
+    }
+    std::string failing;
+};
+
 // Records, with each message, whether the window was drawn and the cursor normal then.
 class WitnessPrompter final : public Prompter {
 public:
@@ -231,6 +245,7 @@ private slots:
     void helpFileMissingAndOpened();
     void millionRowsOpenAtOnce();
     void unreadableDirectoryIsReportedAfterTheRun();
+    void startingDirectoriesShowAlike();
     void prefetchServesTheFirstListingOnly();
     void prefetchServesBothSidesAskingAtOnce();
     void prefetchServesEveryEntryAsRead();
@@ -991,6 +1006,57 @@ void MainWindowTest::unreadableDirectoryIsReportedAfterTheRun() {
     QCOMPARE(name(Side::Right, 0) + "," + name(Side::Right, 1), QString("a.txt,b.txt"));
     QCOMPARE(w.pnlStat1->text(), QString(" 0 files; 0 bytes;  Selected: 0 files; 0 bytes"));
     QCOMPARE(w.cboDir1->currentText(), QString::fromStdString(left));
+}
+
+// `quillfen UNREADABLE RIGHT`: the side that could not be opened shows the same directory
+// in its list, its recent-directory box and for F5; `quillfen DIR` opens DIR on the left.
+void MainWindowTest::startingDirectoriesShowAlike() {
+    TempDir fixture;
+    const std::string left = fixture.dir("left"), right = fixture.dir("right");
+    fixture.dir("right/sub");
+    fixture.file("right/a.txt", "a");
+    FailingReader reader;
+    reader.failing = left;
+    FailingSubdirectories subdirectories;
+    subdirectories.failing = left;
+    WitnessPrompter prompter;
+    FixtureVolumes volumes(fixture.path(), {});
+    UsLocale locale;
+    MainServices s;
+    s.prompter = &prompter;
+    s.reader = &reader;
+    s.subdirectories = &subdirectories;
+    s.volumes = &volumes;
+    s.locale = &locale;
+    s.startDirectory = fixture.path();
+    {
+        TfrmMain w(s);
+        prompter.window = &w;
+        w.show();
+        w.compareAtStart({left, right});
+        QCOMPARE(prompter.messages.size(), std::size_t(1));
+        QVERIFY(prompter.messages[0].text.starts_with("Unable to read directory " + left));
+        QCOMPARE(w.Dir1->directory(), left);
+        QCOMPARE(w.Dir1->lineText(w.Dir1->currentLine()), QString("left"));
+        QCOMPARE(w.cboDir1->currentText(), QString::fromStdString(left));
+        QCOMPARE(w.workspace().side(Side::Left).highlighted, left);
+        QCOMPARE(w.Dir2->directory(), right);
+        QTRY_VERIFY(w.Dir2->lineOf(right + "/sub") >= 0);
+        // F5 reads what all three name, and says so again.
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(prompter.messages.size(), std::size_t(2));
+        QVERIFY(prompter.messages[1].text.starts_with("Unable to read directory " + left));
+        QCOMPARE(w.Dir1->directory(), left);
+    }
+    prompter.messages.clear();
+    TfrmMain one(s);
+    prompter.window = &one;
+    one.show();
+    one.openAtStart(right);
+    QCOMPARE(one.Dir1->directory(), right);
+    QCOMPARE(one.workspace().side(Side::Left).highlighted, right);
+    QVERIFY(!one.workspace().compared);
+    QVERIFY(prompter.messages.empty());
 }
 
 void MainWindowTest::prefetchServesTheFirstListingOnly() {

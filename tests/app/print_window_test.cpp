@@ -7,6 +7,7 @@
 #include "private_cups.h"
 #include "support/pdf_pages.h"
 #include "support/temp_dir.h"
+#include "support/work_and_backup.h"
 #include "window_rig.h"
 
 #include <QAction>
@@ -38,9 +39,10 @@ public:
 // Answers as a user would: Cancel, or OK with a PDF file or a print queue chosen.
 struct PrintAnswer {
     bool ok = false;
-    std::string pdfFile;    // the PDF printer's output file
-    std::string queue;      // or a print queue
-    bool grayscale = false; // the dialog's Grayscale
+    std::string pdfFile;          // the PDF printer's output file
+    std::string queue;            // or a print queue
+    bool grayscale = false;       // the dialog's Grayscale
+    int fromPage = 0, toPage = 0; // the dialog's "Pages from"; 0: all
 };
 
 class ScriptedPrintSetupDialog final : public PrintSetupDialog {
@@ -62,6 +64,12 @@ public:
             printer.setOutputFileName(QString::fromStdString(a.pdfFile));
         }
         printer.setColorMode(a.grayscale ? QPrinter::GrayScale : QPrinter::Color);
+        if (a.fromPage > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(a.fromPage, a.toPage);
+        } else {
+            printer.setPrintRange(QPrinter::AllPages);
+        }
         return true;
     }
     std::vector<PrintAnswer> answers;
@@ -139,6 +147,7 @@ private slots:
     void queuesReceiveColourOrUnderlines();
     void queueRefusingJobsIsAnError();
     void grayscaleToAFileUnderlines();
+    void pagesChosenAreThePagesPrinted();
     void aQueueGetsTheWholeJobWhateverTheTemporaryDirectory();
     void schedulerGoneAnswersMonochrome(); // last: it stops the scheduler
 
@@ -376,6 +385,33 @@ void PrintWindowTest::grayscaleToAFileUnderlines() {
     const test::PdfWord* older = wordOnRowOf(pages[0], "a.txt", "01/01/00");
     QVERIFY(older != nullptr);
     QVERIFY(image.underlined(*older));
+}
+
+void PrintWindowTest::pagesChosenAreThePagesPrinted() {
+    Fixture fx;
+    for (int i = 0; i < 150; ++i) // three pages of Letter or A4
+        fx.dir.file("left/n" + std::to_string(1000 + i) + ".txt", "x");
+    Rig rig(fx.dir);
+    rig.openBoth(fx.left, fx.right);
+    QVERIFY(rig.compare());
+    const std::string out = fx.dir / "range.pdf";
+    rig.dialog.answers = {PrintAnswer{true, out, "", false, 2, 3}};
+    rig.press(Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(rig.prompter.messages.empty());
+    const std::vector<test::PdfPage> pages = test::pdfPages(out);
+    QCOMPARE(pages.size(), std::size_t(2));
+    QCOMPARE(pages[0].lineOf(*pages[0].find("Page")), std::string("Page 2"));
+    QCOMPARE(pages[1].lineOf(*pages[1].find("Page")), std::string("Page 3"));
+
+    // A range past the end prints nothing and says so; the file there stays.
+    const std::string kept = fx.dir.file("kept.pdf", "mine");
+    rig.dialog.answers = {PrintAnswer{true, kept, "", false, 9, 12}};
+    rig.press(Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+    QVERIFY2(rig.prompter.messages[0].text.find("none of them is in the pages chosen") !=
+                 std::string::npos,
+             rig.prompter.messages[0].text.c_str());
+    QCOMPARE(test::readFile(kept), std::string("mine"));
 }
 
 // The job goes to the scheduler as it is drawn: a temporary directory that takes nothing

@@ -251,6 +251,25 @@ TEST(PdfCommand, NameThatIsNotUtf8PrintsWithReplacementCharacters) {
     EXPECT_NE(pages[0].find("caf\xEF\xBF\xBD.txt"), nullptr);
 }
 
+// Scripts the print font lacks come from a font that has them, and stay text in the PDF.
+TEST(PdfCommand, NamesInOtherScriptsStayText) {
+    TempDir root;
+    const std::string left = root.dir("left"), right = root.dir("right");
+    const char* names[] = {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", // 日本語
+                           "\xED\x95\x9C\xEA\xB8\x80.txt",             // 한글
+                           "\xCE\xB1\xCE\xB2\xCE\xB3.txt",             // αβγ
+                           "\xE2\x98\x83.txt"};                        // ☃
+    for (const char* n : names)
+        root.file(std::string("left/") + n, "x");
+    Pdf pdf;
+    const ProgramRun r = pdf.print({left, right});
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::vector<PdfPage> pages = test::pdfPages(pdf.path);
+    ASSERT_EQ(pages.size(), 1u);
+    for (const char* n : names)
+        EXPECT_NE(pages[0].find(n), nullptr) << n;
+}
+
 TEST(PdfCommand, ToStandardOutput) {
     test::WorkAndBackup ex;
     Pdf pdf;
