@@ -942,10 +942,8 @@ private:
                 posix::renameNoReplace(dir.get(), name.c_str(), dir.get(), aside.c_str()))
             return kept(err == ENOENT ? 0 : err);
         struct stat taken;
-        const bool same =
-            ::fstatat(dir.get(), aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
-            sameContentStamp(w.entry, taken) &&
-            (sameFile(taken, w.entry) || !posix::volumeTraits(taken.st_dev).stableInodes);
+        const bool same = ::fstatat(dir.get(), aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          posix::matchesAfterRename(taken, posix::stampOf(w.entry));
         if (!same) {
             if (posix::renameNoReplace(dir.get(), aside.c_str(), dir.get(), name.c_str()) != 0)
                 ::renameat(dir.get(), aside.c_str(), dir.get(), rescueName(name).c_str());
