@@ -476,7 +476,7 @@ private:
     // drivers of FAT give a renamed file the current time: its own goes back on first.
     ListedFile storedStamp(const std::string& target, const ListedFile& fallback,
                            const struct stat* times = nullptr) const {
-        if (times != nullptr && destTraits_.fuse && !destTraits_.stableInodes) {
+        if (times != nullptr && !destTraits_.renameKeepsTimes) {
             const timespec ts[2] = {times->st_atim, times->st_mtim};
             ::utimensat(destFd_, target.c_str(), ts, AT_SYMLINK_NOFOLLOW);
         }
@@ -506,7 +506,7 @@ private:
         DoneFile d = doneAt(DoneKind::Moved, joined(request_.destination, target));
         d.from = s.path;
         if (!t.exists) {
-            err = posix::renameNoReplace(AT_FDCWD, s.path.c_str(), destFd_, target.c_str());
+            err = moveToFreeName(s.path, target);
             if (err == 0) {
                 d.after = storedStamp(target, posix::stampOf(entry), &entry);
                 return succeed(s, std::move(d));
@@ -525,7 +525,7 @@ private:
         if (!linked) {
             if (errno == EXDEV)
                 return copyOne(s, &entry, worker);
-            err = posix::renameNoReplace(AT_FDCWD, s.path.c_str(), destFd_, temp.c_str());
+            err = posix::renameToOwnName(AT_FDCWD, s.path.c_str(), destFd_, temp.c_str());
             if (err == EXDEV)
                 return copyOne(s, &entry, worker);
             if (err != 0)
@@ -555,6 +555,28 @@ private:
         if (placed.refusal != Refusal::None)
             return refuseTarget(s, target, placed.refusal, placed.error);
         failTarget(s, target, placed.error);
+    }
+
+    // Moves the source to a name nothing holds. Where the volume has no rename that refuses
+    // to replace, the source first takes a name of this program's own beside the target, so
+    // that a file saved over the source meanwhile is never what a removal by name removes.
+    int moveToFreeName(const std::string& path, const std::string& target) {
+        if (::renameat2(AT_FDCWD, path.c_str(), destFd_, target.c_str(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return errno;
+        const std::string aside = posix::asideName();
+        if (const int err = posix::renameToOwnName(AT_FDCWD, path.c_str(), destFd_, aside.c_str()))
+            return err;
+        const int err = posix::renameNoReplace(destFd_, aside.c_str(), destFd_, target.c_str());
+        if (err != 0) {
+            const Fd from(
+                ::open(posix::parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (from.get() < 0 || posix::renameNoReplace(destFd_, aside.c_str(), from.get(),
+                                                         posix::baseName(path).c_str()) != 0)
+                ::renameat(destFd_, aside.c_str(), destFd_, rescueName(target).c_str());
+        }
+        return err;
     }
 
     // `moveEntry`: the source's entry, for a move whose source goes once the copy is in
@@ -868,7 +890,7 @@ private:
         } else {
             aside = posix::asideName();
             if (const int e =
-                    posix::renameNoReplace(destFd_, target.c_str(), destFd_, aside.c_str()))
+                    posix::renameToOwnName(destFd_, target.c_str(), destFd_, aside.c_str()))
                 return e == ENOENT ? Placed{Refusal::FileChanged, 0} : Placed{Refusal::None, e};
             struct stat st;
             if (::fstatat(destFd_, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -939,7 +961,7 @@ private:
         const std::string name = posix::baseName(s.path);
         const std::string aside = posix::asideName();
         if (const int err =
-                posix::renameNoReplace(dir.get(), name.c_str(), dir.get(), aside.c_str()))
+                posix::renameToOwnName(dir.get(), name.c_str(), dir.get(), aside.c_str()))
             return kept(err == ENOENT ? 0 : err);
         struct stat taken;
         const bool same = ::fstatat(dir.get(), aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 &&

@@ -46,8 +46,7 @@ int renameOverReservation(int fromDir, const char* from, int toDir, const char* 
 
 // Some FUSE drivers of FAT give a renamed file the current time: it gets its own back.
 void keepTimes(int toDir, const char* to, const struct stat& before) {
-    const VolumeTraits t = volumeTraits(before.st_dev);
-    if (!t.fuse || t.stableInodes || S_ISLNK(before.st_mode))
+    if (volumeTraits(before.st_dev).renameKeepsTimes || S_ISLNK(before.st_mode))
         return;
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ::utimensat(toDir, to, times, AT_SYMLINK_NOFOLLOW);
@@ -82,6 +81,24 @@ int renameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
     if (err == 0)
         keepTimes(toDir, to, before);
     return err;
+}
+
+int renameToOwnName(int fromDir, const char* from, int toDir, const char* to) {
+    if (::renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (!unsupported(errno))
+        return errno;
+    // A hard link and the old name's removal would remove by name a file saved there in
+    // between; the new name is this program's own, so a plain rename replaces nothing.
+    struct stat before, there;
+    if (::fstatat(fromDir, from, &before, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (::fstatat(toDir, to, &there, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    if (::renameat(fromDir, from, toDir, to) != 0)
+        return errno;
+    keepTimes(toDir, to, before);
+    return 0;
 }
 
 int exchangeNames(int dirA, const char* a, int dirB, const char* b) {

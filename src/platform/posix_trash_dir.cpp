@@ -240,7 +240,8 @@ int TrashDir::put(int dirFd, const std::string& name, const std::string& origina
             return err;
         }
         const std::string infoName = chosen + ".trashinfo";
-        int err = renameNoReplace(dirFd, name.c_str(), files_.get(), chosen.c_str());
+        // The entry's name is reserved by its info: nothing of another's is there.
+        int err = renameToOwnName(dirFd, name.c_str(), files_.get(), chosen.c_str());
         struct stat st;
         if (err == 0 && ::fstatat(files_.get(), chosen.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             err = errno;

@@ -24,6 +24,7 @@ VolumeTraits traitsOfType(const std::string& type) {
         // Network file systems over FUSE carry the remote's modes; drivers of disk formats
         // do not.
         t.unixModes = type == "fuse.sshfs" || type == "fuse.rclone" || type == "fuse.s3fs";
+        t.renameKeepsTimes = type != "fuse.fusefat";
     } else if (type == "vfat" || type == "msdos" || type == "exfat") {
         t.stableInodes = false;
         t.unixModes = false;
@@ -84,8 +85,7 @@ bool matchesStamp(const struct stat& st, const ListedFile& f) {
 }
 
 bool matchesAfterRename(const struct stat& st, const ListedFile& f) {
-    const VolumeTraits t = volumeTraits(st.st_dev);
-    if (t.fuse && !t.stableInodes)
+    if (!volumeTraits(st.st_dev).renameKeepsTimes)
         return std::uint64_t(st.st_dev) == f.identity.device && std::uint64_t(st.st_size) == f.size;
     return matchesStamp(st, f);
 }

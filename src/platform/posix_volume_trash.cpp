@@ -44,7 +44,7 @@ public:
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string temp = ".qf-" + posix::randomLetters(12) + ".undo";
             const int err =
-                posix::renameNoReplace(dir_.get(), name_.c_str(), dir_.get(), temp.c_str());
+                posix::renameToOwnName(dir_.get(), name_.c_str(), dir_.get(), temp.c_str());
             if (err == 0) {
                 temp_ = temp;
                 return 0;
