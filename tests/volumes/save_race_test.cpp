@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
@@ -83,7 +84,8 @@ bool keptInView(const std::string& name) {
 
 TEST_P(SaveRace, NoSaveIsDestroyedByAReplacement) {
     const auto [kind, keep] = GetParam();
-    if (const char* why = cannotRace(kind, keep))
+    // QUILLFEN_RACE_EVERY_VOLUME=1 runs those cells too, to measure them.
+    if (const char* why = cannotRace(kind, keep); why && !std::getenv("QUILLFEN_RACE_EVERY_VOLUME"))
         GTEST_SKIP() << why;
     QUILLFEN_REAL_VOLUME(volume, kind);
     // A few thousand where the volume is quick; fewer through FUSE, and fewest on fusefat,
