@@ -233,9 +233,27 @@ private:
         finish(s, std::move(f));
     }
     void fail(const SourceFile& s, int err) { failWith(s, err, s.path); }
-    // A failure of writing into the destination names the destination's file.
+    // A failure of writing into the destination names the destination's file; a full
+    // volume whose trash holds what was replaced or deleted there says so.
     void failTarget(const SourceFile& s, const std::string& target, int err) {
-        failWith(s, err, joined(request_.destination, target), destFuse_);
+        FileOutcome f;
+        f.outcome = Outcome::Failed;
+        f.error = err;
+        f.shown = joined(request_.destination, target);
+        f.onFuse = destFuse_;
+        if (err == ENOSPC || err == EDQUOT)
+            f.detail = fullVolumeText(err);
+        finish(s, std::move(f));
+    }
+
+    std::string fullVolumeText(int err) {
+        std::call_once(trashCounted_, [this] { trashBytes_ = trashDir()->bytesHeld(); });
+        if (trashBytes_ < (std::uint64_t(1) << 20))
+            return {};
+        return "The volume is full (" + std::generic_category().message(err) +
+               "); its trash holds " +
+               std::to_string((trashBytes_ + (std::uint64_t(1) << 19)) >> 20) +
+               " MB that emptying it would free";
     }
     void failTarget(const SourceFile& s, const std::string& target, const TargetState& t) {
         if (t.error != 0)
@@ -1038,6 +1056,8 @@ private:
     std::vector<FileOutcome> files_; // one a source
     std::once_flag trashOpened_;
     std::unique_ptr<posix::TrashDir> trash_; // the destination volume's, once needed
+    std::once_flag trashCounted_;
+    std::uint64_t trashBytes_ = 0;
     std::atomic<bool> cancelled_{false};
     std::mutex failureMutex_;
     std::exception_ptr failure_;

@@ -368,6 +368,40 @@ TEST(FileOperation, AFullDiskLeavesTheOldDestinationByteForByte) {
     EXPECT_EQ(readAll(big), bytes(3u << 20, 'n'));
 }
 
+// A volume filled by what its trash keeps says so: emptying the trash is what helps.
+TEST(FileOperation, AVolumeFullOfItsTrashSaysSo) {
+    TempDir src, base;
+    const std::string small = base.dir("small");
+    const std::string fresh = src.file("new.bin", bytes(2u << 20, 'f'));
+    const std::string text = inChild([&]() -> std::string {
+        if (std::string why = test::mountSmallTmpfs(small, "size=3m"); !why.empty())
+            return why;
+        // The home trash on the same volume, holding 2 MB of what was deleted there.
+        const std::string data = small + "/data";
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        for (const char* sub : {"", "/Trash", "/Trash/files", "/Trash/info"})
+            ::mkdir((data + sub).c_str(), 0700);
+        const std::string held = bytes(2u << 20, 't');
+        const int fd =
+            ::open((data + "/Trash/files/old.bin").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 || ::write(fd, held.data(), held.size()) != ssize_t(held.size()) || ::close(fd))
+            return "cannot fill the trash";
+        const std::string dst = small + "/dst";
+        ::mkdir(dst.c_str(), 0755);
+        const FileOpResult r = run(FileOp::Copy, {fresh}, dst);
+        if (r.ok || failuresOf(r).size() != 1)
+            return "a copy onto a full volume did not fail alone";
+        if (failuresOf(r)[0].reason !=
+            "The volume is full (No space left on device); its trash holds 2 MB that emptying "
+            "it would free")
+            return "reason: " + failuresOf(r)[0].reason;
+        return {};
+    });
+    if (text.rfind("SKIP:", 0) == 0)
+        GTEST_SKIP() << text;
+    EXPECT_EQ(text, "");
+}
+
 TEST(FileOperation, RunningOutOfInodesFailsEachFileThatFindsNoneAndLeavesNoTemporary) {
     TempDir src, base;
     const std::string small = base.dir("small");
