@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <map>
 #include <mutex>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -102,6 +104,11 @@ bool directoryIdentity(int dirFd, FileIdentity& out) {
         out.birthNanoseconds = sx.stx_btime.tv_nsec;
         out.hasBirth = true;
     }
+    int generation = 0;
+    if (::ioctl(dirFd, FS_IOC_GETVERSION, &generation) == 0) {
+        out.generation = std::uint32_t(generation);
+        out.hasGeneration = true;
+    }
     return true;
 }
 
@@ -111,6 +118,8 @@ bool matchesDirectory(int dirFd, const FileIdentity& id) {
         return false;
     if (now.hasBirth && id.hasBirth &&
         (now.birthSeconds != id.birthSeconds || now.birthNanoseconds != id.birthNanoseconds))
+        return false;
+    if (now.hasGeneration && id.hasGeneration && now.generation != id.generation)
         return false;
     return now.inode == id.inode || !volumeTraits(dev_t(now.device)).stableInodes;
 }

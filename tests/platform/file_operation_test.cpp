@@ -1,3 +1,4 @@
+#include "platform/directory_reader.h"
 #include "platform/file_operation.h"
 
 #include "fault_injection.h"
@@ -703,6 +704,23 @@ TEST(FileOperation, ADestinationDirectorySwappedForALinkAfterTheListingIsNotWrit
         EXPECT_EQ(readAll(a), "the left copy") << opName(op);
         EXPECT_EQ(namesIn(elsewhere), Names{"a.txt"}) << opName(op);
     }
+}
+
+// ext4 gives a directory removed and made anew its old inode number: its birth time tells.
+TEST(FileOperation, ADestinationDirectoryMadeAnewIsNotTheOneListed) {
+    TempDir base;
+    const std::string a = base.file("a.txt", "a");
+    const std::string right = base.dir("R");
+    FileIdentity listedDir;
+    ASSERT_FALSE(systemDirectoryReader().identify(right, listedDir));
+    ASSERT_EQ(::rmdir(right.c_str()), 0);
+    ASSERT_EQ(::mkdir(right.c_str(), 0755), 0);
+    FileOpRequest request = copyRequest({listed(a)}, right);
+    request.destinationIdentity = listedDir;
+    const FileOpResult r = systemFileOperations().perform(request, nullptr);
+    ASSERT_EQ(failuresOf(r).size(), 1u);
+    EXPECT_EQ(failuresOf(r)[0].reason, "The directory has changed since it was listed");
+    EXPECT_EQ(namesIn(right), Names{});
 }
 
 TEST(FileOperation, ADestinationWhoseIdentityIsUnknownIsNotWritten) {
