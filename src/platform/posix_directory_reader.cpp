@@ -1,5 +1,6 @@
 #include "platform/directory_reader.h"
 
+#include "platform/posix_cpus.h"
 #include "platform/posix_directory_stream.h"
 #include "platform/posix_volume_traits.h"
 
@@ -236,7 +237,7 @@ Batch* take(std::vector<Batch*>& spare) {
 // machine of two cores one helper each already fills them. Beyond six threads a side the
 // kernel's lookups in the one directory gain little more.
 unsigned helpersPerSide() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = posix::usableCpus();
     return std::clamp(cores / 2, 2u, 6u) - 1;
 }
 
