@@ -120,6 +120,7 @@ SourceFile sourceFileAt(const Workspace& ws, Side side, std::size_t row,
     if (const FileEntry* e = c.fileAt(side, row)) {
         f.checkIdentity = true;
         f.listed = {{e->device, e->inode}, e->size, e->mtimeSeconds, e->mtimeNanoseconds};
+        f.listedLink = e->link != 0;
     }
     if (!destination.listedSide || *destination.listedSide == side)
         return f;

@@ -21,6 +21,7 @@ struct DirectoryEntry {
     std::uint32_t mode = 0;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    bool link = false; // a symbolic link (the facts are its target's, where it has one)
 };
 
 struct FileIdentity {

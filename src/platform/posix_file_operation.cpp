@@ -294,8 +294,11 @@ private:
         }
         if (!s.checkIdentity || posix::matchesStamp(entry, s.listed))
             return Refusal::None;
+        // Through a link only where a link was listed: a file swapped for a link to itself
+        // would otherwise be moved or trashed as the link, its data left behind.
         struct stat target;
-        if (::stat(s.path.c_str(), &target) == 0 && posix::matchesStamp(target, s.listed))
+        if (S_ISLNK(entry.st_mode) && s.listedLink && ::stat(s.path.c_str(), &target) == 0 &&
+            posix::matchesStamp(target, s.listed))
             return Refusal::None;
         return Refusal::FileChanged;
     }

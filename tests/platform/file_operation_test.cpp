@@ -36,6 +36,8 @@ SourceFile listed(const std::string& path) {
                     st.st_mtim.tv_sec,
                     std::uint32_t(st.st_mtim.tv_nsec)};
     }
+    struct stat own;
+    s.listedLink = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
     return s;
 }
 
@@ -517,6 +519,29 @@ TEST(FileOperation, ASourceThatVanishedOrChangedIsNotCopiedAndTheRestIs) {
 }
 
 // --- move ---
+
+// A listed file swapped for a link to itself (moved aside, a link left in its place) is not
+// moved or trashed as the link: that would leave its data behind, or trash only the link.
+TEST(FileOperation, AFileSwappedForALinkToItselfIsNotMovedOrTrashedAsTheLink) {
+    for (const FileOp op : {FileOp::Move, FileOp::Delete}) {
+        TempDir src, dst;
+        const std::string a = src.file("a.txt", "the data");
+        const SourceFile listedA = listed(a);
+        ASSERT_EQ(::rename(a.c_str(), (src / "moved.txt").c_str()), 0);
+        ASSERT_EQ(::symlink((src / "moved.txt").c_str(), a.c_str()), 0);
+        FileOpRequest request;
+        request.sources = {listedA};
+        request.destination = dst.path();
+        request.operation = op;
+        const FileOpResult r = systemFileOperations().perform(request, nullptr);
+        ASSERT_EQ(failuresOf(r).size(), 1u) << opName(op);
+        EXPECT_EQ(failuresOf(r)[0].reason, "The file has changed since it was listed");
+        EXPECT_EQ(namesIn(dst.path()), Names{});
+        struct stat st;
+        EXPECT_EQ(::lstat(a.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is left where it is";
+    }
+}
 
 TEST(FileOperation, MoveWithinOneFileSystemRenamesAndReplaces) {
     TempDir src, dst;
