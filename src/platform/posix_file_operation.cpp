@@ -151,7 +151,9 @@ struct Written {
     bool durable = false; // it replaces a file, or its source goes: flushed first
     bool alone = false;   // in flight with nothing else (after a full disk)
     std::uint64_t size = 0;
-    ListedFile stamp; // the copy as the volume stored it
+    ListedFile stamp;                  // the copy as the volume stored it
+    bool replaces = false;             // a file was there when the copy began
+    posix::TrashDir::Reservation kept; // the replaced file's trash entry, its info written
 };
 
 // What the destination holds under a target name now, against what was listed.
@@ -558,7 +560,8 @@ private:
         const Placed placed = replaceTarget(s, temp, target, t, d, posix::stampOf(entry));
         if (placed.refusal == Refusal::None && placed.error == 0) {
             struct stat now;
-            if (linked && ::lstat(s.path.c_str(), &now) == 0 && sameFile(now, entry))
+            if (linked && ::lstat(s.path.c_str(), &now) == 0 &&
+                posix::matchesStamp(now, posix::stampOf(entry)))
                 ::unlink(s.path.c_str());
             d.after = storedStamp(target, posix::stampOf(entry), &entry);
             return succeed(s, std::move(d));
@@ -567,7 +570,7 @@ private:
         struct stat now;
         if (linked) {
             if (::fstatat(destFd_, temp.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-                sameFile(now, entry))
+                posix::matchesStamp(now, posix::stampOf(entry)))
                 ::unlinkat(destFd_, temp.c_str(), 0);
         } else {
             const Fd from(
@@ -637,6 +640,7 @@ private:
         if (w->removeSource)
             w->entry = *moveEntry;
         w->durable = t.exists || w->removeSource;
+        w->replaces = t.exists;
         w->size = std::uint64_t(before.st_size);
         for (int attempt = 0;; ++attempt) {
             w->alone = attempt > 0;
@@ -729,6 +733,8 @@ private:
     }
 
     void discard(Written& w) {
+        if (!w.kept.name.empty())
+            trashDir()->release(w.kept);
         w.out.close();
         if (!w.temp.empty())
             ::unlinkat(destFd_, w.temp.c_str(), 0);
@@ -810,6 +816,10 @@ private:
         const SourceFile& s = *w.source;
         if (w.out.get() < 0) // a new file's temporary, closed before a name appeared
             w.out = Fd(::openat(destFd_, w.temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        // The replaced file's info is written now, so that it reaches the disk in the journal
+        // commit the flush waits for anyway.
+        if (w.replaces && request_.replaced == Replaced::Keep && trashDir()->unusable().empty())
+            trashDir()->reserve(joined(request_.destination, w.target), w.kept);
         int err = w.out.get() >= 0 && ::fdatasync(w.out.get()) == 0 ? 0 : errno;
         if (err == 0 && w.temp.empty()) {
             const std::string temp = posix::temporaryFileName();
@@ -830,7 +840,7 @@ private:
         DoneFile d = doneAt(t.exists ? DoneKind::Replaced : DoneKind::Created,
                             joined(request_.destination, w.target));
         if (t.exists) {
-            const Placed placed = replaceTarget(s, w.temp, w.target, t, d, w.stamp);
+            const Placed placed = replaceTarget(s, w.temp, w.target, t, d, w.stamp, &w.kept);
             if (placed.refusal != Refusal::None)
                 return refuseTarget(s, w.target, placed.refusal, placed.error);
             if (placed.error != 0)
@@ -868,7 +878,8 @@ private:
     // checked, and only then does the new one take its name. The file displaced goes to the
     // trash when asked; one the trash cannot take stays where it was.
     Placed replaceTarget(const SourceFile& s, const std::string& from, const std::string& target,
-                         const TargetState& t, DoneFile& d, const ListedFile& ours) {
+                         const TargetState& t, DoneFile& d, const ListedFile& ours,
+                         posix::TrashDir::Reservation* reserved = nullptr) {
         d.replaced = true;
         posix::TrashDir* trash = nullptr;
         if (request_.replaced == Replaced::Keep) {
@@ -887,7 +898,10 @@ private:
             }
             if (trash != nullptr) {
                 TrashEntry kept;
-                if (const int e = trash->put(destFd_, from, path, kept)) {
+                const int e = reserved != nullptr && !reserved->name.empty()
+                                  ? trash->fill(*reserved, destFd_, from, kept)
+                                  : trash->put(destFd_, from, path, kept);
+                if (e != 0) {
                     undoExchange(from, target, ours);
                     return {Refusal::NotKept, e};
                 }

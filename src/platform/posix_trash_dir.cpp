@@ -228,34 +228,56 @@ int TrashDir::writeInfo(const std::string& name, const std::string& originalPath
     return err;
 }
 
-int TrashDir::put(int dirFd, const std::string& name, const std::string& originalPath,
-                  TrashEntry& entry) {
+int TrashDir::reserve(const std::string& originalPath, Reservation& out) {
     if (!unusable_.empty())
         return ENOTSUP;
     const std::string base = originalPath.substr(originalPath.rfind('/') + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = out.attempt; attempt < 100; ++attempt) {
         const std::string chosen = trashName(base, attempt);
         if (const int err = writeInfo(chosen, originalPath)) {
             if (err == EEXIST)
                 continue;
             return err;
         }
-        const std::string infoName = chosen + ".trashinfo";
-        // The entry's name is reserved by its info: nothing of another's is there.
-        int err = renameToOwnName(dirFd, name.c_str(), files_.get(), chosen.c_str());
-        struct stat st;
-        if (err == 0 && ::fstatat(files_.get(), chosen.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            err = errno;
-        if (err != 0) {
-            ::unlinkat(info_.get(), infoName.c_str(), 0);
-            if (err == EEXIST) // a file without its info: left to its owner
-                continue;
-            return err;
-        }
-        entry = {root_ + "/files/" + chosen, root_ + "/info/" + infoName, stampOf(st)};
+        out = {chosen, attempt + 1, originalPath};
         return 0;
     }
     return EEXIST;
+}
+
+void TrashDir::release(const Reservation& r) {
+    if (!r.name.empty())
+        ::unlinkat(info_.get(), (r.name + ".trashinfo").c_str(), 0);
+}
+
+int TrashDir::fill(Reservation& r, int dirFd, const std::string& name, TrashEntry& entry) {
+    for (;;) {
+        // The entry's name is reserved by its info: nothing of another's is there.
+        int err = renameToOwnName(dirFd, name.c_str(), files_.get(), r.name.c_str());
+        struct stat st;
+        if (err == 0 && ::fstatat(files_.get(), r.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            err = errno;
+        if (err == 0) {
+            entry = {root_ + "/files/" + r.name, root_ + "/info/" + r.name + ".trashinfo",
+                     stampOf(st)};
+            r.name.clear();
+            return 0;
+        }
+        release(r);
+        r.name.clear();
+        if (err != EEXIST) // else a file without its info: left to its owner
+            return err;
+        if (const int again = reserve(r.originalPath, r))
+            return again;
+    }
+}
+
+int TrashDir::put(int dirFd, const std::string& name, const std::string& originalPath,
+                  TrashEntry& entry) {
+    Reservation r;
+    if (const int err = reserve(originalPath, r))
+        return err;
+    return fill(r, dirFd, name, entry);
 }
 
 int TrashDir::giveBack(const TrashEntry& entry, int dirFd, const std::string& name) {

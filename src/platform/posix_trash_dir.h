@@ -26,6 +26,17 @@ public:
     // trash) first, then renames the entry `name` of `dirFd` into files/. 0, or the error;
     // nothing is left behind on an error.
     int put(int dirFd, const std::string& name, const std::string& originalPath, TrashEntry& entry);
+
+    // The same in two steps, so that the info can be written while the file is not yet
+    // ready to go (its info reaches the disk with the flush the caller waits for anyway).
+    struct Reservation {
+        std::string name; // the entry's name in files/, its info written; empty: none
+        int attempt = 0;
+        std::string originalPath;
+    };
+    int reserve(const std::string& originalPath, Reservation& out);
+    int fill(Reservation& r, int dirFd, const std::string& name, TrashEntry& entry);
+    void release(const Reservation& r); // forgets an unfilled reservation's info
     // Renames an entry that `put` made back to `name` of `dirFd`, never over another file,
     // and forgets its info. 0, or the error (EEXIST: the name is taken; it stays in the
     // trash).
