@@ -145,11 +145,11 @@ TEST_P(UndoEach, PutsBothDirectoriesBackAsTheyWereAndComparesAgain) {
 INSTANTIATE_TEST_SUITE_P(Operations, UndoEach, ::testing::ValuesIn(kOperations),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(UndoTest, WithNothingRecordedNothingHappens) {
+TEST_F(UndoTest, WithNothingRecordedNothingHappensAndTheStatusSaysSo) {
     ws.statusText = "before";
     undo();
     EXPECT_EQ(messages(), "");
-    EXPECT_EQ(ws.statusText, "before");
+    EXPECT_EQ(ws.statusText, kNothingToUndoText);
     EXPECT_EQ(contentsOf(right.path()), rightBefore);
 }
 
@@ -293,15 +293,16 @@ TEST_F(UndoTest, AMoveAcrossVolumesIsCopiedBackWithItsTime) {
 // The service at its seam: records what it was asked, in order, and fails as told.
 class ScriptedTrash final : public VolumeTrash {
 public:
-    PutBackResult removeCreated(const std::string& path, const ListedFile&) override {
+    PutBackResult removeCreated(const std::string& path, const KnownFile&,
+                                const std::optional<CopiedFrom>&) override {
         return answer("remove " + path);
     }
     PutBackResult restore(const TrashEntry& e, const std::string& path,
-                          const std::optional<ListedFile>& current) override {
+                          const std::optional<KnownFile>& current) override {
         return answer("restore " + e.file + " to " + path + (current ? " over the new one" : ""));
     }
-    PutBackResult moveBack(const std::string& path, const ListedFile&,
-                           const std::string& to) override {
+    PutBackResult moveBack(const std::string& path, const KnownFile&, const std::string& to,
+                           ProgressWaiter*) override {
         return answer("move " + path + " back to " + to);
     }
     std::vector<std::string> asked;
