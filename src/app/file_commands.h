@@ -8,8 +8,8 @@
 #include "fileops/shell_file_op.h"
 
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 namespace quillfen {
 

@@ -106,7 +106,7 @@ public:
                                 const std::optional<CopiedFrom>& source) override {
         Claim claim(path);
         if (const int err = claim.look(expected))
-            return err == ENOENT ? PutBackResult{PutBack::Missing, {}}
+            return err == ENOENT   ? PutBackResult{PutBack::Missing, {}}
                    : err == ESTALE ? PutBackResult{PutBack::Changed, {}}
                                    : failed(err);
         if (source && !stillHolds(*source))

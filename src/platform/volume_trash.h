@@ -13,13 +13,13 @@ namespace quillfen {
 
 enum class PutBack {
     Done,
-    Changed,   // the file is not the one the operation left: left as it is
-    Missing,   // the file the operation left is gone
-    TrashGone, // the trash no longer holds the file
-    Occupied,  // another file has the name now
+    Changed,    // the file is not the one the operation left: left as it is
+    Missing,    // the file the operation left is gone
+    TrashGone,  // the trash no longer holds the file
+    Occupied,   // another file has the name now
     SourceGone, // a copy whose source no longer holds the file it was made from: kept
-    Cancelled, // the user's Cancel stopped it: as it was
-    Failed,    // the system's reason says why
+    Cancelled,  // the user's Cancel stopped it: as it was
+    Failed,     // the system's reason says why
 };
 
 struct PutBackResult {
