@@ -39,9 +39,9 @@ std::string failureMessage(FileOp operation, const std::vector<FileFailure>& fai
 }
 
 static std::string notKeptQuestion(const std::string& directory, const std::string& why) {
-    return "The files that this operation replaces in " + directory +
-           " cannot be kept in the trash: " + why +
-           ".\n\nReplace them without keeping the old ones? (No skips those files.)";
+    return "Files replaced in " + directory + " cannot be kept in the trash (" + why +
+           ").\n\nReplace them anyway, without keeping the old versions?\nNo skips those files "
+           "and leaves them as they are.";
 }
 
 ShellFileOpResult ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>& sources,

@@ -349,8 +349,11 @@ public:
     }
 
     std::error_code identify(const std::string& directory, FileIdentity& out) override {
-        // A path descriptor needs no read permission, as stat() did not.
-        const int fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        // A path descriptor needs no read permission, as stat() did not (but tells no
+        // generation).
+        int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return lastError();
         const bool known = posix::directoryIdentity(fd, out);

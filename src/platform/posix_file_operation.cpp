@@ -252,9 +252,27 @@ private:
         finish(s, std::move(f));
     }
     void fail(const SourceFile& s, int err) { failWith(s, err, s.path); }
-    // A failure of writing into the destination names the destination's file.
+    // A failure of writing into the destination names the destination's file; a full
+    // volume whose trash holds what was replaced or deleted there says so.
     void failTarget(const SourceFile& s, const std::string& target, int err) {
-        failWith(s, err, joined(request_.destination, target), destFuse_);
+        FileOutcome f;
+        f.outcome = Outcome::Failed;
+        f.error = err;
+        f.shown = joined(request_.destination, target);
+        f.onFuse = destFuse_;
+        if (err == ENOSPC || err == EDQUOT)
+            f.detail = fullVolumeText(err);
+        finish(s, std::move(f));
+    }
+
+    std::string fullVolumeText(int err) {
+        std::call_once(trashCounted_, [this] { trashBytes_ = trashDir()->bytesHeld(); });
+        if (trashBytes_ < (std::uint64_t(1) << 20))
+            return {};
+        return "The volume is full (" + std::generic_category().message(err) +
+               "); its trash holds " +
+               std::to_string((trashBytes_ + (std::uint64_t(1) << 19)) >> 20) +
+               " MB that emptying it would free";
     }
     void failTarget(const SourceFile& s, const std::string& target, const TargetState& t) {
         if (t.error != 0)
@@ -495,7 +513,7 @@ private:
     // drivers of FAT give a renamed file the current time: its own goes back on first.
     ListedFile storedStamp(const std::string& target, const ListedFile& fallback,
                            const struct stat* times = nullptr) const {
-        if (times != nullptr && destTraits_.fuse && !destTraits_.stableInodes) {
+        if (times != nullptr && !destTraits_.renameKeepsTimes) {
             const timespec ts[2] = {times->st_atim, times->st_mtim};
             ::utimensat(destFd_, target.c_str(), ts, AT_SYMLINK_NOFOLLOW);
         }
@@ -525,7 +543,7 @@ private:
         DoneFile d = doneAt(DoneKind::Moved, joined(request_.destination, target));
         d.from = s.path;
         if (!t.exists) {
-            err = posix::renameNoReplace(AT_FDCWD, s.path.c_str(), destFd_, target.c_str());
+            err = moveToFreeName(s.path, target);
             if (err == 0) {
                 d.after = storedStamp(target, posix::stampOf(entry), &entry);
                 return succeed(s, std::move(d));
@@ -544,7 +562,7 @@ private:
         if (!linked) {
             if (errno == EXDEV)
                 return copyOne(s, &entry, worker);
-            err = posix::renameNoReplace(AT_FDCWD, s.path.c_str(), destFd_, temp.c_str());
+            err = posix::renameToOwnName(AT_FDCWD, s.path.c_str(), destFd_, temp.c_str());
             if (err == EXDEV)
                 return copyOne(s, &entry, worker);
             if (err != 0)
@@ -574,6 +592,28 @@ private:
         if (placed.refusal != Refusal::None)
             return refuseTarget(s, target, placed.refusal, placed.error);
         failTarget(s, target, placed.error);
+    }
+
+    // Moves the source to a name nothing holds. Where the volume has no rename that refuses
+    // to replace, the source first takes a name of this program's own beside the target, so
+    // that a file saved over the source meanwhile is never what a removal by name removes.
+    int moveToFreeName(const std::string& path, const std::string& target) {
+        if (::renameat2(AT_FDCWD, path.c_str(), destFd_, target.c_str(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return errno;
+        const std::string aside = posix::asideName();
+        if (const int err = posix::renameToOwnName(AT_FDCWD, path.c_str(), destFd_, aside.c_str()))
+            return err;
+        const int err = posix::renameNoReplace(destFd_, aside.c_str(), destFd_, target.c_str());
+        if (err != 0) {
+            const Fd from(
+                ::open(posix::parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (from.get() < 0 || posix::renameNoReplace(destFd_, aside.c_str(), from.get(),
+                                                         posix::baseName(path).c_str()) != 0)
+                ::renameat(destFd_, aside.c_str(), destFd_, rescueName(target).c_str());
+        }
+        return err;
     }
 
     // `moveEntry`: the source's entry, for a move whose source goes once the copy is in
@@ -889,7 +929,7 @@ private:
         } else {
             aside = posix::asideName();
             if (const int e =
-                    posix::renameNoReplace(destFd_, target.c_str(), destFd_, aside.c_str()))
+                    posix::renameToOwnName(destFd_, target.c_str(), destFd_, aside.c_str()))
                 return e == ENOENT ? Placed{Refusal::FileChanged, 0} : Placed{Refusal::None, e};
             struct stat st;
             if (::fstatat(destFd_, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -960,13 +1000,11 @@ private:
         const std::string name = posix::baseName(s.path);
         const std::string aside = posix::asideName();
         if (const int err =
-                posix::renameNoReplace(dir.get(), name.c_str(), dir.get(), aside.c_str()))
+                posix::renameToOwnName(dir.get(), name.c_str(), dir.get(), aside.c_str()))
             return kept(err == ENOENT ? 0 : err);
         struct stat taken;
-        const bool same =
-            ::fstatat(dir.get(), aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
-            sameContentStamp(w.entry, taken) &&
-            (sameFile(taken, w.entry) || !posix::volumeTraits(taken.st_dev).stableInodes);
+        const bool same = ::fstatat(dir.get(), aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          posix::matchesAfterRename(taken, posix::stampOf(w.entry));
         if (!same) {
             if (posix::renameNoReplace(dir.get(), aside.c_str(), dir.get(), name.c_str()) != 0)
                 ::renameat(dir.get(), aside.c_str(), dir.get(), rescueName(name).c_str());
@@ -1039,6 +1077,8 @@ private:
     std::vector<FileOutcome> files_; // one a source
     std::once_flag trashOpened_;
     std::unique_ptr<posix::TrashDir> trash_; // the destination volume's, once needed
+    std::once_flag trashCounted_;
+    std::uint64_t trashBytes_ = 0;
     std::atomic<bool> cancelled_{false};
     std::mutex failureMutex_;
     std::exception_ptr failure_;
