@@ -32,7 +32,9 @@ void TfrmMain::connectFileCommands() {
 
     using Command = std::function<FileStep(Workspace&, FileOpsContext&)>;
     const auto on = [this](const char* item, Command command) {
-        setMenuHandler(item, [this, command = std::move(command)] { runFileCommand(command); });
+        setMenuHandler(item, [this, command = std::move(command), kind = undoKindOf(item)] {
+            runFileCommand(command, kind);
+        });
     };
     FileOpDialogs* dialogs = &fileCommands_->dialogs;
     // Actions, with their toolbar twins cmdCopy, cmdMove, cmdDelete and cmdSynch.
@@ -66,14 +68,18 @@ void TfrmMain::connectFileCommands() {
     });
 }
 
-void TfrmMain::runFileCommand(const std::function<FileStep(Workspace&, FileOpsContext&)>& command) {
+void TfrmMain::runFileCommand(const std::function<FileStep(Workspace&, FileOpsContext&)>& command,
+                              std::optional<UndoKind> kind) {
     FileOpsContext& ctx = fileCommands_->ctx;
     // Whatever the command did to the marks, the totals and the status text shows, on
     // every way out.
     const auto show = qScopeGuard([this] { showFileCommandState(); });
     OperationRecord done;
     // Whatever the command did is kept for Undo, on every way out.
-    const auto keep = qScopeGuard([this, &done] { keepOperation(std::move(done)); });
+    const std::size_t triedBefore = ctx.operationsTried;
+    const auto keep = qScopeGuard([this, &done, &ctx, triedBefore, kind] {
+        keepOperation(std::move(done), ctx.operationsTried != triedBefore, kind);
+    });
     FileStep step = command(ws, ctx);
     while (step.next) {
         showFileCommandState();

@@ -7,11 +7,17 @@
 #include "fileops/dialogs.h"
 #include "fileops/shell_file_op.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace quillfen {
 
 class TfrmMain;
+enum class UndoKind;
+
+// What Undo calls the command of a menu item; none for a command it never takes back.
+std::optional<UndoKind> undoKindOf(std::string_view menuItem);
 
 struct FileCommands {
     FileCommands(TfrmMain& main, FileOperationEngine& engine, DirectoryReader& reader,

@@ -53,6 +53,7 @@ struct FileCommands;
 struct FileOpsContext;
 struct FileStep;
 class PrintSetupDialog;
+enum class UndoKind;
 class SaveDialog;
 class TfrmAbout;
 class TfrmAnywhere;
@@ -243,7 +244,10 @@ private:
     void showTolerance();
     void connectAutoRefresh();
     void connectUndoCommands();
-    void keepOperation(OperationRecord done); // a command's record, when it did anything
+    // A command's record: it becomes the last operation when the command tried one, even
+    // where it did nothing; a command that tried none (a No) leaves the last one.
+    void keepOperation(OperationRecord done, bool tried, std::optional<UndoKind> kind);
+    void showUndoItem(); // the Undo item names what it would take back
     void startWatching();
     void stopWatching();
     void watchSides(const PerSide<std::string>& directories);
@@ -257,7 +261,9 @@ private:
     void runRefresh();
     void refreshFailed(const std::string& text);
     void showRefreshed(int topRow);
-    void runFileCommand(const std::function<FileStep(Workspace&, FileOpsContext&)>& command);
+    // `kind`: what Undo calls the command, once it has done something.
+    void runFileCommand(const std::function<FileStep(Workspace&, FileOpsContext&)>& command,
+                        std::optional<UndoKind> kind = std::nullopt);
     void showFileCommandState(); // the marks, both totals panels and the status text
     void refreshRefused(std::optional<Side> side, const Message& message); // none: both
     // Paths are shown left to right in any layout.
@@ -282,6 +288,7 @@ private:
     std::set<const QAction*> overTextBoxes_; // see passesTextBoxes
     std::unique_ptr<FileCommands> fileCommands_;
     OperationRecord lastOperation_;       // what Undo takes back; one level, never stored
+    UndoKind lastOperationKind_{};        // and what it calls it
     DirectoryWatcher* watcher_ = nullptr; // while Refresh Automatically is on
     QTimer* refreshTimer_ = nullptr;
     RefreshSchedule refreshSchedule_;

@@ -40,6 +40,8 @@ Wording wordingOf(Activity activity) {
         return {"Rename", "Copying ", true};
     case Activity::CheckContents:
         return {"Check Content", "Checking contents of ", false};
+    case Activity::Undo:
+        return {"Undo", "Putting back ", true};
     case Activity::Copy:
         break;
     }

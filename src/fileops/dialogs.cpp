@@ -8,14 +8,23 @@ bool isAcceptableNewName(const std::string& name) {
 }
 
 bool RenameForm::cmdOKClick(FileRenamer& renamer, Prompter& prompter) {
-    const auto renamed = [&] {
-        if (!listedFile)
-            return !renamer.rename(oldName, dirPrefix + txtNewName);
-        // A directory that cannot be told apart from another is not the one listed.
-        return listedDirectory && !renamer.renameListed(dirPrefix, listedName, txtNewName,
-                                                        *listedDirectory, *listedFile);
+    const auto tryRename = [&] {
+        DoneFile done;
+        bool ok = false;
+        if (!listedFile) {
+            renameTried = true;
+            ok = !renamer.rename(oldName, dirPrefix + txtNewName, &done);
+        } else if (listedDirectory) {
+            // A directory that cannot be told apart from another is not the one listed.
+            renameTried = true;
+            ok = !renamer.renameListed(dirPrefix, listedName, txtNewName, *listedDirectory,
+                                       *listedFile, &done);
+        }
+        if (ok && !done.path.empty())
+            renamed = std::move(done);
+        return ok;
     };
-    if (!isAcceptableNewName(txtNewName) || !renamed()) {
+    if (!isAcceptableNewName(txtNewName) || !tryRename()) {
         prompter.message("Error", kUnableToRenameText, MessageIcon::Warning);
         return false;
     }

@@ -26,7 +26,15 @@ struct RenameForm {
     std::optional<FileIdentity> listedDirectory{};
     std::optional<FileIdentity> listedFile{};
 
-    void FormActivate() { renameDone = false; }
+    // What the rename did, for Undo; and whether one was tried on the disk at all.
+    std::optional<DoneFile> renamed;
+    bool renameTried = false;
+
+    void FormActivate() {
+        renameDone = false;
+        renamed.reset();
+        renameTried = false;
+    }
     // True when the dialog closes. A name that is empty, "." or "..", or holds "/", is
     // refused before anything is tried; an existing file of the new name is never replaced.
     // Failures show "Unable to rename file" through `prompter` (owned by the dialog).

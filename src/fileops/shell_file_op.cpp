@@ -61,6 +61,7 @@ ShellFileOpResult ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>
                     ? Replaced::Drop
                     : Replaced::Skip;
     }
+    ++ctx.operationsTried;
     FileOpResult result = ctx.engine.perform(request, ctx.progress);
     if (const std::vector<FileFailure> failures = failuresOf(result); !failures.empty())
         r.messages.push_back({"Error", failureMessage(operation, failures), MessageIcon::Warning});

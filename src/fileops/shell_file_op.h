@@ -25,6 +25,9 @@ struct FileOpsContext {
     Prompter& prompter;      // the questions asked while a command runs
     ProgressWaiter* progress = nullptr;
     bool keepReplaced = false; // replaced files go to the trash first
+    // Each run of the engine and each rename tried: a command that tried one is the last
+    // operation for Undo, even where it did nothing.
+    std::size_t operationsTried = 0;
 };
 
 // What a file command did, for the window to show: its messages first, then a new

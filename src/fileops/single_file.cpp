@@ -98,9 +98,16 @@ FileStep renameCurrentFile(Workspace& ws, FileOpDialogs& dialogs, RenameForm& fo
     form.listedFile.reset();
     if (const FileEntry* e = ws.comparison.fileAt(a, std::size_t(row)))
         form.listedFile = FileIdentity{e->device, e->inode};
-    return thenStep(false, [&dialogs, &form](FileOpsContext&) {
+    return thenStep(false, [&dialogs, &form](FileOpsContext& ctx) {
         dialogs.showRename(form);
-        return finished(form.renameDone ? comparedWith("File renamed") : FileCommandOutcome{});
+        if (form.renameTried)
+            ++ctx.operationsTried;
+        if (!form.renameDone)
+            return finished();
+        OperationRecord done;
+        if (form.renamed)
+            done.push_back(*form.renamed);
+        return finished(comparedWith("File renamed", std::move(done)));
     });
 }
 

@@ -1,9 +1,9 @@
 #include "fileops/undo.h"
 
-#include "compare/compare.h"
-
+#include <chrono>
+#include <exception>
 #include <memory>
-#include <ranges>
+#include <thread>
 
 namespace quillfen {
 
@@ -11,41 +11,83 @@ namespace {
 
 constexpr std::size_t kListedFiles = 20; // as the engine's own message
 
+// Hands a copy back's bytes on to Undo's own progress, and Undo's Cancel to the copy.
+class Relay final : public ProgressWaiter {
+public:
+    explicit Relay(Progress& outer) : outer_(outer) {}
+    void wait(Progress& inner) override {
+        while (!inner.waitFinished(std::chrono::milliseconds(20))) {
+            if (outer_.cancelRequested())
+                inner.cancel();
+            pass(inner);
+        }
+        pass(inner);
+    }
+    std::uint64_t passed = 0;
+
+private:
+    void pass(const Progress& inner) {
+        const std::uint64_t done = inner.snapshot().bytesDone;
+        if (done > passed) {
+            outer_.addBytes(done - passed);
+            passed = done;
+        }
+    }
+    Progress& outer_;
+};
+
 class Undo {
 public:
-    explicit Undo(VolumeTrash& trash) : trash_(trash) {}
+    Undo(VolumeTrash& trash, Progress* progress) : trash_(trash), progress_(progress) {}
 
-    void takeBack(const DoneFile& d) {
+    // False when a Cancel stopped it inside the file, which is then as the operation left it.
+    bool takeBack(const DoneFile& d) {
         switch (d.kind) {
         case DoneKind::Created:
-            return note(d.path, trash_.removeCreated(d.path, d.after), true);
+            note(d.path, trash_.removeCreated(d.path, d.afterFile(), d.source), true);
+            return true;
         case DoneKind::Replaced:
             if (!d.trashed)
-                return leave(d.path, kReplacedPlainlyText);
-            return note(d.path, trash_.restore(*d.trashed, d.path, d.after), false);
+                leave(d.path, kReplacedPlainlyText);
+            else
+                note(d.path, trash_.restore(*d.trashed, d.path, d.afterFile()), false);
+            return true;
         case DoneKind::Deleted:
             if (d.trashed)
                 note(d.path, trash_.restore(*d.trashed, d.path, std::nullopt), false);
-            return;
+            return true;
         case DoneKind::Moved:
             return moveBack(d);
         }
+        return true;
     }
 
     UndoResult result;
 
 private:
-    void moveBack(const DoneFile& d) {
-        const PutBackResult back = trash_.moveBack(d.path, d.after, d.from);
-        if (back.outcome != PutBack::Done)
-            return note(back.outcome == PutBack::Occupied ? d.from : d.path, back, false);
+    bool moveBack(const DoneFile& d) {
+        std::optional<Relay> relay;
+        if (progress_ != nullptr)
+            relay.emplace(*progress_);
+        const PutBackResult back =
+            trash_.moveBack(d.path, d.afterFile(), d.from, relay ? &*relay : nullptr);
+        if (relay && d.after.size > relay->passed)
+            progress_->addBytes(d.after.size - relay->passed);
+        if (back.outcome == PutBack::Cancelled)
+            return false;
+        if (back.outcome != PutBack::Done) {
+            note(back.outcome == PutBack::Occupied ? d.from : d.path, back, false);
+            return true;
+        }
         if (!d.replaced) {
             ++result.undone;
-            return;
+            return true;
         }
         if (!d.trashed)
-            return leave(d.path, kReplacedPlainlyText);
-        note(d.path, trash_.restore(*d.trashed, d.path, std::nullopt), false);
+            leave(d.path, kReplacedPlainlyText);
+        else
+            note(d.path, trash_.restore(*d.trashed, d.path, std::nullopt), false);
+        return true;
     }
 
     // `goneIsDone`: the file was to go, and it has gone already.
@@ -62,10 +104,13 @@ private:
             return;
         case PutBack::Changed:
             return leave(path, kChangedSinceText);
+        case PutBack::SourceGone:
+            return leave(path, kSourceGoneText);
         case PutBack::TrashGone:
             return leave(path, kTrashGoneText);
         case PutBack::Occupied:
             return leave(path, kOccupiedText);
+        case PutBack::Cancelled:
         case PutBack::Failed:
             return leave(path, "could not be restored: " + r.reason);
         }
@@ -76,16 +121,80 @@ private:
     }
 
     VolumeTrash& trash_;
+    Progress* progress_;
 };
+
+std::uint64_t bytesToCopy(const OperationRecord& record) {
+    std::uint64_t bytes = 0;
+    for (const DoneFile& d : record)
+        if (d.kind == DoneKind::Moved)
+            bytes += d.after.size; // copied back where it crossed volumes
+    return bytes;
+}
 
 } // namespace
 
-UndoResult undoOperation(const OperationRecord& record, VolumeTrash& trash) {
-    Undo undo(trash);
+std::string undoItemText(UndoKind kind, std::size_t files) {
+    static constexpr const char* kNames[] = {"Copy", "Move", "Delete", "Rename", "Synchronize"};
+    if (files == 0)
+        return "&Undo Last Operation";
+    if (kind == UndoKind::Rename)
+        return "&Undo Rename";
+    return std::string("&Undo ") + kNames[int(kind)] + " of " + std::to_string(files) +
+           (files == 1 ? " File" : " Files");
+}
+
+UndoResult undoOperation(const OperationRecord& record, VolumeTrash& trash, Progress* progress) {
+    Undo undo(trash, progress);
     // The last first: Synchronize's second copy may stand on its first.
-    for (const DoneFile& d : std::views::reverse(record))
-        undo.takeBack(d);
+    for (std::size_t i = record.size(); i > 0; --i) {
+        const DoneFile& d = record[i - 1];
+        if (progress != nullptr) {
+            if (progress->cancelRequested()) {
+                undo.result.cancelled = true;
+                undo.result.notReached.assign(record.begin(), record.begin() + long(i));
+                break;
+            }
+            progress->startFile(d.path);
+        }
+        if (!undo.takeBack(d)) {
+            undo.result.cancelled = true;
+            undo.result.notReached.assign(record.begin(), record.begin() + long(i));
+            break;
+        }
+        if (progress != nullptr)
+            progress->fileDone();
+    }
     return std::move(undo.result);
+}
+
+UndoResult undoWhileWaiting(const OperationRecord& record, VolumeTrash& trash,
+                            ProgressWaiter* waiter) {
+    Progress progress(Activity::Undo, bytesToCopy(record), record.size());
+    UndoResult result;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            result = undoOperation(record, trash, &progress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        progress.finish();
+    });
+    try {
+        if (waiter != nullptr)
+            waiter->wait(progress);
+    } catch (...) {
+        progress.cancel();
+        progress.waitFinished();
+        worker.join();
+        throw;
+    }
+    progress.waitFinished();
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
 }
 
 std::string undoMessage(const UndoResult& result) {
@@ -99,21 +208,32 @@ std::string undoMessage(const UndoResult& result) {
     return text;
 }
 
+std::string undoStatus(const UndoResult& result) {
+    if (result.cancelled)
+        return kUndoCancelledText;
+    if (result.undone == 0)
+        return kNothingUndoneText;
+    return result.leftAlone.empty() ? kUndoneText : kPartlyUndoneText;
+}
+
 FileStep UndoLastOperation(Workspace& ws, OperationRecord& record, VolumeTrash& trash) {
-    if (record.empty())
+    if (record.empty()) {
+        ws.statusText = kNothingToUndoText;
         return finished();
+    }
     ws.statusText = "Undoing the last operation";
     // Forgotten first: whatever happens, it is never taken back twice.
     auto taken = std::make_shared<const OperationRecord>(std::move(record));
     record.clear();
-    return thenStep(true, [taken, &trash](FileOpsContext&) {
-        const UndoResult result = undoOperation(*taken, trash);
+    return thenStep(true, [taken, &trash](FileOpsContext& ctx) {
+        UndoResult result = undoWhileWaiting(*taken, trash, ctx.progress);
         FileCommandOutcome out;
         if (std::string text = undoMessage(result); !text.empty())
             out.messages.push_back({"Undo", std::move(text), MessageIcon::Warning});
         // Whatever came back, the lists show it.
         out.compareAgain = true;
-        out.status = result.leftAlone.empty() ? kUndoneText : kPartlyUndoneText;
+        out.status = undoStatus(result);
+        out.done = std::move(result.notReached);
         return finished(std::move(out));
     });
 }

@@ -22,6 +22,28 @@ struct ListedFile {
     bool operator==(const ListedFile&) const = default;
 };
 
+// A file's change time (st_ctime): any write, rename, or change of its times or mode moves
+// it, so an edit that puts the old size and modification time back is still seen.
+struct ChangeTime {
+    std::int64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;
+
+    bool operator==(const ChangeTime&) const = default;
+};
+
+// What a file that was looked at must still be: its stamp and, where the engine read it,
+// its change time.
+struct KnownFile {
+    ListedFile stamp;
+    std::optional<ChangeTime> changed;
+};
+
+// Where a copy came from, and what it read there.
+struct CopiedFrom {
+    std::string path;
+    KnownFile file;
+};
+
 // A file in a freedesktop.org trash.
 struct TrashEntry {
     std::string file; // under the trash's files/
@@ -45,6 +67,13 @@ struct DoneFile {
     // The replaced or deleted file; none for a replaced file that could not be kept.
     std::optional<TrashEntry> trashed;
     std::string notKept; // why a replaced file could not be kept in a trash
+    // The change time of the file at `path`, read back by name once it was in place.
+    std::optional<ChangeTime> afterChanged;
+    // A copy's source as the copy read it: the copy is taken back only while the source
+    // still holds that file.
+    std::optional<CopiedFrom> source;
+
+    KnownFile afterFile() const { return {after, afterChanged}; }
 };
 
 using OperationRecord = std::vector<DoneFile>;

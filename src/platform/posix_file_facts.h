@@ -18,6 +18,23 @@ inline ListedFile stampOf(const struct stat& st) {
             std::uint32_t(st.st_mtim.tv_nsec)};
 }
 
+inline ChangeTime changeTimeOf(const struct stat& st) {
+    return {st.st_ctim.tv_sec, std::uint32_t(st.st_ctim.tv_nsec)};
+}
+
+// What the engine read a file by, with its change time.
+inline KnownFile knownOf(const struct stat& st) {
+    return {stampOf(st), changeTimeOf(st)};
+}
+
+// The same file as known, change time included where the volume keeps one that lasts.
+inline bool matchesKnown(const struct stat& st, const KnownFile& f) {
+    if (!matchesStamp(st, f.stamp))
+        return false;
+    return !f.changed || !volumeTraits(st.st_dev).lastingChangeTimes ||
+           changeTimeOf(st) == *f.changed;
+}
+
 inline std::string baseName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);

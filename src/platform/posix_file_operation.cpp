@@ -213,9 +213,28 @@ private:
         return files_[std::size_t(&s - request_.sources.data())];
     }
     void finish(const SourceFile& s, FileOutcome f) {
+        if (f.done)
+            readBackChangeTime(*f.done);
         outcomeOf(s) = std::move(f);
         op_.fileDone();
     }
+    // The change time Undo checks the placed file by, read back by name once it is in place:
+    // the rename that placed it moved it. A file that is not the one placed by then gets
+    // one that nothing matches.
+    static void readBackChangeTime(DoneFile& d) {
+        if (d.kind == DoneKind::Deleted)
+            return;
+        struct stat st;
+        if (::lstat(d.path.c_str(), &st) == 0 && posix::matchesStamp(st, d.after))
+            d.afterChanged = posix::changeTimeOf(st);
+        else
+            d.afterChanged = ChangeTime{-1, 1000000000};
+    }
+    // What a copy was made from, for Undo's look at the source.
+    static void madeFrom(DoneFile& d, const Written& w) {
+        d.source = CopiedFrom{w.source->path, posix::knownOf(w.before)};
+    }
+
     void refuse(const SourceFile& s, Refusal why, const std::string& shown, int err = 0) {
         FileOutcome f;
         f.outcome = Outcome::Refused;
@@ -752,9 +771,10 @@ private:
             const int err = linkNew(*w);
             if (err == 0) {
                 discard(*w);
-                return succeed(*w->source,
-                               doneAt(DoneKind::Created, joined(request_.destination, w->target),
-                                      storedStamp(w->target, w->stamp, &w->before)));
+                DoneFile d = doneAt(DoneKind::Created, joined(request_.destination, w->target),
+                                    storedStamp(w->target, w->stamp, &w->before));
+                madeFrom(d, *w);
+                return succeed(*w->source, std::move(d));
             }
             if (err != EEXIST || w->source->target != ListedTarget::Unchecked) {
                 discard(*w);
@@ -854,6 +874,7 @@ private:
         }
         w.temp.clear();
         d.after = storedStamp(w.target, w.stamp, &w.before);
+        madeFrom(d, w);
         // The copy is in place: taken back as a copy unless its source goes too.
         if (w.removeSource)
             return removeSource(w, std::move(d));

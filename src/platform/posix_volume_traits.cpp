@@ -23,6 +23,7 @@ VolumeTraits traitsOfType(const std::string& type) {
     if (fuse) {
         t.fuse = true;
         t.stableInodes = false;
+        t.lastingChangeTimes = false;
         // Network file systems over FUSE carry the remote's modes; drivers of disk formats
         // do not.
         t.unixModes = type == "fuse.sshfs" || type == "fuse.rclone" || type == "fuse.s3fs";
@@ -30,6 +31,7 @@ VolumeTraits traitsOfType(const std::string& type) {
     } else if (type == "vfat" || type == "msdos" || type == "exfat") {
         t.stableInodes = false;
         t.unixModes = false;
+        t.lastingChangeTimes = false;
     } else if (type == "ntfs" || type == "ntfs3") {
         t.unixModes = false;
     }

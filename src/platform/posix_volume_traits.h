@@ -20,6 +20,10 @@ struct VolumeTraits {
     // FUSE drivers do not say which volume they serve; a failed write there may be the
     // remote end filling up.
     bool fuse = false;
+    // FAT and exFAT have no change time: the kernel keeps one in memory and, once it drops
+    // the inode, reads another from the disk; FUSE drivers make one up (sshfs gives the
+    // modification time).
+    bool lastingChangeTimes = true;
     // fusefat gives a renamed file the current time.
     bool renameKeepsTimes = true;
 };

@@ -54,6 +54,16 @@ public:
         }
         return EEXIST;
     }
+    // Looked at by name before it is taken, while no rename of ours has moved its change
+    // time: 0, ENOENT, or ESTALE when it is another file now.
+    int look(const KnownFile& expected) const {
+        if (dir_.get() < 0)
+            return openError_;
+        struct stat st;
+        if (::fstatat(dir_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+        return posix::matchesKnown(st, expected) ? 0 : ESTALE;
+    }
     bool is(const ListedFile& expected) const {
         struct stat st;
         return ::fstatat(dir_.get(), temp_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -92,11 +102,18 @@ class PosixVolumeTrash final : public VolumeTrash {
 public:
     // What a copy made goes to the trash, never away for good: the copy may be all that
     // is left of its source.
-    PutBackResult removeCreated(const std::string& path, const ListedFile& expected) override {
+    PutBackResult removeCreated(const std::string& path, const KnownFile& expected,
+                                const std::optional<CopiedFrom>& source) override {
         Claim claim(path);
+        if (const int err = claim.look(expected))
+            return err == ENOENT   ? PutBackResult{PutBack::Missing, {}}
+                   : err == ESTALE ? PutBackResult{PutBack::Changed, {}}
+                                   : failed(err);
+        if (source && !stillHolds(*source))
+            return {PutBack::SourceGone, {}};
         if (const int err = claim.take())
             return err == ENOENT ? PutBackResult{PutBack::Missing, {}} : failed(err);
-        if (!claim.is(expected))
+        if (!claim.is(expected.stamp))
             return {PutBack::Changed, {}};
         posix::TrashDir trash(claim.dir(), posix::parentOf(path));
         if (!trash.unusable().empty())
@@ -108,18 +125,22 @@ public:
     }
 
     PutBackResult restore(const TrashEntry& entry, const std::string& path,
-                          const std::optional<ListedFile>& current) override {
+                          const std::optional<KnownFile>& current) override {
         struct stat st;
         if (::lstat(entry.file.c_str(), &st) != 0 || !posix::matchesAfterRename(st, entry.stamp))
             return {PutBack::TrashGone, {}};
         Claim claim(path);
         bool taken = false;
         if (current) {
-            const int err = claim.take();
+            int err = claim.look(*current);
+            if (err == ESTALE)
+                return {PutBack::Changed, {}};
+            if (err == 0)
+                err = claim.take();
             if (err != 0 && err != ENOENT) // a file gone since: its place is free
                 return failed(err);
             taken = err == 0;
-            if (taken && !claim.is(*current))
+            if (taken && !claim.is(current->stamp))
                 return {PutBack::Changed, {}};
         } else if (claim.dir() < 0) {
             return failed(claim.openError());
@@ -141,26 +162,33 @@ public:
         return {};
     }
 
-    PutBackResult moveBack(const std::string& path, const ListedFile& expected,
-                           const std::string& to) override {
+    PutBackResult moveBack(const std::string& path, const KnownFile& expected,
+                           const std::string& to, ProgressWaiter* waiter) override {
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0)
             return errno == ENOENT ? PutBackResult{PutBack::Missing, {}} : failed(errno);
-        if (!posix::matchesStamp(st, expected))
+        if (!posix::matchesKnown(st, expected))
             return {PutBack::Changed, {}};
         const int err = posix::renameNoReplace(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str());
         if (err == EEXIST)
             return {PutBack::Occupied, {}};
         if (err != EXDEV)
             return err == 0 ? PutBackResult{} : failed(err);
-        return copyBack(path, expected, to);
+        return copyBack(path, expected.stamp, to, waiter);
     }
 
 private:
     // Across volumes the engine's own move: a complete copy with its times, then the
     // file's removal, and never over another file.
+    // A copy a copy was made from is what its source still holds: the same file, change
+    // time included where it lasts (a link is followed, as the copy followed it).
+    static bool stillHolds(const CopiedFrom& source) {
+        struct stat st;
+        return ::stat(source.path.c_str(), &st) == 0 && posix::matchesKnown(st, source.file);
+    }
+
     static PutBackResult copyBack(const std::string& path, const ListedFile& expected,
-                                  const std::string& to) {
+                                  const std::string& to, ProgressWaiter* waiter) {
         SourceFile s;
         s.path = path;
         s.checkIdentity = true;
@@ -168,9 +196,11 @@ private:
         s.targetName = posix::baseName(to);
         s.target = ListedTarget::Absent;
         FileOpRequest request{{s}, posix::parentOf(to), FileOp::Move};
-        const FileOpResult r = systemFileOperations().perform(request, nullptr);
+        const FileOpResult r = systemFileOperations().perform(request, waiter);
         if (r.ok)
             return {};
+        if (r.cancelled && r.files.front().outcome == Outcome::NotReached)
+            return {PutBack::Cancelled, {}};
         const FileOutcome& f = r.files.front();
         if (f.refusal == Refusal::FileChanged || f.refusal == Refusal::CaseTwin)
             return {PutBack::Occupied, {}};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/directory_reader.h"
+#include "platform/operation_record.h"
 
 #include <string>
 #include <system_error>
@@ -11,13 +12,16 @@ namespace quillfen {
 class FileRenamer {
 public:
     virtual ~FileRenamer() = default;
-    // Fails with EEXIST when `to` exists; a link is renamed itself, not its target.
-    virtual std::error_code rename(const std::string& from, const std::string& to) = 0;
+    // Fails with EEXIST when `to` exists; a link is renamed itself, not its target. `done`,
+    // when given, gets what Undo needs to rename it back: the file as it stands under `to`.
+    virtual std::error_code rename(const std::string& from, const std::string& to,
+                                   DoneFile* done = nullptr) = 0;
     // Renames `from` to `to` within `directory` (plain names), only while the directory and
     // the file are the ones that were listed; ESTALE when either has changed.
     virtual std::error_code renameListed(const std::string& directory, const std::string& from,
                                          const std::string& to, const FileIdentity& listedDirectory,
-                                         const FileIdentity& listedFile) = 0;
+                                         const FileIdentity& listedFile,
+                                         DoneFile* done = nullptr) = 0;
 };
 
 FileRenamer& systemFileRenamer();

@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "app/synch_form.h"
 #include "compare/paths.h"
+#include "fileops/undo.h"
 #include "platform/volumes.h"
 #include "support/temp_dir.h"
 #include "window_rig.h"
@@ -31,11 +32,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace quillfen;
 using quillfen::test::ScriptedPrompter;
@@ -165,6 +168,43 @@ public:
     quillfen::test::ResetCounter resets;
 };
 
+// The real trash, with Undo's move back of one file held, as a long copy back across
+// volumes would hold it, until Undo's Cancel reaches it through the waiter it was given.
+class HeldTrash final : public VolumeTrash {
+public:
+    PutBackResult removeCreated(const std::string& path, const KnownFile& expected,
+                                const std::optional<CopiedFrom>& source) override {
+        return systemVolumeTrash().removeCreated(path, expected, source);
+    }
+    PutBackResult restore(const TrashEntry& entry, const std::string& path,
+                          const std::optional<KnownFile>& current) override {
+        return systemVolumeTrash().restore(entry, path, current);
+    }
+    PutBackResult moveBack(const std::string& path, const KnownFile& expected,
+                           const std::string& to, ProgressWaiter* waiter) override {
+        if (path != heldFile)
+            return systemVolumeTrash().moveBack(path, expected, to, waiter);
+        Progress copy(Activity::Move, expected.stamp.size, 1, path);
+        std::thread held([&] {
+            QElapsedTimer t;
+            t.start();
+            while (!copy.cancelRequested() && t.elapsed() < 20000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            copy.finish();
+        });
+        if (waiter != nullptr)
+            waiter->wait(copy);
+        copy.waitFinished();
+        held.join();
+        waitedWith = waiter != nullptr;
+        if (copy.cancelRequested())
+            return {PutBack::Cancelled, {}};
+        return systemVolumeTrash().moveBack(path, expected, to, waiter);
+    }
+    std::string heldFile;
+    bool waitedWith = false;
+};
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -233,8 +273,9 @@ private:
 };
 
 struct Rig : quillfen::test::WindowRig<WitnessPrompter> {
-    explicit Rig(const TempDir& fixture, FileOperationEngine* engine = nullptr)
-        : WindowRig(withSides(fixture), seams(engine)), left(fixture / "left"),
+    explicit Rig(const TempDir& fixture, FileOperationEngine* engine = nullptr,
+                 VolumeTrash* trash = nullptr)
+        : WindowRig(withSides(fixture), seams(engine, trash)), left(fixture / "left"),
           right(fixture / "right") {
         openBoth(left, right);
     }
@@ -244,12 +285,15 @@ struct Rig : quillfen::test::WindowRig<WitnessPrompter> {
         fixture.dir("right");
         return fixture;
     }
-    static quillfen::test::RigSeams seams(FileOperationEngine* engine) {
+    static quillfen::test::RigSeams seams(FileOperationEngine* engine, VolumeTrash* trash) {
         quillfen::test::RigSeams s;
         if (engine != nullptr)
             s.services.fileOperations = engine;
+        if (trash != nullptr)
+            s.services.volumeTrash = trash;
         return s;
     }
+    QString undoItem() const { return w->menuItem("Undo1")->text(); }
     int rowOf(Side side, const QString& name) const {
         return WindowRig::rowOf(side, name, Qt::CaseInsensitive);
     }
@@ -301,6 +345,9 @@ private slots:
     void copyAsksThenCopiesTheMarkedFiles();
     void aCopyWorksUnderTheHourglassThenComparesInOneReset();
     void undoTakesBackTheLastCopy();
+    void undoLeavesWhatChangedAndTakesBackTheRest();
+    void undoOfAMoveIsCancelledInItsProgressDialog();
+    void theUndoItemNamesTheLastCommand();
     void deleteSendsFilesToTheTrash();
     void renameThroughTheDialog();
     void copyAnywhereToAHighlightedSubdirectory();
@@ -724,6 +771,318 @@ void FileOpsWindowTest::cancelInTheProgressDialogKeepsTheDestination() {
     QCOMPARE(rig.status(), QString("Copying files"));
     QCOMPARE(rig.marked(Side::Left).size(), 3);
     QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+namespace {
+
+// Another program rewrites a file in place, as long as it was, and puts its time back: only
+// the change time tells.
+void editInPlaceKeepingTheTime(const std::string& path) {
+    struct stat st {};
+    QCOMPARE(::stat(path.c_str(), &st), 0);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::pwrite(fd, "XYZ", 3, 0), ssize_t(3));
+    ::close(fd);
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// F2, the new name typed into TfrmRename, Enter.
+void renameByKeys(Rig& rig, const QString& from, const QString& to) {
+    rig.pick(Side::Left, from);
+    DialogDriver driver;
+    driver.whenShown("frmRename", [&](QWidget*) {
+        QTest::keyClicks(rig.forms.frmRename->txtNewName, to);
+        QTest::keyClick(rig.forms.frmRename->txtNewName, Qt::Key_Return);
+    });
+    rig.press(Qt::Key_F2);
+    QVERIFY(driver.done());
+    QVERIFY(rig.backToWindow());
+}
+
+// A directory on another volume than the fixture, where the machine has one.
+std::unique_ptr<TempDir> onAnotherVolume(const TempDir& fixture) {
+    struct stat here {
+    }, shm{};
+    if (::stat(fixture.path().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+        here.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0)
+        return nullptr;
+    const char* old = std::getenv("TMPDIR");
+    const std::string kept = old != nullptr ? old : "";
+    ::setenv("TMPDIR", "/dev/shm", 1);
+    auto dir = std::make_unique<TempDir>();
+    if (old != nullptr)
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    return dir;
+}
+
+} // namespace
+
+void FileOpsWindowTest::undoLeavesWhatChangedAndTakesBackTheRest() {
+    struct Case {
+        const char* what;
+        bool acrossVolumes;                  // the right side on another volume
+        std::function<void(Rig&)> command;   // the user's keys
+        QString item;                        // the Undo item after it
+        std::function<void(Rig&)> meanwhile; // another program, before Ctrl+Z
+        QStringList left, right;             // after Ctrl+Z
+        QString leftAlone;                   // "right/b.txt: why", as Undo names it
+        QString status;
+    };
+    const auto copyB = [](Rig& rig) {
+        rig.pick(Side::Left, "b.txt");
+        rig.press(Qt::Key_F8);
+    };
+    const auto moveB = [](Rig& rig) {
+        rig.pick(Side::Left, "b.txt");
+        rig.press(Qt::Key_F7);
+    };
+    const auto nothing = [](Rig&) {};
+    const QStringList both{"a.txt", "b.txt"};
+    const QString sourceGone = kSourceGoneText, changed = kChangedSinceText;
+    const Case cases[] = {
+        {"an untouched copy goes to the trash",
+         false,
+         copyB,
+         "&Undo Copy of 1 File",
+         nothing,
+         both,
+         {},
+         {},
+         kUndoneText},
+        {"a copy whose source was deleted since stays",
+         false,
+         copyB,
+         "&Undo Copy of 1 File",
+         [](Rig& rig) { QCOMPARE(::unlink((rig.left + "/b.txt").c_str()), 0); },
+         {"a.txt"},
+         {"b.txt"},
+         "right/b.txt: " + sourceGone,
+         kNothingUndoneText},
+        {"a copy whose source was edited in place stays",
+         false,
+         copyB,
+         "&Undo Copy of 1 File",
+         [](Rig& rig) { editInPlaceKeepingTheTime(rig.left + "/b.txt"); },
+         both,
+         {"b.txt"},
+         "right/b.txt: " + sourceGone,
+         kNothingUndoneText},
+        {"a copy edited in place with its time put back stays",
+         false,
+         copyB,
+         "&Undo Copy of 1 File",
+         [](Rig& rig) { editInPlaceKeepingTheTime(rig.right + "/b.txt"); },
+         both,
+         {"b.txt"},
+         "right/b.txt: " + changed,
+         kNothingUndoneText},
+        {"a rename is taken back",
+         false,
+         [](Rig& rig) { renameByKeys(rig, "a.txt", "c.txt"); },
+         "&Undo Rename",
+         nothing,
+         both,
+         {},
+         {},
+         kUndoneText},
+        {"a renamed file edited in place stays",
+         false,
+         [](Rig& rig) { renameByKeys(rig, "a.txt", "c.txt"); },
+         "&Undo Rename",
+         [](Rig& rig) { editInPlaceKeepingTheTime(rig.left + "/c.txt"); },
+         {"b.txt", "c.txt"},
+         {},
+         "left/c.txt: " + changed,
+         kNothingUndoneText},
+        {"a move across volumes is copied back",
+         true,
+         moveB,
+         "&Undo Move of 1 File",
+         nothing,
+         both,
+         {},
+         {},
+         kUndoneText},
+        {"a file moved across volumes and edited in place stays",
+         true,
+         moveB,
+         "&Undo Move of 1 File",
+         [](Rig& rig) { editInPlaceKeepingTheTime(rig.right + "/b.txt"); },
+         {"a.txt"},
+         {"b.txt"},
+         "right/b.txt: " + changed,
+         kNothingUndoneText},
+    };
+    const auto t1 = quillfen::test::localTime(2003, 4, 5, 6, 7, 8);
+    for (const Case& c : cases) {
+        qInfo("%s", c.what);
+        TempDir fixture;
+        Rig rig(fixture);
+        fixture.file("left/a.txt", "aaa", t1);
+        fixture.file("left/b.txt", "bbb", t1);
+        std::unique_ptr<TempDir> other;
+        if (c.acrossVolumes) {
+            other = onAnotherVolume(fixture);
+            if (!other) {
+                qInfo("skipped: no second volume beside the fixture");
+                continue;
+            }
+            rig.right = other->dir("right");
+            rig.openBoth(rig.left, rig.right);
+        }
+        QVERIFY(rig.compare());
+        c.command(rig);
+        QCOMPARE(rig.prompter.messages.size(), std::size_t(0));
+        QCOMPARE(rig.undoItem(), c.item);
+        QVERIFY(rig.w->menuItem("Undo1")->isEnabled());
+        c.meanwhile(rig);
+
+        rig.press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(namesIn(rig.left), c.left);
+        QCOMPARE(namesIn(rig.right), c.right);
+        if (c.leftAlone.isEmpty()) {
+            QCOMPARE(rig.prompter.messages.size(), std::size_t(0));
+        } else {
+            QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
+            QString line = c.leftAlone;
+            line.replace("right/", QString::fromStdString(rig.right + "/"));
+            line.replace("left/", QString::fromStdString(rig.left + "/"));
+            QCOMPARE(QString::fromStdString(rig.prompter.messages[0].caption), QString("Undo"));
+            QCOMPARE(QString::fromStdString(rig.prompter.messages[0].text),
+                     "These files were left as they are:\n" + line);
+        }
+        for (const QString& name : c.left)
+            if (c.leftAlone.isEmpty())
+                QCOMPARE(mtimeOf(rig.left + "/" + name.toStdString()), t1);
+        QCOMPARE(rig.status(), c.status);
+        QCOMPARE(rig.fileNames(Side::Left), c.left);
+        // One level: whatever it did, there is nothing left to take back.
+        QVERIFY(!rig.w->menuItem("Undo1")->isEnabled());
+        QCOMPARE(rig.undoItem(), QString("&Undo Last Operation"));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+}
+
+void FileOpsWindowTest::undoOfAMoveIsCancelledInItsProgressDialog() {
+    TempDir fixture;
+    HeldTrash trash;
+    Rig rig(fixture, nullptr, &trash);
+    fixture.file("left/a.txt", "aaa");
+    fixture.file("left/b.txt", "bbb");
+    QVERIFY(rig.compare());
+    rig.grid(Side::Left)->setFocus();
+    rig.press(Qt::Key_A, Qt::ControlModifier);
+    rig.prompter.answers = answers({Answer::Yes});
+    rig.press(Qt::Key_F7, Qt::ControlModifier);
+    QCOMPARE(namesIn(rig.right), QStringList({"a.txt", "b.txt"}));
+    QCOMPARE(rig.undoItem(), QString("&Undo Move of 2 Files"));
+
+    // The last file first: held inside its move back, the dialog comes up, and Cancel ends
+    // the Undo with both files where the move left them.
+    trash.heldFile = rig.right + "/b.txt";
+    DialogDriver driver;
+    QString caption, fileLine, statusDuring;
+    bool blocked = false;
+    driver.whenShown("dlgProgress", [&](QWidget* dialog) {
+        auto* progress = static_cast<ProgressDialog*>(dialog);
+        progress->refresh();
+        caption = progress->windowTitle();
+        fileLine = progress->lblFile->text();
+        statusDuring = rig.status();
+        blocked = QApplication::activeModalWidget() == dialog;
+        QTest::mouseClick(progress->cmdCancel, Qt::LeftButton);
+    });
+    rig.press(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(driver.done());
+    QVERIFY(driver.missed.isEmpty());
+    QVERIFY(trash.waitedWith);
+    QCOMPARE(caption, QString("Undo"));
+    QCOMPARE(fileLine, QString::fromStdString("Putting back " + rig.right + "/b.txt"));
+    QCOMPARE(statusDuring, QString("Undoing the last operation"));
+    QVERIFY(blocked);
+    QCOMPARE(namesIn(rig.right), QStringList({"a.txt", "b.txt"}));
+    QCOMPARE(namesIn(rig.left), QStringList());
+    QCOMPARE(rig.status(), QString(kUndoCancelledText));
+    QVERIFY(rig.prompter.messages.empty());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    // What the Cancel stopped is still to undo, under the same name.
+    QVERIFY(rig.w->menuItem("Undo1")->isEnabled());
+    QCOMPARE(rig.undoItem(), QString("&Undo Move of 2 Files"));
+
+    trash.heldFile.clear();
+    QVERIFY(rig.backToWindow());
+    rig.press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(namesIn(rig.left), QStringList({"a.txt", "b.txt"}));
+    QCOMPARE(namesIn(rig.right), QStringList());
+    QCOMPARE(rig.status(), QString(kUndoneText));
+    QVERIFY(!rig.w->menuItem("Undo1")->isEnabled());
+}
+
+void FileOpsWindowTest::theUndoItemNamesTheLastCommand() {
+    TempDir fixture;
+    Rig rig(fixture);
+    fixture.file("left/a.txt", "aaa");
+    fixture.file("left/b.txt", "bbb");
+    fixture.file("left/c.txt", "ccc");
+    QVERIFY(rig.compare());
+    QAction* undo = rig.w->menuItem("Undo1");
+    const auto item = [&] {
+        return undo->text() + "|" + undo->statusTip() + (undo->isEnabled() ? "" : "|disabled");
+    };
+    QCOMPARE(item(), QString("&Undo Last Operation|Undo Last Operation|disabled"));
+
+    rig.clickBox(Side::Left, "a.txt");
+    rig.clickBox(Side::Left, "b.txt");
+    rig.prompter.answers = answers({Answer::Yes});
+    rig.press(Qt::Key_F8, Qt::ControlModifier);
+    QCOMPARE(item(), QString("&Undo Copy of 2 Files|Undo Copy of 2 Files"));
+
+    // A No tries nothing: the copy stays the last operation.
+    rig.clickBox(Side::Left, "c.txt");
+    rig.prompter.answers = answers({Answer::No});
+    rig.press(Qt::Key_F8, Qt::ControlModifier);
+    QCOMPARE(item(), QString("&Undo Copy of 2 Files|Undo Copy of 2 Files"));
+
+    rig.pick(Side::Left, "c.txt");
+    rig.press(Qt::Key_F8);
+    QCOMPARE(item(), QString("&Undo Copy of 1 File|Undo Copy of 1 File"));
+
+    rig.pick(Side::Right, "a.txt");
+    rig.press(Qt::Key_Delete);
+    QCOMPARE(item(), QString("&Undo Delete of 1 File|Undo Delete of 1 File"));
+
+    // A delete that was tried and did nothing is the last operation: Ctrl+Z does not reach
+    // back to the one before it.
+    rig.pick(Side::Right, "b.txt");
+    QCOMPARE(::unlink((rig.right + "/b.txt").c_str()), 0);
+    rig.press(Qt::Key_Delete);
+    QVERIFY(!rig.prompter.messages.empty());
+    rig.prompter.messages.clear();
+    QCOMPARE(item(), QString("&Undo Last Operation|Undo Last Operation|disabled"));
+    rig.press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(namesIn(rig.right), QStringList({"c.txt"}));
+
+    QVERIFY(rig.backToWindow());
+    renameByKeys(rig, "a.txt", "d.txt");
+    QCOMPARE(item(), QString("&Undo Rename|Undo Rename"));
+
+    rig.pick(Side::Left, "b.txt");
+    rig.press(Qt::Key_F7);
+    QCOMPARE(item(), QString("&Undo Move of 1 File|Undo Move of 1 File"));
+
+    DialogDriver driver;
+    driver.whenShown("frmSynch", [&](QWidget*) {
+        QTest::mouseClick(rig.forms.frmSynch->cmdOK, Qt::LeftButton);
+    });
+    rig.prompter.answers = answers({Answer::Yes});
+    QTest::mouseClick(rig.w->cmdSynch, Qt::LeftButton);
+    QVERIFY(driver.done());
+    QCOMPARE(rig.prompter.messages.size(), std::size_t(0));
+    QCOMPARE(item(), QString("&Undo Synchronize of 2 Files|Undo Synchronize of 2 Files"));
 }
 
 QTEST_MAIN(FileOpsWindowTest)

@@ -8,6 +8,7 @@
 #include "fixture.h"
 
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 #include <tuple>
@@ -43,6 +44,18 @@ Contents contentsOf(const std::string& dir) {
 Names trashInfos() {
     return namesIn(dataHome() + "/Trash/info");
 }
+
+// Waits as the window does, keeping the last progress it saw.
+class Watching final : public ProgressWaiter {
+public:
+    void wait(Progress& p) override {
+        activity = p.activity();
+        p.waitFinished();
+        last = p.snapshot();
+    }
+    Activity activity = Activity::Copy;
+    ProgressSnapshot last;
+};
 
 class UndoTest : public FileOpsTest {
 public:
@@ -145,11 +158,11 @@ TEST_P(UndoEach, PutsBothDirectoriesBackAsTheyWereAndComparesAgain) {
 INSTANTIATE_TEST_SUITE_P(Operations, UndoEach, ::testing::ValuesIn(kOperations),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(UndoTest, WithNothingRecordedNothingHappens) {
+TEST_F(UndoTest, WithNothingRecordedNothingHappensAndTheStatusSaysSo) {
     ws.statusText = "before";
     undo();
     EXPECT_EQ(messages(), "");
-    EXPECT_EQ(ws.statusText, "before");
+    EXPECT_EQ(ws.statusText, kNothingToUndoText);
     EXPECT_EQ(contentsOf(right.path()), rightBefore);
 }
 
@@ -276,9 +289,17 @@ TEST_F(UndoTest, AMoveAcrossVolumesIsCopiedBackWithItsTime) {
         runMove();
         if (!prompter.messages.empty() || !namesIn(left.path()).empty())
             return "the move failed: " + messages();
+        // Undo's own progress hears of the copy back's bytes.
+        Watching watching;
+        ctx.progress = &watching;
         undo();
+        ctx.progress = nullptr;
         if (!messages().empty())
             return "message: " + messages();
+        if (watching.activity != Activity::Undo || watching.last.bytesDone != 9 ||
+            watching.last.bytesTotal != 9 || watching.last.filesDone != 1)
+            return "progress: " + std::to_string(watching.last.bytesDone) + " of " +
+                   std::to_string(watching.last.bytesTotal);
         if (contentsOf(left.path()) != before)
             return "not back as it was";
         if (namesIn(right.path()) != Names{kOdd, "r.txt"})
@@ -293,23 +314,30 @@ TEST_F(UndoTest, AMoveAcrossVolumesIsCopiedBackWithItsTime) {
 // The service at its seam: records what it was asked, in order, and fails as told.
 class ScriptedTrash final : public VolumeTrash {
 public:
-    PutBackResult removeCreated(const std::string& path, const ListedFile&) override {
+    PutBackResult removeCreated(const std::string& path, const KnownFile&,
+                                const std::optional<CopiedFrom>&) override {
         return answer("remove " + path);
     }
     PutBackResult restore(const TrashEntry& e, const std::string& path,
-                          const std::optional<ListedFile>& current) override {
+                          const std::optional<KnownFile>& current) override {
         return answer("restore " + e.file + " to " + path + (current ? " over the new one" : ""));
     }
-    PutBackResult moveBack(const std::string& path, const ListedFile&,
-                           const std::string& to) override {
+    PutBackResult moveBack(const std::string& path, const KnownFile&, const std::string& to,
+                           ProgressWaiter*) override {
+        if (cancelMoves)
+            return {PutBack::Cancelled, {}};
         return answer("move " + path + " back to " + to);
     }
     std::vector<std::string> asked;
     PutBackResult next;
+    std::function<void()> onEach; // runs as each file is asked for
+    bool cancelMoves = false;     // a Cancel lands inside each move back
 
 private:
     PutBackResult answer(std::string what) {
         asked.push_back(std::move(what));
+        if (onEach)
+            onEach();
         return next;
     }
 };
@@ -377,6 +405,53 @@ TEST(UndoOperation, EachOutcomeNamesItsFileAndTheMessageListsTwentyAtMost) {
     EXPECT_NE(text.find("\n/r/5: "), std::string::npos);
     EXPECT_EQ(text.find("\n/r/4: "), std::string::npos);
     EXPECT_EQ(text.substr(text.rfind('\n')), "\n... and 5 more");
+}
+
+// A Cancel stops before the next file, or inside a move back, and what it did not reach is
+// left to undo next, in the record's order; the status says what happened.
+TEST(UndoOperation, ACancelLeavesTheFilesNotReachedToUndoNext) {
+    const OperationRecord record{done(DoneKind::Created, "/r/1"), done(DoneKind::Created, "/r/2"),
+                                 done(DoneKind::Moved, "/r/3", "/l/3"),
+                                 done(DoneKind::Created, "/r/4")};
+    const auto paths = [](const OperationRecord& r) {
+        std::vector<std::string> out;
+        for (const DoneFile& d : r)
+            out.push_back(d.path);
+        return out;
+    };
+    {
+        ScriptedTrash trash;
+        Progress progress(Activity::Undo, 0, record.size());
+        trash.onEach = [&] { progress.cancel(); }; // during the first file
+        const UndoResult r = undoOperation(record, trash, &progress);
+        EXPECT_EQ(trash.asked, std::vector<std::string>{"remove /r/4"});
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_EQ(r.undone, 1u);
+        EXPECT_EQ(paths(r.notReached), (std::vector<std::string>{"/r/1", "/r/2", "/r/3"}));
+        EXPECT_EQ(undoStatus(r), kUndoCancelledText);
+    }
+    {
+        ScriptedTrash trash;
+        trash.cancelMoves = true;
+        Progress progress(Activity::Undo, 0, record.size());
+        const UndoResult r = undoOperation(record, trash, &progress);
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_TRUE(r.leftAlone.empty()) << "a file a Cancel stopped in is not left alone";
+        EXPECT_EQ(paths(r.notReached), (std::vector<std::string>{"/r/1", "/r/2", "/r/3"}));
+    }
+    // Without a Cancel: the status says whether anything was undone.
+    ScriptedTrash trash;
+    EXPECT_EQ(undoStatus(undoOperation(record, trash)), kUndoneText);
+    trash.next = {PutBack::Changed, {}};
+    EXPECT_EQ(undoStatus(undoOperation(record, trash)), kNothingUndoneText);
+}
+
+TEST(UndoOperation, TheItemNamesTheCommandAndItsFiles) {
+    EXPECT_EQ(undoItemText(UndoKind::Copy, 3), "&Undo Copy of 3 Files");
+    EXPECT_EQ(undoItemText(UndoKind::Delete, 1), "&Undo Delete of 1 File");
+    EXPECT_EQ(undoItemText(UndoKind::Synchronize, 4), "&Undo Synchronize of 4 Files");
+    EXPECT_EQ(undoItemText(UndoKind::Rename, 1), "&Undo Rename");
+    EXPECT_EQ(undoItemText(UndoKind::Move, 0), "&Undo Last Operation");
 }
 
 } // namespace

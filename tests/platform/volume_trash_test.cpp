@@ -284,7 +284,7 @@ TEST(KeepReplaced, AnotherVolumesFileGoesToThatVolumesOwnTrashAndComesBack) {
         if (::stat(trash.c_str(), &st) != 0 || (st.st_mode & 0777) != 0700)
             return "the trash is not the user's own";
         const PutBackResult back =
-            systemVolumeTrash().restore(e, sub + "/a.txt", recordOf(r)[0].after);
+            systemVolumeTrash().restore(e, sub + "/a.txt", recordOf(r)[0].afterFile());
         if (back.outcome != PutBack::Done)
             return "not restored: " + back.reason;
         if (readAll(sub + "/a.txt") != "old" || stampOf(sub + "/a.txt") != old)
