@@ -16,7 +16,7 @@ bool RenameForm::cmdOKClick(FileRenamer& renamer, Prompter& prompter) {
                                                         *listedDirectory, *listedFile);
     };
     if (!isAcceptableNewName(txtNewName) || !renamed()) {
-        prompter.message("Error", kUnableToRenameText, MessageIcon::Warning);
+        prompter.message("Error", uiText("FileOps", kUnableToRenameText), MessageIcon::Warning);
         return false;
     }
     txtNewName.clear();

@@ -21,7 +21,7 @@ public:
             return note(d.path, trash_.removeCreated(d.path, d.after), true);
         case DoneKind::Replaced:
             if (!d.trashed)
-                return leave(d.path, kReplacedPlainlyText);
+                return leave(d.path, uiText("FileOps", kReplacedPlainlyText));
             return note(d.path, trash_.restore(*d.trashed, d.path, d.after), false);
         case DoneKind::Deleted:
             if (d.trashed)
@@ -44,7 +44,7 @@ private:
             return;
         }
         if (!d.trashed)
-            return leave(d.path, kReplacedPlainlyText);
+            return leave(d.path, uiText("FileOps", kReplacedPlainlyText));
         note(d.path, trash_.restore(*d.trashed, d.path, std::nullopt), false);
     }
 
@@ -58,16 +58,17 @@ private:
             if (goneIsDone)
                 ++result.undone;
             else
-                leave(path, kGoneText);
+                leave(path, uiText("FileOps", kGoneText));
             return;
         case PutBack::Changed:
-            return leave(path, kChangedSinceText);
+            return leave(path, uiText("FileOps", kChangedSinceText));
         case PutBack::TrashGone:
-            return leave(path, kTrashGoneText);
+            return leave(path, uiText("FileOps", kTrashGoneText));
         case PutBack::Occupied:
-            return leave(path, kOccupiedText);
+            return leave(path, uiText("FileOps", kOccupiedText));
         case PutBack::Failed:
-            return leave(path, "could not be restored: " + r.reason);
+            return leave(path,
+                         fillText(uiText("FileOps", "could not be restored: %1"), {r.reason}));
         }
     }
 
@@ -91,18 +92,19 @@ UndoResult undoOperation(const OperationRecord& record, VolumeTrash& trash) {
 std::string undoMessage(const UndoResult& result) {
     if (result.leftAlone.empty())
         return {};
-    std::string text = "These files were left as they are:";
+    std::string text = uiText("FileOps", "These files were left as they are:");
     for (std::size_t i = 0; i < result.leftAlone.size() && i < kListedFiles; ++i)
         text += "\n" + result.leftAlone[i];
     if (result.leftAlone.size() > kListedFiles)
-        text += "\n... and " + std::to_string(result.leftAlone.size() - kListedFiles) + " more";
+        text += "\n" + fillText(uiText("FileOps", "... and %1 more"),
+                                {std::to_string(result.leftAlone.size() - kListedFiles)});
     return text;
 }
 
 FileStep UndoLastOperation(Workspace& ws, OperationRecord& record, VolumeTrash& trash) {
     if (record.empty())
         return finished();
-    ws.statusText = "Undoing the last operation";
+    ws.statusText = uiText("FileOps", "Undoing the last operation");
     // Forgotten first: whatever happens, it is never taken back twice.
     auto taken = std::make_shared<const OperationRecord>(std::move(record));
     record.clear();
@@ -113,7 +115,7 @@ FileStep UndoLastOperation(Workspace& ws, OperationRecord& record, VolumeTrash& 
             out.messages.push_back({"Undo", std::move(text), MessageIcon::Warning});
         // Whatever came back, the lists show it.
         out.compareAgain = true;
-        out.status = result.leftAlone.empty() ? kUndoneText : kPartlyUndoneText;
+        out.status = uiText("FileOps", result.leftAlone.empty() ? kUndoneText : kPartlyUndoneText);
         return finished(std::move(out));
     });
 }

@@ -4,6 +4,7 @@
 
 #include "fileops/shell_file_op.h"
 #include "platform/operation_record.h"
+#include "platform/ui_text.h"
 #include "platform/volume_trash.h"
 
 #include <cstddef>
@@ -12,15 +13,17 @@
 
 namespace quillfen {
 
-inline constexpr const char* kUndoneText = "Operation undone";
-inline constexpr const char* kPartlyUndoneText = "Operation partly undone";
+inline constexpr const char* kUndoneText = QF_TR_NOOP("FileOps", "Operation undone");
+inline constexpr const char* kPartlyUndoneText = QF_TR_NOOP("FileOps", "Operation partly undone");
 inline constexpr const char* kChangedSinceText =
-    "has changed since the operation and was left as it is";
+    QF_TR_NOOP("FileOps", "has changed since the operation and was left as it is");
 inline constexpr const char* kReplacedPlainlyText =
-    "could not be restored: it was replaced without a trash";
-inline constexpr const char* kTrashGoneText = "could not be restored: it is no longer in the trash";
-inline constexpr const char* kOccupiedText = "could not be restored: another file has its name now";
-inline constexpr const char* kGoneText = "is no longer there";
+    QF_TR_NOOP("FileOps", "could not be restored: it was replaced without a trash");
+inline constexpr const char* kTrashGoneText =
+    QF_TR_NOOP("FileOps", "could not be restored: it is no longer in the trash");
+inline constexpr const char* kOccupiedText =
+    QF_TR_NOOP("FileOps", "could not be restored: another file has its name now");
+inline constexpr const char* kGoneText = QF_TR_NOOP("FileOps", "is no longer there");
 
 struct UndoResult {
     std::size_t undone = 0;             // files put back as they were

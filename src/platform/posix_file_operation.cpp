@@ -11,6 +11,7 @@
 #include "platform/posix_volume_traits.h"
 #include "platform/rename_file.h"
 #include "platform/trash.h"
+#include "platform/ui_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -383,8 +384,9 @@ private:
                 f.outcome = Outcome::Failed;
                 f.error = err;
                 f.shown = request_.destination;
-                f.detail = "The destination directory cannot be opened: " +
-                           std::generic_category().message(err);
+                f.detail =
+                    fillText(uiText("Platform", "The destination directory cannot be opened: %1"),
+                             {std::generic_category().message(err)});
                 finish(s, std::move(f));
             }
             return false;
@@ -1090,7 +1092,7 @@ public:
         struct statvfs fs;
         if (::fstatvfs(dir.get(), &fs) == 0 &&
             (fs.f_bavail == 0 || (fs.f_files != 0 && fs.f_favail == 0)))
-            return "The volume is full";
+            return uiText("Platform", "The volume is full");
         return {};
     }
 };
