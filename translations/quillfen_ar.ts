@@ -316,14 +316,6 @@ from %2?</source>
         <translation>... و%1 غيرها</translation>
     </message>
     <message>
-        <source>The files that this operation replaces in %1 cannot be kept in the trash: %2.
-
-Replace them without keeping the old ones? (No skips those files.)</source>
-        <translation>لا يمكن الاحتفاظ في سلة المهملات بالملفات التي تستبدلها هذه العملية في %1: %2.
-
-هل تُستبدل دون الاحتفاظ بالقديمة؟ (لا تتخطى تلك الملفات.)</translation>
-    </message>
-    <message>
         <source>File skipped</source>
         <translation>تُخطّي الملف</translation>
     </message>
@@ -424,6 +416,16 @@ From %2 To %3
     <message>
         <source>could not be restored: %1</source>
         <translation>تعذّرت استعادته: %1</translation>
+    </message>
+    <message>
+        <source>Files replaced in %1 cannot be kept in the trash (%2).
+
+Replace them anyway, without keeping the old versions?
+No skips those files and leaves them as they are.</source>
+        <translation>لا يمكن الاحتفاظ في سلة المهملات بالملفات المستبدلة في %1 (%2).
+
+هل تُستبدل على أي حال دون الاحتفاظ بالنسخ القديمة؟
+لا تتخطى تلك الملفات وتتركها كما هي.</translation>
     </message>
 </context>
 <context>
@@ -792,6 +794,10 @@ Install one of meld, kdiff3, kompare or diffuse, or name yours in the settings f
     <message>
         <source>Failed to set data for &apos;%1&apos;</source>
         <translation>تعذّر حفظ بيانات &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>The volume is full (%1); its trash holds %2 MB that emptying it would free</source>
+        <translation>وحدة التخزين ممتلئة (%1)؛ تحوي سلة مهملاتها %2 ميغابايت يحررها إفراغها</translation>
     </message>
 </context>
 <context>

@@ -316,14 +316,6 @@ aus %2 löschen?</translation>
         <translation>... und %1 weitere</translation>
     </message>
     <message>
-        <source>The files that this operation replaces in %1 cannot be kept in the trash: %2.
-
-Replace them without keeping the old ones? (No skips those files.)</source>
-        <translation>Die Dateien, die dieser Vorgang in %1 ersetzt, können nicht im Papierkorb aufbewahrt werden: %2.
-
-Sollen sie ersetzt werden, ohne die alten aufzubewahren? (Nein überspringt diese Dateien.)</translation>
-    </message>
-    <message>
         <source>File skipped</source>
         <translation>Datei übersprungen</translation>
     </message>
@@ -424,6 +416,16 @@ Von %2 nach %3
     <message>
         <source>could not be restored: %1</source>
         <translation>konnte nicht wiederhergestellt werden: %1</translation>
+    </message>
+    <message>
+        <source>Files replaced in %1 cannot be kept in the trash (%2).
+
+Replace them anyway, without keeping the old versions?
+No skips those files and leaves them as they are.</source>
+        <translation>Die in %1 ersetzten Dateien können nicht im Papierkorb aufbewahrt werden (%2).
+
+Trotzdem ersetzen, ohne die alten Fassungen aufzubewahren?
+Nein überspringt diese Dateien und lässt sie, wie sie sind.</translation>
     </message>
 </context>
 <context>
@@ -792,6 +794,10 @@ Installieren Sie meld, kdiff3, kompare oder diffuse, oder nennen Sie Ihres in de
     <message>
         <source>Failed to set data for &apos;%1&apos;</source>
         <translation>Die Daten für &apos;%1&apos; konnten nicht gesetzt werden</translation>
+    </message>
+    <message>
+        <source>The volume is full (%1); its trash holds %2 MB that emptying it would free</source>
+        <translation>Der Datenträger ist voll (%1); sein Papierkorb belegt %2 MB, die das Leeren freigeben würde</translation>
     </message>
 </context>
 <context>

@@ -316,14 +316,6 @@ de %2 ?</translation>
         <translation>... et %1 de plus</translation>
     </message>
     <message>
-        <source>The files that this operation replaces in %1 cannot be kept in the trash: %2.
-
-Replace them without keeping the old ones? (No skips those files.)</source>
-        <translation>Les fichiers que cette opération remplace dans %1 ne peuvent pas être gardés dans la corbeille : %2.
-
-Les remplacer sans garder les anciens ? (Non ignore ces fichiers.)</translation>
-    </message>
-    <message>
         <source>File skipped</source>
         <translation>Fichier ignoré</translation>
     </message>
@@ -424,6 +416,16 @@ De %2 vers %3
     <message>
         <source>could not be restored: %1</source>
         <translation>n&apos;a pas pu être restauré : %1</translation>
+    </message>
+    <message>
+        <source>Files replaced in %1 cannot be kept in the trash (%2).
+
+Replace them anyway, without keeping the old versions?
+No skips those files and leaves them as they are.</source>
+        <translation>Les fichiers remplacés dans %1 ne peuvent pas être gardés dans la corbeille (%2).
+
+Les remplacer quand même, sans garder les anciennes versions ?
+Non ignore ces fichiers et les laisse tels quels.</translation>
     </message>
 </context>
 <context>
@@ -792,6 +794,10 @@ Installez meld, kdiff3, kompare ou diffuse, ou indiquez le vôtre dans le fichie
     <message>
         <source>Failed to set data for &apos;%1&apos;</source>
         <translation>Échec de l&apos;enregistrement des données de &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>The volume is full (%1); its trash holds %2 MB that emptying it would free</source>
+        <translation>Le volume est plein (%1) ; sa corbeille contient %2 Mo que la vider libérerait</translation>
     </message>
 </context>
 <context>

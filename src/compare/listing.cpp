@@ -19,6 +19,7 @@ void SideListing::add(const FileFacts& facts) {
     e.mode = static_cast<std::uint16_t>(facts.mode);
     e.dosTime = facts.dosTime;
     e.mtimeNanoseconds = facts.mtimeNanoseconds;
+    e.link = facts.link;
     names_.append(facts.name.data(), facts.name.size());
     entries_.append(&e, 1);
 }

@@ -98,7 +98,9 @@ struct FileEntry {
     std::uint16_t nameLength = 0;
     std::uint16_t mode = 0; // st_mode bits of the file (of the target for a link)
     DosDateTime dosTime = kNoDosDate;
-    std::uint32_t mtimeNanoseconds = 0;
+    // Below 10^9, so the top bit is free: it says the name was a symbolic link.
+    std::uint32_t mtimeNanoseconds : 31 = 0;
+    std::uint32_t link : 1 = 0;
 };
 
 struct FileFacts {
@@ -110,6 +112,7 @@ struct FileFacts {
     DosDateTime dosTime = kNoDosDate;
     std::int64_t mtimeSeconds = 0; // the true modification time (st_mtime's tv_sec)
     std::uint32_t mtimeNanoseconds = 0;
+    bool link = false; // a symbolic link, whose target's facts these are
 };
 
 class SideListing {

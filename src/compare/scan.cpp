@@ -22,7 +22,7 @@ ScanResult ScanDirectory(DirectoryReader& reader, const std::string& directory,
                 return;
             }
             result.listing.add({e.name, e.size, e.device, e.inode, e.mode, toDos(e.mtimeSeconds),
-                                e.mtimeSeconds, e.mtimeNanoseconds});
+                                e.mtimeSeconds, e.mtimeNanoseconds, e.link});
         },
         result.directory);
     return result;

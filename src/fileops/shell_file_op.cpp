@@ -41,9 +41,9 @@ std::string failureMessage(FileOp operation, const std::vector<FileFailure>& fai
 }
 
 static std::string notKeptQuestion(const std::string& directory, const std::string& why) {
-    return fillText(uiText("FileOps", "The files that this operation replaces in %1 cannot be kept "
-                                      "in the trash: %2.\n\nReplace them without keeping the old "
-                                      "ones? (No skips those files.)"),
+    return fillText(uiText("FileOps", "Files replaced in %1 cannot be kept in the trash (%2).\n\n"
+                                      "Replace them anyway, without keeping the old versions?\nNo "
+                                      "skips those files and leaves them as they are."),
                     {directory, why});
 }
 
@@ -123,6 +123,7 @@ SourceFile sourceFileAt(const Workspace& ws, Side side, std::size_t row,
     if (const FileEntry* e = c.fileAt(side, row)) {
         f.checkIdentity = true;
         f.listed = {{e->device, e->inode}, e->size, e->mtimeSeconds, e->mtimeNanoseconds};
+        f.listedLink = e->link != 0;
     }
     if (!destination.listedSide || *destination.listedSide == side)
         return f;

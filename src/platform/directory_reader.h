@@ -21,6 +21,7 @@ struct DirectoryEntry {
     std::uint32_t mode = 0;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    bool link = false; // a symbolic link (the facts are its target's, where it has one)
 };
 
 struct FileIdentity {
@@ -31,6 +32,10 @@ struct FileIdentity {
     std::int64_t birthSeconds = 0;
     std::uint32_t birthNanoseconds = 0;
     bool hasBirth = false;
+    // The inode's generation, where the volume keeps one (ext4 draws a new one for every
+    // inode it makes: a directory made anew within one clock tick has the same birth time).
+    std::uint32_t generation = 0;
+    bool hasGeneration = false;
     bool operator==(const FileIdentity&) const = default;
 };
 

@@ -30,6 +30,7 @@ struct SourceFile {
     // time): the engine acts only on that file.
     bool checkIdentity = false;
     ListedFile listed;
+    bool listedLink = false; // the name was a symbolic link: a move or delete acts on it
     // Copy and move: the name in the destination directory, when it is not the source's
     // own (a partner of another letter case is replaced under its own name).
     std::string targetName;

@@ -1,5 +1,6 @@
 #include "platform/directory_reader.h"
 
+#include "platform/posix_cpus.h"
 #include "platform/posix_directory_stream.h"
 #include "platform/posix_volume_traits.h"
 
@@ -46,17 +47,24 @@ void fill(DirectoryEntry& e, const struct stat& st) {
 // 0 when the facts are in `e`; ENOENT when the name is gone since readdir saw it; any
 // other errno when the directory's entries cannot be looked at (a directory that may be
 // read but not searched): then the listing is not complete.
-int statEntry(int dirFd, const char* name, DirectoryEntry& e) {
+int statEntry(int dirFd, const char* name, unsigned char type, DirectoryEntry& e) {
     struct stat st;
     // No automount: a name that names an automount point is a directory either way.
     if (::fstatat(dirFd, name, &st, AT_NO_AUTOMOUNT) == 0) {
         e.kind = kindOf(st.st_mode);
         fill(e, st);
+        // A move acts on a link itself: whether the name was one is part of what was seen.
+        struct stat own;
+        e.link = type == DT_LNK ||
+                 (type == DT_UNKNOWN &&
+                  ::fstatat(dirFd, name, &own, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) == 0 &&
+                  S_ISLNK(own.st_mode));
         return 0;
     }
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) == 0) {
         // A link whose target cannot be reached is listed with its own facts.
         e.kind = S_ISLNK(st.st_mode) ? EntryKind::Dangling : kindOf(st.st_mode);
+        e.link = S_ISLNK(st.st_mode);
         fill(e, st);
         return 0;
     }
@@ -70,6 +78,7 @@ struct Batch {
 
     std::string names; // each name followed by its NUL
     std::vector<std::uint32_t> offsets;
+    std::vector<unsigned char> types; // readdir's d_type of each name
     std::vector<DirectoryEntry> entries;
     std::vector<int> failure; // statEntry's result for each name
     std::atomic<std::size_t> next{0};
@@ -82,14 +91,16 @@ struct Batch {
         offsets.reserve(kSize);
     }
     std::size_t size() const { return offsets.size(); }
-    void add(std::string_view name) {
+    void add(std::string_view name, unsigned char type) {
         offsets.push_back(static_cast<std::uint32_t>(names.size()));
+        types.push_back(type);
         names.append(name);
         names.push_back('\0');
     }
     void clear() {
         names.clear();
         offsets.clear();
+        types.clear();
         next.store(0, std::memory_order_relaxed);
         done = 0;
     }
@@ -109,7 +120,7 @@ struct Batch {
              (from = next.fetch_add(kClaim, std::memory_order_relaxed)) < size();) {
             const std::size_t to = std::min(from + kClaim, size());
             for (std::size_t i = from; i < to; ++i)
-                failure[i] = statEntry(dirFd, nameAt(i), entries[i]);
+                failure[i] = statEntry(dirFd, nameAt(i), types[i], entries[i]);
             fetched += to - from;
         }
         return fetched;
@@ -236,7 +247,7 @@ Batch* take(std::vector<Batch*>& spare) {
 // machine of two cores one helper each already fills them. Beyond six threads a side the
 // kernel's lookups in the one directory gain little more.
 unsigned helpersPerSide() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = posix::usableCpus();
     return std::clamp(cores / 2, 2u, 6u) - 1;
 }
 
@@ -330,7 +341,7 @@ public:
                 return;
             if (statFailure || !wanted(name))
                 return; // after a failure nothing more is needed than the end of the names
-            reading->add(name);
+            reading->add(name, type);
             if (reading->size() == Batch::kSize)
                 readingFull();
         });
@@ -349,8 +360,11 @@ public:
     }
 
     std::error_code identify(const std::string& directory, FileIdentity& out) override {
-        // A path descriptor needs no read permission, as stat() did not.
-        const int fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        // A path descriptor needs no read permission, as stat() did not (but tells no
+        // generation).
+        int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return lastError();
         const bool known = posix::directoryIdentity(fd, out);

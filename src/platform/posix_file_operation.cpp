@@ -2,6 +2,7 @@
 
 #include "platform/posix_commit_queue.h"
 #include "platform/posix_copy_data.h"
+#include "platform/posix_cpus.h"
 #include "platform/posix_descriptor.h"
 #include "platform/posix_directory_stream.h"
 #include "platform/posix_file_facts.h"
@@ -33,9 +34,11 @@ namespace quillfen {
 
 namespace {
 
-// Every file in flight may wait for its flush at once: the more flushes wait together,
-// the more of them one journal commit serves.
-constexpr std::size_t kCommitThreads = posix::kMaxFilesInFlight;
+// Flushes that wait together share a journal commit; past eight, the committers only
+// spin on the directory's lock and on writeback (measured on ext4 with 10,000 small files:
+// 64 committers took 1.8 times as long as 8, 4 took 1.2 times). They wait for the disk, not
+// for a CPU, so their number does not follow the CPUs.
+constexpr std::size_t kCommitThreads = 8;
 // A replacing copy this large starts writing itself out as it goes, so that its flush
 // is short.
 constexpr std::uint64_t kWriteBehindFrom = std::uint64_t(16) << 20;
@@ -234,9 +237,28 @@ private:
         finish(s, std::move(f));
     }
     void fail(const SourceFile& s, int err) { failWith(s, err, s.path); }
-    // A failure of writing into the destination names the destination's file.
+    // A failure of writing into the destination names the destination's file; a full
+    // volume whose trash holds what was replaced or deleted there says so.
     void failTarget(const SourceFile& s, const std::string& target, int err) {
-        failWith(s, err, joined(request_.destination, target), destFuse_);
+        FileOutcome f;
+        f.outcome = Outcome::Failed;
+        f.error = err;
+        f.shown = joined(request_.destination, target);
+        f.onFuse = destFuse_;
+        if (err == ENOSPC || err == EDQUOT)
+            f.detail = fullVolumeText(err);
+        finish(s, std::move(f));
+    }
+
+    std::string fullVolumeText(int err) {
+        std::call_once(trashCounted_, [this] { trashBytes_ = trashDir()->bytesHeld(); });
+        if (trashBytes_ < (std::uint64_t(1) << 20))
+            return {};
+        return fillText(uiText("Platform",
+                               "The volume is full (%1); its trash holds %2 MB that emptying it "
+                               "would free"),
+                        {std::generic_category().message(err),
+                         std::to_string((trashBytes_ + (std::uint64_t(1) << 19)) >> 20)});
     }
     void failTarget(const SourceFile& s, const std::string& target, const TargetState& t) {
         if (t.error != 0)
@@ -274,8 +296,11 @@ private:
         }
         if (!s.checkIdentity || posix::matchesStamp(entry, s.listed))
             return Refusal::None;
+        // Through a link only where a link was listed: a file swapped for a link to itself
+        // would otherwise be moved or trashed as the link, its data left behind.
         struct stat target;
-        if (::stat(s.path.c_str(), &target) == 0 && posix::matchesStamp(target, s.listed))
+        if (S_ISLNK(entry.st_mode) && s.listedLink && ::stat(s.path.c_str(), &target) == 0 &&
+            posix::matchesStamp(target, s.listed))
             return Refusal::None;
         return Refusal::FileChanged;
     }
@@ -443,7 +468,7 @@ private:
         const std::size_t n = request_.sources.size();
         constexpr std::size_t kFilesPerThread = 64;
         constexpr std::size_t kMaxThreads = 2;
-        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t cores = posix::usableCpus();
         const std::size_t threads = std::clamp<std::size_t>(
             std::min(n / kFilesPerThread, std::min(cores, kMaxThreads)), 1, kMaxThreads);
         std::atomic<std::size_t> next{0};
@@ -478,7 +503,7 @@ private:
     // drivers of FAT give a renamed file the current time: its own goes back on first.
     ListedFile storedStamp(const std::string& target, const ListedFile& fallback,
                            const struct stat* times = nullptr) const {
-        if (times != nullptr && destTraits_.fuse && !destTraits_.stableInodes) {
+        if (times != nullptr && !destTraits_.renameKeepsTimes) {
             const timespec ts[2] = {times->st_atim, times->st_mtim};
             ::utimensat(destFd_, target.c_str(), ts, AT_SYMLINK_NOFOLLOW);
         }
@@ -508,7 +533,7 @@ private:
         DoneFile d = doneAt(DoneKind::Moved, joined(request_.destination, target));
         d.from = s.path;
         if (!t.exists) {
-            err = posix::renameNoReplace(AT_FDCWD, s.path.c_str(), destFd_, target.c_str());
+            err = moveToFreeName(s.path, target);
             if (err == 0) {
                 d.after = storedStamp(target, posix::stampOf(entry), &entry);
                 return succeed(s, std::move(d));
@@ -527,7 +552,7 @@ private:
         if (!linked) {
             if (errno == EXDEV)
                 return copyOne(s, &entry, worker);
-            err = posix::renameNoReplace(AT_FDCWD, s.path.c_str(), destFd_, temp.c_str());
+            err = posix::renameToOwnName(AT_FDCWD, s.path.c_str(), destFd_, temp.c_str());
             if (err == EXDEV)
                 return copyOne(s, &entry, worker);
             if (err != 0)
@@ -557,6 +582,28 @@ private:
         if (placed.refusal != Refusal::None)
             return refuseTarget(s, target, placed.refusal, placed.error);
         failTarget(s, target, placed.error);
+    }
+
+    // Moves the source to a name nothing holds. Where the volume has no rename that refuses
+    // to replace, the source first takes a name of this program's own beside the target, so
+    // that a file saved over the source meanwhile is never what a removal by name removes.
+    int moveToFreeName(const std::string& path, const std::string& target) {
+        if (::renameat2(AT_FDCWD, path.c_str(), destFd_, target.c_str(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return errno;
+        const std::string aside = posix::asideName();
+        if (const int err = posix::renameToOwnName(AT_FDCWD, path.c_str(), destFd_, aside.c_str()))
+            return err;
+        const int err = posix::renameNoReplace(destFd_, aside.c_str(), destFd_, target.c_str());
+        if (err != 0) {
+            const Fd from(
+                ::open(posix::parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (from.get() < 0 || posix::renameNoReplace(destFd_, aside.c_str(), from.get(),
+                                                         posix::baseName(path).c_str()) != 0)
+                ::renameat(destFd_, aside.c_str(), destFd_, rescueName(target).c_str());
+        }
+        return err;
     }
 
     // `moveEntry`: the source's entry, for a move whose source goes once the copy is in
@@ -870,7 +917,7 @@ private:
         } else {
             aside = posix::asideName();
             if (const int e =
-                    posix::renameNoReplace(destFd_, target.c_str(), destFd_, aside.c_str()))
+                    posix::renameToOwnName(destFd_, target.c_str(), destFd_, aside.c_str()))
                 return e == ENOENT ? Placed{Refusal::FileChanged, 0} : Placed{Refusal::None, e};
             struct stat st;
             if (::fstatat(destFd_, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -941,13 +988,11 @@ private:
         const std::string name = posix::baseName(s.path);
         const std::string aside = posix::asideName();
         if (const int err =
-                posix::renameNoReplace(dir.get(), name.c_str(), dir.get(), aside.c_str()))
+                posix::renameToOwnName(dir.get(), name.c_str(), dir.get(), aside.c_str()))
             return kept(err == ENOENT ? 0 : err);
         struct stat taken;
-        const bool same =
-            ::fstatat(dir.get(), aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
-            sameContentStamp(w.entry, taken) &&
-            (sameFile(taken, w.entry) || !posix::volumeTraits(taken.st_dev).stableInodes);
+        const bool same = ::fstatat(dir.get(), aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          posix::matchesAfterRename(taken, posix::stampOf(w.entry));
         if (!same) {
             if (posix::renameNoReplace(dir.get(), aside.c_str(), dir.get(), name.c_str()) != 0)
                 ::renameat(dir.get(), aside.c_str(), dir.get(), rescueName(name).c_str());
@@ -1020,6 +1065,8 @@ private:
     std::vector<FileOutcome> files_; // one a source
     std::once_flag trashOpened_;
     std::unique_ptr<posix::TrashDir> trash_; // the destination volume's, once needed
+    std::once_flag trashCounted_;
+    std::uint64_t trashBytes_ = 0;
     std::atomic<bool> cancelled_{false};
     std::mutex failureMutex_;
     std::exception_ptr failure_;

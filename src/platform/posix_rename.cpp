@@ -44,6 +44,14 @@ int renameOverReservation(int fromDir, const char* from, int toDir, const char* 
     return err;
 }
 
+// Some FUSE drivers of FAT give a renamed file the current time: it gets its own back.
+void keepTimes(int toDir, const char* to, const struct stat& before) {
+    if (volumeTraits(before.st_dev).renameKeepsTimes || S_ISLNK(before.st_mode))
+        return;
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ::utimensat(toDir, to, times, AT_SYMLINK_NOFOLLOW);
+}
+
 } // namespace
 
 int renameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
@@ -51,10 +59,10 @@ int renameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
         return 0;
     if (!unsupported(errno))
         return errno;
-    struct stat st;
-    if (::fstatat(fromDir, from, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    struct stat before, there;
+    if (::fstatat(fromDir, from, &before, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
-    if (::fstatat(toDir, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
+    if (::fstatat(toDir, to, &there, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
     if (::linkat(fromDir, from, toDir, to, 0) == 0) {
         if (::unlinkat(fromDir, from, 0) != 0) {
@@ -62,13 +70,35 @@ int renameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
             ::unlinkat(toDir, to, 0);
             return err;
         }
+        keepTimes(toDir, to, before);
         return 0;
     }
     const int linkErr = errno;
     if (linkErr == EEXIST || linkErr == EXDEV || linkErr == ENOENT || linkErr == ENOSPC)
         return linkErr;
     // No hard links here (EPERM on exFAT, EMLINK, or a directory).
-    return renameOverReservation(fromDir, from, toDir, to);
+    const int err = renameOverReservation(fromDir, from, toDir, to);
+    if (err == 0)
+        keepTimes(toDir, to, before);
+    return err;
+}
+
+int renameToOwnName(int fromDir, const char* from, int toDir, const char* to) {
+    if (::renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (!unsupported(errno))
+        return errno;
+    // A hard link and the old name's removal would remove by name a file saved there in
+    // between; the new name is this program's own, so a plain rename replaces nothing.
+    struct stat before, there;
+    if (::fstatat(fromDir, from, &before, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (::fstatat(toDir, to, &there, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    if (::renameat(fromDir, from, toDir, to) != 0)
+        return errno;
+    keepTimes(toDir, to, before);
+    return 0;
 }
 
 int exchangeNames(int dirA, const char* a, int dirB, const char* b) {

@@ -10,6 +10,12 @@ namespace quillfen::posix {
 // 0 or an errno value; EEXIST when the new name exists.
 int renameNoReplace(int fromDir, const char* from, int toDir, const char* to);
 
+// Renames a file that others may replace (a user's name) to a name only this program uses
+// (a trash entry reserved by its info, a random name beside it): what moves is whatever
+// stands under `from` at that instant, and nothing of another's is ever unlinked by name.
+// 0 or an errno value; EEXIST when `to` is taken.
+int renameToOwnName(int fromDir, const char* from, int toDir, const char* to);
+
 // Swaps two names in one step. 0, an errno value, or ENOTSUP where the volume cannot.
 int exchangeNames(int dirA, const char* a, int dirB, const char* b);
 

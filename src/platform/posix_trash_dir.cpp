@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -243,7 +244,8 @@ int TrashDir::put(int dirFd, const std::string& name, const std::string& origina
             return err;
         }
         const std::string infoName = chosen + ".trashinfo";
-        int err = renameNoReplace(dirFd, name.c_str(), files_.get(), chosen.c_str());
+        // The entry's name is reserved by its info: nothing of another's is there.
+        int err = renameToOwnName(dirFd, name.c_str(), files_.get(), chosen.c_str());
         struct stat st;
         if (err == 0 && ::fstatat(files_.get(), chosen.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             err = errno;
@@ -265,6 +267,32 @@ int TrashDir::giveBack(const TrashEntry& entry, int dirFd, const std::string& na
     if (err == 0)
         ::unlinkat(info_.get(), base(entry.info).c_str(), 0);
     return err;
+}
+
+std::uint64_t TrashDir::bytesHeld(std::size_t limit) const {
+    if (!unusable_.empty() || files_.get() < 0)
+        return 0;
+    const int fd = ::openat(files_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return 0;
+    }
+    std::uint64_t bytes = 0;
+    std::size_t seen = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (++seen > limit)
+            break;
+        struct stat st;
+        if (e->d_name[0] == '.' && (e->d_name[1] == '\0' || e->d_name[1] == '.'))
+            continue;
+        if (::fstatat(files_.get(), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            bytes += std::uint64_t(st.st_blocks) * 512;
+    }
+    ::closedir(dir);
+    return bytes;
 }
 
 } // namespace quillfen::posix

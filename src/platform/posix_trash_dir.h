@@ -6,6 +6,8 @@
 #include "platform/operation_record.h"
 #include "platform/posix_descriptor.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <sys/stat.h>
 
@@ -28,6 +30,9 @@ public:
     // and forgets its info. 0, or the error (EEXIST: the name is taken; it stays in the
     // trash).
     int giveBack(const TrashEntry& entry, int dirFd, const std::string& name);
+    // The bytes the trash's files hold, counted over at most `limit` entries (a directory
+    // in it counts by its own size only).
+    std::uint64_t bytesHeld(std::size_t limit = 100000) const;
 
 private:
     bool openHome(const struct stat& dir);

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <map>
 #include <mutex>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@ VolumeTraits traitsOfType(const std::string& type) {
         // Network file systems over FUSE carry the remote's modes; drivers of disk formats
         // do not.
         t.unixModes = type == "fuse.sshfs" || type == "fuse.rclone" || type == "fuse.s3fs";
+        t.renameKeepsTimes = type != "fuse.fusefat";
     } else if (type == "vfat" || type == "msdos" || type == "exfat") {
         t.stableInodes = false;
         t.unixModes = false;
@@ -84,8 +87,7 @@ bool matchesStamp(const struct stat& st, const ListedFile& f) {
 }
 
 bool matchesAfterRename(const struct stat& st, const ListedFile& f) {
-    const VolumeTraits t = volumeTraits(st.st_dev);
-    if (t.fuse && !t.stableInodes)
+    if (!volumeTraits(st.st_dev).renameKeepsTimes)
         return std::uint64_t(st.st_dev) == f.identity.device && std::uint64_t(st.st_size) == f.size;
     return matchesStamp(st, f);
 }
@@ -102,6 +104,11 @@ bool directoryIdentity(int dirFd, FileIdentity& out) {
         out.birthNanoseconds = sx.stx_btime.tv_nsec;
         out.hasBirth = true;
     }
+    int generation = 0;
+    if (::ioctl(dirFd, FS_IOC_GETVERSION, &generation) == 0) {
+        out.generation = std::uint32_t(generation);
+        out.hasGeneration = true;
+    }
     return true;
 }
 
@@ -111,6 +118,8 @@ bool matchesDirectory(int dirFd, const FileIdentity& id) {
         return false;
     if (now.hasBirth && id.hasBirth &&
         (now.birthSeconds != id.birthSeconds || now.birthNanoseconds != id.birthNanoseconds))
+        return false;
+    if (now.hasGeneration && id.hasGeneration && now.generation != id.generation)
         return false;
     return now.inode == id.inode || !volumeTraits(dev_t(now.device)).stableInodes;
 }

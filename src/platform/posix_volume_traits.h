@@ -20,6 +20,8 @@ struct VolumeTraits {
     // FUSE drivers do not say which volume they serve; a failed write there may be the
     // remote end filling up.
     bool fuse = false;
+    // fusefat gives a renamed file the current time.
+    bool renameKeepsTimes = true;
 };
 
 // The traits of the volume with this device number, read once from the mount table.
@@ -29,8 +31,8 @@ VolumeTraits volumeTraits(dev_t device);
 // same device, and the same inode where the volume's inode numbers last.
 bool matchesStamp(const struct stat& st, const ListedFile& f);
 
-// The same file, looked at again after this program renamed it: some FUSE drivers of FAT
-// give a renamed file the current time, so there the size is what is left to compare.
+// The same file, looked at again after this program renamed it: where a rename does not
+// keep the times (fusefat), the size is what is left to compare.
 bool matchesAfterRename(const struct stat& st, const ListedFile& f);
 
 // The same directory: device, inode where it lasts, and birth time where both have one.

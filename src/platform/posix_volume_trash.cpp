@@ -44,7 +44,7 @@ public:
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string temp = ".qf-" + posix::randomLetters(12) + ".undo";
             const int err =
-                posix::renameNoReplace(dir_.get(), name_.c_str(), dir_.get(), temp.c_str());
+                posix::renameToOwnName(dir_.get(), name_.c_str(), dir_.get(), temp.c_str());
             if (err == 0) {
                 temp_ = temp;
                 return 0;
@@ -57,7 +57,7 @@ public:
     bool is(const ListedFile& expected) const {
         struct stat st;
         return ::fstatat(dir_.get(), temp_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-               posix::matchesStamp(st, expected);
+               posix::matchesAfterRename(st, expected);
     }
     // Moves the claimed file to the trash under its own name.
     int trash(posix::TrashDir& trash, const std::string& path, TrashEntry& entry) {
@@ -110,7 +110,7 @@ public:
     PutBackResult restore(const TrashEntry& entry, const std::string& path,
                           const std::optional<ListedFile>& current) override {
         struct stat st;
-        if (::lstat(entry.file.c_str(), &st) != 0 || !posix::matchesStamp(st, entry.stamp))
+        if (::lstat(entry.file.c_str(), &st) != 0 || !posix::matchesAfterRename(st, entry.stamp))
             return {PutBack::TrashGone, {}};
         Claim claim(path);
         bool taken = false;

@@ -68,7 +68,7 @@ struct PrefetchingReader::Pending {
         out.put(e.inode);
         out.put(e.mode);
         out.put(static_cast<std::uint32_t>(e.name.size()));
-        out.put(static_cast<std::uint8_t>(e.kind));
+        out.put(static_cast<std::uint8_t>(std::uint8_t(e.kind) | (e.link ? 0x80 : 0)));
         std::memcpy(out.at, e.name.data(), e.name.size());
         b.used += n;
     }
@@ -89,7 +89,9 @@ struct PrefetchingReader::Pending {
                 e.inode = in.get<std::uint64_t>();
                 e.mode = in.get<std::uint32_t>();
                 const auto length = in.get<std::uint32_t>();
-                e.kind = static_cast<EntryKind>(in.get<std::uint8_t>());
+                const auto kind = in.get<std::uint8_t>();
+                e.kind = static_cast<EntryKind>(kind & 0x7f);
+                e.link = (kind & 0x80) != 0;
                 e.name = std::string_view(in.at, length);
                 at += kFactsBytes + length;
                 if (wanted(e.name))

@@ -238,8 +238,8 @@ TEST_F(UndoTest, OnAVolumeWithoutATrashTheUserChoosesAndUndoSaysWhatCannotComeBa
             prompter.answers = {Answer::Yes, c.answer};
             run(BatchCopy(ws, ctx, sideTarget(ws, Side::Right), true));
             if (prompter.questions.size() != 2 ||
-                prompter.questions[1].text.find("cannot be kept in the trash: The volume has "
-                                                "no trash") == std::string::npos)
+                prompter.questions[1].text.find("cannot be kept in the trash (The volume has "
+                                                "no trash)") == std::string::npos)
                 return "not asked about the trash once";
             if (!prompter.messages.empty())
                 return "the copy failed: " + messages();

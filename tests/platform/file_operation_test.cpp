@@ -1,3 +1,4 @@
+#include "platform/directory_reader.h"
 #include "platform/file_operation.h"
 
 #include "fault_injection.h"
@@ -35,6 +36,8 @@ SourceFile listed(const std::string& path) {
                     st.st_mtim.tv_sec,
                     std::uint32_t(st.st_mtim.tv_nsec)};
     }
+    struct stat own;
+    s.listedLink = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
     return s;
 }
 
@@ -368,6 +371,40 @@ TEST(FileOperation, AFullDiskLeavesTheOldDestinationByteForByte) {
     EXPECT_EQ(readAll(big), bytes(3u << 20, 'n'));
 }
 
+// A volume filled by what its trash keeps says so: emptying the trash is what helps.
+TEST(FileOperation, AVolumeFullOfItsTrashSaysSo) {
+    TempDir src, base;
+    const std::string small = base.dir("small");
+    const std::string fresh = src.file("new.bin", bytes(2u << 20, 'f'));
+    const std::string text = inChild([&]() -> std::string {
+        if (std::string why = test::mountSmallTmpfs(small, "size=3m"); !why.empty())
+            return why;
+        // The home trash on the same volume, holding 2 MB of what was deleted there.
+        const std::string data = small + "/data";
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        for (const char* sub : {"", "/Trash", "/Trash/files", "/Trash/info"})
+            ::mkdir((data + sub).c_str(), 0700);
+        const std::string held = bytes(2u << 20, 't');
+        const int fd =
+            ::open((data + "/Trash/files/old.bin").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 || ::write(fd, held.data(), held.size()) != ssize_t(held.size()) || ::close(fd))
+            return "cannot fill the trash";
+        const std::string dst = small + "/dst";
+        ::mkdir(dst.c_str(), 0755);
+        const FileOpResult r = run(FileOp::Copy, {fresh}, dst);
+        if (r.ok || failuresOf(r).size() != 1)
+            return "a copy onto a full volume did not fail alone";
+        if (failuresOf(r)[0].reason !=
+            "The volume is full (No space left on device); its trash holds 2 MB that emptying "
+            "it would free")
+            return "reason: " + failuresOf(r)[0].reason;
+        return {};
+    });
+    if (text.rfind("SKIP:", 0) == 0)
+        GTEST_SKIP() << text;
+    EXPECT_EQ(text, "");
+}
+
 TEST(FileOperation, RunningOutOfInodesFailsEachFileThatFindsNoneAndLeavesNoTemporary) {
     TempDir src, base;
     const std::string small = base.dir("small");
@@ -482,6 +519,29 @@ TEST(FileOperation, ASourceThatVanishedOrChangedIsNotCopiedAndTheRestIs) {
 }
 
 // --- move ---
+
+// A listed file swapped for a link to itself (moved aside, a link left in its place) is not
+// moved or trashed as the link: that would leave its data behind, or trash only the link.
+TEST(FileOperation, AFileSwappedForALinkToItselfIsNotMovedOrTrashedAsTheLink) {
+    for (const FileOp op : {FileOp::Move, FileOp::Delete}) {
+        TempDir src, dst;
+        const std::string a = src.file("a.txt", "the data");
+        const SourceFile listedA = listed(a);
+        ASSERT_EQ(::rename(a.c_str(), (src / "moved.txt").c_str()), 0);
+        ASSERT_EQ(::symlink((src / "moved.txt").c_str(), a.c_str()), 0);
+        FileOpRequest request;
+        request.sources = {listedA};
+        request.destination = dst.path();
+        request.operation = op;
+        const FileOpResult r = systemFileOperations().perform(request, nullptr);
+        ASSERT_EQ(failuresOf(r).size(), 1u) << opName(op);
+        EXPECT_EQ(failuresOf(r)[0].reason, "The file has changed since it was listed");
+        EXPECT_EQ(namesIn(dst.path()), Names{});
+        struct stat st;
+        EXPECT_EQ(::lstat(a.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is left where it is";
+    }
+}
 
 TEST(FileOperation, MoveWithinOneFileSystemRenamesAndReplaces) {
     TempDir src, dst;
@@ -669,6 +729,23 @@ TEST(FileOperation, ADestinationDirectorySwappedForALinkAfterTheListingIsNotWrit
         EXPECT_EQ(readAll(a), "the left copy") << opName(op);
         EXPECT_EQ(namesIn(elsewhere), Names{"a.txt"}) << opName(op);
     }
+}
+
+// ext4 gives a directory removed and made anew its old inode number: its birth time tells.
+TEST(FileOperation, ADestinationDirectoryMadeAnewIsNotTheOneListed) {
+    TempDir base;
+    const std::string a = base.file("a.txt", "a");
+    const std::string right = base.dir("R");
+    FileIdentity listedDir;
+    ASSERT_FALSE(systemDirectoryReader().identify(right, listedDir));
+    ASSERT_EQ(::rmdir(right.c_str()), 0);
+    ASSERT_EQ(::mkdir(right.c_str(), 0755), 0);
+    FileOpRequest request = copyRequest({listed(a)}, right);
+    request.destinationIdentity = listedDir;
+    const FileOpResult r = systemFileOperations().perform(request, nullptr);
+    ASSERT_EQ(failuresOf(r).size(), 1u);
+    EXPECT_EQ(failuresOf(r)[0].reason, "The directory has changed since it was listed");
+    EXPECT_EQ(namesIn(right), Names{});
 }
 
 TEST(FileOperation, ADestinationWhoseIdentityIsUnknownIsNotWritten) {

@@ -7,9 +7,12 @@
 #include "helpers.h"
 #include "support/real_volumes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -53,30 +56,37 @@ std::multiset<std::string> contentsUnder(const std::string& dir) {
     return contents;
 }
 
-std::size_t entriesIn(const std::string& dir) {
-    std::size_t n = 0;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (const dirent* e = ::readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                ++n;
-        ::closedir(d);
-    }
-    return n;
-}
-
 class SaveRace : public ::testing::TestWithParam<std::tuple<VolumeKind, bool>> {};
 
-// FUSE drivers have no exchange of names: the engine's fallback (the old file aside, checked,
-// then the new one in) leaves a moment in which a save can be lost or kept under a name of its
-// own. Those cells do not yet hold; tmpfs with keeping refuses every replacement (no trash).
-bool raceGap(VolumeKind kind, bool keep) {
-    return test::traitsOf(kind).fuse || (kind == VolumeKind::Tmpfs && keep);
+// Why a cell cannot race here, if it cannot: exFAT and FAT have neither an exchange of names
+// nor hard links, so a new name is reserved and the file renamed over the reservation once it
+// is checked; a save that lands between that check and the rename is what no call there can
+// prevent. A tmpfs has no trash, so with keeping every replacement is refused.
+const char* cannotRace(VolumeKind kind, bool keep) {
+    if (kind == VolumeKind::Exfat || kind == VolumeKind::Fat32)
+        return "no exchange of names and no hard links on this volume: the reserved name leaves "
+               "a moment between its check and the rename";
+    if (kind == VolumeKind::Tmpfs && keep)
+        return "no trash on a tmpfs: every replacement is refused and left as it was";
+    return nullptr;
+}
+
+// A name the engine left in view on purpose: a save it found where the listed file should
+// have been, or a listed file caught stepping aside. Never one of its temporaries.
+bool keptInView(const std::string& name) {
+    const auto endsWith = [&](const char* tail) {
+        const std::size_t n = std::strlen(tail);
+        return name.size() > n && name.compare(name.size() - n, n, tail) == 0;
+    };
+    return name.find(".saved-") != std::string::npos ||
+           (name.rfind(".qf-", 0) == 0 && endsWith(".old"));
 }
 
 TEST_P(SaveRace, NoSaveIsDestroyedByAReplacement) {
     const auto [kind, keep] = GetParam();
-    if (raceGap(kind, keep))
-        GTEST_SKIP() << "not yet on this volume: no exchange of names, or no trash";
+    // QUILLFEN_RACE_EVERY_VOLUME=1 runs those cells too, to measure them.
+    if (const char* why = cannotRace(kind, keep); why && !std::getenv("QUILLFEN_RACE_EVERY_VOLUME"))
+        GTEST_SKIP() << why;
     QUILLFEN_REAL_VOLUME(volume, kind);
     // A few thousand where the volume is quick; fewer through FUSE, and fewest on fusefat,
     // whose every lookup walks the directory.
@@ -126,6 +136,22 @@ TEST_P(SaveRace, NoSaveIsDestroyedByAReplacement) {
     std::multiset<std::string> trashed;
     if (keep)
         trashed = contentsUnder(trash + "/files");
+    // What the engine kept in view besides the names: each such file is some save or listed
+    // file, not lost, and counts as where that content is.
+    std::multiset<std::string> inView;
+    std::size_t temporaries = 0;
+    if (DIR* d = ::opendir(right.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string n = e->d_name;
+            if (n == "." || n == ".." || std::find(names.begin(), names.end(), n) != names.end())
+                continue;
+            if (keptInView(n))
+                inView.insert(readFile(right + "/" + n));
+            else
+                ++temporaries;
+        }
+        ::closedir(d);
+    }
     int refused = 0, destroyed = 0, displaced = 0, lostUnsaved = 0, replaced = 0;
     std::string examples;
     for (int i = 0; i < count; ++i) {
@@ -138,7 +164,7 @@ TEST_P(SaveRace, NoSaveIsDestroyedByAReplacement) {
             ++replaced;
         const std::string what = name + " (" + kindName(o.kind) + ")";
         if (saved.count(i)) {
-            if (under == savedContent(i))
+            if (under == savedContent(i) || inView.count(savedContent(i)))
                 continue;
             if (trashed.count(savedContent(i))) {
                 ++displaced;
@@ -167,7 +193,8 @@ TEST_P(SaveRace, NoSaveIsDestroyedByAReplacement) {
     EXPECT_EQ(displaced, 0) << "saves put in the trash while the replacement reports success:\n"
                             << examples;
     EXPECT_EQ(lostUnsaved, 0) << examples;
-    EXPECT_EQ(entriesIn(right), std::size_t(count)) << "temporaries left behind";
+    EXPECT_EQ(temporaries, 0u) << "temporaries left behind";
+    EXPECT_LE(inView.size(), saved.size()) << "more kept in view than there were saves";
 }
 
 INSTANTIATE_TEST_SUITE_P(

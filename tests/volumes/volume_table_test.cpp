@@ -582,30 +582,10 @@ const Operation kOperations[] = {
     {"killed_batch_then_next_comparison", killedBatch},
 };
 
-// Cells that do not yet do what the user saw, each with what happens instead. They stay in
-// the table, named, until they do.
-struct KnownGap {
-    VolumeKind volume;
-    const char* operation;
-    const char* what;
-};
-const KnownGap kKnownGaps[] = {
-    {VolumeKind::Fat32, "move_to_disk",
-     "fusefat: the source taken aside is not recognised after the rename, so the copy is "
-     "made and the original kept"},
-    {VolumeKind::Fat32, "undo_copy", "fusefat: Undo does not recognise the files it left"},
-    {VolumeKind::Fat32, "undo_replace", "fusefat: Undo does not recognise the files it left"},
-    {VolumeKind::Fat32, "undo_move", "fusefat: Undo does not recognise the files it left"},
-    {VolumeKind::Fat32, "undo_delete", "fusefat: Undo does not recognise the files it left"},
-};
-
 class VolumeTable : public ::testing::TestWithParam<std::tuple<VolumeKind, std::size_t>> {};
 
 TEST_P(VolumeTable, DoesWhatTheUserSaw) {
     const auto [kind, op] = GetParam();
-    for (const KnownGap& gap : kKnownGaps)
-        if (gap.volume == kind && std::string(gap.operation) == kOperations[op].name)
-            GTEST_SKIP() << "not yet: " << gap.what;
     QUILLFEN_REAL_VOLUME(volume, kind);
     ::umask(kUmask);
     Rig rig(volume);
