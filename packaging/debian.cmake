@@ -22,7 +22,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://velmora.org/quillfen/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The fonts the layout was drawn for, and the theme index the icon's directories need.
+# The fonts the layout was drawn for, the theme index the icon's directories need, and Qt's
+# own translations (its dialogs and buttons in the user's language beside Quillfen's).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fonts-liberation2, fonts-ipafont-gothic, fonts-noto-cjk, hicolor-icon-theme")
+    "fonts-liberation2, fonts-ipafont-gothic, fonts-noto-cjk, hicolor-icon-theme, qt6-translations-l10n")
 include(CPack)

@@ -1,5 +1,6 @@
 #include "app/about_box.h"
 
+#include "app/translations.h"
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -10,7 +11,7 @@ namespace quillfen {
 
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName("frmAbout");
-    setWindowTitle("About");
+    setWindowTitle(qtr("Dialogs", "About"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
@@ -29,14 +30,15 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     lblProduct->setPalette(navy);
     lblProduct->setAlignment(Qt::AlignCenter);
 
-    lblVersion = new QLabel("Version " QUILLFEN_VERSION, this);
+    lblVersion =
+        new QLabel(qtr("Dialogs", "Version %1").arg(QStringLiteral(QUILLFEN_VERSION)), this);
     lblVersion->setObjectName("lblVersion");
     QFont bold = font();
     bold.setBold(true);
     lblVersion->setFont(bold);
     lblVersion->setAlignment(Qt::AlignCenter);
 
-    cmdOK = new QPushButton("OK", this);
+    cmdOK = new QPushButton(qtr("Dialogs", "OK"), this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);

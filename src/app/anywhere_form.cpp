@@ -2,10 +2,12 @@
 
 #include "app/directory_list.h"
 #include "app/display_text.h"
+#include "app/translations.h"
 #include "app/volume_selector.h"
 #include "compare/paths.h"
 #include "compare/rows.h"
 #include "platform/directory_reader.h"
+#include "platform/ui_text.h"
 #include "platform/user_error.h"
 
 #include <QHBoxLayout>
@@ -17,20 +19,22 @@ namespace quillfen {
 TfrmAnywhere::TfrmAnywhere(QWidget* owner, SubdirectoryReader& subdirectories,
                            VolumeSource& volumes, const std::string& startDirectory,
                            Prompter* prompter)
-    : CommandDialog(owner, "frmAnywhere", "Copy Anywhere"), volumes_(volumes) {
+    : CommandDialog(owner, "frmAnywhere", QT_TRANSLATE_NOOP("Dialogs", "Copy Anywhere")),
+      volumes_(volumes) {
     setPrompter(prompter);
 
-    lblHeading = new QLabel("Copy to:", this);
+    lblHeading = new QLabel(qtr("Dialogs", "Copy to:"), this);
     lblHeading->setObjectName("lblHeading");
     lblHeading->setTextFormat(Qt::PlainText);
     Dir1 = new DirectoryList(Side::Left, subdirectories, this);
     Dir1->setFixedSize(260, 220);
     Drive1 = new VolumeSelector(Side::Left, this);
     Drive1->setFixedWidth(260);
-    Dir1->setAccessibleName("Directories");
-    Drive1->setAccessibleName("Volume");
+    Dir1->setAccessibleName(qtr("Dialogs", "Directories"));
+    Drive1->setAccessibleName(qtr("Dialogs", "Volume"));
     // Enter belongs to the list, where it opens a directory.
-    QHBoxLayout* buttons = makeButtons("&OK", "&Cancel", EnterKey::Neither);
+    QHBoxLayout* buttons = makeButtons(QT_TRANSLATE_NOOP("Dialogs", "&OK"),
+                                       QT_TRANSLATE_NOOP("Dialogs", "&Cancel"), EnterKey::Neither);
 
     connect(Dir1, &DirectoryList::openRequested, this,
             [this](const std::string& path) { openDirectory(path); });
@@ -88,7 +92,9 @@ void TfrmAnywhere::Drive1Change() {
         }
     }
     if (!ok) {
-        prompter().message("Error", "Error reading drive " + chosen, MessageIcon::Stop);
+        prompter().message("Error",
+                           fillText(uiText("TfrmMain", "Error reading drive %1"), {chosen}),
+                           MessageIcon::Stop);
         Drive1->selectMountPoint(noted);
     }
 }

@@ -1,4 +1,6 @@
 // Refresh Automatically: the compared directories are watched, and after a change and a
+
+#include "platform/ui_text.h"
 // quiet moment the comparison runs again by itself over the listed directories, keeping
 // the marks, the current rows and the top row. It waits while a command or a dialog runs.
 #include "app/comparison_model.h"
@@ -291,7 +293,7 @@ void TfrmMain::showRefreshed(int topRow) {
     grids[ws.otherSide()]->setMarkerShown(false);
     showRowCommands();
     showExclusionSign();
-    setStatusText("Refreshed");
+    setStatusText(uiText("TfrmMain", "Refreshed"));
 }
 
 } // namespace quillfen

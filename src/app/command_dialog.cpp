@@ -2,6 +2,7 @@
 
 #include "app/dialog_placement.h"
 #include "app/qt_prompter.h"
+#include "app/translations.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -11,7 +12,7 @@ namespace quillfen {
 namespace {
 
 QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new QPushButton(qtr("Dialogs", caption), parent);
     b->setObjectName(name);
     b->setFixedSize(75, 25);
     return b;
@@ -22,7 +23,7 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent) {
 CommandDialog::CommandDialog(QWidget* owner, const char* objectName, const char* title)
     : QDialog(owner) {
     setObjectName(objectName);
-    setWindowTitle(title);
+    setWindowTitle(qtr("Dialogs", title));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);

@@ -2,6 +2,7 @@
 
 #include "app/display_text.h"
 #include "app/grid_painting.h"
+#include "app/translations.h"
 #include "grid/cell_colors.h"
 
 namespace quillfen {
@@ -61,12 +62,12 @@ QVariant ComparisonModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleDescriptionRole: {
         // A blank row says where its file is; a reader hears nothing from an empty cell.
         if (!ws_.comparison.hasFile(side_, row) && ws_.comparison.hasFile(other(side_), row))
-            return side_ == Side::Left ? QString("only on the right") : QString("only on the left");
+            return side_ == Side::Left ? qtr("Grid", "only on the right")
+                                       : qtr("Grid", "only on the left");
         // What the colours say, for those who cannot see them.
         const std::string_view d =
             differenceText(cellDifference(ws_.comparison, side_, index.row(), col));
-        return d.empty() ? QVariant()
-                         : QVariant(QString::fromLatin1(d.data(), qsizetype(d.size())));
+        return d.empty() ? QVariant() : QVariant(qtr("Grid", std::string(d).c_str()));
     }
     case Qt::TextAlignmentRole:
         return qtAlignment(cellAlignment(index.row(), col));
@@ -84,7 +85,7 @@ QVariant ComparisonModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(kColumnHeaders[std::size_t(section)]);
+        return qtr("Compare", kColumnHeaders[std::size_t(section)]);
     const auto col = Column(section);
     if (role == Qt::TextAlignmentRole)
         return qtAlignment(cellAlignment(kHeaderRow, col));

@@ -6,6 +6,7 @@
 #include "app/subdirectory_reads.h"
 #include "compare/directory_lines.h"
 #include "compare/rows.h"
+#include "platform/ui_text.h"
 #include "platform/user_error.h"
 
 #include <QAbstractListModel>
@@ -179,7 +180,8 @@ std::unique_ptr<OpenedSubdirectories> DirectoryList::opened(const std::string& d
     std::error_code err;
     std::unique_ptr<OpenedSubdirectories> dir = reader_.open(directory, err);
     if (dir == nullptr)
-        throw UserError("Unable to open directory " + directory + "\n" + err.message());
+        throw UserError(fillText(uiText("Compare", "Unable to open directory %1\n%2"),
+                                 {directory, err.message()}));
     return dir;
 }
 
@@ -251,7 +253,8 @@ void DirectoryList::showRead(std::uint64_t request, std::vector<std::string>& na
     if (const std::string now = highlighted(); now != kept)
         emit highlightChanged(now);
     if (err)
-        emit readFailed("Unable to read directory " + open_ + "\n" + err.message());
+        emit readFailed(
+            fillText(uiText("Compare", "Unable to read directory %1\n%2"), {open_, err.message()}));
     emit linesRead();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/display_text.h"
 #include "app/history_box.h"
+#include "app/translations.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,14 +12,15 @@
 namespace quillfen {
 
 TfrmExclusions::TfrmExclusions(QWidget* owner)
-    : CommandDialog(owner, "frmExclusions", "Exclusions") {
+    : CommandDialog(owner, "frmExclusions", QT_TRANSLATE_NOOP("Dialogs", "Exclusions")) {
     setPrompter(nullptr);
-    Label1 = new QLabel("Leave out files matching (wildcards, separated by commas):", this);
+    Label1 = new QLabel(
+        qtr("Dialogs", "Leave out files matching (wildcards, separated by commas):"), this);
     Label1->setObjectName("Label1");
     Label1->setTextFormat(Qt::PlainText);
-    cboExclusions = makeHistoryBox(this, "cboExclusions", "Exclusions");
+    cboExclusions = makeHistoryBox(this, "cboExclusions", qtr("Dialogs", "Exclusions"));
     cboExclusions->setMinimumWidth(360);
-    cboExclusions->lineEdit()->setPlaceholderText("for example *.o, *.tmp");
+    cboExclusions->lineEdit()->setPlaceholderText(qtr("Dialogs", "for example *.o, *.tmp"));
     Label1->setBuddy(cboExclusions);
 
     auto* box = new QVBoxLayout(this);
@@ -27,7 +29,8 @@ TfrmExclusions::TfrmExclusions(QWidget* owner)
     box->addWidget(Label1);
     box->addWidget(cboExclusions);
     box->addSpacing(12);
-    box->addLayout(makeButtons("OK", "Cancel", EnterKey::OK));
+    box->addLayout(makeButtons(QT_TRANSLATE_NOOP("Dialogs", "OK"),
+                               QT_TRANSLATE_NOOP("Dialogs", "Cancel"), EnterKey::OK));
     box->setSizeConstraint(QLayout::SetFixedSize);
 }
 

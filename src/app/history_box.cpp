@@ -7,7 +7,7 @@
 
 namespace quillfen {
 
-QComboBox* makeHistoryBox(QWidget* parent, const char* name, const char* accessibleName) {
+QComboBox* makeHistoryBox(QWidget* parent, const char* name, const QString& accessibleName) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     box->setEditable(true);

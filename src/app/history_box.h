@@ -3,12 +3,13 @@
 #pragma once
 
 class QComboBox;
+class QString;
 class QWidget;
 
 namespace quillfen {
 
 // An editable box whose list holds its history. It never completes the typed text from the
 // history, nor swaps it for an entry that differs only in case when editing ends.
-QComboBox* makeHistoryBox(QWidget* parent, const char* name, const char* accessibleName);
+QComboBox* makeHistoryBox(QWidget* parent, const char* name, const QString& accessibleName);
 
 } // namespace quillfen

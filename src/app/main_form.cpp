@@ -19,6 +19,7 @@
 #include "app/print_setup_dialog.h"
 #include "app/qt_prompter.h"
 #include "app/save_dialog.h"
+#include "app/translations.h"
 #include "app/volume_selector.h"
 #include "compare/compare.h"
 #include "compare/exclusion_sign.h"
@@ -133,7 +134,7 @@ TfrmMain::TfrmMain(const MainServices& services, QWidget* parent)
     ScrollBar1->setRange(0, 0);
     ScrollBar1->setSingleStep(kScrollSingleStep);
     ScrollBar1->setPageStep(kScrollPageStep);
-    ScrollBar1->setAccessibleName("Scroll both lists");
+    ScrollBar1->setAccessibleName(qtr("TfrmMain", "Scroll both lists"));
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
@@ -149,7 +150,7 @@ TfrmMain::TfrmMain(const MainServices& services, QWidget* parent)
     lblExclusions = new QLabel(StatusBar1);
     lblExclusions->setObjectName("lblExclusions");
     lblExclusions->setTextFormat(Qt::PlainText);
-    lblExclusions->setAccessibleName("Exclusions in force");
+    lblExclusions->setAccessibleName(qtr("TfrmMain", "Exclusions in force"));
     lblExclusions->hide();
     StatusBar1->addPermanentWidget(lblExclusions);
     setStatusBar(StatusBar1);
@@ -200,17 +201,17 @@ void TfrmMain::FormCreate() {
 
 void TfrmMain::buildMenus() {
     for (const MenuDefinition& menuDef : mainMenuTable()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(menuDef.caption));
+        QMenu* menu = menuBar()->addMenu(qtr("Menu", menuDef.caption));
         menu->setObjectName(menuDef.name);
         for (const MenuEntry& e : menuDef.items) {
             if (e.name == nullptr) {
                 if (*e.caption == '\0')
                     menu->addSeparator();
                 else
-                    menu->addSection(QString::fromUtf8(e.caption));
+                    menu->addSection(qtr("Menu", e.caption));
                 continue;
             }
-            QAction* a = menu->addAction(QString::fromUtf8(e.caption));
+            QAction* a = menu->addAction(qtr("Menu", e.caption));
             a->setObjectName(e.name);
             a->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));
             a->setEnabled(false); // until its command is connected
@@ -226,7 +227,7 @@ void TfrmMain::buildMenus() {
             mnuPopup->addSeparator();
             continue;
         }
-        QAction* a = mnuPopup->addAction(QString::fromUtf8(e.caption));
+        QAction* a = mnuPopup->addAction(qtr("Menu", e.caption));
         a->setObjectName(e.name);
         a->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));
         // Looked up only while a grid has the focus.
@@ -240,7 +241,7 @@ QToolButton* TfrmMain::toolButton(QWidget* client, const char* name, const char*
                                   const QIcon& picture, int index, const char* item) {
     auto* b = new QToolButton(client);
     b->setObjectName(name);
-    b->setText(caption);
+    b->setText(qtr("TfrmMain", caption));
     b->setIcon(picture);
     b->setIconSize({32, 32});
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -255,28 +256,35 @@ QToolButton* TfrmMain::toolButton(QWidget* client, const char* name, const char*
 }
 
 void TfrmMain::buildTopStrip(QWidget* client) {
-    cmdCompare = toolButton(client, "cmdCompare", "Compare", comparePicture(), 0, "Compare1");
-    cmdCopy = toolButton(client, "cmdCopy", "Copy", copyPicture(), 1, "Copy1");
-    cmdMove = toolButton(client, "cmdMove", "Move", movePicture(), 2, "Move1");
-    cmdDelete = toolButton(client, "cmdDelete", "Delete", deletePicture(), 3, "Delete1");
-    cmdSynch = toolButton(client, "cmdSynch", "Synch", synchPicture(), 4, "Synchronize1");
-    cmdPrint = toolButton(client, "cmdPrint", "Print", printPicture(), 5, "Print1");
+    cmdCompare = toolButton(client, "cmdCompare", QT_TRANSLATE_NOOP("TfrmMain", "Compare"),
+                            comparePicture(), 0, "Compare1");
+    cmdCopy = toolButton(client, "cmdCopy", QT_TRANSLATE_NOOP("TfrmMain", "Copy"), copyPicture(), 1,
+                         "Copy1");
+    cmdMove = toolButton(client, "cmdMove", QT_TRANSLATE_NOOP("TfrmMain", "Move"), movePicture(), 2,
+                         "Move1");
+    cmdDelete = toolButton(client, "cmdDelete", QT_TRANSLATE_NOOP("TfrmMain", "Delete"),
+                           deletePicture(), 3, "Delete1");
+    cmdSynch = toolButton(client, "cmdSynch", QT_TRANSLATE_NOOP("TfrmMain", "Synch"),
+                          synchPicture(), 4, "Synchronize1");
+    cmdPrint = toolButton(client, "cmdPrint", QT_TRANSLATE_NOOP("TfrmMain", "Print"),
+                          printPicture(), 5, "Print1");
 
-    grpDisplay = new QGroupBox("  Display Filter  ", client);
+    grpDisplay = new QGroupBox(qtr("TfrmMain", "  Display Filter  "), client);
     grpDisplay->setObjectName("grpDisplay");
     grpDisplay->setGeometry(TopStrip::displayGroup);
     cboDisplay = new QComboBox(grpDisplay);
     cboDisplay->setObjectName("cboDisplay");
     for (const char* text : kFilterTexts)
-        cboDisplay->addItem(QString::fromUtf8(text));
+        cboDisplay->addItem(qtr("Compare", text));
     cboDisplay->setMaxVisibleItems(int(kFilterCount));
     cboDisplay->setGeometry(TopStrip::cboDisplay);
-    cboDisplay->setAccessibleName("Display filter");
+    cboDisplay->setAccessibleName(qtr("TfrmMain", "Display filter"));
 
-    grpFilespec = new QGroupBox("  File Specifications  ", client);
+    grpFilespec = new QGroupBox(qtr("TfrmMain", "  File Specifications  "), client);
     grpFilespec->setObjectName("grpFilespec");
     grpFilespec->setGeometry(TopStrip::filespecGroup);
-    cboFilespec = makeHistoryBox(grpFilespec, "cboFilespec", "File specifications");
+    cboFilespec =
+        makeHistoryBox(grpFilespec, "cboFilespec", qtr("TfrmMain", "File specifications"));
     cboFilespec->setEditText(QString::fromStdString(ws.fileSpec));
     cboFilespec->setGeometry(TopStrip::cboFilespec);
 
@@ -293,7 +301,7 @@ void TfrmMain::buildSide(QWidget* client, Side side) {
     up->setObjectName(left ? "btnUpLevel1" : "btnUpLevel2");
     up->setIcon(upLevelPicture());
     up->setIconSize({16, 16});
-    up->setToolTip("Up One Level");
+    up->setToolTip(qtr("TfrmMain", "Up One Level"));
     up->setFocusPolicy(Qt::NoFocus);
     auto* drive = new VolumeSelector(side, client);
     auto* recent = new QComboBox(client);
@@ -317,13 +325,16 @@ void TfrmMain::buildSide(QWidget* client, Side side) {
     connect(menuKey, &QAction::triggered, this,
             [this, grid] { guarded([this, grid] { grdFiles1MenuKey(grid); }); });
     // Named for what they are, not for the directory or volume they show now.
-    const QString sideName = left ? "Left" : "Right";
-    dir->setAccessibleName(sideName + " directories");
-    up->setAccessibleName("Up one level");
-    up->setAccessibleDescription("Opens the parent of the " + sideName.toLower() + " directory");
-    drive->setAccessibleName(sideName + " volume");
-    recent->setAccessibleName(sideName + " recent directories");
-    grid->setAccessibleName(sideName + " files");
+    dir->setAccessibleName(left ? qtr("TfrmMain", "Left directories")
+                                : qtr("TfrmMain", "Right directories"));
+    up->setAccessibleName(qtr("TfrmMain", "Up one level"));
+    up->setAccessibleDescription(left ? qtr("TfrmMain", "Opens the parent of the left directory")
+                                      : qtr("TfrmMain", "Opens the parent of the right directory"));
+    drive->setAccessibleName(left ? qtr("TfrmMain", "Left volume")
+                                  : qtr("TfrmMain", "Right volume"));
+    recent->setAccessibleName(left ? qtr("TfrmMain", "Left recent directories")
+                                   : qtr("TfrmMain", "Right recent directories"));
+    grid->setAccessibleName(left ? qtr("TfrmMain", "Left files") : qtr("TfrmMain", "Right files"));
     auto* panel = statPanel(client, left ? "pnlStat1" : "pnlStat2");
     if (left) {
         Dir1 = dir, btnUpLevel1 = up, Drive1 = drive, cboDir1 = recent, grdFiles1 = grid;
@@ -580,17 +591,22 @@ void TfrmMain::ExporttoCSVFile1Click() {
     const std::string today = todayText(services_.clock->nowSeconds(), ws.formats);
     const std::error_code err = writeFileReplacingFrom(
         *name, [&](const ByteSink& sink) { writeCsvReport(ws, today, sink); });
-    setStatusText(err ? "Error exporting to file" : "Export to " + *name + " completed");
+    setStatusText(err ? uiText("TfrmMain", "Error exporting to file")
+                      : fillText(uiText("TfrmMain", "Export to %1 completed"), {*name}));
 }
 
 void TfrmMain::Contents1Click() {
     if (!isFile(helpFile_)) {
-        prompter().message("Error", "Unable to find the help file " + helpFile_, MessageIcon::Stop);
+        prompter().message(
+            "Error", fillText(uiText("TfrmMain", "Unable to find the help file %1"), {helpFile_}),
+            MessageIcon::Stop);
         return;
     }
     std::string reason;
     if (!openInBrowser(helpFile_, reason))
-        prompter().message("Error", "Unable to open the help file " + helpFile_ + "\n" + reason,
+        prompter().message("Error",
+                           fillText(uiText("TfrmMain", "Unable to open the help file %1\n%2"),
+                                    {helpFile_, reason}),
                            MessageIcon::Stop);
 }
 
@@ -636,7 +652,9 @@ void TfrmMain::Drive1Change(Side side, const std::string& chosen) {
         }
     }
     if (!ok) {
-        prompter().message("Error", "Error reading drive " + chosen, MessageIcon::Stop);
+        prompter().message("Error",
+                           fillText(uiText("TfrmMain", "Error reading drive %1"), {chosen}),
+                           MessageIcon::Stop);
         drives[side]->selectMountPoint(noted);
     }
 }

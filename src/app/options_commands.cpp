@@ -131,7 +131,7 @@ void TfrmMain::swapCompared() {
         comparisonReading(request);
         const WaitCursor cursor;
         const std::string status = ws.statusText;
-        ws.statusText = kReadingDirectoriesText;
+        ws.statusText = uiText("Compare", kReadingDirectoriesText);
         setStatusText(ws.statusText);
         StatusBar1->repaint();
         const DrawingSuspended drawing(this);

@@ -2,6 +2,7 @@
 
 #include "app/grid_painting.h"
 #include "app/main_form.h"
+#include "app/translations.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -40,12 +41,16 @@ constexpr Place kPlaces[] = {
 };
 
 // grpColors' items and the sample panels, in the order of kColorItems.
-constexpr const char* kItemCaptions[] = {"Different  Size", "Newer", "Older"};
-constexpr const char* kSampleCaptions[] = {"Different Size", "Newer", "Older"};
+constexpr const char* kItemCaptions[] = {QT_TRANSLATE_NOOP("TfrmPreferences", "Different  Size"),
+                                         QT_TRANSLATE_NOOP("TfrmPreferences", "Newer"),
+                                         QT_TRANSLATE_NOOP("TfrmPreferences", "Older")};
+constexpr const char* kSampleCaptions[] = {QT_TRANSLATE_NOOP("TfrmPreferences", "Different Size"),
+                                           QT_TRANSLATE_NOOP("TfrmPreferences", "Newer"),
+                                           QT_TRANSLATE_NOOP("TfrmPreferences", "Older")};
 constexpr const char* kSampleNames[] = {"pnlSize", "pnlNewer", "pnlOlder"};
 
 QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new QPushButton(qtr("TfrmPreferences", caption), parent);
     b->setObjectName(name);
     // Enter presses no button of its own accord, as in the other dialogs.
     b->setAutoDefault(false);
@@ -53,7 +58,7 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent) {
 }
 
 QLabel* label(const char* name, const char* caption, QWidget* parent) {
-    auto* l = new QLabel(caption, parent);
+    auto* l = new QLabel(qtr("TfrmPreferences", caption), parent);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
     return l;
@@ -80,20 +85,21 @@ QRect itemRect(QSize group, int textHeight, int index, int count) {
 } // namespace
 
 TfrmPreferences::TfrmPreferences(TfrmMain& owner, SettingsStore& store, Prompter* prompter)
-    : CommandDialog(&owner, "frmPreferences", "Preferences"), main_(owner), store_(store) {
+    : CommandDialog(&owner, "frmPreferences", QT_TRANSLATE_NOOP("Dialogs", "Preferences")),
+      main_(owner), store_(store) {
     setPrompter(prompter);
     QFont f("Arial"); // a metric-compatible stand-in for the design's MS Sans Serif
     f.setStyleHint(QFont::SansSerif);
     f.setPointSize(8);
     setFont(f);
 
-    GroupBox1 = new QGroupBox(" Colors ", this);
+    GroupBox1 = new QGroupBox(qtr("TfrmPreferences", " Colors "), this);
     GroupBox1->setObjectName("GroupBox1");
-    grpColors = new QGroupBox(" Items ", GroupBox1);
+    grpColors = new QGroupBox(qtr("TfrmPreferences", " Items "), GroupBox1);
     grpColors->setObjectName("grpColors");
     items_ = new QButtonGroup(this);
     for (int i = 0; i < int(grpColorsItems.size()); ++i) {
-        auto* item = new QRadioButton(kItemCaptions[i], grpColors);
+        auto* item = new QRadioButton(qtr("TfrmPreferences", kItemCaptions[i]), grpColors);
         item->setObjectName(QString("grpColorsItem%1").arg(i));
         items_->addButton(item, i);
         grpColorsItems[std::size_t(i)] = item;
@@ -101,13 +107,15 @@ TfrmPreferences::TfrmPreferences(TfrmMain& owner, SettingsStore& store, Prompter
     grpColorsItems[0]->setChecked(true);
     connect(items_, &QButtonGroup::idClicked, this, [this](int id) { form_.itemIndex = id; });
 
-    cmdForeground = button("cmdForeground", "&Foreground", GroupBox1);
-    cmdBackground = button("cmdBackground", "&Background", GroupBox1);
+    cmdForeground =
+        button("cmdForeground", QT_TRANSLATE_NOOP("TfrmPreferences", "&Foreground"), GroupBox1);
+    cmdBackground =
+        button("cmdBackground", QT_TRANSLATE_NOOP("TfrmPreferences", "&Background"), GroupBox1);
     for (QPushButton* b : {cmdForeground, cmdBackground})
         connect(b, &QPushButton::clicked, this,
                 [this, b] { main_.guarded([this, b] { cmdForegroundClick(b); }); });
 
-    Label1 = label("Label1", "Samples", GroupBox1);
+    Label1 = label("Label1", QT_TRANSLATE_NOOP("TfrmPreferences", "Samples"), GroupBox1);
     // It stands where this style draws the group's top line: the line runs behind it.
     Label1->setAutoFillBackground(true);
     for (std::size_t i = 0; i < samples_.size(); ++i) {
@@ -119,14 +127,16 @@ TfrmPreferences::TfrmPreferences(TfrmMain& owner, SettingsStore& store, Prompter
     }
     pnlSize = samples_[0], pnlNewer = samples_[1], pnlOlder = samples_[2];
 
-    chkGridlines = new QCheckBox("Show Grid Lines", this);
+    chkGridlines = new QCheckBox(qtr("TfrmPreferences", "Show Grid Lines"), this);
     chkGridlines->setObjectName("chkGridlines");
-    chkPrintMono = new QCheckBox("&Print in Monochrome Only", this);
+    chkPrintMono = new QCheckBox(qtr("TfrmPreferences", "&Print in Monochrome Only"), this);
     chkPrintMono->setObjectName("chkPrintMono");
-    Label2 = label("Label2", "(Differences underlined instead of colored)", this);
+    Label2 = label(
+        "Label2",
+        QT_TRANSLATE_NOOP("TfrmPreferences", "(Differences underlined instead of colored)"), this);
 
-    cmdOK = button("cmdOK", "&OK", this);
-    cmdCancel = button("cmdCancel", "&Cancel", this);
+    cmdOK = button("cmdOK", QT_TRANSLATE_NOOP("TfrmPreferences", "&OK"), this);
+    cmdCancel = button("cmdCancel", QT_TRANSLATE_NOOP("TfrmPreferences", "&Cancel"), this);
     connect(cmdOK, &QPushButton::clicked, this,
             [this] { main_.guarded([this] { cmdOKClick(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancelClick(); });

@@ -8,6 +8,7 @@
 #include "platform/file_writer.h"
 #include "platform/print_system.h"
 #include "platform/qt_print_surface.h"
+#include "platform/ui_text.h"
 #include "platform/user_error.h"
 #include "reports/print_layout.h"
 
@@ -57,10 +58,12 @@ void TfrmMain::PrintListing() {
         try {
             err = writeFileReplacingFrom(target, print);
         } catch (const UserError& e) {
-            throw UserError("Error writing to file " + target + "\n" + e.what());
+            throw UserError(
+                fillText(uiText("TfrmMain", "Error writing to file %1\n%2"), {target, e.what()}));
         }
         if (err)
-            throw UserError("Error writing to file " + target + "\n" + err.message());
+            throw UserError(fillText(uiText("TfrmMain", "Error writing to file %1\n%2"),
+                                     {target, err.message()}));
         return;
     }
     const std::unique_ptr<PrintJob> job =

@@ -2,7 +2,9 @@
 
 #include "app/display_text.h"
 #include "app/guards.h"
+#include "app/translations.h"
 #include "compare/formats.h"
+#include "platform/ui_text.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,19 +35,25 @@ struct Wording {
 Wording wordingOf(Activity activity) {
     switch (activity) {
     case Activity::Move:
-        return {"Move", "Moving ", true};
+        return {QT_TRANSLATE_NOOP("Progress", "Move"), QT_TRANSLATE_NOOP("Progress", "Moving %1"),
+                true};
     case Activity::Trash:
-        return {"Delete", "Moving to the trash ", true};
+        return {QT_TRANSLATE_NOOP("Progress", "Delete"),
+                QT_TRANSLATE_NOOP("Progress", "Moving to the trash %1"), true};
     case Activity::Rename:
-        return {"Rename", "Copying ", true};
+        return {QT_TRANSLATE_NOOP("Progress", "Rename"),
+                QT_TRANSLATE_NOOP("Progress", "Copying %1"), true};
     case Activity::CheckContents:
-        return {"Check Content", "Checking contents of ", false};
+        return {QT_TRANSLATE_NOOP("Progress", "Check Content"),
+                QT_TRANSLATE_NOOP("Progress", "Checking contents of %1"), false};
     case Activity::Undo:
-        return {"Undo", "Putting back ", true};
+        return {QT_TRANSLATE_NOOP("Progress", "Undo"),
+                QT_TRANSLATE_NOOP("Progress", "Putting back %1"), true};
     case Activity::Copy:
         break;
     }
-    return {"Copy", "Copying ", true};
+    return {QT_TRANSLATE_NOOP("Progress", "Copy"), QT_TRANSLATE_NOOP("Progress", "Copying %1"),
+            true};
 }
 
 QLabel* plainLabel(QWidget* parent, const char* name) {
@@ -60,18 +68,20 @@ QLabel* plainLabel(QWidget* parent, const char* name) {
 ProgressLines progressLines(Activity activity, const ProgressSnapshot& s,
                             const std::string& groupSeparator) {
     const Wording w = wordingOf(activity);
-    std::string bytes = formatGrouped(s.bytesDone, groupSeparator) + " of " +
-                        formatGrouped(s.bytesTotal, groupSeparator) + " bytes";
+    std::string bytes = fillText(
+        uiText("Progress", "%1 of %2 bytes"),
+        {formatGrouped(s.bytesDone, groupSeparator), formatGrouped(s.bytesTotal, groupSeparator)});
     if (w.countsFiles)
-        bytes +=
-            "; " + std::to_string(s.filesDone) + " of " + std::to_string(s.filesTotal) + " files";
-    return {w.caption, w.verb + s.currentFile, bytes};
+        bytes += fillText(uiText("Progress", "; %1 of %2 files"),
+                          {std::to_string(s.filesDone), std::to_string(s.filesTotal)});
+    return {uiText("Progress", w.caption), fillText(uiText("Progress", w.verb), {s.currentFile}),
+            bytes};
 }
 
 ProgressDialog::ProgressDialog(QWidget* owner, Progress& progress, std::string groupSeparator)
     : QDialog(owner), progress_(progress), groupSeparator_(std::move(groupSeparator)) {
     setObjectName("dlgProgress");
-    setWindowTitle(shown(wordingOf(progress.activity()).caption));
+    setWindowTitle(qtr("Progress", wordingOf(progress.activity()).caption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
@@ -84,7 +94,7 @@ ProgressDialog::ProgressDialog(QWidget* owner, Progress& progress, std::string g
     barProgress->setRange(0, kBarSteps);
     barProgress->setTextVisible(false);
     lblBytes = plainLabel(this, "lblBytes");
-    cmdCancel = new QPushButton("Cancel", this);
+    cmdCancel = new QPushButton(qtr("Progress", "Cancel"), this);
     cmdCancel->setObjectName("cmdCancel");
     cmdCancel->setFixedSize(75, 25);
     // Not the default button: an Enter meant for the window behind, or typed on, must not

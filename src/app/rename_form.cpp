@@ -1,6 +1,7 @@
 #include "app/rename_form.h"
 
 #include "app/display_text.h"
+#include "app/translations.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,19 +34,21 @@ QLabel* plainLabel(const char* name, const QString& text, QWidget* parent) {
 } // namespace
 
 TfrmRename::TfrmRename(QWidget* owner, Prompter* prompter)
-    : CommandDialog(owner, "frmRename", "Rename File") {
+    : CommandDialog(owner, "frmRename", QT_TRANSLATE_NOOP("Dialogs", "Rename File")) {
     setPrompter(prompter);
 
-    Label1 = plainLabel("Label1", "Current name:", this);
+    Label1 = plainLabel("Label1", qtr("Dialogs", "Current name:"), this);
     lblOldName = plainLabel("lblOldName", QString(), this);
     lblOldName->setWordWrap(true);
     lblOldName->setMinimumHeight(lblOldName->fontMetrics().lineSpacing() * 2);
     lblOldName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2 = plainLabel("Label2", "New name (cannot include directory path):", this);
+    Label2 =
+        plainLabel("Label2", qtr("Dialogs", "New name (cannot include directory path):"), this);
     txtNewName = new QLineEdit(this);
     txtNewName->setObjectName("txtNewName");
-    txtNewName->setAccessibleName("New name");
-    QHBoxLayout* buttons = makeButtons("OK", "Cancel", EnterKey::OK);
+    txtNewName->setAccessibleName(qtr("Dialogs", "New name"));
+    QHBoxLayout* buttons = makeButtons(QT_TRANSLATE_NOOP("Dialogs", "OK"),
+                                       QT_TRANSLATE_NOOP("Dialogs", "Cancel"), EnterKey::OK);
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(14, 12, 14, 12);

@@ -6,6 +6,7 @@
 #include "app/preferences_form.h"
 #include "app/rename_form.h"
 #include "app/synch_form.h"
+#include "app/translations.h"
 #include "app/version_form.h"
 #include "app/volume_selector.h"
 #include "platform/prefetch_reader.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -35,8 +37,8 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            QMessageBox box(QMessageBox::Critical, "Error", QString::fromUtf8(e.what()),
-                            QMessageBox::Ok, activeWindow());
+            QMessageBox box(QMessageBox::Critical, qtr("Prompter", "Error"),
+                            QString::fromUtf8(e.what()), QMessageBox::Ok, activeWindow());
             box.setTextFormat(Qt::PlainText);
             box.exec();
             return false;
@@ -121,6 +123,7 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& directories
     MainServices services;
     services.reader = &prefetched;
     Application app(argc, argv);
+    installTranslations(app, QLocale::system());
     setDesktopIdentity();
     Forms forms = createForms(services);
     TfrmMain& frmMain = *forms.frmMain;

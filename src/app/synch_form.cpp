@@ -1,5 +1,6 @@
 #include "app/synch_form.h"
 
+#include "app/translations.h"
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,21 +12,23 @@ namespace quillfen {
 
 namespace {
 
-constexpr const char* kItemTexts[] = {"Missing and newer files", "Missing files only",
-                                      "Newer files only "};
+constexpr const char* kItemTexts[] = {QT_TRANSLATE_NOOP("Dialogs", "Missing and newer files"),
+                                      QT_TRANSLATE_NOOP("Dialogs", "Missing files only"),
+                                      QT_TRANSLATE_NOOP("Dialogs", "Newer files only ")};
 
 } // namespace
 
-TfrmSynch::TfrmSynch(QWidget* owner) : CommandDialog(owner, "frmSynch", "Synchronize Directories") {
-    Label1 = new QLabel("This operation will copy files in both directions.", this);
+TfrmSynch::TfrmSynch(QWidget* owner)
+    : CommandDialog(owner, "frmSynch", QT_TRANSLATE_NOOP("Dialogs", "Synchronize Directories")) {
+    Label1 = new QLabel(qtr("Dialogs", "This operation will copy files in both directions."), this);
     Label1->setObjectName("Label1");
-    grpFiles = new QGroupBox(" Files to Copy ", this);
+    grpFiles = new QGroupBox(qtr("Dialogs", " Files to Copy "), this);
     grpFiles->setObjectName("grpFiles");
     items_ = new QButtonGroup(this);
     auto* itemBox = new QVBoxLayout(grpFiles);
     itemBox->setContentsMargins(12, 8, 12, 8);
     for (int i = 0; i < int(grpFilesItems.size()); ++i) {
-        auto* item = new QRadioButton(kItemTexts[i], grpFiles);
+        auto* item = new QRadioButton(qtr("Dialogs", kItemTexts[i]), grpFiles);
         item->setObjectName(QString("grpFilesItem%1").arg(i));
         items_->addButton(item, i);
         itemBox->addWidget(item);
@@ -33,7 +36,8 @@ TfrmSynch::TfrmSynch(QWidget* owner) : CommandDialog(owner, "frmSynch", "Synchro
     }
     grpFilesItems[0]->setChecked(true);
 
-    QHBoxLayout* buttons = makeButtons("OK", "Cancel", EnterKey::Neither);
+    QHBoxLayout* buttons = makeButtons(QT_TRANSLATE_NOOP("Dialogs", "OK"),
+                                       QT_TRANSLATE_NOOP("Dialogs", "Cancel"), EnterKey::Neither);
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(16, 14, 16, 12);

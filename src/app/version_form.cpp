@@ -1,6 +1,7 @@
 #include "app/version_form.h"
 
 #include "app/display_text.h"
+#include "app/translations.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -29,7 +30,7 @@ QString shownLines(const std::string& text) {
 
 TfrmVersion::TfrmVersion(QWidget* parent) : QDialog(parent) {
     setObjectName("frmVersion");
-    setWindowTitle("Version Information");
+    setWindowTitle(qtr("Dialogs", "Version Information"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     if (parent != nullptr)
@@ -37,7 +38,7 @@ TfrmVersion::TfrmVersion(QWidget* parent) : QDialog(parent) {
 
     txtVersion = new QPlainTextEdit(this);
     txtVersion->setObjectName("txtVersion");
-    txtVersion->setAccessibleName("Version information");
+    txtVersion->setAccessibleName(qtr("Dialogs", "Version information"));
     txtVersion->setReadOnly(true);
     // No scroll bars; the wheel and the arrow keys still reach text below the edge.
     txtVersion->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -47,7 +48,7 @@ TfrmVersion::TfrmVersion(QWidget* parent) : QDialog(parent) {
     txtVersion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtVersion->setGeometry(0, 0, scaled(620), scaled(369));
 
-    cmdClose = new QPushButton("Close", this);
+    cmdClose = new QPushButton(qtr("Dialogs", "Close"), this);
     cmdClose->setObjectName("cmdClose");
     cmdClose->setAutoDefault(false); // the cancel button: Esc presses it, Enter does not
     cmdClose->setGeometry(scaled(250), scaled(384), scaled(121), scaled(57));

@@ -53,19 +53,19 @@ CompareCheck checkDirectories(const CompareRequest& request, DirectoryReader& re
     const std::error_code e2 = reader.identify(dir2, id2);
     if (dir1 == dir2 || (!e1 && !e2 && id1 == id2))
         return {CompareOutcome::SameDirectory,
-                Message{"Error", kSameDirectoryText, MessageIcon::Warning}};
+                Message{"Error", uiText("Compare", kSameDirectoryText), MessageIcon::Warning}};
     if (e1 || e2)
         return {CompareOutcome::CannotOpen,
                 Message{"Error",
-                        "Unable to open directory " + (e1 ? dir1 : dir2) + "\n" +
-                            (e1 ? e1 : e2).message(),
+                        fillText(uiText("Compare", "Unable to open directory %1\n%2"),
+                                 {e1 ? dir1 : dir2, (e1 ? e1 : e2).message()}),
                         MessageIcon::Stop}};
     return {};
 }
 
 void startReading(Workspace& ws, const CompareRequest& request) {
     ws.fileSpec = request.fileSpec;
-    ws.statusText = kReadingDirectoriesText;
+    ws.statusText = uiText("Compare", kReadingDirectoriesText);
 }
 
 ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& reader) {
@@ -111,8 +111,8 @@ std::optional<Message> unreadableMessage(const ComparisonRead& read, Side side) 
     if (!err)
         return std::nullopt;
     return Message{"Error",
-                   "Unable to read directory " + read.request.directories[side] + "\n" +
-                       err.message(),
+                   fillText(uiText("Compare", "Unable to read directory %1\n%2"),
+                            {read.request.directories[side], err.message()}),
                    MessageIcon::Warning};
 }
 

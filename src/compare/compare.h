@@ -8,6 +8,8 @@
 #include "platform/directory_reader.h"
 #include "platform/prompter.h"
 
+#include "platform/ui_text.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,8 +19,8 @@
 namespace quillfen {
 
 inline constexpr const char* kSameDirectoryText =
-    "You cannot select the same directory on both sides";
-inline constexpr const char* kReadingDirectoriesText = "Reading directories";
+    QF_TR_NOOP("Compare", "You cannot select the same directory on both sides");
+inline constexpr const char* kReadingDirectoriesText = QF_TR_NOOP("Compare", "Reading directories");
 
 // What a comparison reads, taken from the workspace when it starts.
 struct CompareRequest {

@@ -1,12 +1,21 @@
 #include "compare/filter.h"
 
+#include "platform/ui_text.h"
+
 #include <algorithm>
 
 namespace quillfen {
 
+// English in the settings, on the command line and in the CSV report; the window shows them
+// in the user's language.
 const std::array<const char*, kFilterCount> kFilterTexts = {
-    "All Files",           "Matching File Names", "Different File Names", "Different Size",
-    "Different Date/Time", "Left Side Newer",     "Right Side Newer"};
+    QF_TR_NOOP("Compare", "All Files"),
+    QF_TR_NOOP("Compare", "Matching File Names"),
+    QF_TR_NOOP("Compare", "Different File Names"),
+    QF_TR_NOOP("Compare", "Different Size"),
+    QF_TR_NOOP("Compare", "Different Date/Time"),
+    QF_TR_NOOP("Compare", "Left Side Newer"),
+    QF_TR_NOOP("Compare", "Right Side Newer")};
 
 std::string_view filterText(DisplayFilter f) {
     return kFilterTexts[std::size_t(f)];

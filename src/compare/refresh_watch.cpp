@@ -1,5 +1,7 @@
 #include "compare/refresh_watch.h"
 
+#include "platform/ui_text.h"
+
 namespace quillfen {
 
 namespace {
@@ -40,22 +42,24 @@ std::optional<Message> WatchReports::noted(const PerSide<SideWatch>& sides) {
         reported_[s] = w;
         if (named++ > 0)
             text += "\n";
-        text += "Unable to watch directory " + w.directory + " for changes\n" + reason(w.error);
+        text += fillText(uiText("Compare", "Unable to watch directory %1 for changes\n%2"),
+                         {w.directory, reason(w.error)});
     }
     if (text.empty())
         return std::nullopt;
-    text += named == 1 ? "\nIts changes show only when you compare."
-                       : "\nTheir changes show only when you compare.";
+    text += "\n";
+    text += named == 1 ? uiText("Compare", "Its changes show only when you compare.")
+                       : uiText("Compare", "Their changes show only when you compare.");
     return Message{"Warning", text, MessageIcon::Warning};
 }
 
 std::string refreshMenuCaption(bool on, const PerSide<bool>& notWatched) {
     if (!on || (!notWatched.left() && !notWatched.right()))
-        return kRefreshCaption;
+        return uiText("Menu", kRefreshCaption);
     if (notWatched.left() && notWatched.right())
-        return std::string(kRefreshCaption) + " (Not Watching)";
-    return std::string(kRefreshCaption) +
-           (notWatched.left() ? " (Left Side Not Watched)" : " (Right Side Not Watched)");
+        return uiText("Menu", "&Refresh Automatically (Not Watching)");
+    return notWatched.left() ? uiText("Menu", "&Refresh Automatically (Left Side Not Watched)")
+                             : uiText("Menu", "&Refresh Automatically (Right Side Not Watched)");
 }
 
 } // namespace quillfen

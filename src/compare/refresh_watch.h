@@ -5,6 +5,7 @@
 
 #include "compare/workspace.h"
 #include "platform/prompter.h"
+#include "platform/ui_text.h"
 
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace quillfen {
 
-inline constexpr const char* kRefreshCaption = "&Refresh Automatically";
+inline constexpr const char* kRefreshCaption = QF_TR_NOOP("Menu", "&Refresh Automatically");
 
 // The directories a refresh reads and watches: the listed ones, once a comparison ran.
 PerSide<std::string> refreshDirectories(const Workspace& ws);

@@ -1,11 +1,22 @@
 #include "compare/rows.h"
 
+#include "platform/ui_text.h"
+
 #include <sys/stat.h>
 
 namespace quillfen {
 
-const std::array<const char*, kColumnCount> kColumnHeaders = {
-    "", "File Name", "Size", "Date", "Time", "Attr", "", "", "", ""};
+// English in the CSV report and the printed pages; the grids show them translated.
+const std::array<const char*, kColumnCount> kColumnHeaders = {"",
+                                                              QF_TR_NOOP("Compare", "File Name"),
+                                                              QF_TR_NOOP("Compare", "Size"),
+                                                              QF_TR_NOOP("Compare", "Date"),
+                                                              QF_TR_NOOP("Compare", "Time"),
+                                                              QF_TR_NOOP("Compare", "Attr"),
+                                                              "",
+                                                              "",
+                                                              "",
+                                                              ""};
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "compare/totals.h"
 
+#include "platform/ui_text.h"
+
 namespace quillfen {
 
 SideTotals countSide(const Comparison& c, Side side) {
@@ -28,20 +30,10 @@ void followMark(SideTotals& t, std::uint64_t size, bool marked) {
     }
 }
 
-// GCC 12 warns of an overlapping memcpy inside the inlined string concatenation below
-// (GCC bug 105329, a false positive: every operand is a distinct temporary).
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 std::string totalsPanelText(const SideTotals& t, const std::string& groupSeparator) {
-    return " " + std::to_string(t.fileCount) + " files; " +
-           formatGrouped(t.totalBytes, groupSeparator) +
-           " bytes;  Selected: " + std::to_string(t.selCount) + " files; " +
-           formatGrouped(t.selBytes, groupSeparator) + " bytes";
+    return fillText(uiText("Compare", " %1 files; %2 bytes;  Selected: %3 files; %4 bytes"),
+                    {std::to_string(t.fileCount), formatGrouped(t.totalBytes, groupSeparator),
+                     std::to_string(t.selCount), formatGrouped(t.selBytes, groupSeparator)});
 }
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
-#pragma GCC diagnostic pop
-#endif
 
 } // namespace quillfen

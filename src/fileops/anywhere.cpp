@@ -18,12 +18,14 @@ TargetDirectory chosenTarget(const Workspace& ws, const AnywhereChoice& choice) 
 } // namespace
 
 FileStep copyAnywhere(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs) {
-    const AnywhereChoice choice = dialogs.showAnywhere("Copy Anywhere", "Copy to:");
+    const AnywhereChoice choice =
+        dialogs.showAnywhere(uiText("Dialogs", "Copy Anywhere"), uiText("Dialogs", "Copy to:"));
     return choice.okPressed ? BatchCopy(ws, ctx, chosenTarget(ws, choice), false) : finished();
 }
 
 FileStep moveAnywhere(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs) {
-    const AnywhereChoice choice = dialogs.showAnywhere("Move Anywhere", "Move to:");
+    const AnywhereChoice choice =
+        dialogs.showAnywhere(uiText("Dialogs", "Move Anywhere"), uiText("Dialogs", "Move to:"));
     return choice.okPressed ? BatchMove(ws, ctx, chosenTarget(ws, choice)) : finished();
 }
 

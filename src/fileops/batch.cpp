@@ -1,27 +1,37 @@
 #include "fileops/batch.h"
 
+#include "platform/ui_text.h"
+
 namespace quillfen {
 
 namespace {
 
 struct Transfer {
-    const char* verb;
+    const char* question;
     const char* statusDuring;
     const char* statusDone;
     const char* failure;
     FileOp operation;
 };
 
-constexpr Transfer kCopy{"copy", "Copying files", "Files copied", "Error copying files",
-                         FileOp::Copy};
-constexpr Transfer kMove{"move", "Moving files", "Files moved", "Error moving files", FileOp::Move};
+constexpr Transfer kCopy{
+    QF_TR_NOOP("FileOps", "Are you sure you want to copy %1 files \nfrom %2 to %3?"),
+    QF_TR_NOOP("FileOps", "Copying files"), QF_TR_NOOP("FileOps", "Files copied"),
+    QF_TR_NOOP("FileOps", "Error copying files"), FileOp::Copy};
+constexpr Transfer kMove{
+    QF_TR_NOOP("FileOps", "Are you sure you want to move %1 files \nfrom %2 to %3?"),
+    QF_TR_NOOP("FileOps", "Moving files"), QF_TR_NOOP("FileOps", "Files moved"),
+    QF_TR_NOOP("FileOps", "Error moving files"), FileOp::Move};
 
 std::uint64_t markedCount(const Workspace& ws, Side side) {
     return countSide(ws.comparison, side).selCount;
 }
 
 FileCommandOutcome noFilesSelected() {
-    return {{{"Warning", kNoFilesSelectedText, MessageIcon::Warning}}, false, std::nullopt, {}};
+    return {{{"Warning", uiText("FileOps", kNoFilesSelectedText), MessageIcon::Warning}},
+            false,
+            std::nullopt,
+            {}};
 }
 
 FileStep transfer(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination,
@@ -29,23 +39,23 @@ FileStep transfer(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& des
     const Side a = ws.activeSide;
     if (markedCount(ws, a) == 0)
         return finished(noFilesSelected());
-    const std::string question = std::string("Are you sure you want to ") + t.verb + " " +
-                                 std::to_string(markedCount(ws, a)) + " files \nfrom " +
-                                 sideDirectory(ws, a) + " to " + destination.path + "?";
+    const std::string question =
+        fillText(uiText("FileOps", t.question),
+                 {std::to_string(markedCount(ws, a)), sideDirectory(ws, a), destination.path});
     if (ctx.prompter.ask("Confirm", question) != Answer::Yes)
         return finished();
-    ws.statusText = t.statusDuring;
+    ws.statusText = uiText("FileOps", t.statusDuring);
     // The files the question counted, whatever happens before the work starts.
     return thenStep(true, [sources = markedFiles(ws, a, destination), destination, refreshAfter,
                            &t](FileOpsContext& c) {
         ShellFileOpResult r = ShellFileOp(c, sources, destination, t.operation);
         FileCommandOutcome out{std::move(r.messages), false, std::nullopt, std::move(r.done)};
         if (!r) {
-            out.messages.push_back({"Error", t.failure, MessageIcon::Warning});
+            out.messages.push_back({"Error", uiText("FileOps", t.failure), MessageIcon::Warning});
             return finished(std::move(out));
         }
         out.compareAgain = refreshAfter;
-        out.status = t.statusDone;
+        out.status = uiText("FileOps", t.statusDone);
         return finished(std::move(out));
     });
 }
@@ -57,8 +67,9 @@ bool isReadOnlyRow(const Workspace& ws, Side side, std::size_t row) {
 }
 
 std::string readOnlyQuestion(const Workspace& ws, Side side, std::size_t row) {
-    return "The file " + cellText(ws.comparison, side, row, colName, ws.formats) +
-           " is read-only. \nAre you sure you want to delete it?";
+    return fillText(
+        uiText("FileOps", "The file %1 is read-only. \nAre you sure you want to delete it?"),
+        {cellText(ws.comparison, side, row, colName, ws.formats)});
 }
 
 FileStep BatchCopy(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination,
@@ -74,12 +85,12 @@ FileStep BatchDelete(Workspace& ws, FileOpsContext& ctx) {
     const Side a = ws.activeSide;
     if (markedCount(ws, a) == 0)
         return finished(noFilesSelected());
-    const std::string question = "Are you sure you want to delete " +
-                                 std::to_string(markedCount(ws, a)) + " files \nfrom " +
-                                 sideDirectory(ws, a) + "?";
+    const std::string question =
+        fillText(uiText("FileOps", "Are you sure you want to delete %1 files \nfrom %2?"),
+                 {std::to_string(markedCount(ws, a)), sideDirectory(ws, a)});
     if (ctx.prompter.ask("Confirm", question) != Answer::Yes)
         return finished();
-    ws.statusText = "Deleting files";
+    ws.statusText = uiText("FileOps", "Deleting files");
     return thenStep(false, [&ws, a](FileOpsContext& c) {
         // Every read-only question comes before anything is deleted.
         std::vector<SourceFile> list;

@@ -4,11 +4,14 @@
 
 #include "fileops/shell_file_op.h"
 
+#include "platform/ui_text.h"
+
 #include <string>
 
 namespace quillfen {
 
-inline constexpr const char* kNoFilesSelectedText = "No files are selected in the active list";
+inline constexpr const char* kNoFilesSelectedText =
+    QF_TR_NOOP("FileOps", "No files are selected in the active list");
 
 // Copy1Click, cmdCopyClick: BatchCopy(ws, ctx, sideTarget(ws, ws.otherSide()), true).
 FileStep BatchCopy(Workspace& ws, FileOpsContext& ctx, const TargetDirectory& destination,

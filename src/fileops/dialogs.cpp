@@ -25,7 +25,7 @@ bool RenameForm::cmdOKClick(FileRenamer& renamer, Prompter& prompter) {
         return ok;
     };
     if (!isAcceptableNewName(txtNewName) || !tryRename()) {
-        prompter.message("Error", kUnableToRenameText, MessageIcon::Warning);
+        prompter.message("Error", uiText("FileOps", kUnableToRenameText), MessageIcon::Warning);
         return false;
     }
     txtNewName.clear();

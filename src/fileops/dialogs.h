@@ -6,13 +6,14 @@
 #include "platform/directory_reader.h"
 #include "platform/prompter.h"
 #include "platform/rename_file.h"
+#include "platform/ui_text.h"
 
 #include <optional>
 #include <string>
 
 namespace quillfen {
 
-inline constexpr const char* kUnableToRenameText = "Unable to rename file";
+inline constexpr const char* kUnableToRenameText = QF_TR_NOOP("FileOps", "Unable to rename file");
 
 // TfrmRename without its widgets; it lives as long as the main window, so a text left in
 // txtNewName by closing through the frame is there for the next rename.

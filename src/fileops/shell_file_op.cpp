@@ -2,6 +2,7 @@
 
 #include "compare/compare.h"
 #include "compare/paths.h"
+#include "platform/ui_text.h"
 
 #include <algorithm>
 #include <iterator>
@@ -15,13 +16,13 @@ constexpr std::size_t kListedFailures = 20; // a message box cannot show thousan
 const char* failureHeading(FileOp operation) {
     switch (operation) {
     case FileOp::Move:
-        return "These files could not be moved:";
+        return QF_TR_NOOP("FileOps", "These files could not be moved:");
     case FileOp::Copy:
-        return "These files could not be copied:";
+        return QF_TR_NOOP("FileOps", "These files could not be copied:");
     case FileOp::Delete:
-        return "These files could not be moved to the trash:";
+        return QF_TR_NOOP("FileOps", "These files could not be moved to the trash:");
     default:
-        return "This file could not be renamed:";
+        return QF_TR_NOOP("FileOps", "This file could not be renamed:");
     }
 }
 
@@ -30,18 +31,20 @@ const char* failureHeading(FileOp operation) {
 std::string failureMessage(FileOp operation, const std::vector<FileFailure>& failures) {
     if (failures.empty())
         return {};
-    std::string text = failureHeading(operation);
+    std::string text = uiText("FileOps", failureHeading(operation));
     for (std::size_t i = 0; i < failures.size() && i < kListedFailures; ++i)
         text += "\n" + failures[i].path + ": " + failures[i].reason;
     if (failures.size() > kListedFailures)
-        text += "\n... and " + std::to_string(failures.size() - kListedFailures) + " more";
+        text += "\n" + fillText(uiText("FileOps", "... and %1 more"),
+                                {std::to_string(failures.size() - kListedFailures)});
     return text;
 }
 
 static std::string notKeptQuestion(const std::string& directory, const std::string& why) {
-    return "Files replaced in " + directory + " cannot be kept in the trash (" + why +
-           ").\n\nReplace them anyway, without keeping the old versions?\nNo skips those files "
-           "and leaves them as they are.";
+    return fillText(uiText("FileOps", "Files replaced in %1 cannot be kept in the trash (%2).\n\n"
+                                      "Replace them anyway, without keeping the old versions?\nNo "
+                                      "skips those files and leaves them as they are."),
+                    {directory, why});
 }
 
 ShellFileOpResult ShellFileOp(FileOpsContext& ctx, const std::vector<SourceFile>& sources,

@@ -9,18 +9,19 @@ namespace {
 
 FileCommandOutcome failed(ShellFileOpResult&& r, const char* failure) {
     FileCommandOutcome out{std::move(r.messages), false, std::nullopt, std::move(r.done)};
-    out.messages.push_back({"Error", failure, MessageIcon::Warning});
+    out.messages.push_back({"Error", uiText("FileOps", failure), MessageIcon::Warning});
     return out;
 }
 
 FileCommandOutcome comparedWith(const char* status, OperationRecord done = {}) {
-    return {{}, true, std::string(status), std::move(done)};
+    return {{}, true, uiText("FileOps", status), std::move(done)};
 }
 
 // A file the user chose not to replace is not copied: the status says so.
 FileCommandOutcome doneOrSkipped(ShellFileOpResult&& r, const char* done) {
     const bool skipped = !r.files.empty() && r.files.front().outcome == Outcome::Skipped;
-    FileCommandOutcome out = comparedWith(skipped ? "File skipped" : done, std::move(r.done));
+    FileCommandOutcome out =
+        comparedWith(skipped ? QF_TR_NOOP("FileOps", "File skipped") : done, std::move(r.done));
     out.messages = std::move(r.messages);
     return out;
 }
@@ -56,16 +57,21 @@ FileStep openCurrentFile(const Workspace& ws, FileOpener& opener) {
     const std::string path = directoryPrefix(sideDirectory(ws, ws.activeSide)) +
                              std::string(ws.comparison.nameAt(ws.activeSide, std::size_t(row)));
     if (opener.open(path) == OpenResult::NoAssociation)
-        return finished({{{"Error", kNoAssociationText, MessageIcon::Warning}}, false, {}, {}});
+        return finished({{{"Error", uiText("FileOps", kNoAssociationText), MessageIcon::Warning}},
+                         false,
+                         {},
+                         {}});
     return finished();
 }
 
 FileStep copyCurrentFile(Workspace& ws) {
-    return transferCurrent(ws, FileOp::Copy, "File copied", "Unable to copy file");
+    return transferCurrent(ws, FileOp::Copy, QF_TR_NOOP("FileOps", "File copied"),
+                           QF_TR_NOOP("FileOps", "Unable to copy file"));
 }
 
 FileStep moveCurrentFile(Workspace& ws) {
-    return transferCurrent(ws, FileOp::Move, "File moved", "Unable to move file");
+    return transferCurrent(ws, FileOp::Move, QF_TR_NOOP("FileOps", "File moved"),
+                           QF_TR_NOOP("FileOps", "Unable to move file"));
 }
 
 FileStep deleteCurrentFile(Workspace& ws) {
@@ -79,8 +85,9 @@ FileStep deleteCurrentFile(Workspace& ws) {
             return finished();
         return thenStep(true, [source = sourceFileAt(ws, a, row)](FileOpsContext& c) {
             ShellFileOpResult r = ShellFileOp(c, {source}, {}, FileOp::Delete);
-            return finished(r ? comparedWith("File deleted", std::move(r.done))
-                              : failed(std::move(r), "Unable to delete file"));
+            return finished(
+                r ? comparedWith(QF_TR_NOOP("FileOps", "File deleted"), std::move(r.done))
+                  : failed(std::move(r), QF_TR_NOOP("FileOps", "Unable to delete file")));
         });
     });
 }
@@ -107,7 +114,7 @@ FileStep renameCurrentFile(Workspace& ws, FileOpDialogs& dialogs, RenameForm& fo
         OperationRecord done;
         if (form.renamed)
             done.push_back(*form.renamed);
-        return finished(comparedWith("File renamed", std::move(done)));
+        return finished(comparedWith(QF_TR_NOOP("FileOps", "File renamed"), std::move(done)));
     });
 }
 

@@ -5,11 +5,12 @@
 #include "fileops/dialogs.h"
 #include "fileops/shell_file_op.h"
 #include "platform/open_file.h"
+#include "platform/ui_text.h"
 
 namespace quillfen {
 
-inline constexpr const char* kNoAssociationText =
-    "Unable to open file - no associated application exists for this extension";
+inline constexpr const char* kNoAssociationText = QF_TR_NOOP(
+    "FileOps", "Unable to open file - no associated application exists for this extension");
 
 // The row of the current file of the active list, or -1 (the header, a blank row).
 int currentFileRow(const Workspace& ws);

@@ -1,5 +1,7 @@
 #include "fileops/synchronize.h"
 
+#include "platform/ui_text.h"
+
 #include <array>
 #include <optional>
 #include <span>
@@ -46,8 +48,9 @@ void recount(Workspace& ws) {
 }
 
 std::string countLine(const Workspace& ws, Side from, Side to) {
-    return std::to_string(ws.side(from).totals.selCount) + " files\nFrom " +
-           sideDirectory(ws, from) + " To " + sideDirectory(ws, to) + "\n\n";
+    return fillText(uiText("FileOps", "%1 files\nFrom %2 To %3\n\n"),
+                    {std::to_string(ws.side(from).totals.selCount), sideDirectory(ws, from),
+                     sideDirectory(ws, to)});
 }
 
 } // namespace
@@ -76,8 +79,8 @@ void markSynchronizeRows(Workspace& ws, int itemIndex) {
 
 std::string synchronizeQuestion(const Workspace& ws) {
     const Side r = ws.activeSide, s = ws.otherSide();
-    return "This process will copy: \n\n" + countLine(ws, r, s) + countLine(ws, s, r) +
-           "Do you want to proceed?";
+    return fillText(uiText("FileOps", "This process will copy: \n\n%1%2Do you want to proceed?"),
+                    {countLine(ws, r, s), countLine(ws, s, r)});
 }
 
 FileStep SynchronizeDirs(Workspace& ws, FileOpDialogs& dialogs) {
@@ -93,7 +96,7 @@ FileStep SynchronizeDirs(Workspace& ws, FileOpDialogs& dialogs) {
             recount(ws);
             return finished();
         }
-        ws.statusText = "Copying files";
+        ws.statusText = uiText("FileOps", "Copying files");
         const Side r = ws.activeSide, s = ws.otherSide();
         // Both lists first, so that the first copy is not copied back by the second.
         const TargetDirectory toS = sideTarget(ws, s), toR = sideTarget(ws, r);
@@ -117,7 +120,7 @@ FileStep SynchronizeDirs(Workspace& ws, FileOpDialogs& dialogs) {
             if (!fromS.empty() && !cancelled)
                 copy(fromS, toR);
             out.compareAgain = true;
-            out.status = ok ? kSynchronizedText : kSynchronizeFailedText;
+            out.status = uiText("FileOps", ok ? kSynchronizedText : kSynchronizeFailedText);
             return finished(std::move(out));
         });
     });

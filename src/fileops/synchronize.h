@@ -5,12 +5,15 @@
 #include "fileops/dialogs.h"
 #include "fileops/shell_file_op.h"
 
+#include "platform/ui_text.h"
+
 #include <string>
 
 namespace quillfen {
 
-inline constexpr const char* kSynchronizedText = "Synchronization complete";
-inline constexpr const char* kSynchronizeFailedText = "Error synchronizing files";
+inline constexpr const char* kSynchronizedText = QF_TR_NOOP("FileOps", "Synchronization complete");
+inline constexpr const char* kSynchronizeFailedText =
+    QF_TR_NOOP("FileOps", "Error synchronizing files");
 
 // grpFiles items.
 inline constexpr int kMissingAndNewer = 0;

@@ -48,7 +48,7 @@ public:
             return true;
         case DoneKind::Replaced:
             if (!d.trashed)
-                leave(d.path, kReplacedPlainlyText);
+                leave(d.path, uiText("FileOps", kReplacedPlainlyText));
             else
                 note(d.path, trash_.restore(*d.trashed, d.path, d.afterFile()), false);
             return true;
@@ -84,7 +84,7 @@ private:
             return true;
         }
         if (!d.trashed)
-            leave(d.path, kReplacedPlainlyText);
+            leave(d.path, uiText("FileOps", kReplacedPlainlyText));
         else
             note(d.path, trash_.restore(*d.trashed, d.path, std::nullopt), false);
         return true;
@@ -100,19 +100,20 @@ private:
             if (goneIsDone)
                 ++result.undone;
             else
-                leave(path, kGoneText);
+                leave(path, uiText("FileOps", kGoneText));
             return;
         case PutBack::Changed:
-            return leave(path, kChangedSinceText);
+            return leave(path, uiText("FileOps", kChangedSinceText));
         case PutBack::SourceGone:
-            return leave(path, kSourceGoneText);
+            return leave(path, uiText("FileOps", kSourceGoneText));
         case PutBack::TrashGone:
-            return leave(path, kTrashGoneText);
+            return leave(path, uiText("FileOps", kTrashGoneText));
         case PutBack::Occupied:
-            return leave(path, kOccupiedText);
+            return leave(path, uiText("FileOps", kOccupiedText));
         case PutBack::Cancelled:
         case PutBack::Failed:
-            return leave(path, "could not be restored: " + r.reason);
+            return leave(path,
+                         fillText(uiText("FileOps", "could not be restored: %1"), {r.reason}));
         }
     }
 
@@ -135,13 +136,27 @@ std::uint64_t bytesToCopy(const OperationRecord& record) {
 } // namespace
 
 std::string undoItemText(UndoKind kind, std::size_t files) {
-    static constexpr const char* kNames[] = {"Copy", "Move", "Delete", "Rename", "Synchronize"};
+    // One whole pattern each, so that a translation can order its words as its language does.
+    static constexpr const char* kOne[] = {
+        QF_TR_NOOP("FileOps", "&Undo Copy of 1 File"),
+        QF_TR_NOOP("FileOps", "&Undo Move of 1 File"),
+        QF_TR_NOOP("FileOps", "&Undo Delete of 1 File"),
+        QF_TR_NOOP("FileOps", "&Undo Rename"),
+        QF_TR_NOOP("FileOps", "&Undo Synchronize of 1 File"),
+    };
+    static constexpr const char* kMany[] = {
+        QF_TR_NOOP("FileOps", "&Undo Copy of %1 Files"),
+        QF_TR_NOOP("FileOps", "&Undo Move of %1 Files"),
+        QF_TR_NOOP("FileOps", "&Undo Delete of %1 Files"),
+        QF_TR_NOOP("FileOps", "&Undo Rename"),
+        QF_TR_NOOP("FileOps", "&Undo Synchronize of %1 Files"),
+    };
+    static constexpr const char* kNone = QF_TR_NOOP("FileOps", "&Undo Last Operation");
     if (files == 0)
-        return "&Undo Last Operation";
-    if (kind == UndoKind::Rename)
-        return "&Undo Rename";
-    return std::string("&Undo ") + kNames[int(kind)] + " of " + std::to_string(files) +
-           (files == 1 ? " File" : " Files");
+        return uiText("FileOps", kNone);
+    if (files == 1 || kind == UndoKind::Rename)
+        return uiText("FileOps", kOne[int(kind)]);
+    return fillText(uiText("FileOps", kMany[int(kind)]), {std::to_string(files)});
 }
 
 UndoResult undoOperation(const OperationRecord& record, VolumeTrash& trash, Progress* progress) {
@@ -200,28 +215,29 @@ UndoResult undoWhileWaiting(const OperationRecord& record, VolumeTrash& trash,
 std::string undoMessage(const UndoResult& result) {
     if (result.leftAlone.empty())
         return {};
-    std::string text = "These files were left as they are:";
+    std::string text = uiText("FileOps", "These files were left as they are:");
     for (std::size_t i = 0; i < result.leftAlone.size() && i < kListedFiles; ++i)
         text += "\n" + result.leftAlone[i];
     if (result.leftAlone.size() > kListedFiles)
-        text += "\n... and " + std::to_string(result.leftAlone.size() - kListedFiles) + " more";
+        text += "\n" + fillText(uiText("FileOps", "... and %1 more"),
+                                {std::to_string(result.leftAlone.size() - kListedFiles)});
     return text;
 }
 
 std::string undoStatus(const UndoResult& result) {
     if (result.cancelled)
-        return kUndoCancelledText;
+        return uiText("FileOps", kUndoCancelledText);
     if (result.undone == 0)
-        return kNothingUndoneText;
-    return result.leftAlone.empty() ? kUndoneText : kPartlyUndoneText;
+        return uiText("FileOps", kNothingUndoneText);
+    return uiText("FileOps", result.leftAlone.empty() ? kUndoneText : kPartlyUndoneText);
 }
 
 FileStep UndoLastOperation(Workspace& ws, OperationRecord& record, VolumeTrash& trash) {
     if (record.empty()) {
-        ws.statusText = kNothingToUndoText;
+        ws.statusText = uiText("FileOps", kNothingToUndoText);
         return finished();
     }
-    ws.statusText = "Undoing the last operation";
+    ws.statusText = uiText("FileOps", "Undoing the last operation");
     // Forgotten first: whatever happens, it is never taken back twice.
     auto taken = std::make_shared<const OperationRecord>(std::move(record));
     record.clear();

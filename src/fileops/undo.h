@@ -6,6 +6,7 @@
 #include "fileops/shell_file_op.h"
 #include "platform/operation_record.h"
 #include "platform/progress.h"
+#include "platform/ui_text.h"
 #include "platform/volume_trash.h"
 
 #include <cstddef>
@@ -14,20 +15,22 @@
 
 namespace quillfen {
 
-inline constexpr const char* kUndoneText = "Operation undone";
-inline constexpr const char* kPartlyUndoneText = "Operation partly undone";
-inline constexpr const char* kNothingUndoneText = "Nothing was undone";
-inline constexpr const char* kUndoCancelledText = "Undo cancelled";
-inline constexpr const char* kNothingToUndoText = "Nothing to undo";
+inline constexpr const char* kUndoneText = QF_TR_NOOP("FileOps", "Operation undone");
+inline constexpr const char* kPartlyUndoneText = QF_TR_NOOP("FileOps", "Operation partly undone");
+inline constexpr const char* kNothingUndoneText = QF_TR_NOOP("FileOps", "Nothing was undone");
+inline constexpr const char* kUndoCancelledText = QF_TR_NOOP("FileOps", "Undo cancelled");
+inline constexpr const char* kNothingToUndoText = QF_TR_NOOP("FileOps", "Nothing to undo");
 inline constexpr const char* kChangedSinceText =
-    "has changed since the operation and was left as it is";
+    QF_TR_NOOP("FileOps", "has changed since the operation and was left as it is");
 inline constexpr const char* kSourceGoneText =
-    "was left as it is: the file it was copied from has changed or is gone";
+    QF_TR_NOOP("FileOps", "was left as it is: the file it was copied from has changed or is gone");
 inline constexpr const char* kReplacedPlainlyText =
-    "could not be restored: it was replaced without a trash";
-inline constexpr const char* kTrashGoneText = "could not be restored: it is no longer in the trash";
-inline constexpr const char* kOccupiedText = "could not be restored: another file has its name now";
-inline constexpr const char* kGoneText = "is no longer there";
+    QF_TR_NOOP("FileOps", "could not be restored: it was replaced without a trash");
+inline constexpr const char* kTrashGoneText =
+    QF_TR_NOOP("FileOps", "could not be restored: it is no longer in the trash");
+inline constexpr const char* kOccupiedText =
+    QF_TR_NOOP("FileOps", "could not be restored: another file has its name now");
+inline constexpr const char* kGoneText = QF_TR_NOOP("FileOps", "is no longer there");
 
 // The commands Undo takes back, as its menu item names them.
 enum class UndoKind { Copy, Move, Delete, Rename, Synchronize };

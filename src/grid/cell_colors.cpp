@@ -1,5 +1,7 @@
 #include "grid/cell_colors.h"
 
+#include "platform/ui_text.h"
+
 namespace quillfen {
 
 namespace {
@@ -50,11 +52,11 @@ CellDifference cellDifference(const Comparison& c, Side side, int row, Column co
 std::string_view differenceText(CellDifference d) {
     switch (d) {
     case CellDifference::SizeDiffers:
-        return "size differs";
+        return QF_TR_NOOP("Grid", "size differs");
     case CellDifference::Newer:
-        return "newer";
+        return QF_TR_NOOP("Grid", "newer");
     case CellDifference::Older:
-        return "older";
+        return QF_TR_NOOP("Grid", "older");
     case CellDifference::None:
         break;
     }
@@ -87,7 +89,8 @@ CellAlignment cellAlignment(int row, Column col) {
 std::string gridCellText(const Comparison& c, Side side, int row, Column col,
                          const DisplayFormats& formats) {
     if (row == kHeaderRow)
-        return col >= 0 && col < kColumnCount ? kColumnHeaders[std::size_t(col)] : "";
+        return col >= 0 && col < kColumnCount ? uiText("Compare", kColumnHeaders[std::size_t(col)])
+                                              : "";
     if (row < 0 || std::size_t(row) >= c.rows.size())
         return {};
     return cellText(c, side, std::size_t(row), col, formats);

@@ -1,6 +1,7 @@
 #include "inspect/compare_files.h"
 
 #include "compare/paths.h"
+#include "platform/ui_text.h"
 
 namespace quillfen {
 
@@ -13,11 +14,11 @@ bool isBlank(char c) {
 } // namespace
 
 std::string noDiffToolText(const std::string& settingsFile) {
-    return "No program to compare files with was found.\n"
-           "Install one of meld, kdiff3, kompare or diffuse, or name yours in the settings file"
-           " (" +
-           (settingsFile.empty() ? std::string("Velmora.ini") : settingsFile) +
-           ") as a line such as: DiffTool=meld %1 %2";
+    // The pattern's own %1 %2 are the DiffTool's, written after the settings file's name.
+    return fillText(uiText("Inspect", "No program to compare files with was found.\nInstall one of "
+                                      "meld, kdiff3, kompare or diffuse, or name yours in the "
+                                      "settings file (%1) as a line such as: DiffTool=meld %2 %3"),
+                    {settingsFile.empty() ? std::string("Velmora.ini") : settingsFile, "%1", "%2"});
 }
 
 std::optional<std::vector<std::string>> splitCommandWords(std::string_view text,
@@ -125,10 +126,12 @@ void compareCurrentFiles(const Workspace& ws, const DiffToolSetting& diffTool,
     std::string error;
     std::optional<std::vector<std::string>> words = splitCommandWords(diffTool.command, error);
     if (!words) {
-        prompter.message("Error",
-                         "Unable to start the DiffTool of the settings file " +
-                             diffTool.settingsFile + "\n" + error + ": " + diffTool.command,
-                         MessageIcon::Stop);
+        prompter.message(
+            "Error",
+            fillText(
+                uiText("Inspect", "Unable to start the DiffTool of the settings file %1\n%2: %3"),
+                {diffTool.settingsFile, error, diffTool.command}),
+            MessageIcon::Stop);
         return;
     }
     if (words->empty()) {
@@ -145,8 +148,10 @@ void compareCurrentFiles(const Workspace& ws, const DiffToolSetting& diffTool,
     }
     const std::vector<std::string> argv = substitutePaths(*words, left, right);
     if (const std::error_code err = starter.start(argv))
-        prompter.message("Error", "Unable to start " + words->front() + "\n" + err.message(),
-                         MessageIcon::Stop);
+        prompter.message(
+            "Error",
+            fillText(uiText("Inspect", "Unable to start %1\n%2"), {words->front(), err.message()}),
+            MessageIcon::Stop);
 }
 
 } // namespace quillfen

@@ -41,7 +41,9 @@ ContentCheckOutcome checkCurrentContents(const Workspace& ws, FileReader& reader
     for (const Side s : kBothSides) {
         const std::error_code& e = checked[s]->error;
         if (e && e != std::errc::operation_canceled) {
-            prompter.message("Error", kUnableToReadFileText + paths[s], MessageIcon::Warning);
+            prompter.message("Error",
+                             fillText(uiText("Inspect", kUnableToReadFileText), {paths[s]}),
+                             MessageIcon::Warning);
             unreadable = true;
         }
     }
@@ -49,8 +51,10 @@ ContentCheckOutcome checkCurrentContents(const Workspace& ws, FileReader& reader
         return ContentCheckOutcome::Unreadable;
 
     const bool same = result.identical;
-    prompter.message(kCrcResultCaption,
-                     "Files " + shownName + " are " + (same ? "identical" : "different"),
+    prompter.message(uiText("Inspect", kCrcResultCaption),
+                     fillText(same ? uiText("Inspect", "Files %1 are identical")
+                                   : uiText("Inspect", "Files %1 are different"),
+                              {shownName}),
                      MessageIcon::Information);
     return same ? ContentCheckOutcome::Identical : ContentCheckOutcome::Different;
 }

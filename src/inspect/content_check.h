@@ -5,6 +5,7 @@
 #include "compare/workspace.h"
 #include "inspect/content_pipeline.h"
 #include "platform/prompter.h"
+#include "platform/ui_text.h"
 
 #include <array>
 #include <string>
@@ -23,8 +24,9 @@ ContentCheckResult checkContents(FileReader& reader, const std::string& leftPath
                                  const std::string& rightPath, Progress& progress,
                                  ProgressWaiter& waiter);
 
-inline constexpr const char* kCrcResultCaption = "CRC Result";
-inline constexpr const char* kUnableToReadFileText = "Unable to read file ";
+inline constexpr const char* kCrcResultCaption = QF_TR_NOOP("Inspect", "CRC Result");
+inline constexpr const char* kUnableToReadFileText =
+    QF_TR_NOOP("Inspect", "Unable to read file %1");
 
 enum class ContentCheckOutcome { NothingToCheck, Identical, Different, Unreadable, Cancelled };
 

@@ -2,6 +2,7 @@
 // from its resources. Every offset, size and count is checked against the file before use.
 #pragma once
 
+#include "platform/ui_text.h"
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -37,14 +38,14 @@ struct VersionKey {
 };
 
 inline constexpr std::array<VersionKey, 8> kVersionKeys{{
-    {"CompanyName", "Company Name: "},
-    {"FileDescription", "File Description: "},
-    {"FileVersion", "File Version: "},
-    {"InternalName", "Internal Name: "},
-    {"LegalCopyright", "Legal Copyright: "},
-    {"OriginalFilename", "Original File Name: "},
-    {"ProductName", "Product Name: "},
-    {"ProductVersion", "Product Version: "},
+    {"CompanyName", QF_TR_NOOP("Inspect", "Company Name: ")},
+    {"FileDescription", QF_TR_NOOP("Inspect", "File Description: ")},
+    {"FileVersion", QF_TR_NOOP("Inspect", "File Version: ")},
+    {"InternalName", QF_TR_NOOP("Inspect", "Internal Name: ")},
+    {"LegalCopyright", QF_TR_NOOP("Inspect", "Legal Copyright: ")},
+    {"OriginalFilename", QF_TR_NOOP("Inspect", "Original File Name: ")},
+    {"ProductName", QF_TR_NOOP("Inspect", "Product Name: ")},
+    {"ProductVersion", QF_TR_NOOP("Inspect", "Product Version: ")},
 }};
 
 // The one string table read: United States English, code page 1252.

@@ -34,10 +34,10 @@ private:
 
 std::string versionLines(const std::optional<VersionStrings>& values) {
     if (!values)
-        return std::string(kNoVersionInfoText) + kCrLf;
+        return uiText("Inspect", kNoVersionInfoText) + kCrLf;
     std::string text;
     for (std::size_t i = 0; i < kVersionKeys.size(); ++i)
-        text += kVersionKeys[i].label + (*values)[i] + kCrLf;
+        text += uiText("Inspect", kVersionKeys[i].label) + (*values)[i] + kCrLf;
     return text;
 }
 
@@ -65,7 +65,7 @@ std::optional<std::string> versionWindowText(const Workspace& ws,
         if (++sections > 1)
             text += kCrLf;
         const std::string path = joinPath(ws.side(s).listedDirectory, name);
-        text += "File: " + path + kCrLf;
+        text += fillText(uiText("Inspect", "File: %1"), {path}) + kCrLf;
         text += getText(path);
     }
     return text;

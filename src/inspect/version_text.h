@@ -6,13 +6,16 @@
 #include "inspect/version_reader.h"
 #include "platform/file_reader.h"
 
+#include "platform/ui_text.h"
 #include <functional>
+
 #include <optional>
 #include <string>
 
 namespace quillfen {
 
-inline constexpr const char* kNoVersionInfoText = "No version information available for this file";
+inline constexpr const char* kNoVersionInfoText =
+    QF_TR_NOOP("Inspect", "No version information available for this file");
 
 // Eight lines, label and value, or the no-information line; each ends in CR LF.
 std::string versionLines(const std::optional<VersionStrings>& values);

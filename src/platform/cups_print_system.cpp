@@ -1,5 +1,6 @@
 #include "platform/print_system.h"
 
+#include "platform/ui_text.h"
 #include "platform/user_error.h"
 
 #include <cups/cups.h>
@@ -66,7 +67,8 @@ public:
     void startDocument(const std::string& title) {
         if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue_.c_str(), id_, title.c_str(),
                               CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
-            throw UserError("Error printing on " + queue_ + "\n" + lastError());
+            throw UserError(
+                fillText(uiText("Platform", "Error printing on %1\n%2"), {queue_, lastError()}));
     }
 
     void write(std::string_view piece) override {
@@ -82,7 +84,8 @@ public:
         if (error_.empty() && status > IPP_STATUS_OK_EVENTS_COMPLETE)
             error_ = lastError();
         if (!error_.empty())
-            throw UserError("Error printing on " + queue_ + "\n" + error_);
+            throw UserError(
+                fillText(uiText("Platform", "Error printing on %1\n%2"), {queue_, error_}));
         finished_ = true;
     }
 
@@ -150,7 +153,8 @@ std::unique_ptr<PrintJob> PrintJob::start(const std::string& printerName, const 
     const std::string queue = queueAndInstance(printerName).first;
     const Dest dest = namedDest(printerName);
     if (!dest)
-        throw UserError("Error printing on " + printerName + "\n" + lastError());
+        throw UserError(
+            fillText(uiText("Platform", "Error printing on %1\n%2"), {printerName, lastError()}));
     // As lp does: the user's defaults for the queue (and its instance), then the job's own.
     int count = 0;
     cups_option_t* all = nullptr;
@@ -161,7 +165,8 @@ std::unique_ptr<PrintJob> PrintJob::start(const std::string& printerName, const 
     const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), title.c_str(), count, all);
     cupsFreeOptions(count, all);
     if (id <= 0)
-        throw UserError("Error printing on " + printerName + "\n" + lastError());
+        throw UserError(
+            fillText(uiText("Platform", "Error printing on %1\n%2"), {printerName, lastError()}));
     auto job = std::make_unique<CupsPrintJob>(queue, id);
     job->startDocument(title);
     return job;

@@ -1,4 +1,5 @@
 #include "platform/file_operation.h"
+#include "platform/ui_text.h"
 
 #include <system_error>
 
@@ -9,10 +10,12 @@ namespace {
 std::string systemReason(int err) {
     switch (err) {
     case EPERM:
-        return "The volume does not allow this (" + std::generic_category().message(err) + ")";
+        return fillText(uiText("Platform", "The volume does not allow this (%1)"),
+                        {std::generic_category().message(err)});
     case ENOSPC:
     case EDQUOT:
-        return "The volume is full (" + std::generic_category().message(err) + ")";
+        return fillText(uiText("Platform", "The volume is full (%1)"),
+                        {std::generic_category().message(err)});
     default:
         return std::generic_category().message(err);
     }
@@ -25,32 +28,35 @@ std::string reasonOf(const FileOutcome& f) {
         return f.detail;
     switch (f.refusal) {
     case Refusal::FileChanged:
-        return "The file has changed since it was listed";
+        return uiText("Platform", "The file has changed since it was listed");
     case Refusal::CaseTwin:
-        return "A file whose name differs only in letter case is already there, and this "
-               "volume does not tell the two apart";
+        return uiText("Platform", "A file whose name differs only in letter case is already "
+                                  "there, and this volume does not tell the two apart");
     case Refusal::DirectoryChanged:
-        return "The directory has changed since it was listed";
+        return uiText("Platform", "The directory has changed since it was listed");
     case Refusal::ChangedWhileCopied:
-        return "The file changed while it was copied";
+        return uiText("Platform", "The file changed while it was copied");
     case Refusal::SameFile:
-        return "The source and the destination are the same file";
+        return uiText("Platform", "The source and the destination are the same file");
     case Refusal::NotRegular:
-        return "Not a regular file";
+        return uiText("Platform", "Not a regular file");
     case Refusal::NoName:
-        return "No file name";
+        return uiText("Platform", "No file name");
     case Refusal::NotKept:
-        return "Not replaced: the file there could not be kept in the trash (" +
-               systemReason(f.error) + ")";
+        return fillText(
+            uiText("Platform", "Not replaced: the file there could not be kept in the trash (%1)"),
+            {systemReason(f.error)});
     case Refusal::SourceKept:
-        return "Copied, but the original was kept: " +
-               (f.error != 0 ? systemReason(f.error)
-                             : std::string("The file has changed since it was listed"));
+        return fillText(uiText("Platform", "Copied, but the original was kept: %1"),
+                        {f.error != 0
+                             ? systemReason(f.error)
+                             : uiText("Platform", "The file has changed since it was listed")});
     case Refusal::None:
         break;
     }
     if (f.outcome == Outcome::Failed && f.error == EIO && f.onFuse)
-        return "Input/output error: the volume may be full or no longer connected";
+        return uiText("Platform",
+                      "Input/output error: the volume may be full or no longer connected");
     if (f.outcome == Outcome::Failed)
         return systemReason(f.error);
     return {};

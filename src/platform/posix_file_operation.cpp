@@ -12,6 +12,7 @@
 #include "platform/posix_volume_traits.h"
 #include "platform/rename_file.h"
 #include "platform/trash.h"
+#include "platform/ui_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -274,10 +275,11 @@ private:
         std::call_once(trashCounted_, [this] { trashBytes_ = trashDir()->bytesHeld(); });
         if (trashBytes_ < (std::uint64_t(1) << 20))
             return {};
-        return "The volume is full (" + std::generic_category().message(err) +
-               "); its trash holds " +
-               std::to_string((trashBytes_ + (std::uint64_t(1) << 19)) >> 20) +
-               " MB that emptying it would free";
+        return fillText(uiText("Platform",
+                               "The volume is full (%1); its trash holds %2 MB that emptying it "
+                               "would free"),
+                        {std::generic_category().message(err),
+                         std::to_string((trashBytes_ + (std::uint64_t(1) << 19)) >> 20)});
     }
     void failTarget(const SourceFile& s, const std::string& target, const TargetState& t) {
         if (t.error != 0)
@@ -428,8 +430,9 @@ private:
                 f.outcome = Outcome::Failed;
                 f.error = err;
                 f.shown = request_.destination;
-                f.detail = "The destination directory cannot be opened: " +
-                           std::generic_category().message(err);
+                f.detail =
+                    fillText(uiText("Platform", "The destination directory cannot be opened: %1"),
+                             {std::generic_category().message(err)});
                 finish(s, std::move(f));
             }
             return false;
@@ -1171,7 +1174,7 @@ public:
         struct statvfs fs;
         if (::fstatvfs(dir.get(), &fs) == 0 &&
             (fs.f_bavail == 0 || (fs.f_files != 0 && fs.f_favail == 0)))
-            return "The volume is full";
+            return uiText("Platform", "The volume is full");
         return {};
     }
 };

@@ -3,6 +3,7 @@
 #include "platform/posix_file_facts.h"
 #include "platform/posix_rename.h"
 #include "platform/posix_temporary_name.h"
+#include "platform/ui_text.h"
 
 #include <cerrno>
 #include <climits>
@@ -20,7 +21,7 @@ namespace quillfen::posix {
 
 namespace {
 
-constexpr const char* kNoTrashText = "The volume has no trash";
+constexpr const char* kNoTrashText = QF_TR_NOOP("Platform", "The volume has no trash");
 constexpr std::size_t kLongestTrashName = 200; // with ".trashinfo" and a suffix, within 255
 
 std::string reasonOf(int err) {
@@ -121,12 +122,13 @@ TrashDir::TrashDir(int dirFd, const std::string& dirPath) {
         return;
     struct statfs fs;
     if (::fstatfs(dirFd, &fs) == 0 && (fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC)) {
-        unusable_ = kNoTrashText; // it forgets everything at the next start anyway
+        unusable_ =
+            uiText("Platform", kNoTrashText); // it forgets everything at the next start anyway
         return;
     }
     const std::string path = canonicalPath(dirFd, dirPath);
     if (path.empty()) {
-        unusable_ = kNoTrashText;
+        unusable_ = uiText("Platform", kNoTrashText);
         return;
     }
     openTopDirectory(topDirectory(path, dir.st_dev));
@@ -152,7 +154,8 @@ bool TrashDir::openHome(const struct stat& dir) {
     root_ = data + "/Trash";
     if (parent.get() < 0 || !openIn(parent.get(), "Trash", true)) {
         if (unusable_.empty())
-            unusable_ = "The trash cannot be made: " + reasonOf(errno);
+            unusable_ =
+                fillText(uiText("Platform", "The trash cannot be made: %1"), {reasonOf(errno)});
     }
     return true;
 }
@@ -161,7 +164,7 @@ void TrashDir::openTopDirectory(const std::string& topdir) {
     topdir_ = topdir;
     const Fd top(::open(topdir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (top.get() < 0) {
-        unusable_ = kNoTrashText;
+        unusable_ = uiText("Platform", kNoTrashText);
         return;
     }
     const std::string prefix = topdir == "/" ? "" : topdir;
@@ -179,7 +182,7 @@ void TrashDir::openTopDirectory(const std::string& topdir) {
     root_ = prefix + "/.Trash-" + uid;
     unusable_.clear();
     if (!openIn(top.get(), ".Trash-" + uid, true))
-        unusable_ = kNoTrashText;
+        unusable_ = uiText("Platform", kNoTrashText);
 }
 
 // Opens (making it where allowed) the trash directory `name` of `parentFd` with its files/
@@ -193,7 +196,7 @@ bool TrashDir::openIn(int parentFd, const std::string& name, bool create) {
     if (trash.get() < 0 || ::fstat(trash.get(), &st) != 0)
         return false;
     if (!isOwnDirectory(st)) {
-        unusable_ = kNoTrashText;
+        unusable_ = uiText("Platform", kNoTrashText);
         return false;
     }
     for (const char* sub : {"files", "info"}) {

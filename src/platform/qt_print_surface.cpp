@@ -1,5 +1,6 @@
 #include "platform/qt_print_surface.h"
 
+#include "platform/ui_text.h"
 #include "platform/user_error.h"
 
 #include <QFile>
@@ -72,7 +73,7 @@ public:
             fonts_[std::size_t(i)] = f;
         }
         if (!painter_.begin(&writer_))
-            throw UserError("Unable to start printing");
+            throw UserError(uiText("Platform", "Unable to start printing"));
         for (int bold = 0; bold < 2; ++bold) {
             painter_.setFont(fonts_[std::size_t(bold)]);
             metrics_[std::size_t(bold)].emplace(painter_.fontMetrics());
@@ -105,7 +106,8 @@ public:
 
     void drawPage(const PrintPage& page) override {
         if (pages_++ > 0 && !writer_.newPage())
-            throw UserError("Unable to print page " + std::to_string(page.number));
+            throw UserError(fillText(uiText("Platform", "Unable to print page %1"),
+                                     {std::to_string(page.number)}));
         for (const PrintStep& step : page.steps) {
             if (const auto* t = std::get_if<PrintText>(&step))
                 drawText(*t);
@@ -116,7 +118,7 @@ public:
 
     void finish() override {
         if (!painter_.end())
-            throw UserError("Unable to finish the printed pages");
+            throw UserError(uiText("Platform", "Unable to finish the printed pages"));
     }
 
 private:

@@ -2,6 +2,7 @@
 // 32-bit integers. The program's store is QSettings in the user's configuration.
 #pragma once
 
+#include "platform/ui_text.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,7 +33,8 @@ public:
 // "Failed to set data for 'NAME'"; a failure that belongs to no one value (the store
 // itself cannot be opened) is reported under the first value, SizeColorF.
 inline std::string failedToSetDataText(std::string_view name) {
-    return "Failed to set data for '" + std::string(name.empty() ? "SizeColorF" : name) + "'";
+    return fillText(uiText("Platform", "Failed to set data for '%1'"),
+                    {name.empty() ? std::string_view("SizeColorF") : name});
 }
 
 // QSettings, organisation "Velmora", user scope, INI format: the user's configuration

@@ -2,6 +2,7 @@
 
 #include "compare/visible_text.h"
 #include "grid/cell_colors.h"
+#include "platform/ui_text.h"
 #include "platform/user_error.h"
 #include "reports/csv_report.h"
 
@@ -189,7 +190,8 @@ void printListingPages(const Workspace& ws, const Settings& settings, bool print
         PrintPage page;
         int drawn = 0;
         while (!layout.done()) {
-            status("Printing page " + std::to_string(layout.pageNumber() + 1));
+            status(fillText(uiText("Reports", "Printing page %1"),
+                            {std::to_string(layout.pageNumber() + 1)}));
             layout.nextPage(page);
             if (!wanted || wanted(page.number)) {
                 surface.drawPage(page);
@@ -198,9 +200,13 @@ void printListingPages(const Workspace& ws, const Settings& settings, bool print
         }
         status("");
         if (drawn == 0)
-            throw UserError("The listing has " + std::to_string(layout.pageNumber()) +
-                            (layout.pageNumber() == 1 ? " page" : " pages") +
-                            "; none of them is in the pages chosen");
+            throw UserError(fillText(
+                layout.pageNumber() == 1
+                    ? uiText("Reports",
+                             "The listing has %1 page; none of them is in the pages chosen")
+                    : uiText("Reports",
+                             "The listing has %1 pages; none of them is in the pages chosen"),
+                {std::to_string(layout.pageNumber())}));
         surface.finish();
     } catch (...) {
         status("");
