@@ -456,7 +456,16 @@ private:
     }
 
     // A temporary that a killed run left: older than this process, and no writer holds it.
+    // Once a directory for each run: what is older than this process cannot appear later.
     void removeStaleTemporaries() {
+        if (FileIdentity self; posix::directoryIdentity(destFd_, self)) {
+            static std::mutex mutex;
+            static std::vector<FileIdentity> cleaned;
+            std::lock_guard lock(mutex);
+            if (std::find(cleaned.begin(), cleaned.end(), self) != cleaned.end())
+                return;
+            cleaned.push_back(self);
+        }
         const int fd = ::openat(destFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return;
