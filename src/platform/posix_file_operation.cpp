@@ -921,29 +921,45 @@ private:
                 return {Refusal::NotKept, ENOTSUP};
         }
         const std::string path = joined(request_.destination, target);
-        int err = posix::exchangeNames(destFd_, from.c_str(), destFd_, target.c_str());
+        // A file to be kept must never wait under a temporary's name, which a later run
+        // cleans away: the copy steps to a name of its own first, and the file it displaces
+        // takes that name.
+        std::string at = from;
+        if (trash != nullptr && posix::isTemporaryFileName(from)) {
+            at = posix::asideName();
+            if (::renameat(destFd_, from.c_str(), destFd_, at.c_str()) != 0)
+                return {Refusal::None, errno};
+        }
+        const auto giveBackName = [&] {
+            if (at != from)
+                ::renameat(destFd_, at.c_str(), destFd_, from.c_str());
+        };
+        int err = posix::exchangeNames(destFd_, at.c_str(), destFd_, target.c_str());
         if (err == 0) {
             struct stat displaced;
-            if (::fstatat(destFd_, from.c_str(), &displaced, AT_SYMLINK_NOFOLLOW) != 0 ||
-                !isExpected(s, t, displaced, from.c_str(), destFd_)) {
-                undoExchange(from, target, ours);
+            if (::fstatat(destFd_, at.c_str(), &displaced, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !isExpected(s, t, displaced, at.c_str(), destFd_)) {
+                undoExchange(at, target, ours);
+                giveBackName();
                 return {Refusal::FileChanged, 0};
             }
             if (trash != nullptr) {
                 TrashEntry kept;
                 const int e = reserved != nullptr && !reserved->name.empty()
-                                  ? trash->fill(*reserved, destFd_, from, kept)
-                                  : trash->put(destFd_, from, path, kept);
+                                  ? trash->fill(*reserved, destFd_, at, kept)
+                                  : trash->put(destFd_, at, path, kept);
                 if (e != 0) {
-                    undoExchange(from, target, ours);
+                    undoExchange(at, target, ours);
+                    giveBackName();
                     return {Refusal::NotKept, e};
                 }
                 d.trashed = std::move(kept);
             } else {
-                ::unlinkat(destFd_, from.c_str(), 0);
+                ::unlinkat(destFd_, at.c_str(), 0);
             }
             return {};
         }
+        giveBackName();
         if (err != ENOTSUP)
             return {Refusal::None, err};
 
