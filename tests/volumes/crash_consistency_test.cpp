@@ -827,7 +827,7 @@ TEST(CrashConsistency, EveryCrashPointLeavesOldOrCompleteNewFiles) {
         disk.file(work, "report.csv", tag + ": an old report\n", 1600000000);
         disk.file(work, "report.pdf", tag + ": an old document\n", 1600000000);
         const std::string config = std::getenv("XDG_CONFIG_HOME");
-        writeAll(config + "/Velmora.conf", "[General]\nRow=" + tag + "\n");
+        writeAll(userSettingsStore().location(), "[General]\nRow=" + tag + "\n");
 
         const std::vector<std::string> roots{work, far, std::getenv("XDG_DATA_HOME"), config};
         std::string rootList;
