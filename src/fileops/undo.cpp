@@ -3,7 +3,6 @@
 #include "compare/compare.h"
 
 #include <memory>
-#include <ranges>
 
 namespace quillfen {
 
@@ -83,8 +82,8 @@ private:
 UndoResult undoOperation(const OperationRecord& record, VolumeTrash& trash) {
     Undo undo(trash);
     // The last first: Synchronize's second copy may stand on its first.
-    for (const DoneFile& d : std::views::reverse(record))
-        undo.takeBack(d);
+    for (auto d = record.rbegin(); d != record.rend(); ++d)
+        undo.takeBack(*d);
     return std::move(undo.result);
 }
 
