@@ -115,6 +115,7 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& directories
     started.start();
     const std::string cwd = currentDirectoryOrRoot();
     std::vector<std::string> opened;
+    opened.reserve(directories.size());
     for (const std::string& d : directories)
         opened.push_back(normalizeDirectory(d, cwd));
     // Both directories are read while the window system starts; the first comparison then

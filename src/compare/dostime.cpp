@@ -68,7 +68,7 @@ std::optional<std::int64_t> localClock(std::int64_t unixSeconds) {
     if (localtime_r(&t, &tm) == nullptr || tm.tm_sec > 59)
         return std::nullopt;
     return daysFromCivil(std::int64_t(tm.tm_year) + 1900, tm.tm_mon + 1, tm.tm_mday) * 86400 +
-           tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+           std::int64_t(tm.tm_hour) * 3600 + std::int64_t(tm.tm_min) * 60 + tm.tm_sec;
 }
 
 } // namespace

@@ -116,10 +116,8 @@ DisplayFormats deriveDisplayFormats(const LocaleFormats& locale) {
         f.dateFormatText = "dd/mm/yy";
         break;
     case 'Y':
-        f.dateFormatText = "yy/mm/dd";
-        break;
     default:
-        // A pattern that starts with none of them (a quoted word, say): the order of
+        // Also a pattern that starts with none of them (a quoted word, say): the order of
         // ISO 8601 is the one least likely to be misread.
         f.dateFormatText = "yy/mm/dd";
         break;

@@ -85,7 +85,7 @@ bool PeImage::open() {
     default:
         return false;
     }
-    const std::size_t resourceEntry = directories + 2 * 8; // the third data directory
+    const std::size_t resourceEntry = directories + std::size_t(2) * 8; // the third data directory
     if (optional.size() < resourceEntry + 8 || le32(optional.data() + directories - 4) < 3)
         return false;
     resourceRva_ = le32(optional.data() + resourceEntry);

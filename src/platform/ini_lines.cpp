@@ -8,25 +8,21 @@ namespace {
 
 struct Line {
     std::string_view text; // without its line end
-    std::string_view end;  // "\n", "\r\n" or nothing on a last line without one
+    std::string_view end;  // "\n", "\r\n", "\r" or nothing on a last line without one
 };
 
+// Lines as QSettings reads them: a line ends at a LF, a CR LF or a lone CR.
 std::vector<Line> splitLines(std::string_view text) {
     std::vector<Line> lines;
     while (!text.empty()) {
-        const std::size_t nl = text.find('\n');
-        std::string_view body = text.substr(0, nl);
-        std::string_view end;
-        if (nl != std::string_view::npos) {
-            const bool cr = !body.empty() && body.back() == '\r';
-            if (cr)
-                body.remove_suffix(1);
-            end = text.substr(body.size(), nl + 1 - body.size());
-            text.remove_prefix(nl + 1);
-        } else {
-            text = {};
+        const std::size_t at = text.find_first_of("\r\n");
+        if (at == std::string_view::npos) {
+            lines.push_back({text, {}});
+            break;
         }
-        lines.push_back({body, end});
+        const std::size_t endSize = text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+        lines.push_back({text.substr(0, at), text.substr(at, endSize)});
+        text.remove_prefix(at + endSize);
     }
     return lines;
 }

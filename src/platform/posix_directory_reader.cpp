@@ -277,6 +277,7 @@ public:
         // thread reads the names of the next. Entries are still delivered in readdir order.
         std::array<Batch, kBatchesInFlight> batches;
         std::vector<Batch*> spare;
+        spare.reserve(batches.size());
         for (Batch& b : batches)
             spare.push_back(&b);
         std::deque<Batch*> inFlight; // started on the helpers, not yet delivered, oldest first

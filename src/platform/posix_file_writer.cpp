@@ -52,7 +52,7 @@ std::error_code resolveLinks(const std::string& path, std::string& out) {
         const std::size_t slash = p.rfind('/');
         p = (!link.empty() && link.front() == '/') || slash == std::string::npos
                 ? link
-                : p.substr(0, slash + 1) + link;
+                : p.substr(0, slash + 1).append(link);
     }
     return std::make_error_code(std::errc::too_many_symbolic_link_levels);
 }
@@ -86,7 +86,7 @@ std::optional<int> ownDescriptorNamed(const std::string& path) {
         const std::string link(buf, std::size_t(n));
         p = (!link.empty() && link.front() == '/') || slash == std::string::npos
                 ? link
-                : p.substr(0, slash + 1) + link;
+                : p.substr(0, slash + 1).append(link);
     }
     return std::nullopt;
 }

@@ -21,7 +21,9 @@ namespace quillfen {
 namespace {
 
 constexpr auto kFormat = QSettings::IniFormat;
-const QString kOrganisation = QStringLiteral("Velmora");
+// A literal, not a QString object: a store used while the program's statics are still being
+// made must not find the name empty (QSettings then writes "Unknown Organization.ini").
+constexpr auto kOrganisation = "Velmora";
 
 std::string nativePath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -90,7 +92,7 @@ class QtSettingsStore final : public SettingsStore {
 public:
     std::optional<std::string> read(const std::string& name) override {
         // A fresh QSettings for every call, so each read sees the file as it is now.
-        const QSettings settings(kFormat, QSettings::UserScope, kOrganisation);
+        const QSettings settings(kFormat, QSettings::UserScope, QString::fromLatin1(kOrganisation));
         const QVariant v = settings.value(QString::fromStdString(name));
         if (!v.isValid())
             return std::nullopt;
@@ -105,7 +107,7 @@ public:
     std::optional<std::string> readVerbatim(const std::string& name) override {
         // The user's file first, then the machine-wide one, as QSettings falls back.
         for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
-            const QSettings settings(kFormat, scope, kOrganisation);
+            const QSettings settings(kFormat, scope, QString::fromLatin1(kOrganisation));
             std::error_code err;
             if (const auto text = fileBytes(nativePath(settings.fileName()), err))
                 if (auto value = iniValueText(*text, name))
@@ -142,7 +144,7 @@ public:
 
 private:
     static QString userFile() {
-        const QSettings user(kFormat, QSettings::UserScope, kOrganisation);
+        const QSettings user(kFormat, QSettings::UserScope, QString::fromLatin1(kOrganisation));
         return user.fileName();
     }
 };

@@ -50,6 +50,11 @@ public:
         const std::lock_guard<std::mutex> lock(mutex_);
         return int(finished_.count(dir));
     }
+    // Reads whose threads have ended: all they would hand to the window is posted by then.
+    int ended(const std::string& dir) {
+        const std::lock_guard<std::mutex> lock(ends_->mutex);
+        return int(ends_->ended.count(dir));
+    }
 
     std::unique_ptr<OpenedSubdirectories> open(const std::string& dir,
                                                std::error_code& err) override {
@@ -73,6 +78,10 @@ private:
                 fail ? std::make_error_code(std::errc::io_error) : real->read(names);
             lock.lock();
             reader.finished_.insert(dir);
+            // Noted when the reading thread ends, after the window's callback has run.
+            thread_local ThreadEnd end;
+            end.ends = reader.ends_;
+            end.dir = dir;
             return err;
         }
         HeldReader& reader;
@@ -80,6 +89,22 @@ private:
         std::unique_ptr<OpenedSubdirectories> real;
     };
 
+    struct Ends {
+        std::mutex mutex;
+        std::multiset<std::string> ended;
+    };
+    // Kept by a thread that outlives the reader.
+    struct ThreadEnd {
+        std::shared_ptr<Ends> ends;
+        std::string dir;
+        ~ThreadEnd() {
+            if (ends) {
+                const std::lock_guard<std::mutex> lock(ends->mutex);
+                ends->ended.insert(dir);
+            }
+        }
+    };
+    std::shared_ptr<Ends> ends_ = std::make_shared<Ends>();
     std::mutex mutex_;
     std::condition_variable changed_;
     std::set<std::string> held_, failing_;
@@ -162,8 +187,8 @@ void DirectoryListTest::aReadOvertakenByANewerOneIsDropped() {
     QVERIFY(rig.listed());
     QCOMPARE(rig.lines().last(), QString("from-fast"));
     reader.letGo(slow);
-    QVERIFY(QTest::qWaitFor([&] { return reader.finished(slow) == 1; }));
-    QTest::qWait(50); // time for the older read to arrive, if it were shown
+    QVERIFY(QTest::qWaitFor([&] { return reader.ended(slow) == 1; }));
+    QCoreApplication::sendPostedEvents(); // what the older read handed over, if it did
     QCOMPARE(rig.lines().last(), QString("from-fast"));
     QVERIFY(!rig.lines().contains("from-slow"));
     QCOMPARE(rig.w->Dir1->directory(), fast);
@@ -271,8 +296,8 @@ void DirectoryListTest::aListClosedWhileItReadsEndsCleanly() {
         QVERIFY(QTest::qWaitFor([&] { return reader.started(a) == 2; }));
     } // the window closes at once, with both reads waiting
     reader.letGo(a);
-    QVERIFY(QTest::qWaitFor([&] { return reader.finished(a) == 2; }));
-    QTest::qWait(50); // a result of a closed list finds nobody to show it
+    QVERIFY(QTest::qWaitFor([&] { return reader.ended(a) == 2; }));
+    QCoreApplication::sendPostedEvents(); // a result of a closed list finds nobody to show it
 }
 
 QTEST_MAIN(DirectoryListTest)

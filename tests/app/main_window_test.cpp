@@ -1288,6 +1288,10 @@ void MainWindowTest::startingWithTwoDirectoriesReadsEachOnce() {
 
 void MainWindowTest::programComparesItsTwoArguments() {
     // The program itself, as `quillfen LEFT RIGHT` starts it, relative paths included.
+#ifndef QUILLFEN_BENCH_HOOKS
+    QSKIP("the program says when it has compared and drawn only where the bench hooks are "
+          "built (QUILLFEN_BENCH_HOOKS)");
+#endif
     TempDir fixture;
     fixture.dir("left");
     fixture.dir("right");

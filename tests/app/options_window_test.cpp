@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -330,8 +331,7 @@ void OptionsWindowTest::compareFilesStartsTheToolWithBothPathsExactly() {
         QApplication::setActiveWindow(rig.w);
         rig.click(Side::Left, row, colName);
         rig.press(Qt::Key_D, Qt::ControlModifier);
-        for (int i = 0; i < 500 && !fs::exists(record); ++i)
-            QTest::qWait(10);
+        (void)QTest::qWaitFor([&] { return fs::exists(record); }, 5000);
         std::vector<std::string> args;
         std::string all = readAll(record);
         for (std::size_t p = 0, z; (z = all.find('\0', p)) != std::string::npos; p = z + 1)
@@ -354,8 +354,7 @@ void OptionsWindowTest::compareFilesStartsTheToolWithBothPathsExactly() {
             QApplication::setActiveWindow(named.w);
             named.click(Side::Left, named.rowOf(Side::Left, "-dash"), colName);
             named.press(Qt::Key_D, Qt::ControlModifier);
-            for (int i = 0; i < 500 && !fs::exists(record); ++i)
-                QTest::qWait(10);
+            (void)QTest::qWaitFor([&] { return fs::exists(record); }, 5000);
             return readAll(record);
         }();
         const std::string expected = std::string("--two") + '\0' + fixture / "right/-dash" + '\0' +
@@ -369,8 +368,11 @@ void OptionsWindowTest::compareFilesStartsTheToolWithBothPathsExactly() {
     rig.w->mnuPopupPopup();
     QVERIFY(!rig.w->menuItem("CompareFiles1")->isEnabled());
     fs::remove(record);
+    // The shortcut of a disabled command does not reach it: nothing to wait for.
+    QSignalSpy triggered(rig.w->menuItem("CompareFiles1"), &QAction::triggered);
     rig.press(Qt::Key_D, Qt::ControlModifier);
-    QTest::qWait(200);
+    QCOMPARE(triggered.count(), 0);
+    QVERIFY(rig.prompter.messages.empty());
     QVERIFY(!fs::exists(record));
 }
 

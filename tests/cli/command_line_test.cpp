@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +31,16 @@ RunResult quillfen(const std::vector<std::string>& args, const std::string& lang
                    const std::string& cwd = "/", bool asOtherUser = false) {
     TempDir io;
     const std::string outPath = io / "out", errPath = io / "err";
+    // Another user may not reach the build tree (a clone in /root is private): that user
+    // runs a copy of the program from a directory open to all.
+    std::string program = QUILLFEN_BINARY;
+    if (asOtherUser) {
+        program = io / "quillfen";
+        std::error_code e;
+        std::filesystem::copy_file(QUILLFEN_BINARY, program, e);
+        if (e || ::chmod(program.c_str(), 0755) != 0 || ::chmod(io.path().c_str(), 0755) != 0)
+            return {kCannotBecomeOtherUser, "", "cannot copy the program: " + e.message()};
+    }
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -37,15 +49,18 @@ RunResult quillfen(const std::vector<std::string>& args, const std::string& lang
         ::dup2(err, 2);
         if (::chdir(cwd.c_str()) != 0)
             ::_exit(99);
-        if (asOtherUser && !test::becomeOtherUser().empty())
-            ::_exit(kCannotBecomeOtherUser);
+        if (asOtherUser)
+            if (const std::string why = test::becomeOtherUser(); !why.empty()) {
+                std::fprintf(stderr, "%s", why.c_str());
+                ::_exit(kCannotBecomeOtherUser);
+            }
         std::vector<std::string> env = {"LANG=" + lang, "LC_ALL=" + lang, "TZ=America/New_York",
                                         "PATH=/usr/bin:/bin"};
         if (const char* asan = std::getenv("ASAN_OPTIONS"))
             env.push_back(std::string("ASAN_OPTIONS=") + asan);
         if (const char* lsan = std::getenv("LSAN_OPTIONS"))
             env.push_back(std::string("LSAN_OPTIONS=") + lsan);
-        std::vector<char*> argv = {const_cast<char*>(QUILLFEN_BINARY)};
+        std::vector<char*> argv = {program.data()};
         for (const auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -53,7 +68,7 @@ RunResult quillfen(const std::vector<std::string>& args, const std::string& lang
         for (auto& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
-        ::execve(QUILLFEN_BINARY, argv.data(), envp.data());
+        ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(98);
     }
     RunResult r;
@@ -172,7 +187,7 @@ TEST(CommandLine, ADirectoryReadableButNotSearchableIsTrouble) {
     ASSERT_EQ(::chmod(ex.right.c_str(), 0444), 0);
     const RunResult r = quillfen({"--csv", "-", ex.left, ex.right}, "en_US.UTF-8", "/", true);
     if (r.status == kCannotBecomeOtherUser)
-        GTEST_SKIP() << "cannot become another user";
+        GTEST_SKIP() << "cannot become another user: " << r.err;
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.err, "quillfen: Unable to read directory " + ex.right + ": " +
                          std::make_error_code(std::errc::permission_denied).message() + "\n");
@@ -192,7 +207,7 @@ TEST(CommandLine, AReportOverAFileTheUserMayNotWriteIsTrouble) {
     }
     const RunResult r = quillfen({"--csv", report, ex.left, ex.right}, "en_US.UTF-8", "/", true);
     if (r.status == kCannotBecomeOtherUser)
-        GTEST_SKIP() << "cannot become another user";
+        GTEST_SKIP() << "cannot become another user: " << r.err;
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.err, "quillfen: Error exporting to file " + report + ": " +
                          std::make_error_code(std::errc::permission_denied).message() + "\n");

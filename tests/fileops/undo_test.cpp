@@ -8,6 +8,7 @@
 #include "fixture.h"
 
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sys/stat.h>
@@ -309,6 +310,80 @@ TEST_F(UndoTest, AMoveAcrossVolumesIsCopiedBackWithItsTime) {
     if (text.rfind("SKIP:", 0) == 0)
         GTEST_SKIP() << text;
     EXPECT_EQ(text, "");
+}
+
+// A moved file changed after the move stays where the user changed it, on one volume or
+// across two: Undo names it and moves nothing.
+TEST_F(UndoTest, AMovedFileChangedSinceStaysWhereItIs) {
+    struct Change {
+        const char* name;
+        void (*apply)(const std::string& path);
+    };
+    const Change changes[] = {
+        {"appended to, its time put back",
+         [](const std::string& p) {
+             const int fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+             EXPECT_EQ(::write(fd, "!", 1), 1);
+             ::close(fd);
+             setTime(p, kNew, 5);
+         }},
+        {"rewritten to the same size, its time put back",
+         [](const std::string& p) {
+             const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+             EXPECT_EQ(::write(fd, "LEFT", 4), 4);
+             ::close(fd);
+             setTime(p, kNew, 5);
+         }},
+        {"saved anew with its old bytes and time",
+         [](const std::string& p) {
+             // As editors save: a new file renamed over the name.
+             const std::string saved = p + ".saved";
+             std::ofstream(saved) << "left only";
+             setTime(saved, kNew, 5);
+             EXPECT_EQ(::rename(saved.c_str(), p.c_str()), 0);
+         }},
+    };
+    for (const bool acrossVolumes : {false, true}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + (acrossVolumes ? ", across volumes" : ""));
+            const std::string text = inChild([&]() -> std::string {
+                if (acrossVolumes)
+                    if (std::string why = mountSmallTmpfs(left.path(), "size=1m"); !why.empty())
+                        return why;
+                setTime(left.file("n.txt", "left only"), kNew, 5);
+                compare();
+                mark(Side::Left, "n.txt");
+                runMove();
+                const std::string moved = right / "n.txt";
+                if (!prompter.messages.empty() || readAll(moved) != "left only")
+                    return "the move failed: " + messages();
+                // The change time is kept in the kernel's clock ticks: a change within the
+                // tick of the move itself would not show. Wait for the next tick.
+                struct stat was {};
+                ::stat(moved.c_str(), &was);
+                const std::string probe = right / "tick";
+                for (struct stat now{}; ::stat(probe.c_str(), &now) != 0 ||
+                                        (now.st_ctim.tv_sec == was.st_ctim.tv_sec &&
+                                         now.st_ctim.tv_nsec == was.st_ctim.tv_nsec);)
+                    std::ofstream(probe) << "tick";
+                ::unlink(probe.c_str());
+                change.apply(moved);
+                const std::string changed = readAll(moved);
+                undo();
+                if (messages() != "Undo: These files were left as they are:\n" + moved + ": " +
+                                      kChangedSinceText + "\n")
+                    return "messages: " + messages();
+                if (readAll(moved) != changed)
+                    return "the changed file is now \"" + readAll(moved) + "\"";
+                if (readAll(left / "n.txt") != "")
+                    return "it was moved back";
+                return {};
+            });
+            if (text.rfind("SKIP:", 0) == 0)
+                GTEST_SKIP() << text;
+            EXPECT_EQ(text, "");
+        }
+    }
 }
 
 // The service at its seam: records what it was asked, in order, and fails as told.

@@ -48,6 +48,30 @@ dpkg-deb --extract "$deb" "$work/extracted"
 ! grep -qaE 'QUILLFEN_(QUIT_AFTER_COMPARE|REPAINT_BENCH|COMPARE_AGAIN|MARK_BENCH|DIRLIST_BENCH)' \
     "$work/extracted/usr/bin/quillfen" || fail "the program reads a benchmark switch"
 
+# Hardened as Debian's packages are: every line of hardening-check says yes, but for two it
+# cannot decide for this toolchain. Control flow integrity: Debian 12's C start-up files
+# (Scrt1.o, crti.o, crtn.o) carry no IBT/SHSTK note, so the linker marks no program of it;
+# that the program's own code was built with -fcf-protection shows by its endbr64
+# instructions. Stack clash protection says "unknown" where no function has a frame large
+# enough to need a probe.
+command -v hardening-check >/dev/null ||
+    fail "hardening-check is not installed (bash scripts/setup installs devscripts)"
+program=$work/extracted/usr/bin/quillfen
+hardening-check "$program" >"$work/hardening" || true
+cat "$work/hardening"
+while IFS= read -r line; do
+    case $line in
+    "$program:") ;;
+    " Control flow integrity: "*)
+        endbr=$(objdump -d "$program" | grep -c endbr64 || true)
+        ((endbr > 1000)) || fail "not built with -fcf-protection: $endbr endbr64 instructions"
+        ;;
+    " Stack clash protection: unknown, no -fstack-clash-protection instructions found") ;;
+    *": yes"*) ;;
+    *) fail "hardening-check: $line" ;;
+    esac
+done <"$work/hardening"
+
 # Debian's own checker finds nothing: no error, no warning. Informational tags are shown.
 command -v lintian >/dev/null || fail "lintian is not installed (bash scripts/setup installs it)"
 # (As root it says on standard error that root is not recommended: CI runs as root.)

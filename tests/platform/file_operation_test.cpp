@@ -822,6 +822,9 @@ TEST(FileOperation, ADestinationSavedAnewSinceTheListingIsKeptAndTheRestIsCopied
     }
 }
 
+// How often a test that races the engine tries again before the race counts as lost.
+constexpr int kAttempts = 4;
+
 // Acts once, from the watching thread, while the copy is inside the named file.
 class ActInside : public ProgressWaiter {
 public:
@@ -855,65 +858,82 @@ void append(const std::string& path, const std::string& text) {
 TEST(FileOperation, ADestinationSavedWhileTheCopyRunsIsKept) {
     const std::size_t size = std::size_t(128) << 20;
     for (bool byRename : {false, true}) {
-        TempDir src, dst;
-        const std::string big = src.file("big.bin", bytes(size, 'B'));
-        dst.file("big.bin", "the right's version");
-        const std::string target = dst / "big.bin";
-        const FileOpRequest request = copyRequest({onto(big, target)}, dst.path());
-        ActInside progress(big, [&] {
-            if (byRename) {
-                const std::string tmp = dst.file("editor.tmp", "saved during the copy");
-                ::rename(tmp.c_str(), target.c_str());
-            } else {
-                append(target, ", saved during the copy");
-            }
-        });
-        const FileOpResult r = systemFileOperations().perform(request, &progress);
-        ASSERT_TRUE(progress.acted);
-        if (progress.bytesWhenActed >= size)
-            GTEST_SKIP() << "the copy ended before the save";
-        ASSERT_EQ(failuresOf(r).size(), 1u) << reasons(r);
-        EXPECT_EQ(failuresOf(r)[0].reason, "The file has changed since it was listed");
-        EXPECT_EQ(readAll(target), byRename ? "saved during the copy"
-                                            : "the right's version, saved during the copy");
-        EXPECT_EQ(namesIn(dst.path()), Names{"big.bin"}) << "no temporary file is left";
+        SCOPED_TRACE(byRename ? "saved by a rename" : "appended to");
+        // Tried again when the copy was done before the watcher saw it: a result, not a skip.
+        bool landed = false;
+        for (int attempt = 0; attempt < kAttempts && !landed; ++attempt) {
+            TempDir src, dst;
+            const std::string big = src.file("big.bin", bytes(size, 'B'));
+            dst.file("big.bin", "the right's version");
+            const std::string target = dst / "big.bin";
+            const FileOpRequest request = copyRequest({onto(big, target)}, dst.path());
+            ActInside progress(big, [&] {
+                if (byRename) {
+                    const std::string tmp = dst.file("editor.tmp", "saved during the copy");
+                    ::rename(tmp.c_str(), target.c_str());
+                } else {
+                    append(target, ", saved during the copy");
+                }
+            });
+            const FileOpResult r = systemFileOperations().perform(request, &progress);
+            ASSERT_TRUE(progress.acted);
+            if (progress.bytesWhenActed >= size)
+                continue;
+            landed = true;
+            ASSERT_EQ(failuresOf(r).size(), 1u) << reasons(r);
+            EXPECT_EQ(failuresOf(r)[0].reason, "The file has changed since it was listed");
+            EXPECT_EQ(readAll(target), byRename ? "saved during the copy"
+                                                : "the right's version, saved during the copy");
+            EXPECT_EQ(namesIn(dst.path()), Names{"big.bin"}) << "no temporary file is left";
+        }
+        EXPECT_TRUE(landed) << "the save never came while the copy ran";
     }
 }
 
 TEST(FileOperation, ASourceWrittenToWhileItIsCopiedFailsAndKeepsTheOldDestination) {
     const std::size_t size = std::size_t(128) << 20;
-    TempDir src, dst;
-    const std::string big = src.file("big.bin", bytes(size, 'S'));
-    dst.file("big.bin", "the old destination");
-    ActInside progress(big, [&] { append(big, "a line written during the copy\n"); });
-    const FileOpResult r = run(FileOp::Copy, {big}, dst.path(), &progress);
-    ASSERT_TRUE(progress.acted);
-    if (progress.bytesWhenActed >= size)
-        GTEST_SKIP() << "the copy ended before the write";
-    ASSERT_EQ(failuresOf(r).size(), 1u) << reasons(r);
-    EXPECT_EQ(failuresOf(r)[0].reason, "The file changed while it was copied");
-    EXPECT_EQ(readAll(dst / "big.bin"), "the old destination");
-    EXPECT_EQ(namesIn(dst.path()), Names{"big.bin"});
+    bool landed = false;
+    for (int attempt = 0; attempt < kAttempts && !landed; ++attempt) {
+        TempDir src, dst;
+        const std::string big = src.file("big.bin", bytes(size, 'S'));
+        dst.file("big.bin", "the old destination");
+        ActInside progress(big, [&] { append(big, "a line written during the copy\n"); });
+        const FileOpResult r = run(FileOp::Copy, {big}, dst.path(), &progress);
+        ASSERT_TRUE(progress.acted);
+        if (progress.bytesWhenActed >= size)
+            continue;
+        landed = true;
+        ASSERT_EQ(failuresOf(r).size(), 1u) << reasons(r);
+        EXPECT_EQ(failuresOf(r)[0].reason, "The file changed while it was copied");
+        EXPECT_EQ(readAll(dst / "big.bin"), "the old destination");
+        EXPECT_EQ(namesIn(dst.path()), Names{"big.bin"});
+    }
+    EXPECT_TRUE(landed) << "the write never came while the copy ran";
 }
 
 TEST(FileOperation, AMoveAcrossFileSystemsWhoseSourceGrowsKeepsTheSourceWithItsNewData) {
-    OtherFileSystemDir shm;
-    TempDir dst;
-    if (statOf(shm.dir->path()).st_dev == statOf(dst.path()).st_dev)
-        GTEST_SKIP() << "/dev/shm is not another file system here";
     const std::size_t size = std::size_t(128) << 20;
-    const std::string big = shm.dir->file("big.log", bytes(size, 'G'));
-    dst.file("big.log", "the old destination");
-    ActInside progress(big, [&] { append(big, "appended 50 ms in\n"); });
-    const FileOpResult r = run(FileOp::Move, {big}, dst.path(), &progress);
-    ASSERT_TRUE(progress.acted);
-    if (progress.bytesWhenActed >= size)
-        GTEST_SKIP() << "the copy ended before the write";
-    ASSERT_EQ(failuresOf(r).size(), 1u) << reasons(r);
-    EXPECT_EQ(failuresOf(r)[0].reason, "The file changed while it was copied");
-    EXPECT_EQ(readAll(big), bytes(size, 'G') + "appended 50 ms in\n");
-    EXPECT_EQ(readAll(dst / "big.log"), "the old destination");
-    EXPECT_EQ(namesIn(dst.path()), Names{"big.log"});
+    bool landed = false;
+    for (int attempt = 0; attempt < kAttempts && !landed; ++attempt) {
+        OtherFileSystemDir shm;
+        TempDir dst;
+        if (statOf(shm.dir->path()).st_dev == statOf(dst.path()).st_dev)
+            GTEST_SKIP() << "/dev/shm is not another file system here";
+        const std::string big = shm.dir->file("big.log", bytes(size, 'G'));
+        dst.file("big.log", "the old destination");
+        ActInside progress(big, [&] { append(big, "appended 50 ms in\n"); });
+        const FileOpResult r = run(FileOp::Move, {big}, dst.path(), &progress);
+        ASSERT_TRUE(progress.acted);
+        if (progress.bytesWhenActed >= size)
+            continue;
+        landed = true;
+        ASSERT_EQ(failuresOf(r).size(), 1u) << reasons(r);
+        EXPECT_EQ(failuresOf(r)[0].reason, "The file changed while it was copied");
+        EXPECT_EQ(readAll(big), bytes(size, 'G') + "appended 50 ms in\n");
+        EXPECT_EQ(readAll(dst / "big.log"), "the old destination");
+        EXPECT_EQ(namesIn(dst.path()), Names{"big.log"});
+    }
+    EXPECT_TRUE(landed) << "the write never came while the copy ran";
 }
 
 TEST(FileOperation, APartnerOfAnotherLetterCaseIsReplacedUnderItsOwnName) {
@@ -990,60 +1010,65 @@ TEST(FileOperation, AKilledBatchLeavesEveryFileWholeAndFewTemporaries) {
     constexpr int kFiles = 300;
     constexpr std::size_t kSize = std::size_t(1) << 20;
     constexpr std::int64_t kNewTime = 1600000000;
-    TempDir src, dst;
-    FileOpRequest request;
-    for (int i = 0; i < kFiles; ++i) {
-        const std::string name = "f" + std::to_string(1000 + i);
-        const std::string p = src.file(name, bytes(kSize, char(i)), kNewTime);
-        dst.file(name, "old " + name, 1500000000);
-        request.sources.push_back(onto(p, dst / name));
-    }
-    request.destination = dst.path();
-    request.operation = FileOp::Copy;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        systemFileOperations().perform(request, nullptr);
-        ::_exit(0);
-    }
-    const auto replaced = [&] {
-        int n = 0;
+    // Tried again when the batch was done before the kill came: a result, not a skip.
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        TempDir src, dst;
+        FileOpRequest request;
         for (int i = 0; i < kFiles; ++i) {
-            struct stat st;
-            if (::stat((dst / ("f" + std::to_string(1000 + i))).c_str(), &st) == 0 &&
-                st.st_mtim.tv_sec == kNewTime)
-                ++n;
+            const std::string name = "f" + std::to_string(1000 + i);
+            const std::string p = src.file(name, bytes(kSize, char(i)), kNewTime);
+            dst.file(name, "old " + name, 1500000000);
+            request.sources.push_back(onto(p, dst / name));
         }
-        return n;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int seen = 0;
-    while ((seen = replaced()) < 20 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_GE(seen, 20) << "replacements are put in place while the batch runs";
-    if (!WIFSIGNALED(status))
-        GTEST_SKIP() << "the batch ended before the kill";
-
-    int temporaries = 0, fresh = 0;
-    for (const std::string& n : namesIn(dst.path())) {
-        if (n.rfind(".qf-", 0) == 0) {
-            ++temporaries;
+        request.destination = dst.path();
+        request.operation = FileOp::Copy;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            systemFileOperations().perform(request, nullptr);
+            ::_exit(0);
+        }
+        const auto replaced = [&] {
+            int n = 0;
+            for (int i = 0; i < kFiles; ++i) {
+                struct stat st;
+                if (::stat((dst / ("f" + std::to_string(1000 + i))).c_str(), &st) == 0 &&
+                    st.st_mtim.tv_sec == kNewTime)
+                    ++n;
+            }
+            return n;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int seen = 0;
+        while ((seen = replaced()) < 20 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_GE(seen, 20) << "replacements are put in place while the batch runs";
+        if (!WIFSIGNALED(status))
             continue;
+
+        int temporaries = 0, fresh = 0;
+        for (const std::string& n : namesIn(dst.path())) {
+            if (n.rfind(".qf-", 0) == 0) {
+                ++temporaries;
+                continue;
+            }
+            const std::string got = readAll(dst / n);
+            const int i = std::stoi(n.substr(1)) - 1000;
+            if (got == bytes(kSize, char(i)))
+                ++fresh;
+            else
+                EXPECT_EQ(got, "old " + n) << "neither the old file nor the new one";
         }
-        const std::string got = readAll(dst / n);
-        const int i = std::stoi(n.substr(1)) - 1000;
-        if (got == bytes(kSize, char(i)))
-            ++fresh;
-        else
-            EXPECT_EQ(got, "old " + n) << "neither the old file nor the new one";
+        EXPECT_LE(temporaries, 64);
+        EXPECT_GE(fresh, seen);
+        EXPECT_LT(fresh, kFiles) << "killed in the middle";
+        EXPECT_EQ(int(namesIn(dst.path()).size()) - temporaries, kFiles) << "no file was lost";
+        return;
     }
-    EXPECT_LE(temporaries, 64);
-    EXPECT_GE(fresh, seen);
-    EXPECT_LT(fresh, kFiles) << "killed in the middle";
-    EXPECT_EQ(int(namesIn(dst.path()).size()) - temporaries, kFiles) << "no file was lost";
+    ADD_FAILURE() << "the batch always ended before the kill";
 }
 
 } // namespace

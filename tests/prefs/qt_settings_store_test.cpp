@@ -232,6 +232,27 @@ TEST_F(QtSettingsStore, TheDiffToolIsReadAsWrittenWhereQtWouldUnquoteIt) {
     writeText(systemFile(), "[General]\nDiffTool='kdiff3' %1 %2\n");
     EXPECT_EQ(store.readVerbatim("DiffTool"), "'kdiff3' %1 %2");
     EXPECT_EQ(store.location(), userFile());
+    // A line ends at a CR as QSettings reads it: no CR is part of the command, before a
+    // save and after it, and every line keeps its end.
+    const struct {
+        std::string before, after; // after writing SizeColorF=7
+    } cases[] = {
+        {"[General]\r\nDiffTool=meld %1 %2\r",
+         "[General]\r\nDiffTool=meld %1 %2\rSizeColorF=7\r\n"},
+        {"[General]\rDiffTool=meld %1 %2\r\rA=1",
+         "[General]\rDiffTool=meld %1 %2\r\rA=1\rSizeColorF=7\r"},
+        {"[General]\nDiffTool=meld %1 %2\r\r\n",
+         "[General]\nDiffTool=meld %1 %2\rSizeColorF=7\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        writeText(userFile(), c.before);
+        EXPECT_EQ(store.readVerbatim("DiffTool"), "meld %1 %2");
+        store.write("SizeColorF", 7);
+        EXPECT_EQ(readText(userFile()), c.after);
+        EXPECT_EQ(store.readVerbatim("DiffTool"), "meld %1 %2");
+        EXPECT_EQ(store.read("SizeColorF"), "7");
+    }
 }
 
 TEST_F(QtSettingsStore, ALinkedSettingsFileIsWrittenAtItsTarget) {

@@ -198,6 +198,8 @@ int helperMain(const std::string& mode) {
         return copyHelper();
     if (mode == "saver")
         return Saver().run();
+    if (mode.rfind("crash ", 0) == 0)
+        return crashOperationMain(mode.substr(6));
     return 3;
 }
 

@@ -15,6 +15,9 @@ pid_t startHelper(const std::string& mode, const std::vector<std::string>& varia
 // Its exit status, or 128 + the signal that ended it.
 int waitHelper(pid_t pid);
 
+// The operation the crash-consistency test traces, run in this (traced) process.
+int crashOperationMain(const std::string& operation);
+
 std::string targetName(int i); // "f01234"
 std::string savedContent(int i);
 
