@@ -189,18 +189,6 @@ void BM_Totals(benchmark::State& state) {
     setItems(state);
 }
 
-void BM_CsvReport(benchmark::State& state) {
-    Workspace ws;
-    ws.comparison = comparisonOf(std::size_t(state.range(0)));
-    ws.side(Side::Left).listedDirectory = "/data/left";
-    ws.side(Side::Right).listedDirectory = "/data/right";
-    ws.ShowSideTotals(Side::Left);
-    ws.ShowSideTotals(Side::Right);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(buildCsvReport(ws, "12/20/26"));
-    setItems(state);
-}
-
 // As the command line writes it: in pieces, never whole.
 void BM_CsvPieces(benchmark::State& state) {
     Workspace ws;
@@ -265,7 +253,6 @@ void registerAll() {
                     benchmark::RegisterBenchmark("ReorderListing", BM_ReorderListing),
                     benchmark::RegisterBenchmark("PairSides", BM_PairSides),
                     benchmark::RegisterBenchmark("Totals", BM_Totals),
-                    benchmark::RegisterBenchmark("CsvReport", BM_CsvReport),
                     benchmark::RegisterBenchmark("CsvPieces", BM_CsvPieces)}) {
         for (const auto n : sizes)
             b->Arg(n);

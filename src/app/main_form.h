@@ -150,7 +150,7 @@ public:
     void Exclusions1Click();
     void SwapSides1Click();
     // The compared directories read again on each other's side, the view carried over.
-    void swapCompared();
+    void swapCompared(const CompareRequest& request);
     void CompareFiles1Click();
     const Options& options() const { return options_; }
     // Undo Last Operation and Keep Replaced Files in Trash (undo_commands.cpp).

@@ -1,12 +1,12 @@
 // The main window's Options menu (time tolerance, exclusions), Swap Sides and Compare
 // Files: each hands its work to the logic and compares again where the rows depend on it.
+#include "grid/options_commands.h"
 #include "app/comparison_model.h"
 #include "app/exclusions_form.h"
 #include "app/file_grid.h"
 #include "app/guards.h"
 #include "app/main_form.h"
 #include "compare/compare.h"
-#include "grid/kept_view.h"
 #include "inspect/compare_files.h"
 #include "platform/user_error.h"
 
@@ -15,7 +15,6 @@
 
 #include <QStatusBar>
 
-#include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -60,25 +59,14 @@ void TfrmMain::showTolerance() {
 }
 
 void TfrmMain::ToleranceClick(TimeTolerance tolerance) {
-    const bool changed = tolerance != options_.tolerance;
-    options_.tolerance = tolerance;
-    ws.comparison.tolerance = tolerance;
+    const ToleranceChoice choice =
+        chooseTolerance(ws, options_, *services_.settingsStore, tolerance);
     showTolerance();
-    if (!changed)
-        return;
-    // Stored first, so that a comparison that fails cannot lose the choice; a store that
-    // fails is shown after the comparison, and the choice stays until the program ends.
-    std::optional<Message> notStored;
-    try {
-        StoreTolerance(*services_.settingsStore, tolerance);
-    } catch (const std::exception& e) {
-        notStored = Message{"Error", e.what(), MessageIcon::Stop};
-    }
-    // The rows the filter keeps depend on it: compared again, as for a new filter.
-    if (ws.compared)
+    if (choice.compareAgain)
         CompareDirectories();
-    if (notStored)
-        prompter().message(notStored->caption, notStored->text, notStored->icon);
+    if (choice.notStored)
+        prompter().message(choice.notStored->caption, choice.notStored->text,
+                           choice.notStored->icon);
 }
 
 void TfrmMain::Exclusions1Click() {
@@ -94,17 +82,15 @@ void TfrmMain::Exclusions1Click() {
 }
 
 void TfrmMain::SwapSides1Click() {
-    if (ws.compared) {
-        swapCompared();
+    const SwapSidesPlan plan = planSwapSides(ws);
+    if (plan.request) {
+        swapCompared(*plan.request);
         return;
     }
-    // Nothing compared yet: the lists change sides, and are compared.
-    const std::string left = ws.side(Side::Left).highlighted;
-    const std::string right = ws.side(Side::Right).highlighted;
     const std::string leftOpen = ws.side(Side::Left).openDirectory;
-    openSideDirectory(Side::Left, right);
+    openSideDirectory(Side::Left, plan.openLists->left());
     try {
-        openSideDirectory(Side::Right, left);
+        openSideDirectory(Side::Right, plan.openLists->right());
     } catch (const UserError&) {
         openSideDirectory(Side::Left, leftOpen); // the left side as it was
         throw;
@@ -112,20 +98,12 @@ void TfrmMain::SwapSides1Click() {
     CompareDirectories();
 }
 
-// What was compared, not what the lists show now: the listed directories, the file
-// specification they were read with. Each file keeps its mark and the current row moves
-// with its file to the other side, where the active list follows it.
-void TfrmMain::swapCompared() {
-    CompareRequest request = compareRequest(ws);
-    request.directories = {ws.side(Side::Right).listedDirectory,
-                           ws.side(Side::Left).listedDirectory};
-    request.fileSpec = ws.listedFileSpec;
+void TfrmMain::swapCompared(const CompareRequest& request) {
     const CompareCheck check = checkDirectories(request, *services_.reader);
     if (check.refusal) {
         prompter().message(check.refusal->caption, check.refusal->text, check.refusal->icon);
         return;
     }
-    KeptView kept = keepView(ws, grdFiles1->topRow());
     std::vector<Message> messages;
     {
         comparisonReading(request);
@@ -135,8 +113,7 @@ void TfrmMain::swapCompared() {
         setStatusText(ws.statusText);
         StatusBar1->repaint();
         const DrawingSuspended drawing(this);
-        // Read before the old rows go: they hold the names the marks are carried by. A
-        // read that fails leaves the comparison as it was.
+        // A read that fails leaves the comparison as it was.
         std::optional<ComparisonRead> read;
         try {
             read.emplace(readDirectories(request, *services_.reader));
@@ -145,14 +122,11 @@ void TfrmMain::swapCompared() {
             throw;
         }
         messages = readMessages(*read);
-        Comparison old;
+        int top = 0;
         {
             const ModelsRebuilding rebuild(models);
-            old = std::exchange(ws.comparison, Comparison{});
-            applyComparison(ws, std::move(*read));
+            top = applySwapped(ws, std::move(*read), grdFiles1->topRow());
         }
-        mirrorView(old, kept);
-        const int top = restoreView(ws, old, kept);
         for (Message& m : showComparison(top))
             messages.push_back(std::move(m));
     }

@@ -1,7 +1,5 @@
 #include "grid/cell_colors.h"
 
-#include "platform/ui_text.h"
-
 namespace quillfen {
 
 namespace {
@@ -84,16 +82,6 @@ CellAlignment cellAlignment(int row, Column col) {
     if (row == kHeaderRow)
         return numeric || col == colDate ? CellAlignment::Center : CellAlignment::Left;
     return numeric ? CellAlignment::Right : CellAlignment::Left;
-}
-
-std::string gridCellText(const Comparison& c, Side side, int row, Column col,
-                         const DisplayFormats& formats) {
-    if (row == kHeaderRow)
-        return col >= 0 && col < kColumnCount ? uiText("Compare", kColumnHeaders[std::size_t(col)])
-                                              : "";
-    if (row < 0 || std::size_t(row) >= c.rows.size())
-        return {};
-    return cellText(c, side, std::size_t(row), col, formats);
 }
 
 std::string gridHint(Column col, std::string_view cellText, int textWidth, int columnWidth) {

@@ -42,10 +42,6 @@ enum class CellAlignment { Left, Right, Center };
 
 CellAlignment cellAlignment(int row, Column col);
 
-// The text a cell shows, the header row's titles included.
-std::string gridCellText(const Comparison& c, Side side, int row, Column col,
-                         const DisplayFormats& formats);
-
 inline constexpr int kHintMargin = 3; // a text this close to the column's width gets a hint
 inline constexpr int kHintDrop = 6;   // the hint stands this far below the cell's bottom
 

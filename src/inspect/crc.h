@@ -1,13 +1,9 @@
 // The file checksum: the standard reflected CRC-32 (zip, PNG), folded block by block.
 #pragma once
 
-#include "platform/file_reader.h"
-
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <system_error>
 
 namespace quillfen {
 
@@ -31,20 +27,8 @@ inline constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
 // inverted at the end by the caller).
 void UpdateCRC(const void* buffer, std::uint16_t count, std::uint32_t& crc);
 
-// The same fold, one table look-up per byte: the reference the fast one is held to.
-void updateCrcByTable(const void* buffer, std::size_t count, std::uint32_t& crc);
-
 // Folds bytes read in one piece as if they had been read one block at a time: cut into
 // blocks of kCrcBlockSize, the last one shorter.
 void foldBlocks(const void* data, std::size_t count, std::uint32_t& crc);
-
-// Called after each block with the bytes read so far; false stops the read.
-using CrcProgress = std::function<bool(std::uint64_t bytesRead)>;
-
-// The checksum of the whole file (0 for an empty one). A file that cannot be opened or
-// read, or that is not a regular file, is an error and leaves `crc` 0; a stop asked for by
-// `progress` gives std::errc::operation_canceled.
-std::error_code GetFileCRC(FileReader& reader, const std::string& fileName, std::uint32_t& crc,
-                           const CrcProgress& progress = {});
 
 } // namespace quillfen

@@ -254,10 +254,4 @@ void writeCsvReport(const Workspace& ws, const std::string& today,
     sink(out);
 }
 
-std::string buildCsvReport(const Workspace& ws, const std::string& today) {
-    std::string report;
-    writeCsvReport(ws, today, [&](std::string_view piece) { report += piece; });
-    return report;
-}
-
 } // namespace quillfen

@@ -25,9 +25,6 @@ struct ReportHeading {
 };
 ReportHeading reportHeading(const Workspace& ws);
 
-// `today` is the local calendar date of the export, already in dateFormatText.
-std::string buildCsvReport(const Workspace& ws, const std::string& today);
-
 // How the row lines are formatted: in chunks of rows, on `workers` threads beside the
 // caller (none: all on the calling thread). The bytes are the same either way.
 struct CsvFormatting {
@@ -37,8 +34,9 @@ struct CsvFormatting {
 // Workers for the cores this machine has.
 CsvFormatting defaultCsvFormatting();
 
-// The same bytes handed to `sink` piece by piece, in order and on the calling thread, so
-// that a large report is never held whole. A failure while formatting ends the report
+// The report handed to `sink` piece by piece, in order and on the calling thread, so that
+// a large report is never held whole. `today` is the local calendar date of the export,
+// already in dateFormatText. A failure while formatting ends the report
 // there: the exception reaches the caller and no later piece is handed on.
 void writeCsvReport(const Workspace& ws, const std::string& today,
                     const std::function<void(std::string_view)>& sink,

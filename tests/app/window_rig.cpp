@@ -126,7 +126,10 @@ QString MainWindowRig::cell(Side side, int row, Column col) const {
     // The machine-readable columns are not the view's: they are read as the logic makes them.
     if (col >= kShownColumns) {
         const Workspace& ws = w->workspace();
-        return QString::fromStdString(gridCellText(ws.comparison, side, row, col, ws.formats));
+        if (row < 0 || std::size_t(row) >= ws.comparison.rows.size())
+            return {};
+        return QString::fromStdString(
+            cellText(ws.comparison, side, std::size_t(row), col, ws.formats));
     }
     return index(side, row, col).data().toString();
 }

@@ -300,16 +300,9 @@ TEST(GridHint, WholeTextOfANameOrSizeOnlyWhenWiderThanTheColumnLessThreePixels) 
             << c.textWidth << " " << c.columnWidth << " " << c.col;
 }
 
-TEST(GridHint, TextsOfTheHeaderAndOfFiles) {
-    const Comparison c = comparisonOf({{FileSpec{"readme.txt"}, std::nullopt}});
-    const DisplayFormats f;
-    EXPECT_EQ(gridCellText(c, Side::Left, kHeaderRow, colName, f), "File Name");
-    EXPECT_EQ(gridCellText(c, Side::Right, kHeaderRow, colSize, f), "Size");
-    EXPECT_EQ(gridCellText(c, Side::Left, kHeaderRow, colMatchKey, f), "");
-    EXPECT_EQ(gridCellText(c, Side::Left, 0, colName, f), "readme.txt"); // as listed
-    EXPECT_EQ(gridCellText(c, Side::Right, 0, colName, f), "");
-    EXPECT_EQ(gridHint(colName, gridCellText(c, Side::Left, kHeaderRow, colName, f), 60, 50),
-              "File Name");
+TEST(GridHint, AHeaderTitleGetsOneLikeAName) {
+    EXPECT_EQ(gridHint(colName, kColumnHeaders[colName], 60, 50), "File Name");
+    EXPECT_EQ(gridHint(colName, kColumnHeaders[colName], 40, 50), "");
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 // The two files' reading, checksums and byte comparison: differences wherever the reads
-// and checksum blocks meet, files of other lengths, forged checksum collisions, cancel.
+// and checksum blocks meet, files of other lengths, forged checksum collisions, files that
+// cannot be read or that another program writes, cancel.
 #include "crc_forgery.h"
 #include "inspect/content_check.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quillfen {
 namespace {
@@ -108,6 +113,62 @@ TEST(CheckContents, FilesOfOtherLengthsAreDifferent) {
             EXPECT_EQ(got.result.files[swap ? 0 : 1].crc, tableCrc(b)) << c.right;
             EXPECT_EQ(got.done, c.left + c.right);
         }
+}
+
+TEST(CheckContents, WhatCannotBeReadIsAnErrorNotAnEmptyFile) {
+    TempDir d;
+    d.dir("sub");
+    d.fifo("pipe"); // refused without blocking: it would never end
+    d.file("plain", "x");
+    const std::string empty = d.file("empty", "");
+    const struct {
+        std::string path;
+        std::errc error;
+    } cases[] = {
+        {d / "sub", std::errc::is_a_directory},
+        {d.path() + "/", std::errc::is_a_directory},
+        {d / "missing", std::errc::no_such_file_or_directory},
+        {d / "plain/under", std::errc::not_a_directory},
+        {d / "pipe", std::errc::invalid_argument},
+    };
+    for (const auto& c : cases)
+        for (bool swap : {false, true}) {
+            const Checked got = check(swap ? empty : c.path, swap ? c.path : empty);
+            const FileChecksum& failed = got.result.files[swap ? 1 : 0];
+            EXPECT_FALSE(got.result.identical) << c.path;
+            EXPECT_EQ(failed.error, c.error) << c.path;
+            EXPECT_EQ(failed.crc, 0u) << c.path;
+        }
+}
+
+TEST(CheckContents, ReadsAFileAnotherProcessHoldsOpenForWriting) {
+    TempDir d;
+    const std::string path = d.file("log.txt");
+    int ready[2], finish[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(finish), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+        const bool ok = fd >= 0 && ::write(fd, "123456789", 9) == 9;
+        char c = ok ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(finish[0], &c, 1); // hold the file open until the parent is done
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    const Checked got = check(path, d.file("copy", "123456789"));
+    EXPECT_TRUE(got.result.identical);
+    EXPECT_FALSE(got.result.files[0].error);
+    EXPECT_EQ(got.result.files[0].crc, 0xCBF43926u);
+    ASSERT_EQ(::write(finish[1], "x", 1), 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (int fd : {ready[0], ready[1], finish[0], finish[1]})
+        ::close(fd);
 }
 
 // Cancels once the reads are well inside the files.

@@ -10,6 +10,14 @@
 
 namespace quillfen::test {
 
+// The fold one table look-up per byte, as the checksum is defined: the reference the
+// library's fold is held to.
+inline void updateCrcByTable(const void* buffer, std::size_t count, std::uint32_t& crc) {
+    const auto* p = static_cast<const unsigned char*>(buffer);
+    for (std::size_t i = 0; i < count; ++i)
+        crc = kCrcTable[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+}
+
 inline std::uint32_t tableCrc(const std::string& data) {
     std::uint32_t crc = 0xFFFFFFFFu;
     updateCrcByTable(data.data(), data.size(), crc);

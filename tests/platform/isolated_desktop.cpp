@@ -12,6 +12,45 @@
 
 namespace quillfen::test {
 
+std::optional<std::string> trashedFrom(const std::string& info) {
+    const std::string key = "\nPath=";
+    const std::size_t at = info.find(key);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const std::size_t end = info.find('\n', at + key.size());
+    const std::string value = info.substr(at + key.size(), end - at - key.size());
+    const auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    // What a URI path may hold unescaped.
+    static const std::string kPlain = "-_.!~*'()/:@&=+$,;";
+    std::string path;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c == '%') {
+            if (i + 2 >= value.size())
+                return std::nullopt;
+            const int high = hex(value[i + 1]), low = hex(value[i + 2]);
+            if (high < 0 || low < 0)
+                return std::nullopt;
+            path += char(high * 16 + low);
+            i += 2;
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   kPlain.find(char(c)) != std::string::npos) {
+            path += char(c);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return path;
+}
+
 namespace {
 
 struct IsolatedDesktop {

@@ -2,11 +2,17 @@
 // directory before any GLib call, so the trash and the default applications are the test's.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace quillfen::test {
 
 const std::string& desktopRoot();
+
+// The original path a .trashinfo names, read as a file manager reads it: its Path line
+// with the escapes undone. None when there is no Path line, or when it holds a byte the
+// info must escape (a space, "#", "%" not starting an escape, a control or non-ASCII byte).
+std::optional<std::string> trashedFrom(const std::string& info);
 std::string dataHome();   // XDG_DATA_HOME
 std::string configHome(); // XDG_CONFIG_HOME
 

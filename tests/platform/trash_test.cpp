@@ -1,5 +1,4 @@
 #include "platform/file_operation.h"
-#include "platform/posix_trash_dir.h"
 #include "platform/trash.h"
 
 #include "fault_injection.h"
@@ -54,7 +53,7 @@ TEST(Trash, FilesGoToTheHomeTrashWithTheirOriginalPath) {
     EXPECT_EQ(readAll(trashDir() + "/files/caf\xe9 \xff #1.txt"), "odd name");
     const std::string info = readAll(trashDir() + "/info/caf\xe9 \xff #1.txt.trashinfo");
     EXPECT_NE(info.find("[Trash Info]"), std::string::npos) << info;
-    EXPECT_NE(info.find("\nPath=" + posix::trashInfoPath(odd) + "\n"), std::string::npos) << info;
+    EXPECT_EQ(test::trashedFrom(info), odd) << info;
     // Every byte but the unreserved ones escaped, whatever the name holds.
     EXPECT_NE(info.find("caf%E9%20%FF%20%231.txt"), std::string::npos) << info;
 }

@@ -1,6 +1,5 @@
 // A replaced file kept in its volume's trash, and the record of what the engine did.
 #include "platform/file_operation.h"
-#include "platform/posix_trash_dir.h"
 #include "platform/volume_trash.h"
 
 #include "fault_injection.h"
@@ -98,10 +97,9 @@ TEST(KeepReplaced, TheReplacedFileGoesToTheHomeTrashWithItsTimeAndTheRecordSaysW
         EXPECT_EQ(d.trashed->stamp, old) << "the same file, by a link: no copy of its data";
         EXPECT_EQ(stampOf(d.trashed->file), old);
         const std::string info = readAll(d.trashed->info);
-        EXPECT_EQ(
-            info.rfind("[Trash Info]\nPath=" + posix::trashInfoPath(target) + "\nDeletionDate=", 0),
-            0u)
-            << info;
+        EXPECT_EQ(info.rfind("[Trash Info]\nPath=", 0), 0u) << info;
+        EXPECT_EQ(test::trashedFrom(info), target) << info;
+        EXPECT_NE(info.find("\nDeletionDate="), std::string::npos) << info;
         EXPECT_EQ(namesIn(dst.path()), Names{name}) << "no temporary left";
     }
 }
@@ -158,9 +156,7 @@ TEST(KeepReplaced, ADeleteRecordsWhereInTheTrashTheFileWent) {
     ASSERT_TRUE(recordOf(r)[0].trashed.has_value());
     EXPECT_EQ(recordOf(r)[0].trashed->stamp, before);
     EXPECT_EQ(readAll(recordOf(r)[0].trashed->file), "odd");
-    EXPECT_NE(
-        readAll(recordOf(r)[0].trashed->info).find("Path=" + posix::trashInfoPath(odd) + "\n"),
-        std::string::npos);
+    EXPECT_EQ(test::trashedFrom(readAll(recordOf(r)[0].trashed->info)), odd);
 }
 
 TEST(KeepReplaced, OnAVolumeWithoutATrashNothingIsReplacedUnlessToldToReplacePlainly) {

@@ -41,17 +41,24 @@ Workspace compared(const std::string& left, const std::string& right, const std:
 
 using WorkAndBackup = test::WorkAndBackup;
 
+// The report's bytes as the window and the command line write them: piece by piece.
+std::string csvReport(const Workspace& ws, const std::string& today) {
+    std::string report;
+    writeCsvReport(ws, today, [&](std::string_view piece) { report += piece; });
+    return report;
+}
+
 TEST(CsvReport, WorkAndBackupByteForByte) {
     WorkAndBackup ex;
     const Workspace ws = compared(ex.left, ex.right, "*.*");
-    EXPECT_EQ(buildCsvReport(ws, "06/19/98"), ex.expected("06/19/98"));
+    EXPECT_EQ(csvReport(ws, "06/19/98"), ex.expected("06/19/98"));
     EXPECT_TRUE(anyRowDiffers(ws.comparison));
 }
 
 TEST(CsvReport, FilterNamedAndOnlyItsRowsWritten) {
     WorkAndBackup ex;
     const Workspace ws = compared(ex.left, ex.right, "*.*", DisplayFilter::RightNewer);
-    const std::string csv = buildCsvReport(ws, "06/19/98");
+    const std::string csv = csvReport(ws, "06/19/98");
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
               "File Specs: *.*,,Filter: Right Side Newer,,06/19/98");
     EXPECT_NE(
@@ -66,7 +73,7 @@ TEST(CsvReport, FilterNamedAndOnlyItsRowsWritten) {
 TEST(CsvReport, TheHeadingNamesWhatTheRowsWereReadWith) {
     WorkAndBackup ex;
     const auto heading = [](const Workspace& ws) {
-        const std::string csv = buildCsvReport(ws, "06/19/98");
+        const std::string csv = csvReport(ws, "06/19/98");
         return csv.substr(0, csv.find("\r\n"));
     };
     const struct {
@@ -109,7 +116,7 @@ TEST(CsvReport, TheHeadingNamesWhatTheRowsWereReadWith) {
 TEST(CsvReport, EmptyListingWritesOneLineOfTwelveCommas) {
     TempDir a, b;
     const Workspace ws = compared(a.path(), b.path(), "*.*");
-    const std::string csv = buildCsvReport(ws, "01/01/00");
+    const std::string csv = csvReport(ws, "01/01/00");
     EXPECT_NE(
         csv.find("\r\n\r\n,,,,,,,,,,,,\r\n\r\nFiles:,0,,,,Files:,0\r\nBytes:,0,,,,Bytes:,0\r\n"),
         std::string::npos)
@@ -138,7 +145,7 @@ TEST(CsvReport, FieldsWithCommasQuotesOrLineBreaksAreQuoted) {
     root.file("l,eft/a,b.txt", "x", localTime(2000, 1, 2, 3, 4, 6), 0444);
     root.file("l,eft/.q\"uote", "yy", localTime(2000, 1, 2, 3, 4, 6));
     const Workspace ws = compared(l, r, "*.txt,.*");
-    const std::string csv = buildCsvReport(ws, "01/02/00");
+    const std::string csv = csvReport(ws, "01/02/00");
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
               "\"File Specs: *.txt,.*\",,Filter: All Files,,01/02/00");
     EXPECT_NE(csv.find("\r\n\"" + l + "\",,,,," + r + ",,,,,Size"), std::string::npos);
@@ -156,7 +163,7 @@ TEST(CsvReport, NamesAsListed) {
     b.file("README.TXT", "1");
     a.file("\xff-not-utf8", "1");
     const Workspace ws = compared(a.path(), b.path(), "*");
-    const std::string csv = buildCsvReport(ws, "x");
+    const std::string csv = csvReport(ws, "x");
     const std::string rows = csv.substr(csv.find("\r\n\r\n") + 4);
     EXPECT_EQ(rows.substr(0, rows.find("\r\n\r\n")),
               "Readme.txt,1,01/01/00,12:00:00am,,README.TXT,1,01/01/00,12:00:00am,,,,\r\n"
@@ -186,7 +193,7 @@ TEST(CsvReport, NotApplicableDatesByTheirTrueTimesAndBigTotals) {
         a.file("f", "x", c.left);
         b.file("f", "y", c.right);
         const Workspace ws = compared(a.path(), b.path(), "*");
-        const std::string csv = buildCsvReport(ws, "x");
+        const std::string csv = csvReport(ws, "x");
         EXPECT_NE(csv.find("\r\n\r\n" + std::string(c.line) + "\r\n\r\n"), std::string::npos)
             << csv;
         EXPECT_EQ(anyRowDiffers(ws.comparison), c.differs) << c.line;
@@ -196,7 +203,7 @@ TEST(CsvReport, NotApplicableDatesByTheirTrueTimesAndBigTotals) {
     a.sparse("big", 6ULL << 30, k1975);
     b.sparse("BIG", 3ULL << 30, k2000);
     const Workspace ws = compared(a.path(), b.path(), "*");
-    const std::string csv = buildCsvReport(ws, "x");
+    const std::string csv = csvReport(ws, "x");
     EXPECT_NE(csv.find("\r\nbig,6442450944,N/A,N/A,,BIG,3221225472,01/01/00,12:00:00am,,Y,,Y\r\n"),
               std::string::npos)
         << csv;
@@ -389,7 +396,7 @@ TEST(FileWriter, DevicesAreWrittenInPlace) {
 namespace quillfen {
 namespace {
 
-TEST(CsvReport, PiecesMakeTheSameBytesAsTheWholeReport) {
+TEST(CsvReport, TheWrittenFileHoldsThePiecesInOrder) {
     test::TempDir a, b;
     for (int i = 0; i < 1500; ++i) {
         a.file("file-with-a-longer-name-" + std::to_string(i) + ".txt", "x", 1000000000 + i);
@@ -397,15 +404,13 @@ TEST(CsvReport, PiecesMakeTheSameBytesAsTheWholeReport) {
             b.file("FILE-with-a-longer-name-" + std::to_string(i) + ".txt", "yy", 1000000000);
     }
     const Workspace ws = compared(a.path(), b.path(), "*.*");
-    const std::string whole = buildCsvReport(ws, "01/01/01");
-    ASSERT_GT(whole.size(), 2u * 65536u);
-    std::string pieces;
+    std::string whole;
     std::size_t count = 0;
     writeCsvReport(ws, "01/01/01", [&](std::string_view piece) {
-        pieces += piece;
+        whole += piece;
         ++count;
     });
-    EXPECT_EQ(pieces, whole);
+    ASSERT_GT(whole.size(), 2u * 65536u);
     EXPECT_GT(count, 2u);
 
     TempDir out;
@@ -530,7 +535,7 @@ TEST(ParallelCsvReport, TheSameBytesAsTheSerialReport) {
     for (const CsvFormatting& how : kFormattings)
         EXPECT_EQ(reportWith(fx.ws, how), serial)
             << how.workers << " workers, " << how.rowsPerChunk << " rows a chunk";
-    EXPECT_EQ(buildCsvReport(fx.ws, "12/21/26"), serial);
+    EXPECT_EQ(csvReport(fx.ws, "12/21/26"), serial);
 }
 
 // A write that fails in the middle of the rows, while workers are still formatting, and a

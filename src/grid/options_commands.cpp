@@ -1,0 +1,52 @@
+#include "grid/options_commands.h"
+
+#include "grid/kept_view.h"
+
+#include <exception>
+#include <utility>
+
+namespace quillfen {
+
+ToleranceChoice chooseTolerance(Workspace& ws, Options& options, SettingsStore& store,
+                                TimeTolerance tolerance) {
+    const bool changed = tolerance != options.tolerance;
+    options.tolerance = tolerance;
+    ws.comparison.tolerance = tolerance;
+    ToleranceChoice choice;
+    if (!changed)
+        return choice;
+    try {
+        StoreTolerance(store, tolerance);
+    } catch (const std::exception& e) {
+        // The choice stays until the program ends.
+        choice.notStored = Message{"Error", e.what(), MessageIcon::Stop};
+    }
+    choice.compareAgain = ws.compared;
+    return choice;
+}
+
+SwapSidesPlan planSwapSides(const Workspace& ws) {
+    SwapSidesPlan plan;
+    if (!ws.compared) {
+        plan.openLists =
+            PerSide<std::string>{ws.side(Side::Right).highlighted, ws.side(Side::Left).highlighted};
+        return plan;
+    }
+    CompareRequest request = compareRequest(ws);
+    request.directories = {ws.side(Side::Right).listedDirectory,
+                           ws.side(Side::Left).listedDirectory};
+    request.fileSpec = ws.listedFileSpec;
+    plan.request = std::move(request);
+    return plan;
+}
+
+int applySwapped(Workspace& ws, ComparisonRead&& read, int topRow) {
+    KeptView kept = keepView(ws, topRow);
+    // The old rows hold the names the marks are carried by.
+    Comparison old = std::exchange(ws.comparison, Comparison{});
+    applyComparison(ws, std::move(read));
+    mirrorView(old, kept);
+    return restoreView(ws, old, kept);
+}
+
+} // namespace quillfen

@@ -1,0 +1,42 @@
+// The Options menu's time tolerance and Swap Sides over the workspace: what each changes,
+// what it reads again, and how the marks and the current row come through.
+#pragma once
+
+#include "compare/compare.h"
+#include "compare/workspace.h"
+#include "platform/prompter.h"
+#include "platform/settings_store.h"
+#include "prefs/options.h"
+
+#include <optional>
+#include <string>
+
+namespace quillfen {
+
+// What choosing a tolerance asks of the window.
+struct ToleranceChoice {
+    bool compareAgain = false;        // the rows the filter keeps depend on it
+    std::optional<Message> notStored; // shown after that comparison: the choice still holds
+};
+
+// The tolerance becomes the options' and the comparison's at once. A new choice is stored
+// before anything is compared, so that a comparison that fails cannot lose it.
+ToleranceChoice chooseTolerance(Workspace& ws, Options& options, SettingsStore& store,
+                                TimeTolerance tolerance);
+
+// What Swap Sides does. Before a comparison, each list opens the directory highlighted in
+// the other and the two are compared; after one, what was compared (the listed
+// directories, the file specification they were read with) is read again with the sides
+// exchanged, and applySwapped puts it in place.
+struct SwapSidesPlan {
+    std::optional<PerSide<std::string>> openLists;
+    std::optional<CompareRequest> request;
+};
+SwapSidesPlan planSwapSides(const Workspace& ws);
+
+// The comparison of the swapped directories in place of the shown one: each file keeps its
+// mark, the current row moves with its file to the other side and the active list follows
+// it. `topRow` is the shown top row, which stays; returns the top row to show.
+int applySwapped(Workspace& ws, ComparisonRead&& read, int topRow);
+
+} // namespace quillfen
