@@ -33,11 +33,6 @@ namespace {
 
 constexpr int kHeldBackRetryMs = 100; // a dialog that closes outside a command is noticed
 
-std::int64_t nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 } // namespace
 
 void TfrmMain::connectAutoRefresh() {
@@ -143,7 +138,7 @@ void TfrmMain::comparisonShown() {
 }
 
 void TfrmMain::watchedChanged() {
-    refreshSchedule_.changed(nowMs());
+    refreshSchedule_.changed(services_.clock->monotonicMilliseconds());
     if (!refreshHeldBack_ && !refreshTimer_->isActive())
         refreshDue();
 }
@@ -154,7 +149,7 @@ void TfrmMain::refreshDue() {
         refreshHeldBack_ = false;
         return;
     }
-    const std::int64_t now = nowMs();
+    const std::int64_t now = services_.clock->monotonicMilliseconds();
     if (now < *due && !refreshHeldBack_) {
         refreshTimer_->start(int(*due - now));
         return;

@@ -4,6 +4,7 @@
 #include "compare/workspace.h"
 #include "platform/clock.h"
 #include "platform/file_writer.h"
+#include "platform/locale_source.h"
 #include "platform/qt_print_surface.h"
 #include "platform/settings_store.h"
 #include "platform/user_error.h"
@@ -12,7 +13,6 @@
 #include "reports/print_layout.h"
 
 #include <QGuiApplication>
-#include <QLocale>
 #include <QPageSize>
 #include <QPrinter>
 
@@ -33,9 +33,8 @@ void quietQt(QtMsgType type, const QMessageLogContext& context, const QString& t
 
 // Qt's printer starts on A4 whatever the locale; a US locale measures in Letter.
 QPageSize localePageSize() {
-    return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
-               ? QPageSize(QPageSize::Letter)
-               : QPageSize(QPageSize::A4);
+    return systemLocaleSource().formats().measuresInInches ? QPageSize(QPageSize::Letter)
+                                                           : QPageSize(QPageSize::A4);
 }
 
 } // namespace

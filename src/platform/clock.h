@@ -9,6 +9,9 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual std::int64_t nowSeconds() = 0; // since the epoch
+    // A clock that only moves forward, for waits and quiet moments; the system's own unless
+    // a test needs another.
+    virtual std::int64_t monotonicMilliseconds();
 };
 
 Clock& systemClock();

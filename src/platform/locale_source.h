@@ -7,9 +7,10 @@ namespace quillfen {
 
 // What the locale gives, as Qt reports it (UTF-8 texts).
 struct LocaleFormats {
-    std::string groupSeparator;  // the thousands separator
-    std::string shortDateFormat; // Qt pattern, for example "M/d/yy"
-    std::string shortTimeFormat; // Qt pattern, for example "h:mm AP"
+    std::string groupSeparator;    // the thousands separator
+    std::string shortDateFormat;   // Qt pattern, for example "M/d/yy"
+    std::string shortTimeFormat;   // Qt pattern, for example "h:mm AP"
+    bool measuresInInches = false; // US paper (Letter) rather than A4
 };
 
 class LocaleSource {

@@ -14,6 +14,7 @@ public:
         f.groupSeparator = locale.groupSeparator().toStdString();
         f.shortDateFormat = locale.dateFormat(QLocale::ShortFormat).toStdString();
         f.shortTimeFormat = locale.timeFormat(QLocale::ShortFormat).toStdString();
+        f.measuresInInches = locale.measurementSystem() == QLocale::ImperialUSSystem;
         return f;
     }
 };

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace quillfen {
@@ -12,6 +13,11 @@ public:
 };
 
 } // namespace
+
+std::int64_t Clock::monotonicMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 Clock& systemClock() {
     static SystemClock clock;
