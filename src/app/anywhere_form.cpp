@@ -18,9 +18,9 @@ namespace quillfen {
 
 TfrmAnywhere::TfrmAnywhere(QWidget* owner, SubdirectoryReader& subdirectories,
                            VolumeSource& volumes, const std::string& startDirectory,
-                           Prompter* prompter)
+                           Prompter* prompter, DirectoryReader& reader)
     : CommandDialog(owner, "frmAnywhere", QT_TRANSLATE_NOOP("Dialogs", "Copy Anywhere")),
-      volumes_(volumes) {
+      volumes_(volumes), reader_(reader) {
     setPrompter(prompter);
 
     lblHeading = new QLabel(qtr("Dialogs", "Copy to:"), this);
@@ -104,7 +104,7 @@ void TfrmAnywhere::cmdOKClick() {
     // The directory the user chose is this one: a directory put in its place later is not.
     FileIdentity id;
     chosenIdentity_.reset();
-    if (!systemDirectoryReader().identify(Dir1->highlighted(), id))
+    if (!reader_.identify(Dir1->highlighted(), id))
         chosenIdentity_ = id;
     accept();
 }

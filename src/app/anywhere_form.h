@@ -5,6 +5,7 @@
 
 #include "app/command_dialog.h"
 #include "fileops/dialogs.h"
+#include "platform/directory_reader.h"
 #include "platform/prompter.h"
 #include "platform/subdirectories.h"
 #include "platform/volumes.h"
@@ -25,7 +26,8 @@ public:
     // The list starts at `startDirectory`; `prompter` shows the dialog's own messages
     // (nullptr: message boxes it owns).
     TfrmAnywhere(QWidget* owner, SubdirectoryReader& subdirectories, VolumeSource& volumes,
-                 const std::string& startDirectory, Prompter* prompter = nullptr);
+                 const std::string& startDirectory, Prompter* prompter = nullptr,
+                 DirectoryReader& reader = systemDirectoryReader());
     ~TfrmAnywhere() override;
 
     // Shows the dialog modally with this caption and heading.
@@ -47,6 +49,7 @@ private:
     void listAgain(); // the subdirectories as they are now, the highlight kept
 
     VolumeSource& volumes_;
+    DirectoryReader& reader_; // tells the chosen directory's identity
     std::optional<FileIdentity> chosenIdentity_;
 };
 

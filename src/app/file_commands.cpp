@@ -56,8 +56,8 @@ void TfrmMain::connectFileCommands() {
         return SynchronizeDirs(workspace, *dialogs);
     });
     // The context menu, on the current file of the active list.
-    on("Open2", [](Workspace& workspace, FileOpsContext&) {
-        return openCurrentFile(workspace, systemFileOpener());
+    on("Open2", [this](Workspace& workspace, FileOpsContext&) {
+        return openCurrentFile(workspace, *services_.opener);
     });
     on("Copy2", [](Workspace& workspace, FileOpsContext&) { return copyCurrentFile(workspace); });
     on("Move2", [](Workspace& workspace, FileOpsContext&) { return moveCurrentFile(workspace); });

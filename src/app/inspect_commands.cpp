@@ -17,7 +17,7 @@ void TfrmMain::VersionInfo1Click() {
     std::optional<std::string> text;
     {
         const WaitCursor cursor;
-        text = versionWindowText(ws, systemFileReader());
+        text = versionWindowText(ws, *services_.fileReader);
     }
     if (text && frmVersion != nullptr)
         frmVersion->showText(*text);
@@ -29,7 +29,7 @@ void TfrmMain::CRCCheck1Click() {
     if (!checkContentEnabled(ws))
         return;
     WindowWaiter waiter(this, ws.formats.groupSeparator);
-    quillfen::checkCurrentContents(ws, systemFileReader(), prompter(), waiter);
+    quillfen::checkCurrentContents(ws, *services_.fileReader, prompter(), waiter);
 }
 
 } // namespace quillfen

@@ -12,9 +12,12 @@
 #include "platform/directory_changes.h"
 #include "platform/directory_reader.h"
 #include "platform/file_operation.h"
+#include "platform/file_reader.h"
 #include "platform/locale_source.h"
+#include "platform/open_file.h"
 #include "platform/program_starter.h"
 #include "platform/prompter.h"
+#include "platform/rename_file.h"
 #include "platform/settings_store.h"
 #include "platform/subdirectories.h"
 #include "platform/volume_trash.h"
@@ -79,6 +82,9 @@ struct MainServices {
     SettingsStore* settingsStore = &userSettingsStore();
     ProgramStarter* programs = &systemProgramStarter(); // the diff tool of Compare Files
     VolumeTrash* volumeTrash = &systemVolumeTrash();    // Undo's way back
+    FileReader* fileReader = &systemFileReader();       // Check Content, the version viewer
+    FileOpener* opener = &systemFileOpener();           // Open on the context menu
+    FileRenamer* renamer = &systemFileRenamer();        // the Rename dialog
     // What Refresh Automatically watches with.
     std::function<std::unique_ptr<DirectoryChanges>()> directoryChanges = makeDirectoryChanges;
     std::string helpFile;       // empty: the one shipped beside the program

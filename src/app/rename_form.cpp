@@ -33,8 +33,9 @@ QLabel* plainLabel(const char* name, const QString& text, QWidget* parent) {
 
 } // namespace
 
-TfrmRename::TfrmRename(QWidget* owner, Prompter* prompter)
-    : CommandDialog(owner, "frmRename", QT_TRANSLATE_NOOP("Dialogs", "Rename File")) {
+TfrmRename::TfrmRename(QWidget* owner, Prompter* prompter, FileRenamer& renamer)
+    : CommandDialog(owner, "frmRename", QT_TRANSLATE_NOOP("Dialogs", "Rename File")),
+      renamer_(renamer) {
     setPrompter(prompter);
 
     Label1 = plainLabel("Label1", qtr("Dialogs", "Current name:"), this);
@@ -83,7 +84,7 @@ void TfrmRename::FormActivate() {
 void TfrmRename::cmdOKClick() {
     const QByteArray typed = txtNewName->text().toUtf8();
     form_->txtNewName.assign(typed.constData(), std::size_t(typed.size()));
-    if (!form_->cmdOKClick(systemFileRenamer(), prompter()))
+    if (!form_->cmdOKClick(renamer_, prompter()))
         return; // stays open with the text
     txtNewName->clear();
     accept();

@@ -4,6 +4,7 @@
 
 #include "app/command_dialog.h"
 #include "fileops/dialogs.h"
+#include "platform/rename_file.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +15,8 @@ class TfrmRename final : public CommandDialog {
     Q_OBJECT
 public:
     // `prompter` shows the dialog's own error message; nullptr: message boxes it owns.
-    explicit TfrmRename(QWidget* owner, Prompter* prompter = nullptr);
+    explicit TfrmRename(QWidget* owner, Prompter* prompter = nullptr,
+                        FileRenamer& renamer = systemFileRenamer());
     ~TfrmRename() override;
 
     // Shows the dialog modally over `form`; returns when it has closed.
@@ -36,6 +38,7 @@ protected:
 
 private:
     RenameForm* form_ = nullptr;
+    FileRenamer& renamer_;
 };
 
 } // namespace quillfen

@@ -61,7 +61,7 @@ Forms createForms(const MainServices& services) {
     forms.frmVersion = std::make_unique<TfrmVersion>(forms.frmMain.get());
     forms.frmMain->frmVersion = forms.frmVersion.get();
     TfrmMain* owner = forms.frmMain.get();
-    forms.frmRename = std::make_unique<TfrmRename>(owner, services.prompter);
+    forms.frmRename = std::make_unique<TfrmRename>(owner, services.prompter, *services.renamer);
     owner->frmRename = forms.frmRename.get();
     forms.frmSynch = std::make_unique<TfrmSynch>(owner);
     owner->frmSynch = forms.frmSynch.get();
@@ -71,8 +71,9 @@ Forms createForms(const MainServices& services) {
     // Its list starts in the directory current when it is created.
     const std::string here =
         services.startDirectory.empty() ? currentDirectoryOrRoot() : services.startDirectory;
-    forms.frmAnywhere = std::make_unique<TfrmAnywhere>(owner, *services.subdirectories,
-                                                       *services.volumes, here, services.prompter);
+    forms.frmAnywhere =
+        std::make_unique<TfrmAnywhere>(owner, *services.subdirectories, *services.volumes, here,
+                                       services.prompter, *services.reader);
     owner->frmAnywhere = forms.frmAnywhere.get();
     return forms;
 }
