@@ -81,8 +81,7 @@ std::string localDate() {
 
 // The name in the trash: the file's own, then numbered, then with random letters.
 std::string trashName(const std::string& name, int attempt) {
-    std::string base =
-        name.size() > kLongestTrashName ? name.substr(0, kLongestTrashName) : name;
+    std::string base = name.size() > kLongestTrashName ? name.substr(0, kLongestTrashName) : name;
     if (attempt == 0)
         return base;
     if (attempt < 4)
