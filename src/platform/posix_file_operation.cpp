@@ -39,6 +39,9 @@ namespace {
 // 64 committers took 1.8 times as long as 8, 4 took 1.2 times). They wait for the disk, not
 // for a CPU, so their number does not follow the CPUs.
 constexpr std::size_t kCommitThreads = 8;
+// Keeping a replaced file adds its info's own flush to each commit: more committers keep the
+// journal's commits full.
+constexpr std::size_t kKeepingCommitThreads = 32;
 // A replacing copy this large starts writing itself out as it goes, so that its flush
 // is short.
 constexpr std::uint64_t kWriteBehindFrom = std::uint64_t(16) << 20;
@@ -177,7 +180,7 @@ public:
     Batch(const FileOpRequest& request, Progress& op, FileOpResult& result)
         : request_(request), op_(op), result_(result), files_(request.sources.size()),
           inFlight_([this] { return op_.cancelRequested() || cancelled_; }),
-          commits_(kCommitThreads) {}
+          commits_(request.replaced == Replaced::Keep ? kKeepingCommitThreads : kCommitThreads) {}
 
     void run() {
         switch (request_.operation) {

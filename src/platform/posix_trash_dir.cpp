@@ -223,6 +223,10 @@ int TrashDir::writeInfo(const std::string& name, const std::string& originalPath
         return errno;
     const ssize_t n = ::write(fd.get(), text.data(), text.size());
     int err = n < 0 ? errno : std::size_t(n) != text.size() ? ENOSPC : 0;
+    // On the disk before the file goes in: a crash must not leave a trashed file whose info
+    // is empty, which the file manager can neither show nor restore.
+    if (err == 0 && ::fdatasync(fd.get()) != 0)
+        err = errno;
     if (const int closed = fd.close(); err == 0)
         err = closed;
     if (err != 0)
