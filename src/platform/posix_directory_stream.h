@@ -22,6 +22,12 @@ public:
         if (fd_ < 0)
             error_ = lastError();
     }
+    // Opens `name` (often ".") relative to an open directory.
+    DirectoryStream(int dirFd, const char* name)
+        : fd_(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0)
+            error_ = lastError();
+    }
     ~DirectoryStream() {
         if (dir_ != nullptr)
             ::closedir(dir_); // closes fd_ too

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <dirent.h>
 #include <exception>
 #include <fcntl.h>
 #include <memory>
@@ -114,24 +113,30 @@ std::string rescueName(const std::string& target) {
     return base + ".saved-" + posix::randomLetters(6);
 }
 
+// Gives the file at `at` (in `atDir`) back its `name` in `nameDir`, never over another
+// file; where one took that name meanwhile, it stays in view under a rescue name beside `at`.
+void giveBackName(int atDir, const std::string& at, int nameDir, const std::string& name) {
+    if (posix::renameNoReplace(atDir, at.c_str(), nameDir, name.c_str()) != 0)
+        ::renameat(atDir, at.c_str(), atDir, rescueName(name).c_str());
+}
+
+// The same, for a path whose directory is not open.
+void giveBackPath(int atDir, const std::string& at, const std::string& path) {
+    const Fd dir(::open(posix::parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        ::renameat(atDir, at.c_str(), atDir, rescueName(posix::baseName(path)).c_str());
+    else
+        giveBackName(atDir, at, dir.get(), posix::baseName(path));
+}
+
 // Does the directory hold an entry of exactly these bytes? (A volume that ignores case
 // finds "readme.txt" under "README.TXT".)
 bool holdsExactName(int dirFd, const std::string& name) {
-    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    posix::DirectoryStream dir(dirFd, ".");
+    if (dir.error() || dir.startReading())
         return true;
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        ::close(fd);
-        return true;
-    }
     bool found = false;
-    while (const dirent* e = ::readdir(dir))
-        if (name == e->d_name) {
-            found = true;
-            break;
-        }
-    ::closedir(dir);
+    dir.forEach([&](std::string_view entry, unsigned char) { found = found || entry == name; });
     return found;
 }
 
@@ -239,12 +244,16 @@ private:
         d.source = CopiedFrom{w.source->path, posix::knownOf(w.before)};
     }
 
-    void refuse(const SourceFile& s, Refusal why, const std::string& shown, int err = 0) {
+    static FileOutcome outcome(Outcome kind, const std::string& shown, int err = 0) {
         FileOutcome f;
-        f.outcome = Outcome::Refused;
-        f.refusal = why;
+        f.outcome = kind;
         f.error = err;
         f.shown = shown;
+        return f;
+    }
+    void refuse(const SourceFile& s, Refusal why, const std::string& shown, int err = 0) {
+        FileOutcome f = outcome(Outcome::Refused, shown, err);
+        f.refusal = why;
         finish(s, std::move(f));
     }
     // A refusal that lies with the destination's file names that file.
@@ -252,26 +261,19 @@ private:
         refuse(s, why, why == Refusal::SameFile ? s.path : joined(request_.destination, target),
                err);
     }
-    void failWith(const SourceFile& s, int err, const std::string& shown, bool onFuse = false) {
-        FileOutcome f;
-        f.outcome = Outcome::Failed;
-        f.error = err;
-        f.shown = shown;
+    void failWith(const SourceFile& s, int err, const std::string& shown, bool onFuse = false,
+                  std::string detail = {}) {
+        FileOutcome f = outcome(Outcome::Failed, shown, err);
         f.onFuse = onFuse;
+        f.detail = std::move(detail);
         finish(s, std::move(f));
     }
     void fail(const SourceFile& s, int err) { failWith(s, err, s.path); }
     // A failure of writing into the destination names the destination's file; a full
     // volume whose trash holds what was replaced or deleted there says so.
     void failTarget(const SourceFile& s, const std::string& target, int err) {
-        FileOutcome f;
-        f.outcome = Outcome::Failed;
-        f.error = err;
-        f.shown = joined(request_.destination, target);
-        f.onFuse = destFuse_;
-        if (err == ENOSPC || err == EDQUOT)
-            f.detail = fullVolumeText(err);
-        finish(s, std::move(f));
+        failWith(s, err, joined(request_.destination, target), destTraits_.fuse,
+                 err == ENOSPC || err == EDQUOT ? fullVolumeText(err) : std::string());
     }
 
     std::string fullVolumeText(int err) {
@@ -289,16 +291,9 @@ private:
             return failTarget(s, target, t.error);
         refuseTarget(s, target, t.refusal);
     }
-    void skip(const SourceFile& s) {
-        FileOutcome f;
-        f.outcome = Outcome::Skipped;
-        f.shown = s.path;
-        finish(s, std::move(f));
-    }
+    void skip(const SourceFile& s) { finish(s, outcome(Outcome::Skipped, s.path)); }
     void succeed(const SourceFile& s, DoneFile d) {
-        FileOutcome f;
-        f.outcome = Outcome::Done;
-        f.shown = s.path;
+        FileOutcome f = outcome(Outcome::Done, s.path);
         f.done = std::move(d);
         finish(s, std::move(f));
     }
@@ -428,23 +423,16 @@ private:
         if (destFd_ < 0) {
             const int err = errno;
             // The directory refused: it is what the message names.
-            for (const SourceFile& s : request_.sources) {
-                FileOutcome f;
-                f.outcome = Outcome::Failed;
-                f.error = err;
-                f.shown = request_.destination;
-                f.detail =
-                    fillText(uiText("Platform", "The destination directory cannot be opened: %1"),
-                             {std::generic_category().message(err)});
-                finish(s, std::move(f));
-            }
+            const std::string why =
+                fillText(uiText("Platform", "The destination directory cannot be opened: %1"),
+                         {std::generic_category().message(err)});
+            for (const SourceFile& s : request_.sources)
+                failWith(s, err, request_.destination, false, why);
             return false;
         }
         struct stat dir;
-        if (::fstat(destFd_, &dir) == 0) {
+        if (::fstat(destFd_, &dir) == 0)
             destTraits_ = posix::volumeTraits(dir.st_dev);
-            destFuse_ = destTraits_.fuse;
-        }
         if (request_.checkDestination &&
             (!request_.destinationIdentity ||
              !posix::matchesDirectory(destFd_, *request_.destinationIdentity))) {
@@ -469,19 +457,16 @@ private:
                 return;
             cleaned.push_back(self);
         }
-        const int fd = ::openat(destFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        DIR* dir = ::fdopendir(fd);
-        if (dir == nullptr) {
-            ::close(fd);
-            return;
-        }
         std::vector<std::string> stale;
-        while (const dirent* e = ::readdir(dir))
-            if (posix::isTemporaryFileName(e->d_name))
-                stale.emplace_back(e->d_name);
-        ::closedir(dir);
+        {
+            posix::DirectoryStream dir(destFd_, ".");
+            if (dir.error() || dir.startReading())
+                return;
+            dir.forEach([&](std::string_view name, unsigned char) {
+                if (posix::isTemporaryFileName(name))
+                    stale.emplace_back(name);
+            });
+        }
         for (const std::string& name : stale) {
             const Fd t(
                 ::openat(destFd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -607,11 +592,7 @@ private:
                 posix::matchesStamp(now, posix::stampOf(entry)))
                 ::unlinkat(destFd_, temp.c_str(), 0);
         } else {
-            const Fd from(
-                ::open(posix::parentOf(s.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (from.get() < 0 || posix::renameNoReplace(destFd_, temp.c_str(), from.get(),
-                                                         posix::baseName(s.path).c_str()) != 0)
-                ::renameat(destFd_, temp.c_str(), destFd_, rescueName(target).c_str());
+            giveBackPath(destFd_, temp, s.path);
         }
         if (placed.refusal != Refusal::None)
             return refuseTarget(s, target, placed.refusal, placed.error);
@@ -624,19 +605,14 @@ private:
     int moveToFreeName(const std::string& path, const std::string& target) {
         if (::renameat2(AT_FDCWD, path.c_str(), destFd_, target.c_str(), RENAME_NOREPLACE) == 0)
             return 0;
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        if (!posix::renameFlagsUnsupported(errno))
             return errno;
         const std::string aside = posix::asideName();
         if (const int err = posix::renameToOwnName(AT_FDCWD, path.c_str(), destFd_, aside.c_str()))
             return err;
         const int err = posix::renameNoReplace(destFd_, aside.c_str(), destFd_, target.c_str());
-        if (err != 0) {
-            const Fd from(
-                ::open(posix::parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (from.get() < 0 || posix::renameNoReplace(destFd_, aside.c_str(), from.get(),
-                                                         posix::baseName(path).c_str()) != 0)
-                ::renameat(destFd_, aside.c_str(), destFd_, rescueName(target).c_str());
-        }
+        if (err != 0)
+            giveBackPath(destFd_, aside, path);
         return err;
     }
 
@@ -1008,8 +984,7 @@ private:
     }
 
     void putBackAside(const std::string& aside, const std::string& target) {
-        if (posix::renameNoReplace(destFd_, aside.c_str(), destFd_, target.c_str()) != 0)
-            ::renameat(destFd_, aside.c_str(), destFd_, rescueName(target).c_str());
+        giveBackName(destFd_, aside, destFd_, target);
     }
 
     posix::TrashDir* trashDir() {
@@ -1023,28 +998,21 @@ private:
     // taken from its name, checked, and only then removed.
     void removeSource(const Written& w, DoneFile d) {
         const SourceFile& s = *w.source;
-        const auto kept = [&](int err) {
-            FileOutcome f;
-            f.outcome = Outcome::Refused;
-            f.refusal = Refusal::SourceKept;
-            f.error = err;
-            f.shown = s.path;
-            f.done = std::move(d); // the copy is there, and Undo may take it back
+        // The copy is there either way, and Undo may take it back.
+        const auto refusedWithCopy = [&](Refusal why, int err) {
+            FileOutcome f = outcome(Outcome::Refused, s.path, err);
+            f.refusal = why;
+            f.done = std::move(d);
             finish(s, std::move(f));
         };
+        const auto kept = [&](int err) { refusedWithCopy(Refusal::SourceKept, err); };
         if (::fsync(destFd_) != 0)
             return kept(errno);
         struct stat now;
         if (::fstat(w.in.get(), &now) != 0)
             return kept(errno);
-        if (!unchangedSince(w.before, now)) {
-            FileOutcome f;
-            f.outcome = Outcome::Refused;
-            f.refusal = Refusal::ChangedWhileCopied;
-            f.shown = s.path;
-            f.done = std::move(d);
-            return finish(s, std::move(f));
-        }
+        if (!unchangedSince(w.before, now))
+            return refusedWithCopy(Refusal::ChangedWhileCopied, 0);
         const Fd dir(::open(posix::parentOf(s.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (dir.get() < 0)
             return kept(errno);
@@ -1057,8 +1025,7 @@ private:
         const bool same = ::fstatat(dir.get(), aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
                           posix::matchesAfterRename(taken, posix::stampOf(w.entry));
         if (!same) {
-            if (posix::renameNoReplace(dir.get(), aside.c_str(), dir.get(), name.c_str()) != 0)
-                ::renameat(dir.get(), aside.c_str(), dir.get(), rescueName(name).c_str());
+            giveBackName(dir.get(), aside, dir.get(), name);
             return kept(0);
         }
         if (::unlinkat(dir.get(), aside.c_str(), 0) != 0) {
@@ -1084,14 +1051,8 @@ private:
         TrashOutcome trashed = moveToTrash(s.path, s.checkIdentity ? &s.listed : nullptr);
         if (trashed.changed)
             return refuse(s, Refusal::FileChanged, s.path);
-        if (!trashed.entry) {
-            FileOutcome f;
-            f.outcome = Outcome::Failed;
-            f.error = trashed.error;
-            f.shown = s.path;
-            f.detail = std::move(trashed.reason);
-            return finish(s, std::move(f));
-        }
+        if (!trashed.entry)
+            return failWith(s, trashed.error, s.path, false, std::move(trashed.reason));
         DoneFile d = doneAt(DoneKind::Deleted, s.path);
         d.trashed = std::move(trashed.entry);
         op_.addBytes(s.listed.size);
@@ -1135,7 +1096,6 @@ private:
     std::exception_ptr failure_;
     int destFd_ = -1;
     posix::VolumeTraits destTraits_;
-    bool destFuse_ = false;
     posix::InFlight inFlight_;
     posix::CommitQueue commits_; // last: its threads end before the rest goes
 };

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,10 +12,6 @@
 namespace quillfen::posix {
 
 namespace {
-
-bool unsupported(int err) {
-    return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP;
-}
 
 bool sameReservation(const struct stat& a, const struct stat& b) {
     return S_ISREG(b.st_mode) && b.st_size == 0 && a.st_dev == b.st_dev &&
@@ -52,18 +49,28 @@ void keepTimes(int toDir, const char* to, const struct stat& before) {
     ::utimensat(toDir, to, times, AT_SYMLINK_NOFOLLOW);
 }
 
-} // namespace
-
-int renameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
+// RENAME_NOREPLACE where the volume has it. Where it has not, nullopt with `before` the
+// file at `from`, once no file is seen at `to` (else EEXIST).
+std::optional<int> noReplaceByFlag(int fromDir, const char* from, int toDir, const char* to,
+                                   struct stat& before) {
     if (::renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0)
         return 0;
-    if (!unsupported(errno))
+    if (!renameFlagsUnsupported(errno))
         return errno;
-    struct stat before, there;
+    struct stat there;
     if (::fstatat(fromDir, from, &before, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     if (::fstatat(toDir, to, &there, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
+    return std::nullopt;
+}
+
+} // namespace
+
+int renameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
+    struct stat before;
+    if (const std::optional<int> done = noReplaceByFlag(fromDir, from, toDir, to, before))
+        return *done;
     if (::linkat(fromDir, from, toDir, to, 0) == 0) {
         if (::unlinkat(fromDir, from, 0) != 0) {
             const int err = errno;
@@ -84,17 +91,11 @@ int renameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
 }
 
 int renameToOwnName(int fromDir, const char* from, int toDir, const char* to) {
-    if (::renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (!unsupported(errno))
-        return errno;
+    struct stat before;
+    if (const std::optional<int> done = noReplaceByFlag(fromDir, from, toDir, to, before))
+        return *done;
     // A hard link and the old name's removal would remove by name a file saved there in
     // between; the new name is this program's own, so a plain rename replaces nothing.
-    struct stat before, there;
-    if (::fstatat(fromDir, from, &before, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    if (::fstatat(toDir, to, &there, AT_SYMLINK_NOFOLLOW) == 0)
-        return EEXIST;
     if (::renameat(fromDir, from, toDir, to) != 0)
         return errno;
     keepTimes(toDir, to, before);
@@ -104,7 +105,7 @@ int renameToOwnName(int fromDir, const char* from, int toDir, const char* to) {
 int exchangeNames(int dirA, const char* a, int dirB, const char* b) {
     if (::renameat2(dirA, a, dirB, b, RENAME_EXCHANGE) == 0)
         return 0;
-    return unsupported(errno) ? ENOTSUP : errno;
+    return renameFlagsUnsupported(errno) ? ENOTSUP : errno;
 }
 
 } // namespace quillfen::posix

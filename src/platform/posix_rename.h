@@ -5,7 +5,14 @@
 // empty file this call made.
 #pragma once
 
+#include <cerrno>
+
 namespace quillfen::posix {
+
+// The errors with which a volume says it has no renameat2 flags.
+inline bool renameFlagsUnsupported(int err) {
+    return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP;
+}
 
 // 0 or an errno value; EEXIST when the new name exists.
 int renameNoReplace(int fromDir, const char* from, int toDir, const char* to);

@@ -1,5 +1,6 @@
 #include "platform/posix_trash_dir.h"
 
+#include "platform/posix_directory_stream.h"
 #include "platform/posix_file_facts.h"
 #include "platform/posix_rename.h"
 #include "platform/posix_temporary_name.h"
@@ -9,7 +10,6 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -297,26 +297,16 @@ int TrashDir::giveBack(const TrashEntry& entry, int dirFd, const std::string& na
 std::uint64_t TrashDir::bytesHeld(std::size_t limit) const {
     if (!unusable_.empty() || files_.get() < 0)
         return 0;
-    const int fd = ::openat(files_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    DirectoryStream dir(files_.get(), ".");
+    if (dir.error() || dir.startReading())
         return 0;
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        ::close(fd);
-        return 0;
-    }
     std::uint64_t bytes = 0;
     std::size_t seen = 0;
-    while (const dirent* e = ::readdir(dir)) {
-        if (++seen > limit)
-            break;
+    dir.forEach([&](std::string_view name, unsigned char) {
         struct stat st;
-        if (e->d_name[0] == '.' && (e->d_name[1] == '\0' || e->d_name[1] == '.'))
-            continue;
-        if (::fstatat(files_.get(), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        if (++seen <= limit && ::fstatat(files_.get(), name.data(), &st, AT_SYMLINK_NOFOLLOW) == 0)
             bytes += std::uint64_t(st.st_blocks) * 512;
-    }
-    ::closedir(dir);
+    });
     return bytes;
 }
 
