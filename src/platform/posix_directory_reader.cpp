@@ -265,6 +265,7 @@ public:
                                    const std::function<void(const DirectoryEntry&)>& found,
                                    std::optional<FileIdentity>& read) override {
         read.reset();
+        posix::forgetVolumeTraits(); // a comparison is where a new volume is first met
         posix::DirectoryStream dir(directory);
         if (dir.error())
             return dir.error();

@@ -222,7 +222,7 @@ private:
         return files_[std::size_t(&s - request_.sources.data())];
     }
     void finish(const SourceFile& s, FileOutcome f) {
-        if (f.done)
+        if (f.done && !f.done->afterChanged)
             readBackChangeTime(*f.done);
         outcomeOf(s) = std::move(f);
         op_.fileDone();
@@ -517,18 +517,22 @@ private:
             t.join();
     }
 
-    // The stamp of the file now under the target's name, as the volume keeps it. Some FUSE
-    // drivers of FAT give a renamed file the current time: its own goes back on first.
-    ListedFile storedStamp(const std::string& target, const ListedFile& fallback,
-                           const struct stat* times = nullptr) const {
-        if (times != nullptr && !destTraits_.renameKeepsTimes) {
-            const timespec ts[2] = {times->st_atim, times->st_mtim};
+    // Records the file now under the target's name as the volume keeps it (its times to the
+    // volume's precision, its change time), for Undo: one look, right after it was placed.
+    // Some FUSE drivers of FAT give a renamed file the current time: its own goes back first.
+    void recordPlaced(DoneFile& d, const std::string& target, const ListedFile& asked,
+                      const struct stat& times) const {
+        if (!destTraits_.renameKeepsTimes) {
+            const timespec ts[2] = {times.st_atim, times.st_mtim};
             ::utimensat(destFd_, target.c_str(), ts, AT_SYMLINK_NOFOLLOW);
         }
         struct stat st;
-        if (::fstatat(destFd_, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return fallback;
-        return posix::stampOf(st);
+        if (::fstatat(destFd_, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            d.after = asked;
+            return;
+        }
+        d.after = posix::stampOf(st);
+        d.afterChanged = posix::changeTimeOf(st);
     }
 
     void moveOne(const SourceFile& s, Worker& worker) {
@@ -553,7 +557,7 @@ private:
         if (!t.exists) {
             err = moveToFreeName(s.path, target);
             if (err == 0) {
-                d.after = storedStamp(target, posix::stampOf(entry), &entry);
+                recordPlaced(d, target, posix::stampOf(entry), entry);
                 return succeed(s, std::move(d));
             }
             if (err == EEXIST)
@@ -582,7 +586,7 @@ private:
             if (linked && ::lstat(s.path.c_str(), &now) == 0 &&
                 posix::matchesStamp(now, posix::stampOf(entry)))
                 ::unlink(s.path.c_str());
-            d.after = storedStamp(target, posix::stampOf(entry), &entry);
+            recordPlaced(d, target, posix::stampOf(entry), entry);
             return succeed(s, std::move(d));
         }
         // Not moved after all: the source keeps (or gets back) its name.
@@ -728,11 +732,12 @@ private:
         const timespec times[2] = {st.st_atim, st.st_mtim};
         if (::futimens(fd, times) != 0 && errno != ENOSYS && errno != EOPNOTSUPP)
             return {errno};
-        // What the volume kept of the times (NTFS 100 ns, exFAT whole seconds), for Undo.
-        if (::fstat(fd, &made) != 0)
-            return {errno};
-        w.stamp = posix::stampOf(made);
-        w.stamp.size = w.size;
+        // The copy as it was asked to be; what the volume kept of it (NTFS 100 ns, exFAT
+        // whole seconds) is read back once it is in place.
+        w.stamp = {{std::uint64_t(made.st_dev), std::uint64_t(made.st_ino)},
+                   w.size,
+                   st.st_mtim.tv_sec,
+                   std::uint32_t(st.st_mtim.tv_nsec)};
         // The copy is the source only if nothing wrote to the source meanwhile.
         struct stat now;
         if (::fstat(in, &now) != 0)
@@ -762,8 +767,8 @@ private:
             const int err = linkNew(*w);
             if (err == 0) {
                 discard(*w);
-                DoneFile d = doneAt(DoneKind::Created, joined(request_.destination, w->target),
-                                    storedStamp(w->target, w->stamp, &w->before));
+                DoneFile d = doneAt(DoneKind::Created, joined(request_.destination, w->target));
+                recordPlaced(d, w->target, w->stamp, w->before);
                 madeFrom(d, *w);
                 return succeed(*w->source, std::move(d));
             }
@@ -864,7 +869,7 @@ private:
                 return failTarget(s, w.target, err);
         }
         w.temp.clear();
-        d.after = storedStamp(w.target, w.stamp, &w.before);
+        recordPlaced(d, w.target, w.stamp, w.before);
         madeFrom(d, w);
         // The copy is in place: taken back as a copy unless its source goes too.
         if (w.removeSource)
@@ -1110,6 +1115,7 @@ public:
         for (const SourceFile& s : request.sources)
             bytes += s.listed.size;
         Progress op(activityOf(request.operation), bytes, request.sources.size());
+        posix::forgetVolumeTraits();
         std::exception_ptr failure;
         std::thread worker([&] {
             try {

@@ -2,6 +2,7 @@
 
 #include "platform/posix_temporary_name.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -69,16 +70,51 @@ std::string typeOfDevice(dev_t device) {
 
 } // namespace
 
+namespace {
+VolumeTraits sharedTraits(dev_t device, unsigned generation);
+} // namespace
+
+// Device numbers are reused when a stick is unplugged and another plugged in: what was
+// learnt holds until the next operation begins.
+std::atomic<unsigned> traitsGeneration{1};
+
 VolumeTraits volumeTraits(dev_t device) {
+    // Every file the engine checks asks this: the last answer a thread had is its own.
+    thread_local dev_t lastDevice = 0;
+    thread_local VolumeTraits last;
+    thread_local unsigned lastGeneration = 0;
+    const unsigned generation = traitsGeneration.load(std::memory_order_acquire);
+    if (lastGeneration == generation && lastDevice == device)
+        return last;
+    last = sharedTraits(device, generation);
+    lastDevice = device;
+    lastGeneration = generation;
+    return last;
+}
+
+void forgetVolumeTraits() {
+    traitsGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+namespace {
+
+VolumeTraits sharedTraits(dev_t device, unsigned generation) {
     static std::mutex mutex;
     static std::map<dev_t, VolumeTraits> known;
+    static unsigned knownGeneration = 0;
     std::lock_guard lock(mutex);
+    if (knownGeneration != generation) {
+        known.clear();
+        knownGeneration = generation;
+    }
     if (const auto it = known.find(device); it != known.end())
         return it->second;
     const VolumeTraits t = traitsOfType(typeOfDevice(device));
     known.emplace(device, t);
     return t;
 }
+
+} // namespace
 
 bool matchesStamp(const struct stat& st, const ListedFile& f) {
     if (std::uint64_t(st.st_dev) != f.identity.device || std::uint64_t(st.st_size) != f.size ||

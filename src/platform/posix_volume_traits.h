@@ -28,8 +28,11 @@ struct VolumeTraits {
     bool renameKeepsTimes = true;
 };
 
-// The traits of the volume with this device number, read once from the mount table.
+// The traits of the volume with this device number, read from the mount table once an
+// operation.
 VolumeTraits volumeTraits(dev_t device);
+// Called as an operation begins: a device number may name another volume by now.
+void forgetVolumeTraits();
 
 // The same file as stamped: the same size and modification time to the nanosecond, the
 // same device, and the same inode where the volume's inode numbers last.
