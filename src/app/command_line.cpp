@@ -50,14 +50,14 @@ void reportError(const std::string& message) {
 namespace {
 
 // The options that take a value, each at most once but for the lists, which add up.
-enum class ValueOption { Csv, Pdf, Spec, Exclude, Filter, Tolerance };
+enum class ValueOption { Csv, Pdf, FileSpec, Exclude, Filter, Tolerance };
 struct ValueOptionName {
     const char* name;
     ValueOption option;
 };
 constexpr ValueOptionName kValueOptions[] = {
     {"--csv", ValueOption::Csv},       {"--pdf", ValueOption::Pdf},
-    {"--spec", ValueOption::Spec},     {"--exclude", ValueOption::Exclude},
+    {"--spec", ValueOption::FileSpec}, {"--exclude", ValueOption::Exclude},
     {"--filter", ValueOption::Filter}, {"--tolerance", ValueOption::Tolerance},
 };
 
@@ -126,7 +126,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             error = "option " + name + " needs a value";
             return std::nullopt;
         }
-        const bool list = *option == ValueOption::Spec || *option == ValueOption::Exclude;
+        const bool list = *option == ValueOption::FileSpec || *option == ValueOption::Exclude;
         if (!list && std::find(given.begin(), given.end(), *option) != given.end()) {
             error = "option " + name + " given twice";
             return std::nullopt;
@@ -141,7 +141,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             pdf = true;
             cl.pdfFile = v;
             break;
-        case ValueOption::Spec:
+        case ValueOption::FileSpec:
             // The first --spec takes the place of the default "*.*".
             if (!specGiven)
                 cl.fileSpec.clear();

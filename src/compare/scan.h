@@ -18,7 +18,7 @@ struct ScanResult {
     SideListing listing;
     std::error_code error;                 // why the directory could not be read (fully)
     std::optional<FileIdentity> directory; // the directory the listing was read from
-    std::uint64_t excludedFiles = 0;       // files the specification matched, left out
+    std::uint64_t excludedFiles = 0; // files the wildcard items matched, left out by the exclusions
 };
 
 ScanResult ScanDirectory(DirectoryReader& reader, const std::string& directory,

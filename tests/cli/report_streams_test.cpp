@@ -128,7 +128,7 @@ TEST(ReportStreams, HelpAndVersionThatCannotBeWrittenAreTrouble) {
 TEST(ParseCommandLine, ValuesAttachedOrApartAndListsThatAddUp) {
     const struct {
         std::vector<std::string> args;
-        std::string csv, spec, exclusions, filter;
+        std::string csv, patterns, exclusions, filter;
         TimeTolerance tolerance = TimeTolerance::Exact;
     } cases[] = {
         {{"--csv=-", "a", "b"}, "-", "*.*", "", "All Files"},
@@ -155,7 +155,7 @@ TEST(ParseCommandLine, ValuesAttachedOrApartAndListsThatAddUp) {
         ASSERT_TRUE(cl) << c.args[0] << ": " << error;
         EXPECT_EQ(cl->mode, CommandLine::Mode::Csv);
         EXPECT_EQ(cl->csvFile, c.csv);
-        EXPECT_EQ(cl->fileSpec, c.spec) << c.args[1];
+        EXPECT_EQ(cl->fileSpec, c.patterns) << c.args[1];
         EXPECT_EQ(cl->exclusions, c.exclusions) << c.args[1];
         EXPECT_EQ(cl->filter, c.filter);
         EXPECT_EQ(cl->tolerance, c.tolerance);

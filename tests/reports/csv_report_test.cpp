@@ -84,8 +84,7 @@ TEST(CsvReport, TheHeadingNamesWhatTheRowsWereReadWith) {
         {"as compared", [](Workspace&) {}, "File Specs: *.*,,Filter: All Files,,06/19/98"},
         {"exclusions typed after the comparison", [](Workspace& ws) { ws.exclusions = "*.doc"; },
          "File Specs: *.*,,Filter: All Files,,06/19/98"},
-        {"a comparison that failed after new exclusions, a new filter and a new file "
-         "specification",
+        {"a comparison that failed after new exclusions, a new filter and new wildcard items",
          [&](Workspace& ws) {
              ws.exclusions = "*.doc";
              ws.filter = DisplayFilter::LeftNewer;
