@@ -436,26 +436,36 @@ void RealVolume::makeLoop(const char* type, const std::vector<std::string>& mkfs
     // The mount holds the loop device now; our descriptor goes, so that the unmount clears it.
 }
 
-void RealVolume::makeExfat() {
-    if (std::string why = missingTool({"mkfs.exfat", "mount.exfat-fuse"}); !why.empty()) {
+// The tools there, FUSE usable, and an image of `size` bytes formatted by `mkfs` (whose last
+// word is the image), with the mount point made; false, with the reason, where not.
+bool RealVolume::formatFuseImage(const std::string& driver, const std::vector<std::string>& mkfs,
+                                 std::uint64_t size) {
+    if (std::string why = missingTool({mkfs[0], driver}); !why.empty()) {
         fail(why);
-        return;
+        return false;
     }
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         fail(errnoText("no FUSE: /dev/fuse"));
-        return;
+        return false;
     }
-    const std::string image = *scratch_ / "volume.img";
     root_ = scratch_->dir("mnt");
-    std::string output;
-    if (std::string why = makeImage(image, 64u << 20); !why.empty()) {
+    if (std::string why = makeImage(mkfs.back(), size); !why.empty()) {
         fail(why);
-        return;
+        return false;
     }
-    if (runTool({"mkfs.exfat", image}, output) != 0) {
-        fail("mkfs.exfat failed: " + output);
-        return;
+    std::string output;
+    if (runTool(mkfs, output) != 0) {
+        fail(mkfs[0] + " failed: " + output);
+        return false;
     }
+    return true;
+}
+
+void RealVolume::makeExfat() {
+    const std::string image = *scratch_ / "volume.img";
+    if (!formatFuseImage("mount.exfat-fuse", {"mkfs.exfat", image}, 64u << 20))
+        return;
+    std::string output;
     // exfat-fuse reads only block devices.
     LoopDevice loop;
     if (std::string why = attachLoop(image, loop); !why.empty()) {
@@ -472,25 +482,9 @@ void RealVolume::makeExfat() {
 }
 
 void RealVolume::makeFat32() {
-    if (std::string why = missingTool({"mkfs.vfat", "fusefat"}); !why.empty()) {
-        fail(why);
-        return;
-    }
-    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-        fail(errnoText("no FUSE: /dev/fuse"));
-        return;
-    }
     const std::string image = *scratch_ / "volume.img";
-    root_ = scratch_->dir("mnt");
-    std::string output;
-    if (std::string why = makeImage(image, 128u << 20); !why.empty()) {
-        fail(why);
+    if (!formatFuseImage("fusefat", {"mkfs.vfat", "-F", "32", image}, 128u << 20))
         return;
-    }
-    if (runTool({"mkfs.vfat", "-F", "32", image}, output) != 0) {
-        fail("mkfs.vfat failed: " + output);
-        return;
-    }
     // In the foreground, so that it ends with the test whatever happens.
     const pid_t pid =
         spawnBackground({"fusefat", "-f", "-o", "rw+", image, root_}, *scratch_ / "fusefat.log");
@@ -503,26 +497,11 @@ void RealVolume::makeFat32() {
 }
 
 void RealVolume::makeNtfs() {
-    if (std::string why = missingTool({"mkfs.ntfs", "ntfs-3g"}); !why.empty()) {
-        fail(why);
-        return;
-    }
-    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-        fail(errnoText("no FUSE: /dev/fuse"));
-        return;
-    }
     const std::string image = *scratch_ / "volume.img";
-    root_ = scratch_->dir("mnt");
-    std::string output;
-    if (std::string why = makeImage(image, 64u << 20); !why.empty()) {
-        fail(why);
-        return;
-    }
     // Quick (-Q): a full format would write every sector of the sparse image.
-    if (runTool({"mkfs.ntfs", "-F", "-q", "-Q", image}, output) != 0) {
-        fail("mkfs.ntfs failed: " + output);
+    if (!formatFuseImage("ntfs-3g", {"mkfs.ntfs", "-F", "-q", "-Q", image}, 64u << 20))
         return;
-    }
+    std::string output;
     if (runDaemonizing({"ntfs-3g", image, root_}, *scratch_ / "driver.log", output) != 0) {
         fail("ntfs-3g failed: " + output);
         return;

@@ -72,6 +72,8 @@ private:
     void makeDisk();
     void makeLoop(const char* type, const std::vector<std::string>& mkfs, std::uint64_t size);
     void makeTmpfs();
+    bool formatFuseImage(const std::string& driver, const std::vector<std::string>& mkfs,
+                         std::uint64_t size);
     void makeExfat();
     void makeFat32();
     void makeNtfs();
