@@ -276,14 +276,7 @@ void TfrmMain::showRefreshed(int topRow) {
     for (const Side s : kBothSides)
         statPanels[s]->setText(shown(ws.panelText(s)));
     updateScrollRange();
-    // Current rows first: making one current scrolls it into view.
-    const PerSide<int> current{ws.side(Side::Left).currentRow, ws.side(Side::Right).currentRow};
-    for (const Side s : kBothSides)
-        grids[s]->setCurrentRow(current[s]);
-    for (const Side s : kBothSides)
-        grids[s]->setTopRow(topRow);
-    ScrollBar1->setValue(
-        thumbPositionForTopRow({ScrollBar1->minimum(), ScrollBar1->maximum()}, topRow));
+    showRowsFrom(topRow);
     grids[ws.activeSide]->setMarkerShown(true);
     grids[ws.otherSide()]->setMarkerShown(false);
     showRowCommands();

@@ -539,14 +539,7 @@ std::vector<Message> TfrmMain::showComparison(int topRow) {
     setStatusText(ws.statusText);
     showExclusionSign();
     updateScrollRange();
-    // Current rows first: making one current scrolls it into view.
-    const PerSide<int> current{ws.side(Side::Left).currentRow, ws.side(Side::Right).currentRow};
-    for (const Side s : kBothSides)
-        grids[s]->setCurrentRow(current[s]);
-    for (const Side s : kBothSides)
-        grids[s]->setTopRow(topRow);
-    ScrollBar1->setValue(
-        thumbPositionForTopRow({ScrollBar1->minimum(), ScrollBar1->maximum()}, topRow));
+    showRowsFrom(topRow);
     FileGrid* const active = grids[ws.activeSide];
     active->setFocus();
     grdFiles1Enter(active);
@@ -831,6 +824,18 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// The workspace's current rows, and the lists and the common scroll bar at this top row.
+void TfrmMain::showRowsFrom(int topRow) {
+    // Current rows first: making one current scrolls it into view.
+    const PerSide<int> current{ws.side(Side::Left).currentRow, ws.side(Side::Right).currentRow};
+    for (const Side s : kBothSides)
+        grids[s]->setCurrentRow(current[s]);
+    for (const Side s : kBothSides)
+        grids[s]->setTopRow(topRow);
+    ScrollBar1->setValue(
+        thumbPositionForTopRow({ScrollBar1->minimum(), ScrollBar1->maximum()}, topRow));
 }
 
 } // namespace quillfen

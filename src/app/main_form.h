@@ -270,7 +270,8 @@ private:
     // `kind`: what Undo calls the command, once it has done something.
     void runFileCommand(const std::function<FileStep(Workspace&, FileOpsContext&)>& command,
                         std::optional<UndoKind> kind = std::nullopt);
-    void showFileCommandState(); // the marks, both totals panels and the status text
+    void showFileCommandState();
+    void showRowsFrom(int topRow); // the marks, both totals panels and the status text
     void refreshRefused(std::optional<Side> side, const Message& message); // none: both
     // Paths are shown left to right in any layout.
     void fillHistory(QComboBox* combo, const std::vector<std::string>& history, bool paths = false);
