@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/layout.h"
+#include "compare/auto_refresh.h"
 #include "compare/compare.h"
-#include "compare/refresh_schedule.h"
-#include "compare/refresh_watch.h"
+#include "compare/comparison_pipeline.h"
 #include "compare/workspace.h"
 #include "grid/selections.h"
 #include "platform/clock.h"
@@ -115,6 +115,9 @@ public:
     // The comparison of the highlighted directories: checked, read with the hourglass and
     // "Reading directories" shown, and swapped in within one reset of both grids' models.
     CompareOutcome CompareDirectories();
+    // A comparison run by the window: its refusal shown, its read under the hourglass with
+    // drawing suspended, its rows, lists and messages shown.
+    CompareOutcome runComparison(ComparisonPipeline& run);
     // `quillfen LEFT RIGHT`: both sides on these directories, compared at once. Each list
     // reads its subdirectories once, when the comparison opens it.
     void compareAtStart(const PerSide<std::string>& directories);
@@ -166,7 +169,7 @@ public:
     // Refresh Automatically (auto_refresh.cpp).
     void RefreshAutomatically1Click();
     // A change seen and its refresh not yet run (waiting for quiet, or held back).
-    bool refreshPending() const { return refreshSchedule_.pending(); }
+    bool refreshPending() const { return autoRefresh_.pending(); }
     // The refresh came due while an operation or a dialog ran: it runs once they end.
     bool refreshHeldBack() const { return refreshHeldBack_; }
     bool watchingSide(Side side) const; // the directory itself
@@ -265,14 +268,13 @@ private:
     void refreshDue();
     bool refreshBlocked() const;
     void runRefresh();
-    void refreshFailed(const std::string& text);
+    void showRefreshStep(const RefreshStep& step);
     void showRefreshed(int topRow);
     // `kind`: what Undo calls the command, once it has done something.
     void runFileCommand(const std::function<FileStep(Workspace&, FileOpsContext&)>& command,
                         std::optional<UndoKind> kind = std::nullopt);
     void showFileCommandState();
     void showRowsFrom(int topRow); // the marks, both totals panels and the status text
-    void refreshRefused(std::optional<Side> side, const Message& message); // none: both
     // Paths are shown left to right in any layout.
     void fillHistory(QComboBox* combo, const std::vector<std::string>& history, bool paths = false);
     QToolButton* toolButton(QWidget* client, const char* name, const char* caption,
@@ -298,11 +300,8 @@ private:
     UndoKind lastOperationKind_{};        // and what it calls it
     DirectoryWatcher* watcher_ = nullptr; // while Refresh Automatically is on
     QTimer* refreshTimer_ = nullptr;
-    RefreshSchedule refreshSchedule_;
+    AutoRefresh autoRefresh_;
     bool refreshHeldBack_ = false;
-    PerSide<bool> refreshFailed_{}; // its read's failure reported once
-    PerSide<bool> heldUnwatched_{}; // unreadable: unwatched until a comparison
-    WatchReports watchReports_;
     int commandsRunning_ = 0;   // handlers running (a dialog's loop may be inside)
     bool placed_ = false;       // centred once, at the first show
     bool framePending_ = false; // placed before the window manager told its frame's size
