@@ -509,9 +509,9 @@ CompareOutcome TfrmMain::runComparison(ComparisonPipeline& run) {
         const DrawingSuspended drawing(this);
         ComparisonShown shown;
         try {
-            // Rows let go first go within the one reset: with drawing off the window still
-            // shows them while the new ones are read in the memory they held. Rows kept
-            // until the new ones come are reset only then.
+            // Rows let go before the read go within the one reset: with drawing off the
+            // window still shows them while the new ones are read in the memory they held.
+            // Rows kept until the new ones come are reset only then.
             std::optional<ModelsRebuilding> rebuild;
             if (run.releasesOldRows()) {
                 rebuild.emplace(models);

@@ -2,6 +2,7 @@
 
 #include "compare/kept_view.h"
 
+#include <optional>
 #include <utility>
 
 namespace quillfen {
@@ -15,14 +16,26 @@ struct KindChoices {
 
 constexpr KindChoices kKinds[] = {
     {ComparisonKind::Fresh,
-     {RequestFrom::Highlighted, OldRows::ReleasedBeforeRead, ViewCarried::None,
-      ListsAfter::Compared, true, StatusAfter::Cleared}},
+     {.requestFrom = RequestFrom::Highlighted,
+      .oldRows = OldRows::ReleasedBeforeRead,
+      .view = ViewCarried::None,
+      .lists = ListsAfter::Compared,
+      .showsReading = true,
+      .status = StatusAfter::Cleared}},
     {ComparisonKind::Refresh,
-     {RequestFrom::Listed, OldRows::KeptUntilApplied, ViewCarried::ByName,
-      ListsAfter::AsTheUserHasThem, false, StatusAfter::Refreshed}},
+     {.requestFrom = RequestFrom::Listed,
+      .oldRows = OldRows::KeptUntilApplied,
+      .view = ViewCarried::ByName,
+      .lists = ListsAfter::AsTheUserHasThem,
+      .showsReading = false,
+      .status = StatusAfter::Refreshed}},
     {ComparisonKind::Swapped,
-     {RequestFrom::ListedSwapped, OldRows::KeptUntilApplied, ViewCarried::Mirrored,
-      ListsAfter::Compared, true, StatusAfter::Cleared}},
+     {.requestFrom = RequestFrom::ListedSwapped,
+      .oldRows = OldRows::KeptUntilApplied,
+      .view = ViewCarried::Mirrored,
+      .lists = ListsAfter::Compared,
+      .showsReading = true,
+      .status = StatusAfter::Cleared}},
 };
 
 // What a refresh leaves as the user has it.
@@ -109,7 +122,9 @@ ComparisonShown ComparisonPipeline::apply(Workspace& ws, ComparisonRead&& read,
     ComparisonShown shown;
     for (const Side s : kBothSides)
         shown.unreadable[s] = unreadableMessage(read, s);
-    const UserLists user(ws);
+    std::optional<UserLists> user;
+    if (choices_.lists == ListsAfter::AsTheUserHasThem)
+        user.emplace(ws);
     if (choices_.view == ViewCarried::None) {
         applyComparison(ws, std::move(read));
     } else {
@@ -121,8 +136,8 @@ ComparisonShown ComparisonPipeline::apply(Workspace& ws, ComparisonRead&& read,
             mirrorView(old, kept);
         shown.topRow = restoreView(ws, old, kept);
     }
-    if (choices_.lists == ListsAfter::AsTheUserHasThem)
-        user.restore(ws);
+    if (user)
+        user->restore(ws);
     if (choices_.status == StatusAfter::Refreshed)
         ws.statusText = uiText("TfrmMain", kRefreshedText);
     return shown;
