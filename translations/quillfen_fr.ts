@@ -483,6 +483,36 @@ Non ignore ces fichiers et les laisse tels quels.</translation>
         <source>&amp;Undo Last Operation</source>
         <translation>Ann&amp;uler la dernière opération</translation>
     </message>
+    <message>
+        <source>The state of this synchronisation could not be remembered
+%1: %2</source>
+        <translation>L’état de cette synchronisation n’a pas pu être mémorisé
+%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 files deleted from %2 since the last synchronisation
+To the trash from %3
+
+</source>
+        <translation>%1 fichiers supprimés de %2 depuis la dernière synchronisation
+À la corbeille depuis %3
+
+</translation>
+    </message>
+    <message>
+        <source>%1 files are left as they are: changed on both sides since the last synchronisation, or in the way of a deletion:</source>
+        <translation>%1 fichiers restent tels quels : modifiés des deux côtés depuis la dernière synchronisation, ou en travers d’une suppression :</translation>
+    </message>
+    <message>
+        <source>What was remembered of the last synchronisation of these directories cannot be read, so the two directories alone decide this time.
+%1</source>
+        <translation>L’état mémorisé de la dernière synchronisation de ces répertoires ne peut pas être lu : cette fois, seuls les deux répertoires décident.
+%1</translation>
+    </message>
+    <message>
+        <source>Synchronization complete; %1 files changed on both sides were left as they are</source>
+        <translation>Synchronisation terminée ; %1 fichiers modifiés des deux côtés sont restés tels quels</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>
