@@ -19,11 +19,13 @@ using posix::lastError;
 // A state file this large is none of ours: it is not read into memory.
 constexpr off_t kLargestState = off_t(1) << 30;
 
+// Empty when there is none: without a home, nothing is remembered rather than kept at "/".
 std::string stateDirectory() {
     if (const char* d = std::getenv("XDG_STATE_HOME"); d != nullptr && d[0] == '/')
         return std::string(d) + "/quillfen";
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr && home[0] == '/' ? home : "") + "/.local/state/quillfen";
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+        return std::string(home) + "/.local/state/quillfen";
+    return {};
 }
 
 // Each missing directory of the path, private to the user as the base directory
@@ -46,6 +48,8 @@ class PosixStateStore final : public StateStore {
 public:
     std::error_code read(const std::string& name, std::string& bytes) override {
         bytes.clear();
+        if (stateDirectory().empty())
+            return std::make_error_code(std::errc::no_such_file_or_directory);
         const posix::Fd fd(::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
         if (fd.get() < 0)
             return lastError();
@@ -74,19 +78,25 @@ public:
     }
 
     std::error_code write(const std::string& name, std::string_view bytes) override {
+        if (stateDirectory().empty())
+            return std::make_error_code(std::errc::no_such_file_or_directory);
         if (const std::error_code e = makeDirectories(stateDirectory()))
             return e;
         return writeFileReplacing(pathOf(name), bytes);
     }
 
     std::error_code remove(const std::string& name) override {
+        if (stateDirectory().empty())
+            return {};
         if (::unlink(pathOf(name).c_str()) != 0 && errno != ENOENT)
             return lastError();
         return {};
     }
 
     std::string pathOf(const std::string& name) const override {
-        return stateDirectory() + "/" + name;
+        const std::string dir = stateDirectory();
+        return dir.empty() ? "$XDG_STATE_HOME/quillfen/" + name + " (neither XDG_STATE_HOME nor HOME is set)"
+                           : dir + "/" + name;
     }
 };
 
