@@ -57,10 +57,13 @@ struct ValueOptionName {
     ValueOption option;
 };
 constexpr ValueOptionName kValueOptions[] = {
-    {"--csv", ValueOption::Csv},       {"--pdf", ValueOption::Pdf},
+    {"--csv", ValueOption::Csv},
+    {"--pdf", ValueOption::Pdf},
     {"--sync", ValueOption::Sync},
-    {"--spec", ValueOption::FileSpec}, {"--exclude", ValueOption::Exclude},
-    {"--filter", ValueOption::Filter}, {"--tolerance", ValueOption::Tolerance},
+    {"--spec", ValueOption::FileSpec},
+    {"--exclude", ValueOption::Exclude},
+    {"--filter", ValueOption::Filter},
+    {"--tolerance", ValueOption::Tolerance},
 };
 
 std::optional<ValueOption> valueOption(std::string_view name) {
@@ -86,10 +89,8 @@ struct FlagOptionName {
     FlagOption option;
 };
 constexpr FlagOptionName kFlagOptions[] = {
-    {"--help", FlagOption::Help},
-    {"-h", FlagOption::Help},
-    {"--version", FlagOption::Version},
-    {"--mono", FlagOption::Mono},
+    {"--help", FlagOption::Help},       {"-h", FlagOption::Help},
+    {"--version", FlagOption::Version}, {"--mono", FlagOption::Mono},
     {"--dry-run", FlagOption::DryRun},
 };
 
@@ -153,8 +154,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             case FlagOption::Version:
                 break;
             }
-            cl.mode = *flag == FlagOption::Version ? CommandLine::Mode::Version
-                                                   : CommandLine::Mode::Help;
+            cl.mode =
+                *flag == FlagOption::Version ? CommandLine::Mode::Version : CommandLine::Mode::Help;
             return cl;
         }
         std::string v;
@@ -228,7 +229,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (specGiven && cl.fileSpec.empty())
         cl.fileSpec = "*.*"; // an empty text compares every file, as in the window
     if (int(csv) + int(pdf) + int(sync) > 1) {
-        error = sync ? "give --sync alone, not with --csv or --pdf" : "give --csv or --pdf, not both";
+        error =
+            sync ? "give --sync alone, not with --csv or --pdf" : "give --csv or --pdf, not both";
         return std::nullopt;
     }
     if (!csv && !pdf && filterGiven) {
@@ -249,7 +251,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
     }
     if ((csv || pdf || sync) && cl.directories.size() != 2) {
-        error = std::string(csv ? "--csv" : pdf ? "--pdf" : "--sync") +
+        error = std::string(csv   ? "--csv"
+                            : pdf ? "--pdf"
+                                  : "--sync") +
                 " needs two directories, LEFT and RIGHT";
         return std::nullopt;
     }

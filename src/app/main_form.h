@@ -298,10 +298,10 @@ private:
     std::map<std::string, QAction*> menuItems_;
     std::set<const QAction*> overTextBoxes_; // see passesTextBoxes
     std::unique_ptr<FileCommands> fileCommands_;
-    OperationRecord lastOperation_;       // what Undo takes back; one level, never stored
-    UndoKind lastOperationKind_{};        // and what it calls it
+    OperationRecord lastOperation_; // what Undo takes back; one level, never stored
+    UndoKind lastOperationKind_{};  // and what it calls it
     std::optional<RememberedStateUndo> lastStateUndo_; // a Synchronize's stored state before it
-    DirectoryWatcher* watcher_ = nullptr; // while Refresh Automatically is on
+    DirectoryWatcher* watcher_ = nullptr;              // while Refresh Automatically is on
     QTimer* refreshTimer_ = nullptr;
     RefreshSchedule refreshSchedule_;
     bool refreshHeldBack_ = false;

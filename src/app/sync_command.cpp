@@ -43,7 +43,10 @@ std::string shownName(std::string_view bytes) {
             continue;
         }
         // The length of a well-formed UTF-8 sequence starting here, or 0.
-        std::size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        std::size_t n = b >= 0xC2 && b <= 0xDF   ? 2
+                        : b >= 0xE0 && b <= 0xEF ? 3
+                        : b >= 0xF0 && b <= 0xF4 ? 4
+                                                 : 0;
         if (n != 0 && i + n <= bytes.size()) {
             const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
             bool ok = true;
@@ -147,8 +150,8 @@ int runSyncCommand(const CommandLine& cl) {
             reportError(shownName(f.path) + ": " + f.reason);
         for (const PlannedRow& p : plan.rows)
             if (p.action == SyncAction::Conflict)
-                reportError(shownName(nameOf(ws, p)) + ": left as it is: " +
-                            reasonText(p.reason, p.side));
+                reportError(shownName(nameOf(ws, p)) +
+                            ": left as it is: " + reasonText(p.reason, p.side));
         FileCommandOutcome out;
         rememberRun(ctx, ws, plan, run, out);
         if (!out.stateUndo) {

@@ -26,7 +26,7 @@ struct FileOpsContext {
     DirectoryReader& reader; // for the comparison that follows a command outside the window
     Prompter& prompter;      // the questions asked while a command runs
     ProgressWaiter* progress = nullptr;
-    bool keepReplaced = false; // replaced files go to the trash first
+    bool keepReplaced = false;    // replaced files go to the trash first
     StateStore* states = nullptr; // where Synchronize remembers each pair; none: nowhere
     // Each run of the engine and each rename tried: a command that tried one is the last
     // operation for Undo, even where it did nothing.

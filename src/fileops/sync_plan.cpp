@@ -160,8 +160,8 @@ void checkDeletions(SyncPlan& plan, const Workspace& ws, DirectoryReader& reader
             // A directory that cannot be read now leaves nothing to be sure of.
             if (e || notFiles.contains(n) || appeared.contains(n)) {
                 p.action = SyncAction::Conflict;
-                p.reason = e || notFiles.contains(n) ? SyncReason::NoFileThere
-                                                     : SyncReason::AppearedThere;
+                p.reason =
+                    e || notFiles.contains(n) ? SyncReason::NoFileThere : SyncReason::AppearedThere;
                 plan.keptRows.push_back(p.row);
             }
         }
@@ -290,9 +290,8 @@ SyncRunResult runSyncPlan(FileOpsContext& ctx, const Workspace& ws, const SyncPl
         std::vector<std::size_t> planned;
         std::vector<SourceFile> files;
     };
-    std::array<Step, 4> steps{
-        Step{FileOp::Copy, toS, {}, {}}, Step{FileOp::Copy, toR, {}, {}},
-        Step{FileOp::Delete, {}, {}, {}}, Step{FileOp::Delete, {}, {}, {}}};
+    std::array<Step, 4> steps{Step{FileOp::Copy, toS, {}, {}}, Step{FileOp::Copy, toR, {}, {}},
+                              Step{FileOp::Delete, {}, {}, {}}, Step{FileOp::Delete, {}, {}, {}}};
     steps[0].files = filesOf(ws, plan, SyncAction::Copy, r, toS, steps[0].planned);
     steps[1].files = filesOf(ws, plan, SyncAction::Copy, s, toR, steps[1].planned);
     steps[2].files = filesOf(ws, plan, SyncAction::Delete, r, {}, steps[2].planned);
@@ -386,9 +385,9 @@ RememberedState stateAfter(const Workspace& ws, const SyncPlan& plan, const Sync
             const Side to = other(p->side);
             if (c.hasFile(to, row))
                 next.files[to].erase(std::string(c.nameAt(to, row)));
-            next.files[to].insert_or_assign(nameOfPath(d.path),
-                                            RememberedFile{d.after.size, d.after.mtimeSeconds,
-                                                           d.after.mtimeNanoseconds});
+            next.files[to].insert_or_assign(
+                nameOfPath(d.path),
+                RememberedFile{d.after.size, d.after.mtimeSeconds, d.after.mtimeNanoseconds});
         }
     }
     return next;

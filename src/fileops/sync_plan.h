@@ -23,12 +23,12 @@ inline constexpr int kNewerOnly = 2;
 enum class SyncAction { Copy, Delete, Conflict };
 
 enum class SyncReason {
-    OnlyHere,        // copied: on this side only
-    NewerHere,       // copied: newer on this side
-    DeletedThere,    // deleted here: gone from the other side since the last synchronisation
-    ChangedBoth,     // conflict: both files changed since the last synchronisation
-    NoFileThere,     // conflict: the other side holds something else of that name now
-    AppearedThere,   // conflict: a file of that name appeared there since the comparison
+    OnlyHere,      // copied: on this side only
+    NewerHere,     // copied: newer on this side
+    DeletedThere,  // deleted here: gone from the other side since the last synchronisation
+    ChangedBoth,   // conflict: both files changed since the last synchronisation
+    NoFileThere,   // conflict: the other side holds something else of that name now
+    AppearedThere, // conflict: a file of that name appeared there since the comparison
 };
 
 struct PlannedRow {
@@ -73,9 +73,9 @@ void markPlan(Workspace& ws, const SyncPlan& plan);
 struct SyncRunResult {
     bool ok = true;
     bool cancelled = false;
-    std::vector<Message> messages;      // the engine's, each operation's failures in one
-    OperationRecord done;               // for Undo: copies first, then the deletions
-    std::vector<FileFailure> failures;  // each file refused, failed or skipped, in order
+    std::vector<Message> messages;                // the engine's, each operation's failures in one
+    OperationRecord done;                         // for Undo: copies first, then the deletions
+    std::vector<FileFailure> failures;            // each file refused, failed or skipped, in order
     std::vector<std::optional<DoneFile>> rowDone; // one per planned row: what was done
 };
 

@@ -118,11 +118,11 @@ FileStep SynchronizeDirs(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dial
             rememberRun(busy, ws, *plan, run, out);
             out.compareAgain = true;
             const std::size_t conflicts = plan->count(SyncAction::Conflict);
-            out.status =
-                !run.ok         ? uiText("FileOps", kSynchronizeFailedText)
-                : conflicts > 0 ? fillText(uiText("FileOps", kSynchronizedWithConflictsText),
-                                           {std::to_string(conflicts)})
-                                : uiText("FileOps", kSynchronizedText);
+            out.status = !run.ok ? uiText("FileOps", kSynchronizeFailedText)
+                         : conflicts > 0
+                             ? fillText(uiText("FileOps", kSynchronizedWithConflictsText),
+                                        {std::to_string(conflicts)})
+                             : uiText("FileOps", kSynchronizedText);
             return finished(std::move(out));
         });
     });

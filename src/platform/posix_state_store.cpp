@@ -41,7 +41,8 @@ std::error_code makeDirectories(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return lastError();
-    return S_ISDIR(st.st_mode) ? std::error_code() : std::make_error_code(std::errc::not_a_directory);
+    return S_ISDIR(st.st_mode) ? std::error_code()
+                               : std::make_error_code(std::errc::not_a_directory);
 }
 
 class PosixStateStore final : public StateStore {
@@ -50,7 +51,8 @@ public:
         bytes.clear();
         if (stateDirectory().empty())
             return std::make_error_code(std::errc::no_such_file_or_directory);
-        const posix::Fd fd(::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        const posix::Fd fd(
+            ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
         if (fd.get() < 0)
             return lastError();
         struct stat st;
@@ -95,7 +97,8 @@ public:
 
     std::string pathOf(const std::string& name) const override {
         const std::string dir = stateDirectory();
-        return dir.empty() ? "$XDG_STATE_HOME/quillfen/" + name + " (neither XDG_STATE_HOME nor HOME is set)"
+        return dir.empty() ? "$XDG_STATE_HOME/quillfen/" + name +
+                                 " (neither XDG_STATE_HOME nor HOME is set)"
                            : dir + "/" + name;
     }
 };

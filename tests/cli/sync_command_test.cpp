@@ -271,7 +271,8 @@ TEST(SyncCommand, ADamagedStateIsReportedAndTheDirectoriesAloneDecide) {
             name = e->d_name;
     ::closedir(d);
     ASSERT_FALSE(name.empty());
-    std::ofstream(p.stateDir() + "/" + name, std::ios::binary) << "quillfen synchronisation state 1\n";
+    std::ofstream(p.stateDir() + "/" + name, std::ios::binary)
+        << "quillfen synchronisation state 1\n";
     ::unlink((p.right() + "/a.txt").c_str());
     const test::ProgramRun r = p.sync({"--sync", "both", "--dry-run"});
     EXPECT_EQ(r.status, 0);

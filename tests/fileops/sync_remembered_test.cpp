@@ -21,7 +21,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-constexpr std::int64_t kThen = 1600000000; // even: its date key holds the next second too
+constexpr std::int64_t kThen = 1600000000;   // even: its date key holds the next second too
 const std::string kOdd = "caf\xe9 \xff.txt"; // not UTF-8
 constexpr const char* kStateHeading = "quillfen synchronisation state 1";
 
@@ -82,7 +82,8 @@ TEST(SyncStateFile, DamageOfAnyKindIsDetected) {
         {"another version", withCrc("quillfen synchronisation state 2\nleft /a\nright /b\n"),
          "another version"},
         {"no state at all", withCrc("[General]\nleft /a\nright /b\n"), "no synchronisation"},
-        {"a name twice", withCrc(std::string(kStateHeading) + "\nleft /a\nright /b\nL 1 2 3 x\nL 1 2 3 x\n"),
+        {"a name twice",
+         withCrc(std::string(kStateHeading) + "\nleft /a\nright /b\nL 1 2 3 x\nL 1 2 3 x\n"),
          "line 5"},
         {"nanoseconds of a whole second",
          withCrc(std::string(kStateHeading) + "\nleft /a\nright /b\nR 1 2 1000000000 x\n"),
@@ -250,7 +251,8 @@ TEST_F(RememberedSync, EachRememberedCaseGetsItsPlan) {
              edit(right, "c.txt", "same edit", kThen + 100);
          },
          {}},
-        {"changed on one side", [&] { edit(right, "a.txt", "newer", kThen + 50); },
+        {"changed on one side",
+         [&] { edit(right, "a.txt", "newer", kThen + 50); },
          {"copy from right a.txt: newer on the right"}},
         {"new on both sides",
          [&] {
@@ -269,9 +271,9 @@ TEST_F(RememberedSync, EachRememberedCaseGetsItsPlan) {
              std::string why;
              RememberedState s = *decodeState(readAll(stateFile()), why);
              s.directories[Side::Right] = "/elsewhere";
-             ASSERT_EQ(userStateStore().write(stateFileName(left.path(), right.path()),
-                                              encodeState(s)),
-                       std::error_code());
+             ASSERT_EQ(
+                 userStateStore().write(stateFileName(left.path(), right.path()), encodeState(s)),
+                 std::error_code());
              ::unlink((left / "b.txt").c_str());
          },
          {"copy from right b.txt: only on the right"}},
@@ -333,14 +335,16 @@ TEST_F(RememberedSync, DeletionsGoToTheTrashAndUndoPutsThemAndTheStateBack) {
     compare();
     synchronize(kMissingAndNewer);
     ASSERT_EQ(prompter.questions.size(), 1u);
-    EXPECT_EQ(prompter.questions[0].text,
-              "This process will copy: \n\n0 files\nFrom " + left.path() + " To " + right.path() +
-                  "\n\n0 files\nFrom " + right.path() + " To " + left.path() + "\n\n1 files deleted from " +
-                  right.path() + " since the last synchronisation\nTo the trash from " + left.path() +
-                  "\n\n1 files deleted from " + left.path() +
-                  " since the last synchronisation\nTo the trash from " + right.path() +
-                  "\n\n1 files are left as they are: changed on both sides since the last "
-                  "synchronisation, or in the way of a deletion:\nc.txt\n\nDo you want to proceed?");
+    EXPECT_EQ(
+        prompter.questions[0].text,
+        "This process will copy: \n\n0 files\nFrom " + left.path() + " To " + right.path() +
+            "\n\n0 files\nFrom " + right.path() + " To " + left.path() +
+            "\n\n1 files deleted from " + right.path() +
+            " since the last synchronisation\nTo the trash from " + left.path() +
+            "\n\n1 files deleted from " + left.path() +
+            " since the last synchronisation\nTo the trash from " + right.path() +
+            "\n\n1 files are left as they are: changed on both sides since the last "
+            "synchronisation, or in the way of a deletion:\nc.txt\n\nDo you want to proceed?");
     EXPECT_EQ(prompter.messages.size(), 0u);
     EXPECT_EQ(names(left), (Names{"a.txt", "c.txt"}));
     EXPECT_EQ(names(right), (Names{"a.txt", "c.txt"}));
