@@ -500,18 +500,18 @@ To the trash from %3
 </translation>
     </message>
     <message>
-        <source>%1 files are left as they are: changed on both sides since the last synchronisation, or in the way of a deletion:</source>
-        <translation>%1 ملفات تُترك كما هي: تغيّرت على الجانبين منذ آخر مزامنة، أو تعترض حذفًا:</translation>
-    </message>
-    <message>
         <source>What was remembered of the last synchronisation of these directories cannot be read, so the two directories alone decide this time.
 %1</source>
         <translation>تعذّرت قراءة ما حُفظ من آخر مزامنة لهذين الدليلين، لذا يحكم الدليلان وحدهما هذه المرة.
 %1</translation>
     </message>
     <message>
-        <source>Synchronization complete; %1 files changed on both sides were left as they are</source>
-        <translation>اكتملت المزامنة؛ تُركت %1 ملفات تغيّرت على الجانبين كما هي</translation>
+        <source>%1 files are left as they are, since copying or deleting them could undo a change made since the last synchronisation:</source>
+        <translation>%1 ملفات تُترك كما هي، لأن نسخها أو حذفها قد يُلغي تغييرًا أُجري منذ آخر مزامنة:</translation>
+    </message>
+    <message>
+        <source>Synchronization complete; %1 conflicting files were left as they are</source>
+        <translation>اكتملت المزامنة؛ تُركت %1 ملفات متعارضة كما هي</translation>
     </message>
 </context>
 <context>

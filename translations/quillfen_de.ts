@@ -500,18 +500,18 @@ Aus %3 in den Papierkorb
 </translation>
     </message>
     <message>
-        <source>%1 files are left as they are: changed on both sides since the last synchronisation, or in the way of a deletion:</source>
-        <translation>%1 Dateien bleiben, wie sie sind: seit der letzten Synchronisierung auf beiden Seiten geändert oder einer Löschung im Weg:</translation>
-    </message>
-    <message>
         <source>What was remembered of the last synchronisation of these directories cannot be read, so the two directories alone decide this time.
 %1</source>
         <translation>Der gespeicherte Stand der letzten Synchronisierung dieser Verzeichnisse kann nicht gelesen werden, daher entscheiden diesmal nur die beiden Verzeichnisse.
 %1</translation>
     </message>
     <message>
-        <source>Synchronization complete; %1 files changed on both sides were left as they are</source>
-        <translation>Synchronisierung abgeschlossen; %1 auf beiden Seiten geänderte Dateien blieben, wie sie sind</translation>
+        <source>%1 files are left as they are, since copying or deleting them could undo a change made since the last synchronisation:</source>
+        <translation>%1 Dateien bleiben, wie sie sind, da ihr Kopieren oder Löschen eine seit der letzten Synchronisierung gemachte Änderung rückgängig machen könnte:</translation>
+    </message>
+    <message>
+        <source>Synchronization complete; %1 conflicting files were left as they are</source>
+        <translation>Synchronisierung abgeschlossen; %1 Dateien im Konflikt blieben, wie sie sind</translation>
     </message>
 </context>
 <context>

@@ -500,18 +500,18 @@ To the trash from %3
 </translation>
     </message>
     <message>
-        <source>%1 files are left as they are: changed on both sides since the last synchronisation, or in the way of a deletion:</source>
-        <translation>%1 fichiers restent tels quels : modifiés des deux côtés depuis la dernière synchronisation, ou en travers d’une suppression :</translation>
-    </message>
-    <message>
         <source>What was remembered of the last synchronisation of these directories cannot be read, so the two directories alone decide this time.
 %1</source>
         <translation>L’état mémorisé de la dernière synchronisation de ces répertoires ne peut pas être lu : cette fois, seuls les deux répertoires décident.
 %1</translation>
     </message>
     <message>
-        <source>Synchronization complete; %1 files changed on both sides were left as they are</source>
-        <translation>Synchronisation terminée ; %1 fichiers modifiés des deux côtés sont restés tels quels</translation>
+        <source>%1 files are left as they are, since copying or deleting them could undo a change made since the last synchronisation:</source>
+        <translation>%1 fichiers restent tels quels, car les copier ou les supprimer pourrait défaire une modification faite depuis la dernière synchronisation :</translation>
+    </message>
+    <message>
+        <source>Synchronization complete; %1 conflicting files were left as they are</source>
+        <translation>Synchronisation terminée ; %1 fichiers en conflit sont restés tels quels</translation>
     </message>
 </context>
 <context>

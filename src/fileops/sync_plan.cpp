@@ -86,7 +86,7 @@ bool unchangedSince(const RememberedState& state, const Comparison& c, std::size
 }
 
 // What the remembered state says of a row, whatever the item.
-enum class Verdict { None, DeletedLeft, DeletedRight, ChangedBoth };
+enum class Verdict { None, DeletedLeft, DeletedRight, ChangedBoth, ChangedLeft, ChangedRight };
 
 Verdict verdictOf(const RememberedState& state, const Comparison& c, std::size_t row) {
     for (const Side gone : kBothSides) {
@@ -98,11 +98,16 @@ Verdict verdictOf(const RememberedState& state, const Comparison& c, std::size_t
     if (!c.hasFile(Side::Left, row) || !c.hasFile(Side::Right, row))
         return Verdict::None;
     for (const Side s : kBothSides)
-        if (rememberedAt(state, c, row, s) == nullptr || unchangedSince(state, c, row, s))
+        if (rememberedAt(state, c, row, s) == nullptr)
             return Verdict::None;
+    const bool leftSame = unchangedSince(state, c, row, Side::Left);
+    const bool rightSame = unchangedSince(state, c, row, Side::Right);
+    if (leftSame != rightSame)
+        return leftSame ? Verdict::ChangedRight : Verdict::ChangedLeft;
     // Both changed: a conflict unless both became the same.
-    return differentSizeRaw(c, row) || differentDateKey(c, row) ? Verdict::ChangedBoth
-                                                                : Verdict::None;
+    return !leftSame && (differentSizeRaw(c, row) || differentDateKey(c, row))
+               ? Verdict::ChangedBoth
+               : Verdict::None;
 }
 
 std::optional<RememberedState> readRemembered(const Workspace& ws, StateStore* store,
@@ -215,7 +220,18 @@ SyncPlan planFromState(const Workspace& ws, int itemIndex,
         const std::optional<Copy> copy = copyOf(c, row, itemIndex, ws.activeSide);
         const Verdict verdict =
             plan.remembered ? verdictOf(*plan.remembered, c, row) : Verdict::None;
-        if (verdict == Verdict::None) {
+        // A file changed on one side goes over the other; never the other way, which would
+        // undo the change (an older copy put back from a backup is older, yet the newer).
+        const std::optional<Side> changed =
+            verdict == Verdict::ChangedLeft    ? std::optional(Side::Left)
+            : verdict == Verdict::ChangedRight ? std::optional(Side::Right)
+                                               : std::nullopt;
+        if (changed && copy && copy->from != *changed) {
+            plan.keptRows.push_back(row);
+            plan.rows.push_back({row, SyncAction::Conflict, *changed, SyncReason::OlderChange});
+            continue;
+        }
+        if (verdict == Verdict::None || changed) {
             if (copy)
                 plan.rows.push_back({row, SyncAction::Copy, copy->from, copy->reason});
             continue;
@@ -258,6 +274,9 @@ std::string reasonText(SyncReason reason, Side side) {
         return "deleted on the " + there + " since the last synchronisation";
     case SyncReason::ChangedBoth:
         return "changed on both sides since the last synchronisation";
+    case SyncReason::OlderChange:
+        return "changed on the " + here + " since the last synchronisation, but older than the " +
+               there + ", which would go over it";
     case SyncReason::NoFileThere:
         return "deleted on the " + there + " since the last synchronisation, but the " + there +
                " holds something else of that name now, or cannot be read";

@@ -27,6 +27,7 @@ enum class SyncReason {
     NewerHere,     // copied: newer on this side
     DeletedThere,  // deleted here: gone from the other side since the last synchronisation
     ChangedBoth,   // conflict: both files changed since the last synchronisation
+    OlderChange,   // conflict: changed here only, but older than the other side's file
     NoFileThere,   // conflict: the other side holds something else of that name now
     AppearedThere, // conflict: a file of that name appeared there since the comparison
 };

@@ -34,8 +34,9 @@ std::string conflictLines(const Workspace& ws, const SyncPlan& plan) {
     if (count == 0)
         return {};
     std::string text =
-        fillText(uiText("FileOps", "%1 files are left as they are: changed on both sides since "
-                                   "the last synchronisation, or in the way of a deletion:"),
+        fillText(uiText("FileOps", "%1 files are left as they are, since copying or deleting "
+                                   "them could undo a change made since the last "
+                                   "synchronisation:"),
                  {std::to_string(count)});
     std::size_t listed = 0;
     for (const PlannedRow& p : plan.rows) {

@@ -18,8 +18,7 @@ inline constexpr const char* kSynchronizedText = QF_TR_NOOP("FileOps", "Synchron
 inline constexpr const char* kSynchronizeFailedText =
     QF_TR_NOOP("FileOps", "Error synchronizing files");
 inline constexpr const char* kSynchronizedWithConflictsText =
-    QF_TR_NOOP("FileOps", "Synchronization complete; %1 files changed on both sides were left "
-                          "as they are");
+    QF_TR_NOOP("FileOps", "Synchronization complete; %1 conflicting files were left as they are");
 
 // Clears every mark of both sides, then marks the rows the item chooses: a file missing
 // on one side, or newer on one side, is marked on the side that holds it. The two

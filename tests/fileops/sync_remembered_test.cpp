@@ -254,6 +254,10 @@ TEST_F(RememberedSync, EachRememberedCaseGetsItsPlan) {
         {"changed on one side",
          [&] { edit(right, "a.txt", "newer", kThen + 50); },
          {"copy from right a.txt: newer on the right"}},
+        {"changed on one side to an older date than the other's",
+         [&] { edit(left, "a.txt", "put back from a backup", kThen - 100); },
+         {"conflict left a.txt: changed on the left since the last synchronisation, but older "
+          "than the right, which would go over it"}},
         {"new on both sides",
          [&] {
              edit(left, "new.txt", "left", kThen + 10);
@@ -335,23 +339,21 @@ TEST_F(RememberedSync, DeletionsGoToTheTrashAndUndoPutsThemAndTheStateBack) {
     compare();
     synchronize(kMissingAndNewer);
     ASSERT_EQ(prompter.questions.size(), 1u);
-    EXPECT_EQ(
-        prompter.questions[0].text,
-        "This process will copy: \n\n0 files\nFrom " + left.path() + " To " + right.path() +
-            "\n\n0 files\nFrom " + right.path() + " To " + left.path() +
-            "\n\n1 files deleted from " + right.path() +
-            " since the last synchronisation\nTo the trash from " + left.path() +
-            "\n\n1 files deleted from " + left.path() +
-            " since the last synchronisation\nTo the trash from " + right.path() +
-            "\n\n1 files are left as they are: changed on both sides since the last "
-            "synchronisation, or in the way of a deletion:\nc.txt\n\nDo you want to proceed?");
+    EXPECT_EQ(prompter.questions[0].text,
+              "This process will copy: \n\n0 files\nFrom " + left.path() + " To " + right.path() +
+                  "\n\n0 files\nFrom " + right.path() + " To " + left.path() +
+                  "\n\n1 files deleted from " + right.path() +
+                  " since the last synchronisation\nTo the trash from " + left.path() +
+                  "\n\n1 files deleted from " + left.path() +
+                  " since the last synchronisation\nTo the trash from " + right.path() +
+                  "\n\n1 files are left as they are, since copying or deleting them could undo a "
+                  "change made since the last synchronisation:\nc.txt\n\nDo you want to proceed?");
     EXPECT_EQ(prompter.messages.size(), 0u);
     EXPECT_EQ(names(left), (Names{"a.txt", "c.txt"}));
     EXPECT_EQ(names(right), (Names{"a.txt", "c.txt"}));
     EXPECT_EQ(readAll(left / "c.txt"), "left edit") << "neither edit is sent";
     EXPECT_EQ(readAll(right / "c.txt"), "right edit!");
-    EXPECT_EQ(ws.statusText,
-              "Synchronization complete; 1 files changed on both sides were left as they are");
+    EXPECT_EQ(ws.statusText, "Synchronization complete; 1 conflicting files were left as they are");
     ASSERT_EQ(record.size(), 2u);
     EXPECT_EQ(record[0].kind, DoneKind::Deleted);
 
