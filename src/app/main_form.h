@@ -7,6 +7,7 @@
 #include "compare/compare.h"
 #include "compare/comparison_pipeline.h"
 #include "compare/workspace.h"
+#include "fileops/sync_state.h"
 #include "grid/selections.h"
 #include "platform/clock.h"
 #include "platform/directory_changes.h"
@@ -19,6 +20,7 @@
 #include "platform/prompter.h"
 #include "platform/rename_file.h"
 #include "platform/settings_store.h"
+#include "platform/state_store.h"
 #include "platform/subdirectories.h"
 #include "platform/volume_trash.h"
 #include "platform/volumes.h"
@@ -85,6 +87,7 @@ struct MainServices {
     FileReader* fileReader = &systemFileReader();       // Check Content, the version viewer
     FileOpener* opener = &systemFileOpener();           // Open on the context menu
     FileRenamer* renamer = &systemFileRenamer();        // the Rename dialog
+    StateStore* stateStore = &userStateStore();         // what Synchronize remembers
     // What Refresh Automatically watches with.
     std::function<std::unique_ptr<DirectoryChanges>()> directoryChanges = makeDirectoryChanges;
     std::string helpFile;       // empty: the one shipped beside the program
@@ -255,7 +258,8 @@ private:
     void connectUndoCommands();
     // A command's record: it becomes the last operation when the command tried one, even
     // where it did nothing; a command that tried none (a No) leaves the last one.
-    void keepOperation(OperationRecord done, bool tried, std::optional<UndoKind> kind);
+    void keepOperation(OperationRecord done, bool tried, std::optional<UndoKind> kind,
+                       std::optional<RememberedStateUndo> stateUndo = std::nullopt);
     void showUndoItem(); // the Undo item names what it would take back
     void startWatching();
     void stopWatching();
@@ -296,9 +300,10 @@ private:
     std::map<std::string, QAction*> menuItems_;
     std::set<const QAction*> overTextBoxes_; // see passesTextBoxes
     std::unique_ptr<FileCommands> fileCommands_;
-    OperationRecord lastOperation_;       // what Undo takes back; one level, never stored
-    UndoKind lastOperationKind_{};        // and what it calls it
-    DirectoryWatcher* watcher_ = nullptr; // while Refresh Automatically is on
+    OperationRecord lastOperation_; // what Undo takes back; one level, never stored
+    UndoKind lastOperationKind_{};  // and what it calls it
+    std::optional<RememberedStateUndo> lastStateUndo_; // a Synchronize's stored state before it
+    DirectoryWatcher* watcher_ = nullptr;              // while Refresh Automatically is on
     QTimer* refreshTimer_ = nullptr;
     AutoRefresh autoRefresh_;
     bool refreshHeldBack_ = false;
