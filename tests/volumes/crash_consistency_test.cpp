@@ -1000,8 +1000,9 @@ TEST(CrashConsistency, EveryCrashPointLeavesOldOrCompleteNewFiles) {
             EXPECT_TRUE(order.faults.empty()) << text;
             // The check saw every copy placed, and every replaced file kept.
             EXPECT_GE(order.placed, op.find("move") != std::string::npos ? 2u : 4u);
-            if (op.find("keeping") != std::string::npos)
+            if (op.find("keeping") != std::string::npos) {
                 EXPECT_EQ(order.trashed, 4u);
+            }
         }
     }
 }
