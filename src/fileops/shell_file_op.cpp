@@ -20,10 +20,9 @@ const char* failureHeading(FileOp operation) {
     case FileOp::Copy:
         return QF_TR_NOOP("FileOps", "These files could not be copied:");
     case FileOp::Delete:
-        return QF_TR_NOOP("FileOps", "These files could not be moved to the trash:");
-    default:
-        return QF_TR_NOOP("FileOps", "This file could not be renamed:");
+        break;
     }
+    return QF_TR_NOOP("FileOps", "These files could not be moved to the trash:");
 }
 
 } // namespace

@@ -669,18 +669,6 @@ TEST(FileOperation, AWatcherThatFailsCancelsAndStillWaitsForTheWork) {
         EXPECT_EQ(n, "a.txt") << "no temporary file";
 }
 
-TEST(FileOperation, RenameOperationNeverReplaces) {
-    TempDir dir;
-    const std::string a = dir.file("a.txt", "a");
-    const std::string b = dir.file("b.txt", "b");
-    const FileOpResult refused = run(FileOp::Rename, {a}, b);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(readAll(a), "a");
-    EXPECT_EQ(readAll(b), "b");
-    EXPECT_TRUE(run(FileOp::Rename, {a}, dir / "c.txt").ok);
-    EXPECT_EQ(namesIn(dir.path()), (Names{"b.txt", "c.txt"}));
-}
-
 // --- what the user saw is what is acted on ---
 
 FileOpRequest copyRequest(const std::vector<SourceFile>& sources, const std::string& destination,
