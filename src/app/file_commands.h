@@ -20,8 +20,8 @@ enum class UndoKind;
 std::optional<UndoKind> undoKindOf(std::string_view menuItem);
 
 struct FileCommands {
-    FileCommands(TfrmMain& main, FileOperationEngine& engine, DirectoryReader& reader,
-                 Prompter& prompter, const std::string& groupSeparator);
+    FileCommands(TfrmMain& main, FileOperationEngine& engine, Prompter& prompter,
+                 const std::string& groupSeparator);
     FileCommands(const FileCommands&) = delete;
     FileCommands& operator=(const FileCommands&) = delete;
 

@@ -1,6 +1,5 @@
 #include "fileops/shell_file_op.h"
 
-#include "compare/compare.h"
 #include "compare/paths.h"
 #include "platform/ui_text.h"
 
@@ -85,25 +84,6 @@ FileStep thenStep(bool busy, std::function<FileStep(FileOpsContext&)> next) {
     step.next = std::move(next);
     step.busy = busy;
     return step;
-}
-
-FileCommandOutcome runSteps(FileStep step, FileOpsContext& ctx) {
-    while (step.next) {
-        // Moved out first: the step being run is replaced by the one it returns.
-        const std::function<FileStep(FileOpsContext&)> next = std::move(step.next);
-        step = next(ctx);
-    }
-    return std::move(step.outcome);
-}
-
-OperationRecord finishFileCommand(Workspace& ws, FileOpsContext& ctx, FileStep step) {
-    FileCommandOutcome outcome = runSteps(std::move(step), ctx);
-    showMessages(ctx.prompter, outcome.messages);
-    if (outcome.compareAgain)
-        CompareDirectories(ws, ctx.reader, ctx.prompter);
-    if (outcome.status)
-        ws.statusText = *outcome.status;
-    return std::move(outcome.done);
 }
 
 TargetDirectory sideTarget(const Workspace& ws, Side side) {

@@ -17,12 +17,10 @@
 namespace quillfen {
 
 struct FileOpsContext {
-    FileOpsContext(FileOperationEngine& e, DirectoryReader& r, Prompter& p)
-        : engine(e), reader(r), prompter(p) {}
+    FileOpsContext(FileOperationEngine& e, Prompter& p) : engine(e), prompter(p) {}
 
     FileOperationEngine& engine;
-    DirectoryReader& reader; // for the comparison that follows a command outside the window
-    Prompter& prompter;      // the questions asked while a command runs
+    Prompter& prompter; // the questions asked while a command runs, and its messages
     ProgressWaiter* progress = nullptr;
     bool keepReplaced = false; // replaced files go to the trash first
     // Each run of the engine and each rename tried: a command that tried one is the last
@@ -50,13 +48,6 @@ struct FileStep {
 
 FileStep finished(FileCommandOutcome outcome = {});
 FileStep thenStep(bool busy, std::function<FileStep(FileOpsContext&)> next);
-
-// Every step, with nothing shown between them.
-FileCommandOutcome runSteps(FileStep step, FileOpsContext& ctx);
-// A command run to its end in the window's order, for callers without a window: the steps,
-// the messages through the prompter, the comparison when asked, then the status text.
-// What the command did, for Undo.
-OperationRecord finishFileCommand(Workspace& ws, FileOpsContext& ctx, FileStep step);
 
 // Where a copy or move goes: a directory, the identity it must still have when the files
 // are written into it (its listing's, or its own when the user chose it), and the side

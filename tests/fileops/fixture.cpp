@@ -44,6 +44,17 @@ void ScriptedDialogs::showRename(RenameForm& form) {
     }
 }
 
+bool CommandView::compare() {
+    ++compares;
+    return !comparing || CompareDirectories(ws_, systemDirectoryReader(), prompter_) !=
+                             CompareOutcome::CannotOpen;
+}
+
+void CommandView::keepForUndo(OperationRecord done, bool tried) {
+    if (keepInto != nullptr && (tried || !done.empty()))
+        *keepInto = std::move(done);
+}
+
 FileOpsTest::FileOpsTest() {
     ws.side(Side::Left).highlighted = left.path();
     ws.side(Side::Right).highlighted = right.path();
