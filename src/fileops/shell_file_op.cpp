@@ -95,6 +95,10 @@ std::string sideDirectory(const Workspace& ws, Side side) {
     return s.listedDirectory.empty() ? s.openDirectory : s.listedDirectory;
 }
 
+ListedFile listedFileOf(const FileEntry& e) {
+    return {{e.device, e.inode}, e.size, e.mtimeSeconds, e.mtimeNanoseconds};
+}
+
 SourceFile sourceFileAt(const Workspace& ws, Side side, std::size_t row,
                         const TargetDirectory& destination) {
     SourceFile f;
@@ -102,7 +106,7 @@ SourceFile sourceFileAt(const Workspace& ws, Side side, std::size_t row,
     f.path = joinPath(sideDirectory(ws, side), c.nameAt(side, row));
     if (const FileEntry* e = c.fileAt(side, row)) {
         f.checkIdentity = true;
-        f.listed = {{e->device, e->inode}, e->size, e->mtimeSeconds, e->mtimeNanoseconds};
+        f.listed = listedFileOf(*e);
         f.listedLink = e->link != 0;
     }
     if (!destination.listedSide || *destination.listedSide == side)
@@ -111,10 +115,7 @@ SourceFile sourceFileAt(const Workspace& ws, Side side, std::size_t row,
     if (const FileEntry* partner = c.fileAt(to, row)) {
         f.targetName = std::string(c.nameAt(to, row));
         f.target = ListedTarget::Listed;
-        f.targetListed = {{partner->device, partner->inode},
-                          partner->size,
-                          partner->mtimeSeconds,
-                          partner->mtimeNanoseconds};
+        f.targetListed = listedFileOf(*partner);
     } else {
         f.target = ListedTarget::Absent;
     }

@@ -84,6 +84,9 @@ std::string failureMessage(FileOp operation, const std::vector<FileFailure>& fai
 // questions name it.
 std::string sideDirectory(const Workspace& ws, Side side);
 
+// What the listing saw of a file: the stamp the operations check it by.
+ListedFile listedFileOf(const FileEntry& e);
+
 // The listed file of a row, with the identity it had when it was listed; going to
 // `destination`, it replaces the row's partner there, under the partner's own name, and
 // only while that is the file that was listed.

@@ -105,8 +105,7 @@ FileStep renameCurrentFile(Workspace& ws, FileOpDialogs& dialogs, RenameForm& fo
     form.listedFile.reset();
     form.listedLink = false;
     if (const FileEntry* e = ws.comparison.fileAt(a, std::size_t(row))) {
-        form.listedFile =
-            ListedFile{{e->device, e->inode}, e->size, e->mtimeSeconds, e->mtimeNanoseconds};
+        form.listedFile = listedFileOf(*e);
         form.listedLink = e->link != 0;
     }
     return thenStep(false, [&dialogs, &form](FileOpsContext& ctx) {

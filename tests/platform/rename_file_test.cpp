@@ -1,6 +1,7 @@
 #include "platform/rename_file.h"
 
 #include "fault_injection.h"
+#include "listed_facts.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 namespace quillfen {
 namespace {
 
+using test::followedFacts;
 using test::namesIn;
 using test::readAll;
 using test::TempDir;
@@ -56,16 +58,6 @@ TEST(RenameFile, AMissingFileOrDirectoryFails) {
               std::errc::no_such_file_or_directory);
     EXPECT_EQ(systemFileRenamer().rename(plain, plain + "/x"), std::errc::not_a_directory);
     EXPECT_EQ(readAll(plain), "p");
-}
-
-// The facts a listing records: a link's are its target's.
-ListedFile listedAs(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return {{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)},
-            std::uint64_t(st.st_size),
-            st.st_mtim.tv_sec,
-            std::uint32_t(st.st_mtim.tv_nsec)};
 }
 
 FileIdentity directoryOf(const std::string& path) {
@@ -139,7 +131,7 @@ TEST(RenameListed, OnlyTheListedFileInTheListedDirectoryAndNeverOverAnother) {
             dir.link("a.txt", dir / "target");
         else
             dir.file("a.txt", "a");
-        const ListedFile listed = listedAs(dir / "a.txt");
+        const ListedFile listed = followedFacts(dir / "a.txt");
         const FileIdentity listedDir = directoryOf(dir.path());
         c.meanwhile(dir);
         DoneFile done;
@@ -167,8 +159,8 @@ TEST(RenameListed, ADirectoryMadeAnewIsNotTheOneListed) {
     ASSERT_EQ(::rmdir(side.c_str()), 0);
     ASSERT_EQ(::mkdir(side.c_str(), 0755), 0);
     const std::string a = base.file("R/a.txt", "a");
-    const std::error_code e =
-        systemFileRenamer().renameListed(side, "a.txt", "b.txt", listedDir, listedAs(a), false);
+    const std::error_code e = systemFileRenamer().renameListed(side, "a.txt", "b.txt", listedDir,
+                                                               followedFacts(a), false);
     EXPECT_EQ(e, std::error_code(ESTALE, std::generic_category()));
     EXPECT_EQ(namesIn(side), Names{"a.txt"});
 }
