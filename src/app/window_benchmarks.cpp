@@ -90,7 +90,6 @@ void reportWhenShown(TfrmMain& w, int presses) {
     }
     std::fprintf(stderr, "quillfen: shown after %d F5, %zu rows, status \"%s\"\n", presses,
                  w.workspace().comparison.rows.size(), w.workspace().statusText.c_str());
-    std::fflush(stderr);
 }
 
 // For the memory benchmark under a real display: the first comparison and each F5 the
