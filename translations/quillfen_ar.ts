@@ -308,10 +308,6 @@ from %2?</source>
         <translation>تعذّر نقل هذه الملفات إلى سلة المهملات:</translation>
     </message>
     <message>
-        <source>This file could not be renamed:</source>
-        <translation>تعذّرت إعادة تسمية هذا الملف:</translation>
-    </message>
-    <message>
         <source>... and %1 more</source>
         <translation>... و%1 غيرها</translation>
     </message>
@@ -903,10 +899,6 @@ Install one of meld, kdiff3, kompare or diffuse, or name yours in the settings f
     <message>
         <source>Moving to the trash %1</source>
         <translation>جارٍ نقل %1 إلى سلة المهملات</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>إعادة تسمية</translation>
     </message>
     <message>
         <source>Copying %1</source>

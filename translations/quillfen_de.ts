@@ -308,10 +308,6 @@ aus %2 löschen?</translation>
         <translation>Diese Dateien konnten nicht in den Papierkorb verschoben werden:</translation>
     </message>
     <message>
-        <source>This file could not be renamed:</source>
-        <translation>Diese Datei konnte nicht umbenannt werden:</translation>
-    </message>
-    <message>
         <source>... and %1 more</source>
         <translation>... und %1 weitere</translation>
     </message>
@@ -903,10 +899,6 @@ Installieren Sie meld, kdiff3, kompare oder diffuse, oder nennen Sie Ihres in de
     <message>
         <source>Moving to the trash %1</source>
         <translation>%1 wird in den Papierkorb verschoben</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Umbenennen</translation>
     </message>
     <message>
         <source>Copying %1</source>

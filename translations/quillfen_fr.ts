@@ -308,10 +308,6 @@ de %2 ?</translation>
         <translation>Ces fichiers n&apos;ont pas pu être mis à la corbeille :</translation>
     </message>
     <message>
-        <source>This file could not be renamed:</source>
-        <translation>Ce fichier n&apos;a pas pu être renommé :</translation>
-    </message>
-    <message>
         <source>... and %1 more</source>
         <translation>... et %1 de plus</translation>
     </message>
@@ -903,10 +899,6 @@ Installez meld, kdiff3, kompare ou diffuse, ou indiquez le vôtre dans le fichie
     <message>
         <source>Moving to the trash %1</source>
         <translation>Mise à la corbeille de %1</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Renommer</translation>
     </message>
     <message>
         <source>Copying %1</source>

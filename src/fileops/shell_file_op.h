@@ -23,8 +23,8 @@ struct FileOpsContext {
         : engine(e), reader(r), prompter(p) {}
 
     FileOperationEngine& engine;
-    DirectoryReader& reader; // for the comparison that follows a command outside the window
-    Prompter& prompter;      // the questions asked while a command runs
+    DirectoryReader& reader; // Synchronize looks at the files again before it plans
+    Prompter& prompter;      // the questions asked while a command runs, and its messages
     ProgressWaiter* progress = nullptr;
     bool keepReplaced = false;    // replaced files go to the trash first
     StateStore* states = nullptr; // where Synchronize remembers each pair; none: nowhere
@@ -55,13 +55,6 @@ struct FileStep {
 
 FileStep finished(FileCommandOutcome outcome = {});
 FileStep thenStep(bool busy, std::function<FileStep(FileOpsContext&)> next);
-
-// Every step, with nothing shown between them.
-FileCommandOutcome runSteps(FileStep step, FileOpsContext& ctx);
-// A command run to its end in the window's order, for callers without a window: the steps,
-// the messages through the prompter, the comparison when asked, then the status text.
-// What the command did, for Undo.
-OperationRecord finishFileCommand(Workspace& ws, FileOpsContext& ctx, FileStep step);
 
 // Where a copy or move goes: a directory, the identity it must still have when the files
 // are written into it (its listing's, or its own when the user chose it), and the side
@@ -97,6 +90,9 @@ std::string failureMessage(FileOp operation, const std::vector<FileFailure>& fai
 // The directory a side's listing was read from: its files are joined to it, and the
 // questions name it.
 std::string sideDirectory(const Workspace& ws, Side side);
+
+// What the listing saw of a file: the stamp the operations check it by.
+ListedFile listedFileOf(const FileEntry& e);
 
 // The listed file of a row, with the identity it had when it was listed; going to
 // `destination`, it replaces the row's partner there, under the partner's own name, and

@@ -10,7 +10,6 @@
 #include "platform/posix_temporary_name.h"
 #include "platform/posix_trash_dir.h"
 #include "platform/posix_volume_traits.h"
-#include "platform/rename_file.h"
 #include "platform/trash.h"
 #include "platform/ui_text.h"
 
@@ -197,9 +196,6 @@ public:
                     break;
                 trash(s);
             }
-            break;
-        case FileOp::Rename:
-            renameOne();
             break;
         }
         result_.files = std::move(files_);
@@ -1054,7 +1050,7 @@ private:
         succeed(s, std::move(d));
     }
 
-    // --- delete and rename ---
+    // --- delete ---
 
     void trash(const SourceFile& s) {
         op_.startFile(s.path);
@@ -1072,30 +1068,6 @@ private:
         DoneFile d = doneAt(DoneKind::Deleted, s.path);
         d.trashed = std::move(trashed.entry);
         op_.addBytes(s.listed.size);
-        succeed(s, std::move(d));
-    }
-
-    void renameOne() {
-        if (request_.sources.size() != 1) {
-            for (const SourceFile& s : request_.sources)
-                fail(s, EINVAL);
-            return;
-        }
-        const SourceFile& s = request_.sources.front();
-        op_.startFile(s.path);
-        struct stat entry;
-        int err = 0;
-        if (const Refusal why = listedMismatch(s, entry, err); why != Refusal::None)
-            return refuse(s, why, s.path);
-        if (err != 0)
-            return fail(s, err);
-        if (const std::error_code e = systemFileRenamer().rename(s.path, request_.destination))
-            return fail(s, e.value());
-        DoneFile d = doneAt(DoneKind::Moved, request_.destination);
-        d.from = s.path;
-        struct stat now;
-        if (::lstat(request_.destination.c_str(), &now) == 0)
-            d.after = posix::stampOf(now);
         succeed(s, std::move(d));
     }
 

@@ -153,16 +153,9 @@ protected:
 
     // The command to its end in the window's order, keeping what Undo needs as the window does.
     void runKeeping(FileStep step) {
-        FileCommandOutcome out = runSteps(std::move(step), ctx);
-        showMessages(prompter, out.messages);
-        if (out.compareAgain)
-            CompareDirectories(ws, ctx.reader, prompter);
-        if (out.status)
-            ws.statusText = *out.status;
-        if (!out.done.empty() || out.stateUndo) {
-            record = std::move(out.done);
-            stateUndo = std::move(out.stateUndo);
-        }
+        view.keepInto = &record;
+        view.keepStateInto = &stateUndo;
+        run(std::move(step));
     }
     void synchronize(int item) {
         dialogs.synch = {true, item};

@@ -90,10 +90,10 @@ TEST_F(Synchronize, TheChosenFilesAreMarkedAndCountedBeforeTheQuestion) {
     EXPECT_EQ(ws.statusText, "Copying files");
     EXPECT_TRUE(step.busy);
     EXPECT_TRUE(engine.requests.empty());
-    const FileCommandOutcome outcome = runSteps(std::move(step), ctx);
+    run(std::move(step));
     EXPECT_EQ(engine.requests.size(), 2u);
-    EXPECT_TRUE(outcome.compareAgain);
-    EXPECT_EQ(outcome.status, kSynchronizedText);
+    EXPECT_EQ(view.compares, 1);
+    EXPECT_EQ(ws.statusText, kSynchronizedText);
 }
 
 TEST_F(Synchronize, NoClearsEveryMarkAndCopiesNothing) {

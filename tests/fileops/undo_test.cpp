@@ -87,7 +87,7 @@ protected:
         setTime(right.file("r.txt", "right only"), kOld, 6);
         compare();
         ctx.keepReplaced = true;
-        keepInto = &record;
+        view.keepInto = &record;
         leftBefore = contentsOf(left.path());
         rightBefore = contentsOf(right.path());
         trashBefore = trashInfos();

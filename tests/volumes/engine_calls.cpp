@@ -169,7 +169,7 @@ std::error_code renameListed(const ListedDir& side, const std::string& from,
     const auto it = side.files.find(from);
     return systemFileRenamer().renameListed(
         side.path, from, to, side.identity.value_or(FileIdentity{}),
-        it == side.files.end() ? FileIdentity{} : it->second.identity);
+        it == side.files.end() ? ListedFile{} : it->second, false);
 }
 
 Undone undo(const Batch& batch) {
