@@ -125,6 +125,7 @@ void TfrmMain::comparisonReading(const CompareRequest& request) {
 }
 
 void TfrmMain::comparisonShown() {
+    startContentsPass();
     if (watcher_ == nullptr)
         return;
     // Its message has been given by the run: a refresh would only give it again.

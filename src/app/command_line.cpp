@@ -2,11 +2,14 @@
 
 #include "compare/compare.h"
 #include "compare/paths.h"
+#include "inspect/content_pass.h"
 #include "platform/clock.h"
 #include "platform/current_directory.h"
 #include "platform/directory_reader.h"
+#include "platform/file_reader.h"
 #include "platform/file_writer.h"
 #include "platform/locale_source.h"
+#include "platform/posix_cpus.h"
 #include "platform/user_error.h"
 #include "reports/csv_report.h"
 
@@ -100,8 +103,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             eq == std::string::npos ? std::nullopt : std::optional(a.substr(eq + 1));
         const std::optional<ValueOption> option = valueOption(name);
         if (!option) {
-            const bool flag =
-                name == "--help" || name == "-h" || name == "--version" || name == "--mono";
+            const bool flag = name == "--help" || name == "-h" || name == "--version" ||
+                              name == "--mono" || name == "--contents";
             if (!flag) {
                 error = "unknown option '" + a + "'";
                 return std::nullopt;
@@ -112,6 +115,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             }
             if (name == "--mono") {
                 cl.mono = true;
+                continue;
+            }
+            if (name == "--contents") {
+                cl.contents = true;
+                reportOnly = true;
                 continue;
             }
             cl.mode = name == "--version" ? CommandLine::Mode::Version : CommandLine::Mode::Help;
@@ -180,7 +188,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
     }
     if (!csv && !pdf && (specGiven || cl.filter != "All Files" || reportOnly)) {
-        error = "--spec, --exclude, --filter and --tolerance need --csv or --pdf";
+        error = "--spec, --exclude, --filter, --tolerance and --contents need --csv or --pdf";
         return std::nullopt;
     }
     if (!pdf && cl.mono) {
@@ -225,8 +233,18 @@ bool compareForReport(const CommandLine& cl, Workspace& ws) {
         ws.side(s).openDirectory = dir;
     }
     StderrPrompter prompter;
-    return CompareDirectories(ws, systemDirectoryReader(), prompter) == CompareOutcome::Compared &&
-           prompter.shown == 0;
+    if (CompareDirectories(ws, systemDirectoryReader(), prompter) != CompareOutcome::Compared ||
+        prompter.shown != 0)
+        return false;
+    if (cl.contents) {
+        // Every pair read before anything is written; those without a verdict are said,
+        // and their dates decide.
+        const ContentPassProgress p =
+            compareContentsNow(ws, systemFileReader(), contentPassTuning(posix::usableCpus()));
+        if (p.unreadable > 0)
+            reportError(contentsProgressText(p, ","));
+    }
+    return true;
 }
 
 int runCsvCommand(const CommandLine& cl) {
@@ -254,9 +272,9 @@ int runCsvCommand(const CommandLine& cl) {
 std::string helpText() {
     return "Usage: quillfen [LEFT [RIGHT]]\n"
            "       quillfen --csv FILE [--spec SPECS] [--exclude PATTERNS] [--filter FILTER]"
-           " [--tolerance TOLERANCE] LEFT RIGHT\n"
+           " [--tolerance TOLERANCE] [--contents] LEFT RIGHT\n"
            "       quillfen --pdf FILE [--spec SPECS] [--exclude PATTERNS] [--filter FILTER]"
-           " [--tolerance TOLERANCE] [--mono] LEFT RIGHT\n"
+           " [--tolerance TOLERANCE] [--contents] [--mono] LEFT RIGHT\n"
            "       quillfen --help | --version\n"
            "\n"
            "Compares the files of two directories side by side. Without arguments the\n"
@@ -289,6 +307,14 @@ std::string helpText() {
            "                   (the default), 2s (within 2 seconds) or hours (shifts of\n"
            "                   exactly 1 or 2 hours, give or take 2 seconds); needs --csv\n"
            "                   or --pdf\n"
+           "  --contents       read every pair of files of equal size and compare their\n"
+           "                   bytes, as Options, Compare Contents does, before the report\n"
+           "                   is written: a pair of the same bytes counts as equal whatever\n"
+           "                   its dates, one of equal dates whose bytes differ as\n"
+           "                   different, and the CSV report gains a column \"Contents\"\n"
+           "                   (Same, Different or empty); how many pairs could not be\n"
+           "                   read is written to standard error, and their dates decide;\n"
+           "                   needs --csv or --pdf\n"
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
            "  --               take every later argument as a directory\n"
@@ -300,8 +326,8 @@ std::string helpText() {
            "\n"
            "Exit status with --csv and --pdf:\n"
            "  0  no written row differs\n"
-           "  1  some row differs: a file on one side only, another size or another date\n"
-           "     and time\n"
+           "  1  some row differs: a file on one side only, another size, another date\n"
+           "     and time, or with --contents other bytes\n"
            "  2  trouble: bad arguments, an unreadable directory or a failed write, with a\n"
            "     message on standard error (also for --help and --version)\n";
 }

@@ -15,6 +15,8 @@ struct CommandLine {
     std::string csvFile; // "-" for standard output
     std::string pdfFile; // "-" for standard output
     bool mono = false;   // --mono: differences underlined, not coloured
+    // --contents: pairs of equal size compared byte for byte before the report.
+    bool contents = false;
     std::string fileSpec = "*.*";
     std::string filter = "All Files";
     std::string exclusions; // --exclude: none when empty
