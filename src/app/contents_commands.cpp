@@ -111,14 +111,21 @@ void TfrmMain::startContentsPass() {
         return;
     }
     c.contentsPass = ++contentPasses_;
-    contentPass_ = std::make_unique<ContentPass>(*services_.fileReader, contentJobs(ws),
+    ContentJobs jobs = contentJobs(ws);
+    lblContents->show();
+    if (jobs.jobs.empty()) { // every pair's sizes tell
+        ContentPassProgress none;
+        none.finished = true;
+        lblContents->setText(shown(contentsProgressText(none, ws.formats.groupSeparator)));
+        return;
+    }
+    contentPass_ = std::make_unique<ContentPass>(*services_.fileReader, std::move(jobs),
                                                  contentPassTuning(posix::usableCpus()));
+    lblContents->setText(
+        shown(contentsProgressText(contentPass_->progress(), ws.formats.groupSeparator)));
     stopContents_->setEnabled(true);
     btnStopContents->show();
-    lblContents->show();
-    contentsTick();
-    if (contentPass_ != nullptr)
-        contentsTimer_->start();
+    contentsTimer_->start();
 }
 
 // Rows must not change under a command, a dialog or a menu that works on them: the
