@@ -13,6 +13,7 @@
 #include "compare/refresh_watch.h"
 #include "grid/kept_view.h"
 #include "grid/scrolling.h"
+#include "inspect/content_pass.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,6 +113,8 @@ void TfrmMain::showRefreshWatch() {
 }
 
 void TfrmMain::comparisonReading(const CompareRequest& request) {
+    if (contentPass_ != nullptr)
+        contentPass_->cancel(); // its rows are about to go: it winds down meanwhile
     if (watcher_ == nullptr)
         return;
     // The directories this run reads; what changed before it begins is in its rows.

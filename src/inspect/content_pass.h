@@ -10,6 +10,7 @@
 #include "platform/ui_text.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
