@@ -483,6 +483,36 @@ No skips those files and leaves them as they are.</source>
         <source>&amp;Undo Last Operation</source>
         <translation>التراجع عن آخر عملية</translation>
     </message>
+    <message>
+        <source>The state of this synchronisation could not be remembered
+%1: %2</source>
+        <translation>تعذّر حفظ حالة هذه المزامنة
+%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 files deleted from %2 since the last synchronisation
+To the trash from %3
+
+</source>
+        <translation>%1 ملفات حُذفت من %2 منذ آخر مزامنة
+إلى سلة المهملات من %3
+
+</translation>
+    </message>
+    <message>
+        <source>What was remembered of the last synchronisation of these directories cannot be read, so the two directories alone decide this time.
+%1</source>
+        <translation>تعذّرت قراءة ما حُفظ من آخر مزامنة لهذين الدليلين، لذا يحكم الدليلان وحدهما هذه المرة.
+%1</translation>
+    </message>
+    <message>
+        <source>%1 files are left as they are, since copying or deleting them could undo a change made since the last synchronisation:</source>
+        <translation>%1 ملفات تُترك كما هي، لأن نسخها أو حذفها قد يُلغي تغييرًا أُجري منذ آخر مزامنة:</translation>
+    </message>
+    <message>
+        <source>Synchronization complete; %1 conflicting files were left as they are</source>
+        <translation>اكتملت المزامنة؛ تُركت %1 ملفات متعارضة كما هي</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>

@@ -483,6 +483,36 @@ Nein überspringt diese Dateien und lässt sie, wie sie sind.</translation>
         <source>&amp;Undo Last Operation</source>
         <translation>Letzten Vorgang rück&amp;gängig machen</translation>
     </message>
+    <message>
+        <source>The state of this synchronisation could not be remembered
+%1: %2</source>
+        <translation>Der Stand dieser Synchronisierung konnte nicht gespeichert werden
+%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 files deleted from %2 since the last synchronisation
+To the trash from %3
+
+</source>
+        <translation>%1 Dateien seit der letzten Synchronisierung in %2 gelöscht
+Aus %3 in den Papierkorb
+
+</translation>
+    </message>
+    <message>
+        <source>What was remembered of the last synchronisation of these directories cannot be read, so the two directories alone decide this time.
+%1</source>
+        <translation>Der gespeicherte Stand der letzten Synchronisierung dieser Verzeichnisse kann nicht gelesen werden, daher entscheiden diesmal nur die beiden Verzeichnisse.
+%1</translation>
+    </message>
+    <message>
+        <source>%1 files are left as they are, since copying or deleting them could undo a change made since the last synchronisation:</source>
+        <translation>%1 Dateien bleiben, wie sie sind, da ihr Kopieren oder Löschen eine seit der letzten Synchronisierung gemachte Änderung rückgängig machen könnte:</translation>
+    </message>
+    <message>
+        <source>Synchronization complete; %1 conflicting files were left as they are</source>
+        <translation>Synchronisierung abgeschlossen; %1 Dateien im Konflikt blieben, wie sie sind</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>

@@ -483,6 +483,36 @@ Non ignore ces fichiers et les laisse tels quels.</translation>
         <source>&amp;Undo Last Operation</source>
         <translation>Ann&amp;uler la dernière opération</translation>
     </message>
+    <message>
+        <source>The state of this synchronisation could not be remembered
+%1: %2</source>
+        <translation>L’état de cette synchronisation n’a pas pu être mémorisé
+%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 files deleted from %2 since the last synchronisation
+To the trash from %3
+
+</source>
+        <translation>%1 fichiers supprimés de %2 depuis la dernière synchronisation
+À la corbeille depuis %3
+
+</translation>
+    </message>
+    <message>
+        <source>What was remembered of the last synchronisation of these directories cannot be read, so the two directories alone decide this time.
+%1</source>
+        <translation>L’état mémorisé de la dernière synchronisation de ces répertoires ne peut pas être lu : cette fois, seuls les deux répertoires décident.
+%1</translation>
+    </message>
+    <message>
+        <source>%1 files are left as they are, since copying or deleting them could undo a change made since the last synchronisation:</source>
+        <translation>%1 fichiers restent tels quels, car les copier ou les supprimer pourrait défaire une modification faite depuis la dernière synchronisation :</translation>
+    </message>
+    <message>
+        <source>Synchronization complete; %1 conflicting files were left as they are</source>
+        <translation>Synchronisation terminée ; %1 fichiers en conflit sont restés tels quels</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>

@@ -1,18 +1,16 @@
 // Refresh Automatically: the compared directories are watched, and after a change and a
-
-#include "platform/ui_text.h"
 // quiet moment the comparison runs again by itself over the listed directories, keeping
 // the marks, the current rows and the top row. It waits while a command or a dialog runs.
+// What it reads and when it gives up on a side is compare/auto_refresh.h's; the window
+// schedules it and shows what it did.
+#include "compare/auto_refresh.h"
 #include "app/comparison_model.h"
 #include "app/directory_watcher.h"
 #include "app/display_text.h"
 #include "app/file_grid.h"
 #include "app/guards.h"
 #include "app/main_form.h"
-#include "compare/compare.h"
-#include "compare/refresh_watch.h"
-#include "grid/kept_view.h"
-#include "grid/scrolling.h"
+#include "compare/comparison_pipeline.h"
 #include "inspect/content_pass.h"
 
 #include <QAction>
@@ -22,10 +20,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include <chrono>
 #include <exception>
 #include <optional>
-#include <tuple>
 #include <utility>
 
 namespace quillfen {
@@ -73,19 +69,14 @@ bool TfrmMain::awaitingSide(Side side) const {
 void TfrmMain::startWatching() {
     watcher_ = new DirectoryWatcher(services_.directoryChanges(), this);
     connect(watcher_, &DirectoryWatcher::changed, this, [this] { watchedChanged(); });
-    refreshFailed_ = {};
-    heldUnwatched_ = {};
-    watchReports_.forget(); // turned on again: what it cannot watch is worth saying again
-    for (const Side s : kBothSides)
-        heldUnwatched_[s] = ws.compared && ws.side(s).unreadable;
-    watchSides(refreshDirectories(ws));
+    watchSides(autoRefresh_.started(ws));
 }
 
 void TfrmMain::stopWatching() {
     delete watcher_;
     watcher_ = nullptr;
     refreshTimer_->stop();
-    refreshSchedule_.read();
+    autoRefresh_.stopped();
     refreshHeldBack_ = false;
     showRefreshWatch();
 }
@@ -93,13 +84,12 @@ void TfrmMain::stopWatching() {
 // Each side is watched where its directory is now: one made anew is watched as the new
 // one, one that is gone is awaited. What cannot be watched is said once.
 void TfrmMain::watchSides(const PerSide<std::string>& directories) {
+    const PerSide<std::string> watched = autoRefresh_.watchedOf(directories);
     PerSide<SideWatch> made;
-    for (const Side s : kBothSides) {
-        const std::string directory = heldUnwatched_[s] ? std::string() : directories[s];
-        made[s] = {directory, watcher_->watch(s, directory)};
-    }
+    for (const Side s : kBothSides)
+        made[s] = {watched[s], watcher_->watch(s, watched[s])};
     showRefreshWatch();
-    if (const std::optional<Message> m = watchReports_.noted(made))
+    if (const std::optional<Message> m = autoRefresh_.watchesMade(made))
         prompter().message(m->caption, m->text, m->icon);
 }
 
@@ -118,11 +108,10 @@ void TfrmMain::comparisonReading(const CompareRequest& request) {
     if (watcher_ == nullptr)
         return;
     // The directories this run reads; what changed before it begins is in its rows.
-    refreshFailed_ = {};
-    heldUnwatched_ = {};
+    autoRefresh_.comparisonBegins();
     watchSides(request.directories);
     watcher_->discardPending();
-    refreshSchedule_.read();
+    autoRefresh_.readBegins();
     refreshHeldBack_ = false;
     refreshTimer_->stop();
 }
@@ -131,24 +120,17 @@ void TfrmMain::comparisonShown() {
     startContentsPass();
     if (watcher_ == nullptr)
         return;
-    // Its message has been given by the run: a refresh would only give it again.
-    for (const Side s : kBothSides)
-        if (ws.side(s).unreadable) {
-            refreshFailed_[s] = true;
-            heldUnwatched_[s] = true;
-            watcher_->unwatch(s);
-        }
-    showRefreshWatch();
+    showRefreshStep(autoRefresh_.comparisonShown(ws));
 }
 
 void TfrmMain::watchedChanged() {
-    refreshSchedule_.changed(services_.clock->monotonicMilliseconds());
+    autoRefresh_.changed(services_.clock->monotonicMilliseconds());
     if (!refreshHeldBack_ && !refreshTimer_->isActive())
         refreshDue();
 }
 
 void TfrmMain::refreshDue() {
-    const std::optional<std::int64_t> due = refreshSchedule_.dueAt();
+    const std::optional<std::int64_t> due = autoRefresh_.dueAt();
     if (!due || watcher_ == nullptr) {
         refreshHeldBack_ = false;
         return;
@@ -183,97 +165,45 @@ void TfrmMain::runRefresh() {
     const auto done = qScopeGuard([this] { --commandsRunning_; });
     // The listed directories and the file specification the rows were read with, not what the
     // lists or the box show now; those are left as the user has them.
-    CompareRequest request = compareRequest(ws);
-    request.directories = refreshDirectories(ws);
-    request.fileSpec = ws.listedFileSpec;
+    ComparisonPipeline run(ComparisonKind::Refresh, ws);
     // Watched again first: a directory removed and made again is another directory, and
     // what changes in it from now on must be seen.
-    watchSides(request.directories);
-    const CompareCheck check = checkDirectories(request, *services_.reader);
-    if (check.outcome == CompareOutcome::SameDirectory) {
-        refreshRefused(std::nullopt, *check.refusal);
+    watchSides(run.request().directories);
+    const CompareCheck check = run.check(*services_.reader);
+    if (check.refusal) {
+        showRefreshStep(autoRefresh_.refused(check, ws, *services_.reader));
         return;
     }
-    if (check.outcome == CompareOutcome::CannotOpen) {
-        refreshSchedule_.read(); // tried: the next change tries again
-        refreshFailed(check.refusal->text);
-        return;
-    }
-
     watcher_->discardPending();
-    refreshSchedule_.read();
-    const KeptView kept = keepView(ws, grdFiles1->topRow());
-    PerSide<std::optional<Message>> unreadable;
+    autoRefresh_.readBegins();
+    ComparisonShown shown;
     {
         const DrawingSuspended drawing(this);
         std::optional<ComparisonRead> read;
         try {
-            read.emplace(readDirectories(request, *services_.reader));
+            read.emplace(run.read(*services_.reader));
         } catch (const std::exception& e) {
-            refreshFailed(e.what());
+            run.abandon(ws);
+            showRefreshStep(autoRefresh_.failed(e.what(), ws, *services_.reader));
             return;
         }
-        for (const Side s : kBothSides) {
-            unreadable[s] = unreadableMessage(*read, s);
-            if (!unreadable[s])
-                refreshFailed_[s] = false; // read again: if it goes now, that is news
-        }
-        Comparison old;
         {
             const ModelsRebuilding rebuild(models);
-            PerSide<std::pair<std::string, std::string>> lists;
-            for (const Side s : kBothSides)
-                lists[s] = {ws.side(s).openDirectory, ws.side(s).highlighted};
-            const std::string typedSpec = ws.fileSpec;
-            // The old rows stay until the view is carried over: they hold the names and
-            // the marks.
-            old = std::exchange(ws.comparison, Comparison{});
-            applyComparison(ws, std::move(*read));
-            for (const Side s : kBothSides)
-                std::tie(ws.side(s).openDirectory, ws.side(s).highlighted) = lists[s];
-            ws.fileSpec = typedSpec;
+            shown = run.apply(ws, std::move(*read), grdFiles1->topRow());
         }
-        showRefreshed(restoreView(ws, old, kept));
+        showRefreshed(shown.topRow);
     }
-    for (const Side s : kBothSides)
-        if (const std::optional<Message>& m = unreadable[s])
-            refreshRefused(s, *m);
+    showRefreshStep(autoRefresh_.shown(shown));
     emit refreshed();
 }
 
-// A side the refresh could not read is reported once, and watched no more until the next
-// comparison.
-void TfrmMain::refreshRefused(std::optional<Side> side, const Message& message) {
-    const bool fresh = !side || !refreshFailed_[*side];
+// A side given up on is watched no more until the next comparison; what is news is said.
+void TfrmMain::showRefreshStep(const RefreshStep& step) {
     for (const Side s : kBothSides)
-        if (!side || s == *side) {
-            refreshFailed_[s] = true;
-            heldUnwatched_[s] = true;
+        if (step.unwatch[s])
             watcher_->unwatch(s);
-        }
     showRefreshWatch();
-    if (fresh)
-        prompter().message(message.caption, message.text, message.icon);
-}
-
-// The comparison could not run (a directory is gone): the rows stay, the failing side is
-// reported once, and its return is awaited: then it refreshes by itself.
-void TfrmMain::refreshFailed(const std::string& text) {
-    PerSide<bool> gone{};
-    for (const Side s : kBothSides) {
-        FileIdentity id;
-        gone[s] = bool(services_.reader->identify(ws.side(s).listedDirectory, id));
-    }
-    if (!gone.left() && !gone.right())
-        gone = {true, true};
-    bool fresh = false;
-    for (const Side s : kBothSides)
-        if (gone[s]) {
-            fresh = fresh || !refreshFailed_[s];
-            refreshFailed_[s] = true;
-        }
-    if (fresh)
-        prompter().message("Error", text, MessageIcon::Stop);
+    showMessages(prompter(), step.messages);
 }
 
 void TfrmMain::showRefreshed(int topRow) {
@@ -285,7 +215,7 @@ void TfrmMain::showRefreshed(int topRow) {
     grids[ws.otherSide()]->setMarkerShown(false);
     showRowCommands();
     showExclusionSign();
-    setStatusText(uiText("TfrmMain", "Refreshed"));
+    setStatusText(ws.statusText);
 }
 
 } // namespace quillfen

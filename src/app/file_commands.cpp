@@ -52,8 +52,8 @@ void TfrmMain::connectFileCommands() {
     on("MoveAnywhere1", [dialogs](Workspace& workspace, FileOpsContext& ctx) {
         return moveAnywhere(workspace, ctx, *dialogs);
     });
-    on("Synchronize1", [dialogs](Workspace& workspace, FileOpsContext&) {
-        return SynchronizeDirs(workspace, *dialogs);
+    on("Synchronize1", [dialogs](Workspace& workspace, FileOpsContext& ctx) {
+        return SynchronizeDirs(workspace, ctx, *dialogs);
     });
     // The context menu, on the current file of the active list.
     on("Open2", [this](Workspace& workspace, FileOpsContext&) {
@@ -75,10 +75,12 @@ void TfrmMain::runFileCommand(const std::function<FileStep(Workspace&, FileOpsCo
     // every way out.
     const auto show = qScopeGuard([this] { showFileCommandState(); });
     OperationRecord done;
+    std::optional<RememberedStateUndo> stateUndo;
     // Whatever the command did is kept for Undo, on every way out.
     const std::size_t triedBefore = ctx.operationsTried;
-    const auto keep = qScopeGuard([this, &done, &ctx, triedBefore, kind] {
-        keepOperation(std::move(done), ctx.operationsTried != triedBefore, kind);
+    const auto keep = qScopeGuard([this, &done, &stateUndo, &ctx, triedBefore, kind] {
+        keepOperation(std::move(done), ctx.operationsTried != triedBefore || stateUndo, kind,
+                      std::move(stateUndo));
     });
     FileStep step = command(ws, ctx);
     while (step.next) {
@@ -90,6 +92,7 @@ void TfrmMain::runFileCommand(const std::function<FileStep(Workspace&, FileOpsCo
     }
     FileCommandOutcome outcome = std::move(step.outcome);
     done = std::move(outcome.done);
+    stateUndo = std::move(outcome.stateUndo);
     showMessages(prompter(), outcome.messages);
     // A directory gone since it was listed ends the command at its error, as a failure.
     if (outcome.compareAgain && CompareDirectories() == CompareOutcome::CannotOpen)

@@ -492,32 +492,47 @@ void TfrmMain::cmdCompareClick() {
 }
 
 CompareOutcome TfrmMain::CompareDirectories() {
-    const CompareRequest request = compareRequest(ws);
-    const CompareCheck check = checkDirectories(request, *services_.reader);
+    ComparisonPipeline run(ComparisonKind::Fresh, ws);
+    return runComparison(run);
+}
+
+CompareOutcome TfrmMain::runComparison(ComparisonPipeline& run) {
+    const CompareCheck check = run.check(*services_.reader);
     if (check.refusal) {
         prompter().message(check.refusal->caption, check.refusal->text, check.refusal->icon);
         return check.outcome;
     }
     std::vector<Message> messages;
     {
-        comparisonReading(request);
-        const WaitCursor cursor;
-        startReading(ws, request);
+        comparisonReading(run.request());
+        const WaitCursor cursor(run.choices().showsReading);
+        run.begin(ws);
         showReading();
         const DrawingSuspended drawing(this);
+        ComparisonShown shown;
         try {
-            // The old rows go first, within the one reset: with drawing off the window
-            // still shows them while the new ones are read in the memory they held.
-            const ModelsRebuilding rebuild(models);
-            releaseComparison(ws);
-            ComparisonRead read = readDirectories(request, *services_.reader);
-            messages = readMessages(read);
-            applyComparison(ws, std::move(read));
+            // Rows let go before the read go within the one reset: with drawing off the
+            // window still shows them while the new ones are read in the memory they held.
+            // Rows kept until the new ones come are reset only then.
+            std::optional<ModelsRebuilding> rebuild;
+            if (run.releasesOldRows()) {
+                rebuild.emplace(models);
+                run.release(ws);
+            }
+            ComparisonRead read = run.read(*services_.reader);
+            if (!rebuild)
+                rebuild.emplace(models);
+            shown = run.apply(ws, std::move(read), grdFiles1->topRow());
         } catch (...) {
-            showComparison(); // the emptied lists with their totals, then the error
+            run.abandon(ws);
+            if (run.releasesOldRows())
+                showComparison(); // the emptied lists with their totals, then the error
+            else
+                setStatusText(ws.statusText);
             throw;
         }
-        for (Message& m : showComparison())
+        messages = shown.messages();
+        for (Message& m : showComparison(shown.topRow))
             messages.push_back(std::move(m));
     }
     comparisonShown();

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "app/layout.h"
+#include "compare/auto_refresh.h"
 #include "compare/compare.h"
-#include "compare/refresh_schedule.h"
-#include "compare/refresh_watch.h"
+#include "compare/comparison_pipeline.h"
 #include "compare/workspace.h"
+#include "fileops/sync_state.h"
 #include "grid/selections.h"
 #include "platform/clock.h"
 #include "platform/directory_changes.h"
@@ -19,6 +20,7 @@
 #include "platform/prompter.h"
 #include "platform/rename_file.h"
 #include "platform/settings_store.h"
+#include "platform/state_store.h"
 #include "platform/subdirectories.h"
 #include "platform/volume_trash.h"
 #include "platform/volumes.h"
@@ -86,6 +88,7 @@ struct MainServices {
     FileReader* fileReader = &systemFileReader();       // Check Content, the version viewer
     FileOpener* opener = &systemFileOpener();           // Open on the context menu
     FileRenamer* renamer = &systemFileRenamer();        // the Rename dialog
+    StateStore* stateStore = &userStateStore();         // what Synchronize remembers
     // What Refresh Automatically watches with.
     std::function<std::unique_ptr<DirectoryChanges>()> directoryChanges = makeDirectoryChanges;
     std::string helpFile;       // empty: the one shipped beside the program
@@ -116,6 +119,9 @@ public:
     // The comparison of the highlighted directories: checked, read with the hourglass and
     // "Reading directories" shown, and swapped in within one reset of both grids' models.
     CompareOutcome CompareDirectories();
+    // A comparison run by the window: its refusal shown, its read under the hourglass with
+    // drawing suspended, its rows, lists and messages shown.
+    CompareOutcome runComparison(ComparisonPipeline& run);
     // `quillfen LEFT RIGHT`: both sides on these directories, compared at once. Each list
     // reads its subdirectories once, when the comparison opens it.
     void compareAtStart(const PerSide<std::string>& directories);
@@ -172,7 +178,7 @@ public:
     // Refresh Automatically (auto_refresh.cpp).
     void RefreshAutomatically1Click();
     // A change seen and its refresh not yet run (waiting for quiet, or held back).
-    bool refreshPending() const { return refreshSchedule_.pending(); }
+    bool refreshPending() const { return autoRefresh_.pending(); }
     // The refresh came due while an operation or a dialog ran: it runs once they end.
     bool refreshHeldBack() const { return refreshHeldBack_; }
     bool watchingSide(Side side) const; // the directory itself
@@ -268,7 +274,8 @@ private:
     bool contentsHeldBack() const;
     // A command's record: it becomes the last operation when the command tried one, even
     // where it did nothing; a command that tried none (a No) leaves the last one.
-    void keepOperation(OperationRecord done, bool tried, std::optional<UndoKind> kind);
+    void keepOperation(OperationRecord done, bool tried, std::optional<UndoKind> kind,
+                       std::optional<RememberedStateUndo> stateUndo = std::nullopt);
     void showUndoItem(); // the Undo item names what it would take back
     void startWatching();
     void stopWatching();
@@ -281,14 +288,13 @@ private:
     void refreshDue();
     bool refreshBlocked() const;
     void runRefresh();
-    void refreshFailed(const std::string& text);
+    void showRefreshStep(const RefreshStep& step);
     void showRefreshed(int topRow);
     // `kind`: what Undo calls the command, once it has done something.
     void runFileCommand(const std::function<FileStep(Workspace&, FileOpsContext&)>& command,
                         std::optional<UndoKind> kind = std::nullopt);
     void showFileCommandState();
     void showRowsFrom(int topRow); // the marks, both totals panels and the status text
-    void refreshRefused(std::optional<Side> side, const Message& message); // none: both
     // Paths are shown left to right in any layout.
     void fillHistory(QComboBox* combo, const std::vector<std::string>& history, bool paths = false);
     QToolButton* toolButton(QWidget* client, const char* name, const char* caption,
@@ -310,15 +316,13 @@ private:
     std::map<std::string, QAction*> menuItems_;
     std::set<const QAction*> overTextBoxes_; // see passesTextBoxes
     std::unique_ptr<FileCommands> fileCommands_;
-    OperationRecord lastOperation_;       // what Undo takes back; one level, never stored
-    UndoKind lastOperationKind_{};        // and what it calls it
-    DirectoryWatcher* watcher_ = nullptr; // while Refresh Automatically is on
+    OperationRecord lastOperation_; // what Undo takes back; one level, never stored
+    UndoKind lastOperationKind_{};  // and what it calls it
+    std::optional<RememberedStateUndo> lastStateUndo_; // a Synchronize's stored state before it
+    DirectoryWatcher* watcher_ = nullptr;              // while Refresh Automatically is on
     QTimer* refreshTimer_ = nullptr;
-    RefreshSchedule refreshSchedule_;
+    AutoRefresh autoRefresh_;
     bool refreshHeldBack_ = false;
-    PerSide<bool> refreshFailed_{}; // its read's failure reported once
-    PerSide<bool> heldUnwatched_{}; // unreadable: unwatched until a comparison
-    WatchReports watchReports_;
     int commandsRunning_ = 0;   // handlers running (a dialog's loop may be inside)
     bool placed_ = false;       // centred once, at the first show
     bool framePending_ = false; // placed before the window manager told its frame's size

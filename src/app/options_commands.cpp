@@ -1,23 +1,17 @@
 // The main window's Options menu (time tolerance, exclusions), Swap Sides and Compare
 // Files: each hands its work to the logic and compares again where the rows depend on it.
 #include "grid/options_commands.h"
-#include "app/comparison_model.h"
 #include "app/exclusions_form.h"
-#include "app/file_grid.h"
-#include "app/guards.h"
 #include "app/main_form.h"
-#include "compare/compare.h"
+#include "compare/comparison_pipeline.h"
 #include "inspect/compare_files.h"
 #include "platform/user_error.h"
 
 #include <QAction>
 #include <QActionGroup>
 
-#include <QStatusBar>
-
 #include <optional>
-#include <utility>
-#include <vector>
+#include <string>
 
 namespace quillfen {
 
@@ -99,39 +93,8 @@ void TfrmMain::SwapSides1Click() {
 }
 
 void TfrmMain::swapCompared(const CompareRequest& request) {
-    const CompareCheck check = checkDirectories(request, *services_.reader);
-    if (check.refusal) {
-        prompter().message(check.refusal->caption, check.refusal->text, check.refusal->icon);
-        return;
-    }
-    std::vector<Message> messages;
-    {
-        comparisonReading(request);
-        const WaitCursor cursor;
-        const std::string status = ws.statusText;
-        ws.statusText = uiText("Compare", kReadingDirectoriesText);
-        setStatusText(ws.statusText);
-        StatusBar1->repaint();
-        const DrawingSuspended drawing(this);
-        // A read that fails leaves the comparison as it was.
-        std::optional<ComparisonRead> read;
-        try {
-            read.emplace(readDirectories(request, *services_.reader));
-        } catch (...) {
-            setStatusText(status);
-            throw;
-        }
-        messages = readMessages(*read);
-        int top = 0;
-        {
-            const ModelsRebuilding rebuild(models);
-            top = applySwapped(ws, std::move(*read), grdFiles1->topRow());
-        }
-        for (Message& m : showComparison(top))
-            messages.push_back(std::move(m));
-    }
-    comparisonShown();
-    showMessages(prompter(), messages);
+    ComparisonPipeline run(comparisonChoices(ComparisonKind::Swapped), request);
+    runComparison(run);
 }
 
 void TfrmMain::CompareFiles1Click() {

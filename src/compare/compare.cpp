@@ -1,5 +1,6 @@
 #include "compare/compare.h"
 
+#include "compare/comparison_pipeline.h"
 #include "compare/history.h"
 #include "compare/pairing.h"
 #include "compare/scan.h"
@@ -161,19 +162,28 @@ void releaseComparison(Workspace& ws) {
 }
 
 CompareOutcome CompareDirectories(Workspace& ws, DirectoryReader& reader, Prompter& prompter) {
-    const CompareRequest request = compareRequest(ws);
-    const CompareCheck check = checkDirectories(request, reader);
+    // Nothing shows the rows here while the read runs: a read that fails leaves them with
+    // the directories they came from.
+    ComparisonChoices choices = comparisonChoices(ComparisonKind::Fresh);
+    choices.oldRows = OldRows::KeptUntilApplied;
+    ComparisonPipeline run(choices, comparisonRequest(choices.requestFrom, ws));
+    const CompareCheck check = run.check(reader);
     if (check.outcome == CompareOutcome::CannotOpen)
         throw UserError(check.refusal->text);
     if (check.refusal) {
         prompter.message(check.refusal->caption, check.refusal->text, check.refusal->icon);
         return check.outcome;
     }
-    startReading(ws, request);
-    ComparisonRead read = readDirectories(request, reader);
-    const std::vector<Message> messages = readMessages(read);
-    applyComparison(ws, std::move(read));
-    showMessages(prompter, messages);
+    run.begin(ws);
+    std::optional<ComparisonRead> read;
+    try {
+        read.emplace(run.read(reader));
+    } catch (...) {
+        run.abandon(ws);
+        throw;
+    }
+    const ComparisonShown shown = run.apply(ws, std::move(*read), 0);
+    showMessages(prompter, shown.messages());
     return CompareOutcome::Compared;
 }
 

@@ -1,7 +1,7 @@
-// The comparison run in three steps: check the two highlighted directories, read both
-// sides into a new comparison without touching the workspace, and apply it to the
-// workspace (rows, histories, totals, status). The window runs the steps with its own
-// cursor and drawing between them; CompareDirectories runs all three for other callers.
+// The comparison run's parts: check the two directories, read both sides into a new
+// comparison without touching the workspace, and apply it to the workspace (rows,
+// histories, totals, status). compare/comparison_pipeline.h puts them together for every
+// caller; CompareDirectories runs it for callers without a window.
 #pragma once
 
 #include "compare/workspace.h"

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "compare/workspace.h"
+#include "fileops/sync_state.h"
 #include "platform/directory_reader.h"
 #include "platform/file_operation.h"
 #include "platform/prompter.h"
+#include "platform/state_store.h"
 
 #include <cstddef>
 #include <functional>
@@ -24,7 +26,8 @@ struct FileOpsContext {
     DirectoryReader& reader; // for the comparison that follows a command outside the window
     Prompter& prompter;      // the questions asked while a command runs
     ProgressWaiter* progress = nullptr;
-    bool keepReplaced = false; // replaced files go to the trash first
+    bool keepReplaced = false;    // replaced files go to the trash first
+    StateStore* states = nullptr; // where Synchronize remembers each pair; none: nowhere
     // Each run of the engine and each rename tried: a command that tried one is the last
     // operation for Undo, even where it did nothing.
     std::size_t operationsTried = 0;
@@ -37,6 +40,8 @@ struct FileCommandOutcome {
     bool compareAgain = false;
     std::optional<std::string> status; // shown last; none: the status text as it is
     OperationRecord done;              // what the command did to each file, for Undo
+    // A Synchronize's stored state, which Undo puts back as it was.
+    std::optional<RememberedStateUndo> stateUndo{};
 };
 
 // A file command runs in steps. Between two steps the window shows the workspace as the

@@ -1,9 +1,6 @@
 #include "grid/options_commands.h"
 
-#include "grid/kept_view.h"
-
 #include <exception>
-#include <utility>
 
 namespace quillfen {
 
@@ -56,21 +53,8 @@ SwapSidesPlan planSwapSides(const Workspace& ws) {
             PerSide<std::string>{ws.side(Side::Right).highlighted, ws.side(Side::Left).highlighted};
         return plan;
     }
-    CompareRequest request = compareRequest(ws);
-    request.directories = {ws.side(Side::Right).listedDirectory,
-                           ws.side(Side::Left).listedDirectory};
-    request.fileSpec = ws.listedFileSpec;
-    plan.request = std::move(request);
+    plan.request = comparisonRequest(comparisonChoices(ComparisonKind::Swapped).requestFrom, ws);
     return plan;
-}
-
-int applySwapped(Workspace& ws, ComparisonRead&& read, int topRow) {
-    KeptView kept = keepView(ws, topRow);
-    // The old rows hold the names the marks are carried by.
-    Comparison old = std::exchange(ws.comparison, Comparison{});
-    applyComparison(ws, std::move(read));
-    mirrorView(old, kept);
-    return restoreView(ws, old, kept);
 }
 
 } // namespace quillfen

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "compare/compare.h"
+#include "compare/comparison_pipeline.h"
 #include "compare/workspace.h"
 #include "platform/prompter.h"
 #include "platform/settings_store.h"
@@ -40,16 +41,11 @@ ContentsChoice chooseCompareContents(Workspace& ws, Options& options, SettingsSt
 // What Swap Sides does. Before a comparison, each list opens the directory highlighted in
 // the other and the two are compared; after one, what was compared (the listed
 // directories, the file specification they were read with) is read again with the sides
-// exchanged, and applySwapped puts it in place.
+// exchanged, by a ComparisonKind::Swapped run of this request.
 struct SwapSidesPlan {
     std::optional<PerSide<std::string>> openLists;
     std::optional<CompareRequest> request;
 };
 SwapSidesPlan planSwapSides(const Workspace& ws);
-
-// The comparison of the swapped directories in place of the shown one: each file keeps its
-// mark, the current row moves with its file to the other side and the active list follows
-// it. `topRow` is the shown top row, which stays; returns the top row to show.
-int applySwapped(Workspace& ws, ComparisonRead&& read, int topRow);
 
 } // namespace quillfen

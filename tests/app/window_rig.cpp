@@ -64,6 +64,7 @@ TestDesktop::TestDesktop() : tz_("UTC") {
     ::setenv("HOME", home_.path().c_str(), 1);
     ::setenv("XDG_DATA_HOME", home_.dir("data").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", home_.dir("config").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", home_.dir("state").c_str(), 1);
 }
 
 MainWindowRig::MainWindowRig(const TempDir& fixture, Prompter& prompter, RigSeams seams)

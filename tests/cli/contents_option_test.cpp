@@ -88,13 +88,35 @@ TEST(ContentsOption, TheReportAndTheExitStatusFollowTheBytes) {
     EXPECT_EQ(quillfen({"--pdf", "/dev/null", "--spec", "same.txt", d.left, d.right}).status, 1);
 }
 
+// Synchronize copies no file over a copy of the same bytes, however much newer it is.
+TEST(ContentsOption, SynchronizeLeavesThePairsOfTheSameBytes) {
+    Restored d;
+    const std::string home = d.root.dir("home");
+    const auto sync = [&](std::vector<std::string> options) {
+        std::vector<std::string> args = {"--sync", "newer", "--dry-run"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(d.left);
+        args.push_back(d.right);
+        return test::runProgram(QUILLFEN_BINARY, args,
+                                {"LANG=en_US.UTF-8", "LC_ALL=en_US.UTF-8", "TZ=America/New_York",
+                                 "PATH=/usr/bin:/bin", "HOME=" + home, "XDG_DATA_HOME=" + home,
+                                 "XDG_CONFIG_HOME=" + home, "XDG_STATE_HOME=" + home});
+    };
+    const auto byDates = sync({});
+    EXPECT_EQ(byDates.status, 0) << byDates.err;
+    EXPECT_NE(byDates.out.find("same.txt"), std::string::npos) << byDates.out;
+    const auto byBytes = sync({"--contents"});
+    EXPECT_EQ(byBytes.status, 0) << byBytes.err;
+    EXPECT_EQ(byBytes.out, "");
+}
+
 TEST(ContentsOption, BadUsesAreTrouble) {
     Restored d;
     const struct {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"--contents", d.left, d.right}, "need --csv or --pdf"},
+        {{"--contents", d.left, d.right}, "need --csv, --pdf or --sync"},
         {{"--csv", "-", "--contents=yes", d.left, d.right}, "option --contents takes no value"},
     };
     for (const auto& c : cases) {

@@ -75,7 +75,7 @@ public:
     void runSynchronize() {
         dialogs.synch = {true, kMissingAndNewer};
         prompter.answers = {Answer::Yes};
-        run(SynchronizeDirs(ws, dialogs));
+        run(SynchronizeDirs(ws, ctx, dialogs));
     }
 
 protected:

@@ -1,7 +1,7 @@
 // What a refresh keeps: marks by each side's name, the current rows and the top row by
 // their files, the nearest remaining row for one that is gone.
+#include "compare/kept_view.h"
 #include "compare/totals.h"
-#include "grid/kept_view.h"
 #include "grid_fixture.h"
 
 #include <gtest/gtest.h>

@@ -91,8 +91,9 @@ TEST(SwapSides, ReadsWhatWasComparedAndCarriesMarksAndTheCurrentRowAcross) {
     EXPECT_EQ(plan.request->fileSpec, "*.txt");
 
     DirectoryReader& reader = systemDirectoryReader();
-    ASSERT_FALSE(checkDirectories(*plan.request, reader).refusal);
-    const int top = applySwapped(d.ws, readDirectories(*plan.request, reader), 0);
+    const ComparisonPipeline run(comparisonChoices(ComparisonKind::Swapped), *plan.request);
+    ASSERT_FALSE(run.check(reader).refusal);
+    const int top = run.apply(d.ws, run.read(reader), 0).topRow;
     EXPECT_EQ(top, 0);
 
     const Comparison& now = d.ws.comparison;

@@ -181,10 +181,14 @@ TEST(CompareContents, ARowOfTheSameBytesDiffersInNothing) {
         const char* spec;
         bool differs;
     } cases[] = {
-        {"same-newer", false}, {"differ-equal-dates", true},    {"differ-newer", true},
-        {"size-newer", true},  {"unread-newer", true}, // its dates differ, and nothing says the
-                                                       // bytes do not
-        {"only-left", true},   {"same-newer,none-such", false},
+        {"same-newer", false},
+        {"differ-equal-dates", true},
+        {"differ-newer", true},
+        {"size-newer", true},
+        {"unread-newer", true}, // its dates differ, and nothing says the
+                                // bytes do not
+        {"only-left", true},
+        {"same-newer,none-such", false},
     };
     for (const auto& k : cases) {
         Pairs p(k.spec);

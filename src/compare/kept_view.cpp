@@ -1,4 +1,4 @@
-#include "grid/kept_view.h"
+#include "compare/kept_view.h"
 
 #include "compare/totals.h"
 

@@ -1,0 +1,151 @@
+#include "compare/comparison_pipeline.h"
+
+#include "compare/kept_view.h"
+
+#include <optional>
+#include <utility>
+
+namespace quillfen {
+
+namespace {
+
+struct KindChoices {
+    ComparisonKind kind;
+    ComparisonChoices choices;
+};
+
+constexpr KindChoices kKinds[] = {
+    {ComparisonKind::Fresh,
+     {.requestFrom = RequestFrom::Highlighted,
+      .oldRows = OldRows::ReleasedBeforeRead,
+      .view = ViewCarried::None,
+      .lists = ListsAfter::Compared,
+      .showsReading = true,
+      .status = StatusAfter::Cleared}},
+    {ComparisonKind::Refresh,
+     {.requestFrom = RequestFrom::Listed,
+      .oldRows = OldRows::KeptUntilApplied,
+      .view = ViewCarried::ByName,
+      .lists = ListsAfter::AsTheUserHasThem,
+      .showsReading = false,
+      .status = StatusAfter::Refreshed}},
+    {ComparisonKind::Swapped,
+     {.requestFrom = RequestFrom::ListedSwapped,
+      .oldRows = OldRows::KeptUntilApplied,
+      .view = ViewCarried::Mirrored,
+      .lists = ListsAfter::Compared,
+      .showsReading = true,
+      .status = StatusAfter::Cleared}},
+};
+
+// What a refresh leaves as the user has it.
+struct UserLists {
+    PerSide<std::pair<std::string, std::string>> lists; // open, highlighted
+    std::string typedSpec;
+
+    explicit UserLists(const Workspace& ws) : typedSpec(ws.fileSpec) {
+        for (const Side s : kBothSides)
+            lists[s] = {ws.side(s).openDirectory, ws.side(s).highlighted};
+    }
+    void restore(Workspace& ws) const {
+        for (const Side s : kBothSides) {
+            ws.side(s).openDirectory = lists[s].first;
+            ws.side(s).highlighted = lists[s].second;
+        }
+        ws.fileSpec = typedSpec;
+    }
+};
+
+} // namespace
+
+ComparisonChoices comparisonChoices(ComparisonKind kind) {
+    for (const KindChoices& k : kKinds)
+        if (k.kind == kind)
+            return k.choices;
+    return {};
+}
+
+CompareRequest comparisonRequest(RequestFrom from, const Workspace& ws) {
+    CompareRequest request = compareRequest(ws);
+    if (from == RequestFrom::Highlighted)
+        return request;
+    const PerSide<std::string> listed{ws.side(Side::Left).listedDirectory,
+                                      ws.side(Side::Right).listedDirectory};
+    request.directories = listed;
+    if (from == RequestFrom::ListedSwapped)
+        request.directories = {listed.right(), listed.left()};
+    request.fileSpec = ws.listedFileSpec;
+    return request;
+}
+
+std::vector<Message> ComparisonShown::messages() const {
+    std::vector<Message> out;
+    for (const Side s : kBothSides)
+        if (unreadable[s])
+            out.push_back(*unreadable[s]);
+    return out;
+}
+
+ComparisonPipeline::ComparisonPipeline(ComparisonKind kind, const Workspace& ws)
+    : ComparisonPipeline(comparisonChoices(kind),
+                         comparisonRequest(comparisonChoices(kind).requestFrom, ws)) {}
+
+ComparisonPipeline::ComparisonPipeline(const ComparisonChoices& choices, CompareRequest request)
+    : choices_(choices), request_(std::move(request)) {}
+
+CompareCheck ComparisonPipeline::check(DirectoryReader& reader) const {
+    return checkDirectories(request_, reader);
+}
+
+void ComparisonPipeline::begin(Workspace& ws) {
+    if (!choices_.showsReading)
+        return;
+    statusBefore_ = ws.statusText;
+    // The listed file specification replaces the typed text only once its rows are shown.
+    const std::string typed = ws.fileSpec;
+    startReading(ws, request_);
+    if (choices_.requestFrom != RequestFrom::Highlighted)
+        ws.fileSpec = typed;
+}
+
+void ComparisonPipeline::release(Workspace& ws) const {
+    if (releasesOldRows())
+        releaseComparison(ws);
+}
+
+ComparisonRead ComparisonPipeline::read(DirectoryReader& reader) const {
+    return readDirectories(request_, reader);
+}
+
+ComparisonShown ComparisonPipeline::apply(Workspace& ws, ComparisonRead&& read,
+                                          int shownTopRow) const {
+    ComparisonShown shown;
+    for (const Side s : kBothSides)
+        shown.unreadable[s] = unreadableMessage(read, s);
+    std::optional<UserLists> user;
+    if (choices_.lists == ListsAfter::AsTheUserHasThem)
+        user.emplace(ws);
+    if (choices_.view == ViewCarried::None) {
+        applyComparison(ws, std::move(read));
+    } else {
+        KeptView kept = keepView(ws, shownTopRow);
+        // The old rows hold the names the marks and the rows are carried by.
+        Comparison old = std::exchange(ws.comparison, Comparison{});
+        applyComparison(ws, std::move(read));
+        if (choices_.view == ViewCarried::Mirrored)
+            mirrorView(old, kept);
+        shown.topRow = restoreView(ws, old, kept);
+    }
+    if (user)
+        user->restore(ws);
+    if (choices_.status == StatusAfter::Refreshed)
+        ws.statusText = uiText("TfrmMain", kRefreshedText);
+    return shown;
+}
+
+void ComparisonPipeline::abandon(Workspace& ws) const {
+    if (statusBefore_)
+        ws.statusText = *statusBefore_;
+}
+
+} // namespace quillfen
