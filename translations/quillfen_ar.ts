@@ -532,6 +532,10 @@ To the trash from %3
         <source>older</source>
         <translation>أقدم</translation>
     </message>
+    <message>
+        <source>contents differ</source>
+        <translation>المحتوى مختلف</translation>
+    </message>
 </context>
 <context>
     <name>Inspect</name>
@@ -608,6 +612,26 @@ Install one of meld, kdiff3, kompare or diffuse, or name yours in the settings f
     <message>
         <source>No version information available for this file</source>
         <translation>لا تتوفر معلومات إصدار لهذا الملف</translation>
+    </message>
+    <message>
+        <source>Comparing contents: %1 of %2 pairs</source>
+        <translation>جارٍ مقارنة المحتويات: %1 من %2 زوجاً</translation>
+    </message>
+    <message>
+        <source>Contents comparison stopped; %1 of %2 pairs compared</source>
+        <translation>توقفت مقارنة المحتويات؛ قورن %1 من %2 زوجاً</translation>
+    </message>
+    <message>
+        <source>Contents compared</source>
+        <translation>قورنت المحتويات</translation>
+    </message>
+    <message>
+        <source>Contents compared; 1 pair could not be compared</source>
+        <translation>قورنت المحتويات؛ تعذّرت مقارنة زوج واحد</translation>
+    </message>
+    <message>
+        <source>Contents compared; %1 pairs could not be compared</source>
+        <translation>قورنت المحتويات؛ تعذّرت مقارنة %1 من الأزواج</translation>
     </message>
 </context>
 <context>
@@ -787,6 +811,10 @@ Install one of meld, kdiff3, kompare or diffuse, or name yours in the settings f
     <message>
         <source>&amp;Refresh Automatically (Right Side Not Watched)</source>
         <translation>تحديث تلقائي (الجانب الأيمن غير مراقب)</translation>
+    </message>
+    <message>
+        <source>Compare &amp;Contents</source>
+        <translation>مقارنة المحتوى</translation>
     </message>
 </context>
 <context>
@@ -1107,6 +1135,22 @@ Install one of meld, kdiff3, kompare or diffuse, or name yours in the settings f
 %2</source>
         <translation>خطأ في الكتابة إلى الملف %1
 %2</translation>
+    </message>
+    <message>
+        <source>Contents comparison</source>
+        <translation>مقارنة المحتويات</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>إيقاف</translation>
+    </message>
+    <message>
+        <source>Stop comparing contents (Esc)</source>
+        <translation>إيقاف مقارنة المحتويات (Esc)</translation>
+    </message>
+    <message>
+        <source>Stop comparing contents</source>
+        <translation>إيقاف مقارنة المحتويات</translation>
     </message>
 </context>
 <context>

@@ -532,6 +532,10 @@ Aus %3 in den Papierkorb
         <source>older</source>
         <translation>älter</translation>
     </message>
+    <message>
+        <source>contents differ</source>
+        <translation>Inhalt verschieden</translation>
+    </message>
 </context>
 <context>
     <name>Inspect</name>
@@ -608,6 +612,26 @@ Installieren Sie meld, kdiff3, kompare oder diffuse, oder nennen Sie Ihres in de
     <message>
         <source>No version information available for this file</source>
         <translation>Für diese Datei sind keine Versionsinformationen vorhanden</translation>
+    </message>
+    <message>
+        <source>Comparing contents: %1 of %2 pairs</source>
+        <translation>Inhalte werden verglichen: %1 von %2 Paaren</translation>
+    </message>
+    <message>
+        <source>Contents comparison stopped; %1 of %2 pairs compared</source>
+        <translation>Inhaltsvergleich angehalten; %1 von %2 Paaren verglichen</translation>
+    </message>
+    <message>
+        <source>Contents compared</source>
+        <translation>Inhalte verglichen</translation>
+    </message>
+    <message>
+        <source>Contents compared; 1 pair could not be compared</source>
+        <translation>Inhalte verglichen; 1 Paar konnte nicht verglichen werden</translation>
+    </message>
+    <message>
+        <source>Contents compared; %1 pairs could not be compared</source>
+        <translation>Inhalte verglichen; %1 Paare konnten nicht verglichen werden</translation>
     </message>
 </context>
 <context>
@@ -787,6 +811,10 @@ Installieren Sie meld, kdiff3, kompare oder diffuse, oder nennen Sie Ihres in de
     <message>
         <source>&amp;Refresh Automatically (Right Side Not Watched)</source>
         <translation>Automatisch a&amp;ktualisieren (rechte Seite nicht überwacht)</translation>
+    </message>
+    <message>
+        <source>Compare &amp;Contents</source>
+        <translation>&amp;Inhalte vergleichen</translation>
     </message>
 </context>
 <context>
@@ -1107,6 +1135,22 @@ Installieren Sie meld, kdiff3, kompare oder diffuse, oder nennen Sie Ihres in de
 %2</source>
         <translation>Fehler beim Schreiben in die Datei %1
 %2</translation>
+    </message>
+    <message>
+        <source>Contents comparison</source>
+        <translation>Inhaltsvergleich</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Stop comparing contents (Esc)</source>
+        <translation>Inhaltsvergleich anhalten (Esc)</translation>
+    </message>
+    <message>
+        <source>Stop comparing contents</source>
+        <translation>Inhaltsvergleich anhalten</translation>
     </message>
 </context>
 <context>

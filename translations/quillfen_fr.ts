@@ -532,6 +532,10 @@ To the trash from %3
         <source>older</source>
         <translation>plus ancien</translation>
     </message>
+    <message>
+        <source>contents differ</source>
+        <translation>contenu différent</translation>
+    </message>
 </context>
 <context>
     <name>Inspect</name>
@@ -608,6 +612,26 @@ Installez meld, kdiff3, kompare ou diffuse, ou indiquez le vôtre dans le fichie
     <message>
         <source>No version information available for this file</source>
         <translation>Aucune information de version n&apos;est disponible pour ce fichier</translation>
+    </message>
+    <message>
+        <source>Comparing contents: %1 of %2 pairs</source>
+        <translation>Comparaison des contenus : %1 paires sur %2</translation>
+    </message>
+    <message>
+        <source>Contents comparison stopped; %1 of %2 pairs compared</source>
+        <translation>Comparaison des contenus arrêtée ; %1 paires comparées sur %2</translation>
+    </message>
+    <message>
+        <source>Contents compared</source>
+        <translation>Contenus comparés</translation>
+    </message>
+    <message>
+        <source>Contents compared; 1 pair could not be compared</source>
+        <translation>Contenus comparés ; 1 paire n&apos;a pas pu être comparée</translation>
+    </message>
+    <message>
+        <source>Contents compared; %1 pairs could not be compared</source>
+        <translation>Contenus comparés ; %1 paires n&apos;ont pas pu être comparées</translation>
     </message>
 </context>
 <context>
@@ -787,6 +811,10 @@ Installez meld, kdiff3, kompare ou diffuse, ou indiquez le vôtre dans le fichie
     <message>
         <source>&amp;Refresh Automatically (Right Side Not Watched)</source>
         <translation>&amp;Actualiser automatiquement (côté droit non surveillé)</translation>
+    </message>
+    <message>
+        <source>Compare &amp;Contents</source>
+        <translation>&amp;Comparer le contenu</translation>
     </message>
 </context>
 <context>
@@ -1107,6 +1135,22 @@ Installez meld, kdiff3, kompare ou diffuse, ou indiquez le vôtre dans le fichie
 %2</source>
         <translation>Erreur d&apos;écriture dans le fichier %1
 %2</translation>
+    </message>
+    <message>
+        <source>Contents comparison</source>
+        <translation>Comparaison des contenus</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Stop comparing contents (Esc)</source>
+        <translation>Arrêter la comparaison des contenus (Échap)</translation>
+    </message>
+    <message>
+        <source>Stop comparing contents</source>
+        <translation>Arrêter la comparaison des contenus</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "app/guards.h"
 #include "app/main_form.h"
 #include "compare/comparison_pipeline.h"
+#include "inspect/content_pass.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,6 +103,8 @@ void TfrmMain::showRefreshWatch() {
 }
 
 void TfrmMain::comparisonReading(const CompareRequest& request) {
+    if (contentPass_ != nullptr)
+        contentPass_->cancel(); // its rows are about to go: it winds down meanwhile
     if (watcher_ == nullptr)
         return;
     // The directories this run reads; what changed before it begins is in its rows.
@@ -114,6 +117,7 @@ void TfrmMain::comparisonReading(const CompareRequest& request) {
 }
 
 void TfrmMain::comparisonShown() {
+    startContentsPass();
     if (watcher_ == nullptr)
         return;
     showRefreshStep(autoRefresh_.comparisonShown(ws));

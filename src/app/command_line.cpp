@@ -3,11 +3,14 @@
 #include "compare/compare.h"
 #include "compare/paths.h"
 #include "fileops/sync_plan.h"
+#include "inspect/content_pass.h"
 #include "platform/clock.h"
 #include "platform/current_directory.h"
 #include "platform/directory_reader.h"
+#include "platform/file_reader.h"
 #include "platform/file_writer.h"
 #include "platform/locale_source.h"
+#include "platform/posix_cpus.h"
 #include "platform/user_error.h"
 #include "reports/csv_report.h"
 
@@ -81,9 +84,8 @@ struct SyncWord {
 constexpr SyncWord kSyncWords[] = {
     {"missing", kMissingOnly}, {"newer", kNewerOnly}, {"both", kMissingAndNewer}};
 
-// The options without a value. (--contents, which changes what counts as a difference for
-// the reports and --sync, belongs here.)
-enum class FlagOption { Help, Version, Mono, DryRun };
+// The options without a value.
+enum class FlagOption { Help, Version, Mono, DryRun, Contents };
 struct FlagOptionName {
     const char* name;
     FlagOption option;
@@ -91,7 +93,7 @@ struct FlagOptionName {
 constexpr FlagOptionName kFlagOptions[] = {
     {"--help", FlagOption::Help},       {"-h", FlagOption::Help},
     {"--version", FlagOption::Version}, {"--mono", FlagOption::Mono},
-    {"--dry-run", FlagOption::DryRun},
+    {"--dry-run", FlagOption::DryRun},  {"--contents", FlagOption::Contents},
 };
 
 std::optional<FlagOption> flagOption(std::string_view name) {
@@ -149,6 +151,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 continue;
             case FlagOption::DryRun:
                 cl.dryRun = true;
+                continue;
+            case FlagOption::Contents:
+                cl.contents = true;
+                compareOnly = true;
                 continue;
             case FlagOption::Help:
             case FlagOption::Version:
@@ -239,7 +245,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
     }
     if (!csv && !pdf && !sync && (specGiven || compareOnly)) {
-        error = "--spec, --exclude and --tolerance need --csv, --pdf or --sync";
+        error = "--spec, --exclude, --tolerance and --contents need --csv, --pdf or --sync";
         return std::nullopt;
     }
     if (!pdf && cl.mono) {
@@ -292,8 +298,18 @@ bool compareForReport(const CommandLine& cl, Workspace& ws) {
         ws.side(s).openDirectory = dir;
     }
     StderrPrompter prompter;
-    return CompareDirectories(ws, systemDirectoryReader(), prompter) == CompareOutcome::Compared &&
-           prompter.shown == 0;
+    if (CompareDirectories(ws, systemDirectoryReader(), prompter) != CompareOutcome::Compared ||
+        prompter.shown != 0)
+        return false;
+    if (cl.contents) {
+        // Every pair read before anything is written; those without a verdict are said,
+        // and their dates decide.
+        const ContentPassProgress p =
+            compareContentsNow(ws, systemFileReader(), contentPassTuning(posix::usableCpus()));
+        if (p.unreadable > 0)
+            reportError(contentsProgressText(p, ","));
+    }
+    return true;
 }
 
 int runCsvCommand(const CommandLine& cl) {
@@ -321,11 +337,11 @@ int runCsvCommand(const CommandLine& cl) {
 std::string helpText() {
     return "Usage: quillfen [LEFT [RIGHT]]\n"
            "       quillfen --csv FILE [--spec SPECS] [--exclude PATTERNS] [--filter FILTER]"
-           " [--tolerance TOLERANCE] LEFT RIGHT\n"
+           " [--tolerance TOLERANCE] [--contents] LEFT RIGHT\n"
            "       quillfen --pdf FILE [--spec SPECS] [--exclude PATTERNS] [--filter FILTER]"
-           " [--tolerance TOLERANCE] [--mono] LEFT RIGHT\n"
+           " [--tolerance TOLERANCE] [--contents] [--mono] LEFT RIGHT\n"
            "       quillfen --sync CHOICE [--dry-run] [--spec SPECS] [--exclude PATTERNS]"
-           " [--tolerance TOLERANCE] LEFT RIGHT\n"
+           " [--tolerance TOLERANCE] [--contents] LEFT RIGHT\n"
            "       quillfen --help | --version\n"
            "\n"
            "Compares the files of two directories side by side. Without arguments the\n"
@@ -375,6 +391,15 @@ std::string helpText() {
            "                   (the default), 2s (within 2 seconds) or hours (shifts of\n"
            "                   exactly 1 or 2 hours, give or take 2 seconds); needs --csv,\n"
            "                   --pdf or --sync\n"
+           "  --contents       read every pair of files of equal size and compare their\n"
+           "                   bytes, as Options, Compare Contents does, before the report\n"
+           "                   is written or anything synchronised: a pair of the same\n"
+           "                   bytes counts as equal whatever its dates (never newer, so\n"
+           "                   never copied), one of equal dates whose bytes differ as\n"
+           "                   different, and the CSV report gains a column \"Contents\"\n"
+           "                   (Same, Different or empty); how many pairs could not be\n"
+           "                   read is written to standard error, and their dates decide;\n"
+           "                   needs --csv, --pdf or --sync\n"
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
            "  --               take every later argument as a directory\n"
@@ -386,8 +411,8 @@ std::string helpText() {
            "\n"
            "Exit status with --csv and --pdf:\n"
            "  0  no written row differs\n"
-           "  1  some row differs: a file on one side only, another size or another date\n"
-           "     and time\n"
+           "  1  some row differs: a file on one side only, another size, another date\n"
+           "     and time, or with --contents other bytes\n"
            "  2  trouble: bad arguments, an unreadable directory or a failed write, with a\n"
            "     message on standard error (also for --help and --version)\n"
            "\n"

@@ -18,6 +18,8 @@ struct CommandLine {
     bool mono = false;   // --mono: differences underlined, not coloured
     int syncItem = 0;    // --sync: TfrmSynch's item (missing and newer, missing, newer)
     bool dryRun = false; // --dry-run: the plan on standard output, nothing changed
+    // --contents: pairs of equal size compared byte for byte before the report.
+    bool contents = false;
     std::string fileSpec = "*.*";
     DisplayFilter filter = DisplayFilter::AllFiles;
     std::string exclusions; // --exclude: none when empty

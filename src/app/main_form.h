@@ -51,6 +51,7 @@ class QToolButton;
 namespace quillfen {
 
 class ComparisonModel;
+class ContentPass;
 class DirectoryList;
 class DirectoryWatcher;
 class FileGrid;
@@ -169,6 +170,11 @@ public:
     void Undo1Click();
     void KeepReplaced1Click();
     const OperationRecord& lastOperation() const { return lastOperation_; }
+    // Compare Contents (contents_commands.cpp): after each comparison its pairs of equal
+    // size are read in the background, the verdicts shown in batches.
+    void CompareContents1Click();
+    void StopContentsClick(); // the status bar's Stop and Esc
+    bool contentsPassRunning() const { return contentPass_ != nullptr; }
     // Refresh Automatically (auto_refresh.cpp).
     void RefreshAutomatically1Click();
     // A change seen and its refresh not yet run (waiting for quiet, or held back).
@@ -215,6 +221,10 @@ public:
     QLabel* lblExclusions; // beside it, while exclusions leave files out
     QMenu* mnuPopup;
 
+    // Compare Contents in the status bar: the pass under way, or how it ended, and Stop.
+    QLabel* lblContents = nullptr;
+    QToolButton* btnStopContents = nullptr;
+
     PerSide<FileGrid*> grids{};
     PerSide<VolumeSelector*> drives{};
     PerSide<DirectoryList*> dirs{};
@@ -256,6 +266,12 @@ private:
     void showTolerance();
     void connectAutoRefresh();
     void connectUndoCommands();
+    void connectContentsCommands();
+    void startContentsPass(); // over the comparison shown, when the option is on
+    void stopContentsPass();  // cancelled and joined, its verdicts not applied
+    void contentsTick();      // the verdicts reached so far, and the progress
+    void showContentVerdicts(std::uint64_t pass);
+    bool contentsHeldBack() const;
     // A command's record: it becomes the last operation when the command tried one, even
     // where it did nothing; a command that tried none (a No) leaves the last one.
     void keepOperation(OperationRecord done, bool tried, std::optional<UndoKind> kind,
@@ -311,6 +327,11 @@ private:
     bool placed_ = false;       // centred once, at the first show
     bool framePending_ = false; // placed before the window manager told its frame's size
     QPoint placedAt_;           // where the frame was put
+
+    std::unique_ptr<ContentPass> contentPass_; // while Compare Contents reads
+    std::uint64_t contentPasses_ = 0;          // names each pass to the rows it reads
+    QTimer* contentsTimer_ = nullptr;
+    QAction* stopContents_ = nullptr; // Esc while a pass reads
 };
 
 } // namespace quillfen

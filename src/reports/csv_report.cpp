@@ -28,6 +28,19 @@ void appendField(std::string& out, const std::string& text) {
         out += text;
 }
 
+const char* contentsText(ContentVerdict v) {
+    switch (v) {
+    case ContentVerdict::Same:
+        return "Same";
+    case ContentVerdict::Different:
+        return "Different";
+    case ContentVerdict::Unchecked:
+    case ContentVerdict::Unreadable:
+        break;
+    }
+    return "";
+}
+
 void appendRow(std::string& out, const Comparison& c, std::size_t row, const DisplayFormats& f) {
     static constexpr Column kRowColumns[] = {colName, colSizeRaw, colDate, colTime, colAttr};
     for (const Side side : kBothSides) {
@@ -38,9 +51,16 @@ void appendRow(std::string& out, const Comparison& c, std::size_t row, const Dis
     }
     const RowMarks m = rowMarks(c, row);
     out += m.diffSize ? "Y," : ",";
-    out += m.leftNewer ? "Y" : ",";
-    if (m.rightNewer)
-        out += 'Y';
+    if (c.compareContents) {
+        // Column N follows M, so M's comma is always written.
+        out += m.leftNewer ? "Y," : ",";
+        out += m.rightNewer ? "Y," : ",";
+        out += contentsText(m.contents);
+    } else {
+        out += m.leftNewer ? "Y" : ",";
+        if (m.rightNewer)
+            out += 'Y';
+    }
     out += "\r\n";
 }
 
@@ -185,7 +205,7 @@ bool anyRowDiffers(const Comparison& c) {
         if (!l && !r)
             continue; // the placeholder of an empty listing
         if (!l || !r || !sameMatchKey(c, row) || differentSizeRaw(c, row) ||
-            differentDateKey(c, row))
+            differentDateKey(c, row) || differentContents(c, row))
             return true;
     }
     return false;
@@ -230,10 +250,14 @@ void writeCsvReport(const Workspace& ws, const std::string& today,
         h.tolerance.empty() ? std::string() : csvField("Time Tolerance: " + h.tolerance);
     out += csvField("File Specs: " + h.fileSpec) + "," + excluded + "," +
            csvField("Filter: " + h.filter) + "," + tolerance + "," + csvField(today) + kEol;
+    // Compare Contents adds column N, "Contents", under the empty top of its heading.
+    const bool contents = ws.comparison.compareContents;
     out += ",,,,,,,,,,Different,Left,Right";
+    out += contents ? "," : "";
     out += kEol;
     out += csvField(ws.side(Side::Left).listedDirectory) + ",,,,," +
-           csvField(ws.side(Side::Right).listedDirectory) + ",,,,,Size,Newer,Newer" + kEol;
+           csvField(ws.side(Side::Right).listedDirectory) + ",,,,,Size,Newer,Newer" +
+           (contents ? ",Contents" : "") + kEol;
     out += kEol;
     sink(out);
 

@@ -46,7 +46,7 @@ void writeCsvReport(const Workspace& ws, const std::string& today,
 std::string todayText(std::int64_t nowSeconds, const DisplayFormats& formats);
 
 // "Different" in the sense of the command line's exit status: some written row is not
-// a pair of equal size and equal date-time key.
+// a pair of equal size and equal date-time key, or is one whose bytes were read and differ.
 bool anyRowDiffers(const Comparison& c);
 
 std::string csvField(const std::string& text);

@@ -244,6 +244,38 @@ TEST(PrintLayout, DifferencesStyledInColourOrUnderlined) {
     }
 }
 
+// Compare Contents: the names of a pair whose bytes differ print in the size colours, or
+// underlined; a pair of the same bytes prints its dates plain, though they differ.
+TEST(PrintLayout, ContentVerdictsStyleTheNamesAndTheDates) {
+    Settings s;
+    s.SizeColorF = 0x000001, s.SizeColorB = 0x000002;
+    const PrintTextStyle plain{}, size{false, false, 1, 2}, under{false, true};
+    const DosDateTime base = at(2001, 1, 1, 10, 0, 0), later = at(2001, 1, 2, 10, 0, 0);
+    const struct {
+        ContentVerdict verdict;
+        DosDateTime rightTime;
+        PrintTextStyle name, leftDate; // in colour
+    } cases[] = {
+        {ContentVerdict::Different, base, size, plain},
+        {ContentVerdict::Same, later, plain, plain},
+        {ContentVerdict::Unreadable, base, plain, plain},
+    };
+    for (const auto& c : cases) {
+        Workspace ws = workspaceOf({{FileSpec{"a", 10, base}, FileSpec{"a", 10, c.rightTime}}});
+        ws.comparison.compareContents = true;
+        ws.comparison.rows[0].contents = c.verdict;
+        for (const bool color : {true, false}) {
+            const auto row =
+                textsAt(allPages(ws, metricsWithBottom(1000), color, s).at(0), kFirstRow);
+            ASSERT_EQ(row.size(), 8u);
+            const PrintTextStyle name = color || c.name == plain ? c.name : under;
+            EXPECT_EQ(row[0].style, name) << int(c.verdict) << (color ? " colour" : " mono");
+            EXPECT_EQ(row[4].style, name) << int(c.verdict) << (color ? " colour" : " mono");
+            EXPECT_EQ(row[2].style, c.leftDate) << int(c.verdict);
+        }
+    }
+}
+
 TEST(PrintLayout, OneSidedRowPrintsItsCellsPlainOnItsSideOnly) {
     const FileSpec f{".only.txt", 5000, at(2001, 1, 1, 10, 0, 0)}; // hidden: attribute "h"
     for (const bool left : {true, false}) {
