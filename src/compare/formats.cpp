@@ -1,5 +1,6 @@
 #include "compare/formats.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -103,6 +104,8 @@ std::string twoDigits(int v) {
 DisplayFormats deriveDisplayFormats(const LocaleFormats& locale) {
     DisplayFormats f;
     f.groupSeparator = locale.groupSeparator;
+    f.timeZone = locale.timeZone;
+    f.usableCpus = std::max(locale.usableCpus, 1u);
     const std::string date = withoutFormatCharacters(locale.shortDateFormat);
     const std::string time = withoutFormatCharacters(locale.shortTimeFormat);
     f.dateSeparator = firstSeparator(date, "/");

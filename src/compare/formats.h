@@ -15,6 +15,8 @@ struct DisplayFormats {
     std::string dateSeparator = "/";
     std::string timeSeparator = ":";
     std::string groupSeparator = ",";
+    TimeZone timeZone{};     // the dates' local time (UTC unless the platform gave one)
+    unsigned usableCpus = 1; // threads the formatting of a large listing may use
 };
 
 DisplayFormats deriveDisplayFormats(const LocaleFormats& locale);

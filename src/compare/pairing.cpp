@@ -1,11 +1,11 @@
 #include "compare/pairing.h"
 
+#include "compare/parallel.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 namespace quillfen {
 
@@ -185,24 +185,6 @@ void sortFrom(const SideListing& l, SortItem* first, SortItem* last, std::size_t
     finishRuns(l, first, last, depth);
 }
 
-// Runs job(0) to job(n - 1), on threads where they can be had.
-template <class Job> void onThreads(std::size_t n, const Job& job) {
-    std::vector<std::thread> threads;
-    threads.reserve(n);
-    std::size_t k = 1;
-    try {
-        for (; k < n; ++k)
-            threads.emplace_back(job, k);
-    } catch (const std::system_error&) {
-        // what found no thread is done here
-    }
-    for (std::size_t rest = k; rest < n; ++rest)
-        job(rest);
-    job(0);
-    for (std::thread& t : threads)
-        t.join();
-}
-
 // The first level in `parts` pieces at once: each piece sorted by its first key bytes,
 // the pieces merged pairwise, then the runs finished in pieces that end where a run ends.
 void sortInParts(const SideListing& l, std::vector<SortItem>& items, std::size_t parts) {
@@ -243,9 +225,9 @@ std::size_t sortParts(std::size_t names, unsigned threads) {
 
 } // namespace
 
-unsigned defaultSortThreads() {
+unsigned defaultSortThreads(unsigned usableCpus) {
     // Both sides sort at once, each with these.
-    return std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+    return std::clamp(usableCpus / 2, 1u, 4u);
 }
 
 std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing, unsigned threads) {

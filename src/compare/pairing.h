@@ -8,13 +8,12 @@
 
 namespace quillfen {
 
-// Threads for one side's sort on this machine.
-unsigned defaultSortThreads();
+// Threads for one side's sort when the process may use `usableCpus` CPUs.
+unsigned defaultSortThreads(unsigned usableCpus);
 
 // The entries of one side in match-key order, names of one key in byte order; a large
 // listing is sorted on up to `threads` threads, to the same order.
-std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing,
-                                          unsigned threads = defaultSortThreads());
+std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing, unsigned threads = 1);
 
 // Rows for two sorted sides. A key present once on each side makes one row. Where one
 // side holds several names of one key (a case-sensitive file system), every name gets a

@@ -1,9 +1,10 @@
 #include "reports/csv_report.h"
 
+#include "compare/local_time.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
-#include <ctime>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -173,10 +174,8 @@ std::string csvField(const std::string& text) {
 }
 
 std::string todayText(std::int64_t nowSeconds, const DisplayFormats& formats) {
-    const std::time_t t = static_cast<std::time_t>(nowSeconds);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return formatCalendarDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, formats);
+    const LocalDateTime t = localDateTime(formats.timeZone, nowSeconds);
+    return formatCalendarDate(int(t.year % 10000), t.month, t.day, formats);
 }
 
 bool anyRowDiffers(const Comparison& c) {
@@ -191,10 +190,9 @@ bool anyRowDiffers(const Comparison& c) {
     return false;
 }
 
-CsvFormatting defaultCsvFormatting() {
+CsvFormatting defaultCsvFormatting(unsigned usableCpus) {
     // Beyond eight threads the writing of the pieces, not their formatting, is the limit.
-    const unsigned cores = std::thread::hardware_concurrency();
-    return {cores > 1 ? std::min(cores - 1, 7u) : 0u};
+    return {usableCpus > 1 ? std::min(usableCpus - 1, 7u) : 0u};
 }
 
 ReportHeading reportHeading(const Workspace& ws) {
@@ -252,6 +250,11 @@ void writeCsvReport(const Workspace& ws, const std::string& today,
     out += "Bytes:," + std::to_string(l.totalBytes) + ",,,,Bytes:," + std::to_string(r.totalBytes) +
            kEol;
     sink(out);
+}
+
+void writeCsvReport(const Workspace& ws, const std::string& today,
+                    const std::function<void(std::string_view)>& sink) {
+    writeCsvReport(ws, today, sink, defaultCsvFormatting(ws.formats.usableCpus));
 }
 
 } // namespace quillfen
