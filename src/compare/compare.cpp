@@ -100,7 +100,8 @@ ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& r
     read.request = request;
     Comparison& c = read.comparison;
     c.tolerance = request.tolerance;
-    c.rows = pairSides(left.scan.listing, left.order, right.scan.listing, right.order);
+    c.rows = pairSides(left.scan.listing, left.order, right.scan.listing, right.order,
+                       defaultPairThreads(request.usableCpus));
     c.side(Side::Left) = std::move(left.scan.listing);
     c.side(Side::Right) = std::move(right.scan.listing);
     ApplyDisplayFilter(c, request.filter);

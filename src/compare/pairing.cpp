@@ -223,11 +223,90 @@ std::size_t sortParts(std::size_t names, unsigned threads) {
     return std::max<std::size_t>(1, std::min<std::size_t>(threads, names / kNamesPerPart));
 }
 
+// Rows of the keys from leftOrder[l0] and rightOrder[r0] on, up to l1 and r1.
+struct PairRange {
+    std::size_t l0, l1, r0, r1;
+    std::size_t size() const { return l1 - l0 + r1 - r0; }
+};
+
+// Below this many names a piece of the pairing costs more on its own thread than it saves.
+constexpr std::size_t kRowsPerPairPiece = 131072;
+
+void pairRange(const SideListing& left, const std::vector<std::uint32_t>& leftOrder,
+               const SideListing& right, const std::vector<std::uint32_t>& rightOrder,
+               const PairRange& range, std::vector<ComparisonRow>& rows) {
+    std::size_t i = range.l0, j = range.r0;
+    while (i < range.l1 || j < range.r1) {
+        int c;
+        if (i == range.l1)
+            c = 1;
+        else if (j == range.r1)
+            c = -1;
+        else
+            c = compareKeys(left.name(leftOrder[i]), right.name(rightOrder[j]));
+        const Range lr = c <= 0 ? groupAt(left, leftOrder, i) : Range{i, i};
+        const Range rr = c >= 0 ? groupAt(right, rightOrder, j) : Range{j, j};
+        pairGroup(left, leftOrder, lr, right, rightOrder, rr, rows);
+        i = lr.second;
+        j = rr.second;
+    }
+}
+
+// `count` ranges that together cover both sides, each cut where a key begins on both, so
+// that no group of one key is split: the larger side is cut evenly (moved on to the start
+// of the next key), the other where its keys reach the same key.
+std::vector<PairRange> pairPieces(const SideListing& left, const std::vector<std::uint32_t>& lo,
+                                  const SideListing& right, const std::vector<std::uint32_t>& ro,
+                                  std::size_t count) {
+    const bool leftLeads = lo.size() >= ro.size();
+    const SideListing& lead = leftLeads ? left : right;
+    const SideListing& other = leftLeads ? right : left;
+    const std::vector<std::uint32_t>& leadOrder = leftLeads ? lo : ro;
+    const std::vector<std::uint32_t>& otherOrder = leftLeads ? ro : lo;
+    std::vector<std::size_t> leadCuts{0}, otherCuts{0};
+    for (std::size_t k = 1; k < count; ++k) {
+        std::size_t c = std::max(leadOrder.size() * k / count, leadCuts.back());
+        while (c > 0 && c < leadOrder.size() &&
+               sameKey(lead.name(leadOrder[c - 1]), lead.name(leadOrder[c])))
+            ++c;
+        std::size_t o = otherOrder.size();
+        if (c < leadOrder.size()) {
+            const std::string_view key = lead.name(leadOrder[c]);
+            o = std::size_t(
+                std::partition_point(
+                    otherOrder.begin() + std::ptrdiff_t(otherCuts.back()), otherOrder.end(),
+                    [&](std::uint32_t e) { return compareKeys(other.name(e), key) < 0; }) -
+                otherOrder.begin());
+        }
+        leadCuts.push_back(c);
+        otherCuts.push_back(o);
+    }
+    leadCuts.push_back(leadOrder.size());
+    otherCuts.push_back(otherOrder.size());
+    std::vector<PairRange> pieces;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t a0 = leadCuts[k], a1 = leadCuts[k + 1];
+        const std::size_t b0 = otherCuts[k], b1 = otherCuts[k + 1];
+        if (a0 == a1 && b0 == b1)
+            continue;
+        pieces.push_back(leftLeads ? PairRange{a0, a1, b0, b1} : PairRange{b0, b1, a0, a1});
+    }
+    if (pieces.empty())
+        pieces.push_back({0, lo.size(), 0, ro.size()});
+    return pieces;
+}
+
 } // namespace
 
 unsigned defaultSortThreads(unsigned usableCpus) {
     // Both sides sort at once, each with these.
     return std::clamp(usableCpus / 2, 1u, 4u);
+}
+
+unsigned defaultPairThreads(unsigned usableCpus) {
+    // The pairing runs once both sides are read, alone; past eight pieces the copying of
+    // the rows into one array is the larger part.
+    return std::clamp(usableCpus, 1u, 8u);
 }
 
 std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing, unsigned threads) {
@@ -248,25 +327,27 @@ std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing, unsigned t
 std::vector<ComparisonRow> pairSides(const SideListing& left,
                                      const std::vector<std::uint32_t>& leftOrder,
                                      const SideListing& right,
-                                     const std::vector<std::uint32_t>& rightOrder) {
+                                     const std::vector<std::uint32_t>& rightOrder,
+                                     unsigned threads) {
     std::vector<ComparisonRow> rows;
     // Every name may stand alone: room for that spares copying the rows as they grow, and
     // the part never written stays untouched (no resident memory in a large listing).
     rows.reserve(leftOrder.size() + rightOrder.size());
-    std::size_t i = 0, j = 0;
-    while (i < leftOrder.size() || j < rightOrder.size()) {
-        int c;
-        if (i == leftOrder.size())
-            c = 1;
-        else if (j == rightOrder.size())
-            c = -1;
-        else
-            c = compareKeys(left.name(leftOrder[i]), right.name(rightOrder[j]));
-        const Range lr = c <= 0 ? groupAt(left, leftOrder, i) : Range{i, i};
-        const Range rr = c >= 0 ? groupAt(right, rightOrder, j) : Range{j, j};
-        pairGroup(left, leftOrder, lr, right, rightOrder, rr, rows);
-        i = lr.second;
-        j = rr.second;
+    const PairRange whole{0, leftOrder.size(), 0, rightOrder.size()};
+    const std::vector<PairRange> pieces = pairPieces(
+        left, leftOrder, right, rightOrder, piecesFor(whole.size(), threads, kRowsPerPairPiece));
+    if (pieces.size() == 1) {
+        pairRange(left, leftOrder, right, rightOrder, whole, rows);
+    } else {
+        // The first piece straight into the rows, the others beside them, then appended.
+        std::vector<std::vector<ComparisonRow>> later(pieces.size() - 1);
+        onThreads(pieces.size(), [&](std::size_t p) {
+            pairRange(left, leftOrder, right, rightOrder, pieces[p], p == 0 ? rows : later[p - 1]);
+        });
+        for (std::vector<ComparisonRow>& part : later) {
+            rows.insert(rows.end(), part.begin(), part.end());
+            std::vector<ComparisonRow>().swap(part);
+        }
     }
     if (rows.empty())
         rows.emplace_back();
