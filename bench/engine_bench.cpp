@@ -187,7 +187,8 @@ void BM_FillDosTimes(benchmark::State& state) {
 void BM_PairSides(benchmark::State& state) {
     const Listings& l = listingsOf(std::size_t(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(pairSides(l.left, l.leftOrder, l.right, l.rightOrder));
+        benchmark::DoNotOptimize(
+            pairSides(l.left, l.leftOrder, l.right, l.rightOrder, unsigned(state.range(1))));
     setItems(state);
 }
 
@@ -277,7 +278,6 @@ void registerAll() {
                     benchmark::RegisterBenchmark("ScanMemoryTwoItems", BM_ScanMemoryTwoItems),
                     benchmark::RegisterBenchmark("ToDosDateTime", BM_ToDosDateTime),
                     benchmark::RegisterBenchmark("SortByMatchKey", BM_SortByMatchKey),
-                    benchmark::RegisterBenchmark("PairSides", BM_PairSides),
                     benchmark::RegisterBenchmark("Totals", BM_Totals),
                     benchmark::RegisterBenchmark("CsvPieces", BM_CsvPieces)}) {
         for (const auto n : sizes)
@@ -285,11 +285,13 @@ void registerAll() {
         b->Unit(benchmark::kMillisecond);
         withRange(b);
     }
-    // Second argument: the threads (one, and what the comparison gives a side here).
+    // Second argument: the threads (one, what the comparison gives a side's steps here,
+    // and what it gives the pairing).
     for (auto* b : {benchmark::RegisterBenchmark("ReorderListing", BM_ReorderListing),
-                    benchmark::RegisterBenchmark("FillDosTimes", BM_FillDosTimes)}) {
+                    benchmark::RegisterBenchmark("FillDosTimes", BM_FillDosTimes),
+                    benchmark::RegisterBenchmark("PairSides", BM_PairSides)}) {
         for (const auto n : sizes)
-            for (const unsigned t : {1u, defaultSortThreads(cpus())})
+            for (const unsigned t : {1u, defaultSortThreads(cpus()), defaultPairThreads(cpus())})
                 b->Args({n, std::int64_t(t)});
         b->Unit(benchmark::kMillisecond);
         withRange(b);

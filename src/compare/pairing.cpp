@@ -85,9 +85,27 @@ Range groupAt(const SideListing& l, const std::vector<std::uint32_t>& order, std
     return {from, to};
 }
 
+// Where a piece's rows go when the pairing runs in pieces: counted first, then written
+// from the piece's place in the rows.
+class RowPlace {
+public:
+    explicit RowPlace(ComparisonRow* at) : at_(at) {} // none: only counted
+    void push_back(const ComparisonRow& row) {
+        if (at_ != nullptr)
+            at_[count_] = row;
+        ++count_;
+    }
+    std::size_t count() const { return count_; }
+
+private:
+    ComparisonRow* at_;
+    std::size_t count_ = 0;
+};
+
+template <class Rows>
 void pairGroup(const SideListing& left, const std::vector<std::uint32_t>& lo, Range lr,
                const SideListing& right, const std::vector<std::uint32_t>& ro, Range rr,
-               std::vector<ComparisonRow>& rows) {
+               Rows& rows) {
     const std::size_t ln = lr.second - lr.first, rn = rr.second - rr.first;
     if (ln <= 1 && rn <= 1) {
         ComparisonRow row;
@@ -132,7 +150,8 @@ void pairGroup(const SideListing& left, const std::vector<std::uint32_t>& lo, Ra
                      [&](const ComparisonRow& a, const ComparisonRow& b) {
                          return compareBytes(shownName(a), shownName(b)) < 0;
                      });
-    rows.insert(rows.end(), group.begin(), group.end());
+    for (const ComparisonRow& row : group)
+        rows.push_back(row);
 }
 
 // Match key, then the name's bytes: names of one key stand in byte order.
@@ -232,9 +251,10 @@ struct PairRange {
 // Below this many names a piece of the pairing costs more on its own thread than it saves.
 constexpr std::size_t kRowsPerPairPiece = 131072;
 
+template <class Rows>
 void pairRange(const SideListing& left, const std::vector<std::uint32_t>& leftOrder,
                const SideListing& right, const std::vector<std::uint32_t>& rightOrder,
-               const PairRange& range, std::vector<ComparisonRow>& rows) {
+               const PairRange& range, Rows& rows) {
     std::size_t i = range.l0, j = range.r0;
     while (i < range.l1 || j < range.r1) {
         int c;
@@ -330,24 +350,29 @@ std::vector<ComparisonRow> pairSides(const SideListing& left,
                                      const std::vector<std::uint32_t>& rightOrder,
                                      unsigned threads) {
     std::vector<ComparisonRow> rows;
-    // Every name may stand alone: room for that spares copying the rows as they grow, and
-    // the part never written stays untouched (no resident memory in a large listing).
-    rows.reserve(leftOrder.size() + rightOrder.size());
     const PairRange whole{0, leftOrder.size(), 0, rightOrder.size()};
     const std::vector<PairRange> pieces = pairPieces(
         left, leftOrder, right, rightOrder, piecesFor(whole.size(), threads, kRowsPerPairPiece));
     if (pieces.size() == 1) {
+        // Every name may stand alone: room for that spares copying the rows as they grow,
+        // and the part never written stays untouched (no resident memory in a large listing).
+        rows.reserve(whole.size());
         pairRange(left, leftOrder, right, rightOrder, whole, rows);
     } else {
-        // The first piece straight into the rows, the others beside them, then appended.
-        std::vector<std::vector<ComparisonRow>> later(pieces.size() - 1);
+        // Each piece counted, then written in its place: the rows are never held twice.
+        std::vector<std::size_t> from(pieces.size() + 1, 0);
         onThreads(pieces.size(), [&](std::size_t p) {
-            pairRange(left, leftOrder, right, rightOrder, pieces[p], p == 0 ? rows : later[p - 1]);
+            RowPlace counted(nullptr);
+            pairRange(left, leftOrder, right, rightOrder, pieces[p], counted);
+            from[p + 1] = counted.count();
         });
-        for (std::vector<ComparisonRow>& part : later) {
-            rows.insert(rows.end(), part.begin(), part.end());
-            std::vector<ComparisonRow>().swap(part);
-        }
+        for (std::size_t p = 0; p < pieces.size(); ++p)
+            from[p + 1] += from[p];
+        rows.resize(from.back());
+        onThreads(pieces.size(), [&](std::size_t p) {
+            RowPlace place(rows.data() + from[p]);
+            pairRange(left, leftOrder, right, rightOrder, pieces[p], place);
+        });
     }
     if (rows.empty())
         rows.emplace_back();
