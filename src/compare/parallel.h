@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -11,22 +13,37 @@
 namespace quillfen {
 
 // Runs job(0) to job(n - 1), job(0) on the calling thread and the others on threads where
-// they can be had (what finds no thread runs here too). Returns when all have run.
+// they can be had (what finds no thread runs here too). Returns when all have run; then
+// throws the first exception a job threw (memory running out, say), as the job would
+// have on the calling thread.
 template <class Job> void onThreads(std::size_t n, const Job& job) {
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    const auto guarded = [&](std::size_t k) {
+        try {
+            job(k);
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
     std::vector<std::thread> threads;
     threads.reserve(n);
     std::size_t k = 1;
     try {
         for (; k < n; ++k)
-            threads.emplace_back(job, k);
+            threads.emplace_back(guarded, k);
     } catch (const std::system_error&) {
         // what found no thread is done here
     }
     for (std::size_t rest = k; rest < n; ++rest)
-        job(rest);
-    job(0);
+        guarded(rest);
+    guarded(0);
     for (std::thread& t : threads)
         t.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // Pieces for `items` on up to `threads` threads, each of at least `perPiece` items.

@@ -1,7 +1,11 @@
 // Sorting by match key and pairing the two sides into rows.
 #include "compare/pairing.h"
+#include "compare/parallel.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <new>
 
 namespace quillfen {
 namespace {
@@ -179,6 +183,20 @@ TEST(Pairing, PairingInPiecesGivesTheSerialRows) {
                     << c.what << ", " << threads << " threads, row " << i;
         }
     }
+}
+
+// A piece that fails (memory running out) fails the step on the calling thread, after
+// every other piece has finished with the data they share.
+TEST(Pairing, AFailingPieceIsThrownOnTheCallingThread) {
+    std::atomic<int> ran{0};
+    EXPECT_THROW(onThreads(6,
+                           [&](std::size_t k) {
+                               ++ran;
+                               if (k == 3)
+                                   throw std::bad_alloc();
+                           }),
+                 std::bad_alloc);
+    EXPECT_EQ(ran.load(), 6);
 }
 
 } // namespace
