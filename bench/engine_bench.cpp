@@ -218,6 +218,7 @@ void BM_Totals(benchmark::State& state) {
 // As the command line writes it: in pieces, never whole.
 void BM_CsvPieces(benchmark::State& state) {
     Workspace ws;
+    ws.formats = deriveDisplayFormats(systemLocaleSource().formats()); // the workers, as run
     ws.comparison = comparisonOf(std::size_t(state.range(0)));
     ws.side(Side::Left).listedDirectory = "/data/left";
     ws.side(Side::Right).listedDirectory = "/data/right";
