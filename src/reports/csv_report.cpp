@@ -3,6 +3,7 @@
 #include "compare/local_time.h"
 
 #include <algorithm>
+#include <charconv>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -15,28 +16,51 @@ namespace quillfen {
 
 namespace {
 
-bool needsQuotes(const std::string& text) {
+bool needsQuotes(std::string_view text) {
     for (const char ch : text)
         if (ch == ',' || ch == '"' || ch == '\r' || ch == '\n')
             return true;
     return false;
 }
 
-void appendField(std::string& out, const std::string& text) {
+void appendField(std::string& out, std::string_view text) {
     if (needsQuotes(text))
-        out += csvField(text);
+        out += csvField(std::string(text));
     else
         out += text;
 }
 
-void appendRow(std::string& out, const Comparison& c, std::size_t row, const DisplayFormats& f) {
-    static constexpr Column kRowColumns[] = {colName, colSizeRaw, colDate, colTime, colAttr};
-    for (const Side side : kBothSides) {
-        for (const Column col : kRowColumns) {
-            appendField(out, cellText(c, side, row, col, f));
-            out += ',';
-        }
+// A side's five fields as their cells show them (name, raw size, date, time, attributes),
+// appended without a text of their own for each: a large report has millions.
+void appendFile(std::string& out, const Comparison& c, Side side, std::size_t row,
+                const DisplayFormats& f) {
+    const FileEntry* e = c.fileAt(side, row);
+    if (e == nullptr) {
+        out += ",,,,,";
+        return;
     }
+    const std::string_view name = c.nameAt(side, row);
+    appendField(out, name);
+    out += ',';
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, e->size).ptr;
+    out.append(digits, end);
+    out += ',';
+    if (const auto fields = unpackDos(e->dosTime)) {
+        appendCalendarDate(out, fields->year, fields->month, fields->day, f);
+        out += ',';
+        appendDosTime(out, *fields, f);
+    } else {
+        out += "N/A,N/A";
+    }
+    out += ',';
+    appendField(out, attributeLetters(name, e->mode));
+    out += ',';
+}
+
+void appendRow(std::string& out, const Comparison& c, std::size_t row, const DisplayFormats& f) {
+    for (const Side side : kBothSides)
+        appendFile(out, c, side, row, f);
     const RowMarks m = rowMarks(c, row);
     out += m.diffSize ? "Y," : ",";
     out += m.leftNewer ? "Y" : ",";
