@@ -19,16 +19,18 @@ struct SideRead {
     std::vector<std::uint32_t> order;
 };
 
-SideRead readSide(DirectoryReader& reader, const std::string& dir, const FileSpecMatcher& matcher) {
+SideRead readSide(DirectoryReader& reader, const std::string& dir, const FileSpecMatcher& matcher,
+                  const CompareRequest& request) {
+    const unsigned threads = defaultSortThreads(request.usableCpus);
     SideRead r;
-    r.scan = ScanDirectory(reader, dir, matcher);
+    r.scan = ScanDirectory(reader, dir, matcher, request.timeZone, threads);
     if (r.scan.error) {
         r.scan.listing.clear(); // a partial listing would look complete
         r.scan.excludedFiles = 0;
     }
     // Kept in key order, the listing is read front to back by the pairing, the filter,
     // the totals and the reports, which all follow the rows.
-    r.scan.listing.reorder(sortByMatchKey(r.scan.listing));
+    r.scan.listing.reorder(sortByMatchKey(r.scan.listing, threads), threads);
     r.order.resize(r.scan.listing.size());
     std::iota(r.order.begin(), r.order.end(), 0u);
     return r;
@@ -43,6 +45,8 @@ CompareRequest compareRequest(const Workspace& ws) {
     r.exclusions = ws.exclusions;
     r.filter = ws.filter;
     r.tolerance = ws.comparison.tolerance;
+    r.timeZone = ws.formats.timeZone;
+    r.usableCpus = ws.formats.usableCpus;
     return r;
 }
 
@@ -77,13 +81,13 @@ ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& r
         // One thread per side: the two directories are often on different disks.
         std::thread other([&] {
             try {
-                right = readSide(reader, request.directories.right(), matcher);
+                right = readSide(reader, request.directories.right(), matcher, request);
             } catch (...) {
                 rightFailure = std::current_exception();
             }
         });
         try {
-            left = readSide(reader, request.directories.left(), matcher);
+            left = readSide(reader, request.directories.left(), matcher, request);
         } catch (...) {
             other.join();
             throw;
@@ -97,7 +101,8 @@ ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& r
     read.request = request;
     Comparison& c = read.comparison;
     c.tolerance = request.tolerance;
-    c.rows = pairSides(left.scan.listing, left.order, right.scan.listing, right.order);
+    c.rows = pairSides(left.scan.listing, left.order, right.scan.listing, right.order,
+                       defaultPairThreads(request.usableCpus));
     c.side(Side::Left) = std::move(left.scan.listing);
     c.side(Side::Right) = std::move(right.scan.listing);
     ApplyDisplayFilter(c, request.filter);

@@ -29,6 +29,8 @@ struct CompareRequest {
     std::string exclusions;
     DisplayFilter filter = DisplayFilter::AllFiles;
     TimeTolerance tolerance = TimeTolerance::Exact;
+    TimeZone timeZone{};     // the dates' local time
+    unsigned usableCpus = 1; // what the sort and the dates of each side may use
 };
 
 // The highlighted directories and the typed file specification.

@@ -1,5 +1,7 @@
 #include "compare/listing.h"
 
+#include "compare/parallel.h"
+
 #include <limits>
 #include <stdexcept>
 
@@ -29,41 +31,75 @@ void SideListing::clear() {
     names_.release();
 }
 
-void SideListing::reorder(std::vector<std::uint32_t> order) {
-    if (order.size() != entries_.size())
+namespace {
+
+// Below this many entries a piece's thread costs more than it saves.
+constexpr std::size_t kEntriesPerPiece = 65536;
+
+void checkPermutation(const std::vector<std::uint32_t>& order, std::size_t size) {
+    if (order.size() != size)
         throw std::invalid_argument("listing order of the wrong size");
-    // The names first, in their new order; each entry learns its new offset as its name
-    // is copied, which leaves the entries themselves to permute in place.
-    detail::PlainArray<char> names;
-    names.reserve(names_.size());
+    std::vector<bool> seen(size);
     for (const std::uint32_t from : order) {
-        if (from >= entries_.size())
-            throw std::invalid_argument("listing order out of range");
-        FileEntry& e = entries_[from];
-        const std::uint32_t offset = static_cast<std::uint32_t>(names.size());
-        names.append(names_.data() + e.nameOffset, e.nameLength);
-        e.nameOffset = offset;
+        if (from >= size || seen[from])
+            throw std::invalid_argument("listing order is no permutation");
+        seen[from] = true;
     }
-    names_ = std::move(names);
-    // Cycle by cycle; a finished place is marked by pointing order at itself.
-    for (std::size_t start = 0; start < order.size(); ++start) {
-        if (order[start] == start)
-            continue;
-        const FileEntry first = entries_[start];
-        std::size_t to = start;
-        for (;;) {
-            const std::size_t from = order[to];
-            order[to] = static_cast<std::uint32_t>(to);
-            if (from == start) {
-                entries_[to] = first;
-                break;
-            }
-            if (order[from] == from)
-                throw std::invalid_argument("listing order is no permutation");
-            entries_[to] = entries_[from];
-            to = from;
+}
+
+} // namespace
+
+void SideListing::reorder(const std::vector<std::uint32_t>& order, unsigned threads) {
+    checkPermutation(order, entries_.size());
+    const std::size_t n = order.size();
+    const std::size_t pieces = piecesFor(n, threads, kEntriesPerPiece);
+    const auto bound = [&](std::size_t p) { return n * p / pieces; };
+    // Gathered, not followed cycle by cycle: each read is independent of the one before,
+    // so the processor overlaps their cache misses, where a cycle's chain of dependent
+    // reads waits out every miss of a listing larger than the cache. The entries first,
+    // then the names: only one of the two is ever held twice.
+    detail::PlainArray<FileEntry> entries;
+    entries.resizeForOverwrite(n);
+    std::vector<std::size_t> pieceBytes(pieces + 1, 0);
+    onThreads(pieces, [&](std::size_t p) {
+        constexpr std::size_t kAhead = 16;
+        std::size_t bytes = 0;
+        for (std::size_t i = bound(p), end = bound(p + 1); i < end; ++i) {
+            if (i + kAhead < end)
+                __builtin_prefetch(&entries_[order[i + kAhead]]);
+            entries[i] = entries_[order[i]];
+            bytes += entries[i].nameLength;
         }
-    }
+        pieceBytes[p + 1] = bytes;
+    });
+    entries_ = std::move(entries);
+    for (std::size_t p = 0; p < pieces; ++p)
+        pieceBytes[p + 1] += pieceBytes[p];
+    detail::PlainArray<char> names;
+    names.resizeForOverwrite(names_.size());
+    onThreads(pieces, [&](std::size_t p) {
+        constexpr std::size_t kAhead = 8;
+        std::size_t offset = pieceBytes[p];
+        for (std::size_t i = bound(p), end = bound(p + 1); i < end; ++i) {
+            if (i + kAhead < end)
+                __builtin_prefetch(names_.data() + entries_[i + kAhead].nameOffset);
+            FileEntry& e = entries_[i];
+            std::memcpy(names.data() + offset, names_.data() + e.nameOffset, e.nameLength);
+            e.nameOffset = static_cast<std::uint32_t>(offset);
+            offset += e.nameLength;
+        }
+    });
+    names_ = std::move(names);
+}
+
+void SideListing::fillDosTimes(const TimeZone& zone, unsigned threads) {
+    const std::size_t n = entries_.size();
+    const std::size_t pieces = piecesFor(n, threads, kEntriesPerPiece);
+    onThreads(pieces, [&](std::size_t p) {
+        DosTimeConverter toDos(zone);
+        for (std::size_t i = n * p / pieces, end = n * (p + 1) / pieces; i < end; ++i)
+            entries_[i].dosTime = toDos(entries_[i].mtimeSeconds);
+    });
 }
 
 void SideListing::reserve(std::size_t files, std::size_t nameBytes) {

@@ -56,6 +56,11 @@ public:
         if (n > capacity_)
             resize(n);
     }
+    // n values whose bytes the caller writes before it reads them.
+    void resizeForOverwrite(std::size_t n) {
+        reserve(n);
+        size_ = n;
+    }
     T* data() { return data_; }
     T& operator[](std::size_t i) { return data_[i]; }
     void release() {
@@ -121,8 +126,12 @@ public:
     void clear();
     void reserve(std::size_t files, std::size_t nameBytes);
     // Entry i becomes the entry that was at order[i], its name moved along, so that a walk
-    // in that order reads memory front to back. `order` must be a permutation.
-    void reorder(std::vector<std::uint32_t> order);
+    // in that order reads memory front to back; on up to `threads` threads for a large
+    // listing. `order` must be a permutation.
+    void reorder(const std::vector<std::uint32_t>& order, unsigned threads = 1);
+    // Each entry's DOS date-time from its modification time in `zone`; on up to `threads`
+    // threads for a large listing.
+    void fillDosTimes(const TimeZone& zone, unsigned threads = 1);
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }

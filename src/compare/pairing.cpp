@@ -1,11 +1,11 @@
 #include "compare/pairing.h"
 
+#include "compare/parallel.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 namespace quillfen {
 
@@ -85,9 +85,27 @@ Range groupAt(const SideListing& l, const std::vector<std::uint32_t>& order, std
     return {from, to};
 }
 
+// Where a piece's rows go when the pairing runs in pieces: counted first, then written
+// from the piece's place in the rows.
+class RowPlace {
+public:
+    explicit RowPlace(ComparisonRow* at) : at_(at) {} // none: only counted
+    void push_back(const ComparisonRow& row) {
+        if (at_ != nullptr)
+            at_[count_] = row;
+        ++count_;
+    }
+    std::size_t count() const { return count_; }
+
+private:
+    ComparisonRow* at_;
+    std::size_t count_ = 0;
+};
+
+template <class Rows>
 void pairGroup(const SideListing& left, const std::vector<std::uint32_t>& lo, Range lr,
                const SideListing& right, const std::vector<std::uint32_t>& ro, Range rr,
-               std::vector<ComparisonRow>& rows) {
+               Rows& rows) {
     const std::size_t ln = lr.second - lr.first, rn = rr.second - rr.first;
     if (ln <= 1 && rn <= 1) {
         ComparisonRow row;
@@ -132,7 +150,8 @@ void pairGroup(const SideListing& left, const std::vector<std::uint32_t>& lo, Ra
                      [&](const ComparisonRow& a, const ComparisonRow& b) {
                          return compareBytes(shownName(a), shownName(b)) < 0;
                      });
-    rows.insert(rows.end(), group.begin(), group.end());
+    for (const ComparisonRow& row : group)
+        rows.push_back(row);
 }
 
 // Match key, then the name's bytes: names of one key stand in byte order.
@@ -185,24 +204,6 @@ void sortFrom(const SideListing& l, SortItem* first, SortItem* last, std::size_t
     finishRuns(l, first, last, depth);
 }
 
-// Runs job(0) to job(n - 1), on threads where they can be had.
-template <class Job> void onThreads(std::size_t n, const Job& job) {
-    std::vector<std::thread> threads;
-    threads.reserve(n);
-    std::size_t k = 1;
-    try {
-        for (; k < n; ++k)
-            threads.emplace_back(job, k);
-    } catch (const std::system_error&) {
-        // what found no thread is done here
-    }
-    for (std::size_t rest = k; rest < n; ++rest)
-        job(rest);
-    job(0);
-    for (std::thread& t : threads)
-        t.join();
-}
-
 // The first level in `parts` pieces at once: each piece sorted by its first key bytes,
 // the pieces merged pairwise, then the runs finished in pieces that end where a run ends.
 void sortInParts(const SideListing& l, std::vector<SortItem>& items, std::size_t parts) {
@@ -241,11 +242,91 @@ std::size_t sortParts(std::size_t names, unsigned threads) {
     return std::max<std::size_t>(1, std::min<std::size_t>(threads, names / kNamesPerPart));
 }
 
+// Rows of the keys from leftOrder[l0] and rightOrder[r0] on, up to l1 and r1.
+struct PairRange {
+    std::size_t l0, l1, r0, r1;
+    std::size_t size() const { return l1 - l0 + r1 - r0; }
+};
+
+// Below this many names a piece of the pairing costs more on its own thread than it saves.
+constexpr std::size_t kRowsPerPairPiece = 131072;
+
+template <class Rows>
+void pairRange(const SideListing& left, const std::vector<std::uint32_t>& leftOrder,
+               const SideListing& right, const std::vector<std::uint32_t>& rightOrder,
+               const PairRange& range, Rows& rows) {
+    std::size_t i = range.l0, j = range.r0;
+    while (i < range.l1 || j < range.r1) {
+        int c;
+        if (i == range.l1)
+            c = 1;
+        else if (j == range.r1)
+            c = -1;
+        else
+            c = compareKeys(left.name(leftOrder[i]), right.name(rightOrder[j]));
+        const Range lr = c <= 0 ? groupAt(left, leftOrder, i) : Range{i, i};
+        const Range rr = c >= 0 ? groupAt(right, rightOrder, j) : Range{j, j};
+        pairGroup(left, leftOrder, lr, right, rightOrder, rr, rows);
+        i = lr.second;
+        j = rr.second;
+    }
+}
+
+// `count` ranges that together cover both sides, each cut where a key begins on both, so
+// that no group of one key is split: the larger side is cut evenly (moved on to the start
+// of the next key), the other where its keys reach the same key.
+std::vector<PairRange> pairPieces(const SideListing& left, const std::vector<std::uint32_t>& lo,
+                                  const SideListing& right, const std::vector<std::uint32_t>& ro,
+                                  std::size_t count) {
+    const bool leftLeads = lo.size() >= ro.size();
+    const SideListing& lead = leftLeads ? left : right;
+    const SideListing& other = leftLeads ? right : left;
+    const std::vector<std::uint32_t>& leadOrder = leftLeads ? lo : ro;
+    const std::vector<std::uint32_t>& otherOrder = leftLeads ? ro : lo;
+    std::vector<std::size_t> leadCuts{0}, otherCuts{0};
+    for (std::size_t k = 1; k < count; ++k) {
+        std::size_t c = std::max(leadOrder.size() * k / count, leadCuts.back());
+        while (c > 0 && c < leadOrder.size() &&
+               sameKey(lead.name(leadOrder[c - 1]), lead.name(leadOrder[c])))
+            ++c;
+        std::size_t o = otherOrder.size();
+        if (c < leadOrder.size()) {
+            const std::string_view key = lead.name(leadOrder[c]);
+            o = std::size_t(
+                std::partition_point(
+                    otherOrder.begin() + std::ptrdiff_t(otherCuts.back()), otherOrder.end(),
+                    [&](std::uint32_t e) { return compareKeys(other.name(e), key) < 0; }) -
+                otherOrder.begin());
+        }
+        leadCuts.push_back(c);
+        otherCuts.push_back(o);
+    }
+    leadCuts.push_back(leadOrder.size());
+    otherCuts.push_back(otherOrder.size());
+    std::vector<PairRange> pieces;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t a0 = leadCuts[k], a1 = leadCuts[k + 1];
+        const std::size_t b0 = otherCuts[k], b1 = otherCuts[k + 1];
+        if (a0 == a1 && b0 == b1)
+            continue;
+        pieces.push_back(leftLeads ? PairRange{a0, a1, b0, b1} : PairRange{b0, b1, a0, a1});
+    }
+    if (pieces.empty())
+        pieces.push_back({0, lo.size(), 0, ro.size()});
+    return pieces;
+}
+
 } // namespace
 
-unsigned defaultSortThreads() {
+unsigned defaultSortThreads(unsigned usableCpus) {
     // Both sides sort at once, each with these.
-    return std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+    return std::clamp(usableCpus / 2, 1u, 4u);
+}
+
+unsigned defaultPairThreads(unsigned usableCpus) {
+    // The pairing runs once both sides are read, alone; past eight pieces the copying of
+    // the rows into one array is the larger part.
+    return std::clamp(usableCpus, 1u, 8u);
 }
 
 std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing, unsigned threads) {
@@ -266,25 +347,32 @@ std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing, unsigned t
 std::vector<ComparisonRow> pairSides(const SideListing& left,
                                      const std::vector<std::uint32_t>& leftOrder,
                                      const SideListing& right,
-                                     const std::vector<std::uint32_t>& rightOrder) {
+                                     const std::vector<std::uint32_t>& rightOrder,
+                                     unsigned threads) {
     std::vector<ComparisonRow> rows;
-    // Every name may stand alone: room for that spares copying the rows as they grow, and
-    // the part never written stays untouched (no resident memory in a large listing).
-    rows.reserve(leftOrder.size() + rightOrder.size());
-    std::size_t i = 0, j = 0;
-    while (i < leftOrder.size() || j < rightOrder.size()) {
-        int c;
-        if (i == leftOrder.size())
-            c = 1;
-        else if (j == rightOrder.size())
-            c = -1;
-        else
-            c = compareKeys(left.name(leftOrder[i]), right.name(rightOrder[j]));
-        const Range lr = c <= 0 ? groupAt(left, leftOrder, i) : Range{i, i};
-        const Range rr = c >= 0 ? groupAt(right, rightOrder, j) : Range{j, j};
-        pairGroup(left, leftOrder, lr, right, rightOrder, rr, rows);
-        i = lr.second;
-        j = rr.second;
+    const PairRange whole{0, leftOrder.size(), 0, rightOrder.size()};
+    const std::vector<PairRange> pieces = pairPieces(
+        left, leftOrder, right, rightOrder, piecesFor(whole.size(), threads, kRowsPerPairPiece));
+    if (pieces.size() == 1) {
+        // Every name may stand alone: room for that spares copying the rows as they grow,
+        // and the part never written stays untouched (no resident memory in a large listing).
+        rows.reserve(whole.size());
+        pairRange(left, leftOrder, right, rightOrder, whole, rows);
+    } else {
+        // Each piece counted, then written in its place: the rows are never held twice.
+        std::vector<std::size_t> from(pieces.size() + 1, 0);
+        onThreads(pieces.size(), [&](std::size_t p) {
+            RowPlace counted(nullptr);
+            pairRange(left, leftOrder, right, rightOrder, pieces[p], counted);
+            from[p + 1] = counted.count();
+        });
+        for (std::size_t p = 0; p < pieces.size(); ++p)
+            from[p + 1] += from[p];
+        rows.resize(from.back());
+        onThreads(pieces.size(), [&](std::size_t p) {
+            RowPlace place(rows.data() + from[p]);
+            pairRange(left, leftOrder, right, rightOrder, pieces[p], place);
+        });
     }
     if (rows.empty())
         rows.emplace_back();

@@ -8,21 +8,25 @@
 
 namespace quillfen {
 
-// Threads for one side's sort on this machine.
-unsigned defaultSortThreads();
+// Threads for one side's sort when the process may use `usableCpus` CPUs.
+unsigned defaultSortThreads(unsigned usableCpus);
+
+// Threads for the pairing of both sides.
+unsigned defaultPairThreads(unsigned usableCpus);
 
 // The entries of one side in match-key order, names of one key in byte order; a large
 // listing is sorted on up to `threads` threads, to the same order.
-std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing,
-                                          unsigned threads = defaultSortThreads());
+std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing, unsigned threads = 1);
 
 // Rows for two sorted sides. A key present once on each side makes one row. Where one
 // side holds several names of one key (a case-sensitive file system), every name gets a
 // row: exact partners share one, the rest pair in byte order, the surplus stands alone,
-// and the group's rows follow the byte order of their left (else right) names.
+// and the group's rows follow the byte order of their left (else right) names. Large sides
+// are paired in pieces on up to `threads` threads, to the same rows.
 std::vector<ComparisonRow> pairSides(const SideListing& left,
                                      const std::vector<std::uint32_t>& leftOrder,
                                      const SideListing& right,
-                                     const std::vector<std::uint32_t>& rightOrder);
+                                     const std::vector<std::uint32_t>& rightOrder,
+                                     unsigned threads = 1);
 
 } // namespace quillfen

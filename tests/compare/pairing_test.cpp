@@ -1,7 +1,11 @@
 // Sorting by match key and pairing the two sides into rows.
 #include "compare/pairing.h"
+#include "compare/parallel.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <new>
 
 namespace quillfen {
 namespace {
@@ -134,6 +138,65 @@ TEST(Pairing, ASortInPiecesIsTheSerialSort) {
     }
     for (const unsigned threads : {2u, 3u, 4u})
         EXPECT_EQ(sortByMatchKey(l, threads), serial) << threads << " threads";
+}
+
+// Pieces cut where a key begins on both sides: whatever the two sides hold, the rows are
+// those of one pass, groups of one key (case variants) never split between pieces.
+TEST(Pairing, PairingInPiecesGivesTheSerialRows) {
+    const std::vector<std::string> many = manyNames();
+    std::vector<std::string> everyThird, caseVariants, threeCases, oneCase;
+    // Every key in three letter cases, an odd number of them: an even cut falls inside a
+    // group.
+    for (int i = 0; i < 100001; ++i) {
+        for (const char* shape : {"name", "NAME", "Name"})
+            threeCases.push_back(shape + std::to_string(i));
+        oneCase.push_back("nAmE" + std::to_string(i));
+    }
+    for (std::size_t i = 0; i < many.size(); ++i) {
+        if (i % 3 == 0)
+            everyThird.push_back(many[i]);
+        if (i % 5 == 0)
+            caseVariants.push_back(matchKey(many[i]));
+    }
+    const struct {
+        const char* what;
+        std::vector<std::string> left, right;
+    } cases[] = {
+        {"same", many, many},
+        {"right a third", many, everyThird},
+        {"left a third", everyThird, many},
+        {"case variants", many, caseVariants},
+        {"left empty", {}, many},
+        {"right empty", many, {}},
+        {"three cases", threeCases, oneCase},
+        {"three cases right", oneCase, threeCases},
+    };
+    for (const auto& c : cases) {
+        const SideListing l = listingOf(c.left), r = listingOf(c.right);
+        const auto lo = sortByMatchKey(l), ro = sortByMatchKey(r);
+        const std::vector<ComparisonRow> serial = pairSides(l, lo, r, ro, 1);
+        for (const unsigned threads : {2u, 3u, 8u}) {
+            const std::vector<ComparisonRow> pieces = pairSides(l, lo, r, ro, threads);
+            ASSERT_EQ(pieces.size(), serial.size()) << c.what << ", " << threads << " threads";
+            for (std::size_t i = 0; i < serial.size(); ++i)
+                ASSERT_TRUE(pieces[i].entry == serial[i].entry)
+                    << c.what << ", " << threads << " threads, row " << i;
+        }
+    }
+}
+
+// A piece that fails (memory running out) fails the step on the calling thread, after
+// every other piece has finished with the data they share.
+TEST(Pairing, AFailingPieceIsThrownOnTheCallingThread) {
+    std::atomic<int> ran{0};
+    EXPECT_THROW(onThreads(6,
+                           [&](std::size_t k) {
+                               ++ran;
+                               if (k == 3)
+                                   throw std::bad_alloc();
+                           }),
+                 std::bad_alloc);
+    EXPECT_EQ(ran.load(), 6);
 }
 
 } // namespace

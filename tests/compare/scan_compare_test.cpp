@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,7 +49,8 @@ TEST(ScanDirectory, ListsFilesAndLinksToFilesOnly) {
     d.link("dangling", "nowhere");
     d.fifo("pipe");
     d.file("\xff\xfe-not-utf8", "ab", t);
-    const ScanResult r = ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*.*"));
+    const ScanResult r =
+        ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*.*"), systemTimeZone());
     ASSERT_FALSE(r.error);
     EXPECT_EQ(namesOf(r.listing), (std::vector<std::string>{"dangling", "plain.txt", "target.bin",
                                                             "tofile", "\xff\xfe-not-utf8"}));
@@ -66,7 +68,8 @@ TEST(ScanDirectory, ListsFilesAndLinksToFilesOnly) {
 TEST(ScanDirectory, SparseFileOfFiveGibibytesKeepsItsSize) {
     TempDir d;
     d.sparse("big.img", 5ULL << 30, 1000000000);
-    const ScanResult r = ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*"));
+    const ScanResult r =
+        ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*"), systemTimeZone());
     ASSERT_EQ(r.listing.size(), 1u);
     EXPECT_EQ(r.listing.entry(0).size, 5368709120ULL);
     EXPECT_EQ(fileCellText("big.img", r.listing.entry(0), Side::Left, colSize, DisplayFormats{}),
@@ -81,11 +84,11 @@ TEST(ScanDirectory, EachFileOnceHoweverManyItemsMatch) {
     d.file("b.doc");
     d.file("c.bak");
     d.file("D.TXT");
-    const ScanResult r =
-        ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*.*, *.txt,*.TXT"));
+    const ScanResult r = ScanDirectory(systemDirectoryReader(), d.path(),
+                                       FileSpecMatcher("*.*, *.txt,*.TXT"), systemTimeZone());
     EXPECT_EQ(r.listing.size(), 4u);
-    const ScanResult some =
-        ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*.txt, *.bak"));
+    const ScanResult some = ScanDirectory(systemDirectoryReader(), d.path(),
+                                          FileSpecMatcher("*.txt, *.bak"), systemTimeZone());
     EXPECT_EQ(namesOf(some.listing), (std::vector<std::string>{"D.TXT", "a.txt", "c.bak"}));
 }
 
@@ -360,7 +363,8 @@ TEST(ScanDirectory, ALinkIntoADirectoryTheUserMayNotSearchIsListed) {
     const std::string failure = test::inChild([&]() -> std::string {
         if (std::string why = test::becomeOtherUser(); !why.empty())
             return why;
-        const ScanResult r = ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*"));
+        const ScanResult r = ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*"),
+                                           systemTimeZone());
         if (r.error)
             return "error: " + r.error.message();
         if (namesOf(r.listing) != std::vector<std::string>{"into-closed", "plain"})
@@ -406,7 +410,8 @@ TEST(ScanDirectory, LargeDirectoriesListEveryFileOnceWithItsOwnFacts) {
     }
     for (const char* dup : {"Case", "CASE", "case", "cAsE"})
         left.file(dup);
-    const ScanResult r = ScanDirectory(systemDirectoryReader(), left.path(), FileSpecMatcher("*"));
+    const ScanResult r =
+        ScanDirectory(systemDirectoryReader(), left.path(), FileSpecMatcher("*"), systemTimeZone());
     ASSERT_FALSE(r.error);
     ASSERT_EQ(r.listing.size(), std::size_t(kFiles + 4));
     const auto names = namesOf(r.listing);
@@ -417,7 +422,7 @@ TEST(ScanDirectory, LargeDirectoriesListEveryFileOnceWithItsOwnFacts) {
             continue;
         const int k = std::stoi(n.substr(24));
         EXPECT_EQ(r.listing.entry(i).size, std::uint64_t(k % 17)) << n;
-        EXPECT_EQ(r.listing.entry(i).dosTime, toDosDateTime(1000000000 + k)) << n;
+        EXPECT_EQ(r.listing.entry(i).dosTime, toDosDateTime(1000000000 + k, systemTimeZone())) << n;
     }
 
     Workspace ws;
@@ -499,6 +504,46 @@ TEST(SideListing, ReorderMovesNamesWithTheirEntries) {
         EXPECT_EQ(l.name(i), names[want[i]]);
         EXPECT_EQ(l.entry(i).size, want[i]);
         EXPECT_EQ(l.entry(i).inode, want[i] + 100);
+    }
+}
+
+TEST(SideListing, ReorderRefusesWhatIsNoPermutationAndChangesNothing) {
+    SideListing l;
+    for (const char* n : {"a", "b", "c"})
+        l.add({n, 1, 0, 0, 0100644, kNoDosDate});
+    const std::vector<std::vector<std::uint32_t>> refused = {{0, 1}, {0, 0, 1}, {0, 1, 3}};
+    for (const auto& order : refused) {
+        EXPECT_THROW(l.reorder(order), std::invalid_argument);
+        EXPECT_EQ(l.name(0), "a");
+        EXPECT_EQ(l.name(2), "c");
+    }
+}
+
+// Large enough to be split over threads: the pieces must meet exactly, names and dates.
+TEST(SideListing, ThreadsReorderAndDateALargeListingAsOneThreadDoes) {
+    ScopedTimeZone tz("Europe/Berlin");
+    const TimeZone zone = systemTimeZone();
+    constexpr std::uint32_t kFiles = 300007;
+    SideListing serial;
+    std::vector<std::uint32_t> order(kFiles);
+    for (std::uint32_t i = 0; i < kFiles; ++i) {
+        const std::string name = "f" + std::string(i % 23, 'x') + std::to_string(i);
+        serial.add({name, i, 0, i, 0100644, kNoDosDate, 1600000000 + std::int64_t(i) * 977});
+        order[i] = std::uint32_t((std::uint64_t(i) * 7919) % kFiles); // a permutation
+    }
+    SideListing parallel = serial;
+    serial.fillDosTimes(zone, 1);
+    parallel.fillDosTimes(zone, 4);
+    serial.reorder(order, 1);
+    parallel.reorder(order, 4);
+    ASSERT_EQ(parallel.size(), serial.size());
+    for (std::uint32_t i = 0; i < kFiles; ++i) {
+        ASSERT_EQ(parallel.name(i), serial.name(i)) << i;
+        ASSERT_EQ(parallel.entry(i).inode, order[i]) << i;
+        ASSERT_EQ(parallel.entry(i).dosTime, serial.entry(i).dosTime) << i;
+        ASSERT_EQ(parallel.entry(i).dosTime,
+                  test::libcDosDateTime(1600000000 + std::int64_t(order[i]) * 977))
+            << i;
     }
 }
 

@@ -383,6 +383,32 @@ TEST(PrintLayout, DateAndTimeOfTheHeading) {
         EXPECT_EQ(printDateTimeText(c.when, *c.f), c.text);
 }
 
+// The heading's date and time are local in the formats' zone, whatever TZ the process
+// has: the zone was read once at start-up.
+TEST(PrintLayout, DateAndTimeOfTheHeadingInTheFormatsZone) {
+    const std::int64_t june19 = 898214400; // 19 June 1998 00:00 UTC
+    const struct {
+        const char* tz;
+        std::int64_t when;
+        const char* text;
+    } cases[] = {
+        {"America/New_York", june19 + 3 * 3600 + 59 * 60, "06/18/98  11:59pm"}, // EDT
+        {"America/New_York", june19 + 180 * 86400, "12/15/98  7:00pm"},         // EST
+        {"Australia/Lord_Howe", june19, "06/19/98  10:30am"},                   // +10:30
+        {"Australia/Lord_Howe", june19 + 200 * 86400, "01/05/99  11:00am"},     // +11
+        {"Asia/Kolkata", june19 + 18 * 3600 + 30 * 60, "06/20/98  12:00am"},
+    };
+    test::ScopedTimeZone process("UTC");
+    for (const auto& c : cases) {
+        DisplayFormats f;
+        {
+            test::ScopedTimeZone tz(c.tz);
+            f.timeZone = systemTimeZone();
+        }
+        EXPECT_EQ(printDateTimeText(c.when, f), c.text) << c.tz;
+    }
+}
+
 TEST(PrintLayout, TotalsCutBeforeTheSelection) {
     EXPECT_EQ(printedTotals(" 4 files; 26,322 bytes;  Selected: 1 files; 512 bytes"),
               " 4 files; 26,322 bytes");

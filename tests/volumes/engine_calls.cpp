@@ -139,7 +139,8 @@ ListedDir listDirectory(const std::string& dir) {
 }
 
 std::vector<std::string> comparedNames(const std::string& dir) {
-    const ScanResult scan = ScanDirectory(systemDirectoryReader(), dir, FileSpecMatcher("*.*"));
+    const ScanResult scan =
+        ScanDirectory(systemDirectoryReader(), dir, FileSpecMatcher("*.*"), systemTimeZone());
     std::vector<std::string> names;
     for (std::size_t i = 0; i < scan.listing.size(); ++i)
         names.emplace_back(scan.listing.name(i));
