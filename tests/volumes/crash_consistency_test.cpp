@@ -767,6 +767,10 @@ Order orderOf(const std::vector<Call>& calls, std::optional<std::size_t> end,
     std::map<std::string, bool> written; // by path: written by the run, true once flushed
     std::map<int, std::string> paths;    // by descriptor
     std::size_t lastIntoDestination = 0, destinationFlushed = 0;
+    // Committers run at once: a source is judged by when its own copy took its name, which
+    // an aside name made from the source's name leads back to.
+    std::map<std::string, std::size_t> placedAt; // by name in the destination
+    std::map<std::string, std::string> asideOf;  // an aside's path: the name it was taken from
     const auto pathOf = [&](const std::string& dirArg, const std::string& rel) {
         const std::string r = unquoted(rel);
         return normalised(!r.empty() && r.front() == '/' ? r : descriptor(dirArg).second + "/" + r);
@@ -823,8 +827,14 @@ Order orderOf(const std::vector<Call>& calls, std::optional<std::size_t> end,
                 else
                     ++order.trashed;
             }
-            if (parent == destination && !isEnginesOwn(to))
+            if (parent == destination && !isEnginesOwn(to)) {
                 lastIntoDestination = k;
+                placedAt[std::filesystem::path(to).filename().native()] = k;
+            }
+            if (isEnginesOwn(to) && !isEnginesOwn(from) &&
+                std::filesystem::path(from).parent_path() ==
+                    std::filesystem::path(to).parent_path())
+                asideOf[to] = std::filesystem::path(from).filename().native();
             std::optional<bool> moved, back;
             if (w != written.end())
                 moved = w->second;
@@ -842,8 +852,12 @@ Order orderOf(const std::vector<Call>& calls, std::optional<std::size_t> end,
             const std::string parent = std::filesystem::path(path).parent_path().native();
             // A moved source (taken aside in its own directory first) goes after the copy's
             // name is on the disk.
-            if (isEnginesOwn(path) && parent != destination && lastIntoDestination > 0 &&
-                destinationFlushed < lastIntoDestination)
+            std::size_t placed = lastIntoDestination;
+            if (const auto from = asideOf.find(path); from != asideOf.end())
+                if (const auto at = placedAt.find(from->second); at != placedAt.end())
+                    placed = at->second;
+            if (isEnginesOwn(path) && parent != destination && placed > 0 &&
+                destinationFlushed < placed)
                 fault(k, path + " is removed before " + destination + " was flushed");
             written.erase(path);
         }
