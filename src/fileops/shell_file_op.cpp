@@ -33,8 +33,8 @@ std::string failureMessage(FileOp operation, const std::vector<FileFailure>& fai
     for (std::size_t i = 0; i < failures.size() && i < kListedFailures; ++i)
         text += "\n" + failures[i].path + ": " + failures[i].reason;
     if (failures.size() > kListedFailures)
-        text += "\n" + fillText(uiText("FileOps", "... and %1 more"),
-                                {std::to_string(failures.size() - kListedFailures)});
+        (text += '\n') += fillText(uiText("FileOps", "... and %1 more"),
+                                   {std::to_string(failures.size() - kListedFailures)});
     return text;
 }
 

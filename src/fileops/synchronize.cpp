@@ -43,8 +43,8 @@ std::string conflictLines(const Workspace& ws, const SyncPlan& plan) {
         if (p.action != SyncAction::Conflict)
             continue;
         if (++listed > kListedConflicts) {
-            text += "\n" + fillText(uiText("FileOps", "... and %1 more"),
-                                    {std::to_string(count - kListedConflicts)});
+            (text += '\n') += fillText(uiText("FileOps", "... and %1 more"),
+                                       {std::to_string(count - kListedConflicts)});
             break;
         }
         const Comparison& c = ws.comparison;
