@@ -91,14 +91,24 @@ void TfrmMain::runFileCommand(const std::function<FileStep(Workspace&, FileOpsCo
     FileCommandOutcome outcome = std::move(step.outcome);
     done = std::move(outcome.done);
     showMessages(prompter(), outcome.messages);
-    // A directory gone since it was listed ends the command at its error, as a failure.
-    if (outcome.compareAgain && CompareDirectories() == CompareOutcome::CannotOpen)
-        return;
+    if (outcome.compareAgain) {
+        // The command's status follows the new rows, which clear the status bar; a
+        // directory gone since it was listed ends the command at its error, as a failure.
+        const auto status = [this, text = outcome.status] {
+            if (text)
+                setStatusText(*text);
+        };
+        const CompareOutcome compared = CompareDirectories(status);
+        if (compared != CompareOutcome::SameDirectory)
+            return;
+    }
     if (outcome.status)
         setStatusText(*outcome.status);
 }
 
 void TfrmMain::showFileCommandState() {
+    if (reading())
+        return; // the comparison after it shows the rows when they come
     const int rows = int(ws.comparison.rows.size());
     for (const Side s : kBothSides) {
         if (rows > 0)

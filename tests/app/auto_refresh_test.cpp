@@ -47,6 +47,7 @@ struct Rig : quillfen::test::WindowRig<HookedPrompter> {
         : WindowRig(fixture, std::move(seams)) {
         openBoth(fixture / "left", fixture / "right");
         w->cmdCompareClick();
+        compared();
     }
     void turnOn() {
         QAction* a = w->menuItem("RefreshAutomatically1");
@@ -378,6 +379,7 @@ void AutoRefreshTest::readsTheListedDirectoriesAndLeavesTheListsAlone() {
     Rig rig(fixture);
     rig.w->cboFilespec->setEditText("*.txt");
     rig.w->cmdCompareClick();
+    QVERIFY(rig.compared());
     QCOMPARE(rig.names(Side::Left), QStringList({"a.txt"}));
     rig.turnOn();
     // The user moves on in the list and the box without comparing.

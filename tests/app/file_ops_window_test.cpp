@@ -538,6 +538,7 @@ void FileOpsWindowTest::renameThroughTheDialog() {
     });
     rig.press(Qt::Key_F2);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(shownOld, QString::fromStdString(rig.left + "/a.txt"));
     QVERIFY(openAfterRefusal);
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
@@ -557,6 +558,7 @@ void FileOpsWindowTest::renameThroughTheDialog() {
     });
     rig.press(Qt::Key_F2);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(kept, QString("b.txt"));
     QCOMPARE(namesIn(rig.left), QStringList({"a.txt", "b.txt"}));
 
@@ -570,6 +572,7 @@ void FileOpsWindowTest::renameThroughTheDialog() {
     });
     rig.press(Qt::Key_F2);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(startText, QString());
     QCOMPARE(namesIn(rig.left), QStringList({"b.txt", "c.txt"}));
     QCOMPARE(readFile(rig.left + "/c.txt"), std::string("a"));
@@ -611,6 +614,7 @@ void FileOpsWindowTest::copyAnywhereToAHighlightedSubdirectory() {
     rig.prompter.answers = answers({Answer::Yes});
     rig.w->menuItem("CopyAnywhere1")->trigger();
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(caption, QString("Copy Anywhere"));
     QCOMPARE(heading, QString("Copy to:"));
     QCOMPARE(form->Dir1->directory(), fixture / "elsewhere");
@@ -631,6 +635,7 @@ void FileOpsWindowTest::copyAnywhereToAHighlightedSubdirectory() {
     });
     rig.w->menuItem("MoveAnywhere1")->trigger();
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(moveCaption, QString("Move Anywhere|Move to:"));
     QCOMPARE(highlighted, target);
     QCOMPARE(namesIn(rig.left), QStringList({"a.txt"}));
@@ -673,6 +678,7 @@ void FileOpsWindowTest::synchronizeThroughTheDialog() {
     rig.prompter.answers = answers({Answer::No});
     QTest::mouseClick(rig.w->cmdSynch, Qt::LeftButton);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(rig.prompter.questions.size(), std::size_t(1));
     QCOMPARE(rig.prompter.questions[0].text, "This process will copy: \n\n1 files\nFrom " +
                                                  rig.left + " To " + rig.right +
@@ -695,6 +701,7 @@ void FileOpsWindowTest::synchronizeThroughTheDialog() {
     rig.prompter.answers = answers({Answer::Yes});
     rig.w->menuItem("Synchronize1")->trigger();
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QVERIFY(keptItem);
     QCOMPARE(rig.prompter.seen.value(1).section('|', 0, 1),
              QString("a-left.txt,n.txt|b-right.txt,o.txt"));
@@ -712,6 +719,7 @@ void FileOpsWindowTest::synchronizeThroughTheDialog() {
     driver.whenShown("frmSynch", [&](QWidget*) { form->close(); });
     rig.w->menuItem("Synchronize1")->trigger();
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(rig.prompter.questions.size(), std::size_t(2));
     QVERIFY(driver.missed.isEmpty());
 }
@@ -751,6 +759,7 @@ void FileOpsWindowTest::cancelInTheProgressDialogKeepsTheDestination() {
     rig.prompter.answers = answers({Answer::Yes});
     rig.press(Qt::Key_F8, Qt::ControlModifier);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QVERIFY(driver.missed.isEmpty());
     QCOMPARE(caption, QString("Copy"));
     QCOMPARE(fileLine, QString::fromStdString("Copying " + rig.left + "/2-large.bin"));
@@ -798,6 +807,7 @@ void renameByKeys(Rig& rig, const QString& from, const QString& to) {
     });
     rig.press(Qt::Key_F2);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QVERIFY(rig.backToWindow());
 }
 
@@ -998,6 +1008,7 @@ void FileOpsWindowTest::undoOfAMoveIsCancelledInItsProgressDialog() {
     });
     rig.press(Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QVERIFY(driver.missed.isEmpty());
     QVERIFY(trash.waitedWith);
     QCOMPARE(caption, QString("Undo"));
@@ -1081,6 +1092,7 @@ void FileOpsWindowTest::theUndoItemNamesTheLastCommand() {
     rig.prompter.answers = answers({Answer::Yes});
     QTest::mouseClick(rig.w->cmdSynch, Qt::LeftButton);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(rig.prompter.messages.size(), std::size_t(0));
     QCOMPARE(item(), QString("&Undo Synchronize of 2 Files|Undo Synchronize of 2 Files"));
 }

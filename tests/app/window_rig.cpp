@@ -34,6 +34,10 @@ bool postedEventsDelivered() {
     return QTest::qWaitFor([&] { return marker.reached; });
 }
 
+bool comparisonEnded(TfrmMain& w) {
+    return QTest::qWaitFor([&w] { return !w.reading(); }, 30000);
+}
+
 LocaleFormats UsLocale::formats() {
     return {",", "M/d/yy", "h:mm AP"};
 }
@@ -103,8 +107,11 @@ bool MainWindowRig::compare() {
     if (!active())
         return false;
     QTest::keyClick(w, Qt::Key_F5);
-    listed();
-    return w->workspace().compared;
+    return compared() && w->workspace().compared;
+}
+
+bool MainWindowRig::compared() {
+    return comparisonEnded(*w) && listed();
 }
 
 QModelIndex MainWindowRig::index(Side side, int row, Column col) const {
@@ -170,6 +177,8 @@ void MainWindowRig::clickBox(Side side, int row) {
 void MainWindowRig::press(int key, Qt::KeyboardModifiers mods) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
     QTest::keyClick(target, Qt::Key(key), mods);
+    if (w->reading())
+        compared();
 }
 
 } // namespace quillfen::test
