@@ -356,6 +356,7 @@ void AutoRefreshTest::anOperationsOwnChangesAreNotRefreshedAgain() {
     rig.clickBox(Side::Left, 0);
     rig.prompter.answers = {Answer::Yes};
     rig.w->menuItem("Copy1")->trigger();
+    QVERIFY(rig.compared());
     QVERIFY(fs::exists(fixture / "right/a.txt"));
     QCOMPARE(rig.rowOf(Side::Right, "a.txt"), 0); // compared again by the command itself
     const QString said = rig.status();

@@ -417,13 +417,14 @@ void FileOpsWindowTest::aCopyWorksUnderTheHourglassThenComparesInOneReset() {
     engine.watch(rig.w);
     rig.clickBox(Side::Left, "a.txt");
 
-    // The work under the hourglass with its status shown, then the comparison swaps its
-    // rows in with one reset of each model, and the status comes last.
+    // The work under the hourglass with its status shown, then the comparison: one reset of
+    // each model lets the old rows go while it reads, one brings the new, and the status
+    // comes last.
     rig.prompter.answers = answers({Answer::Yes});
     rig.press(Qt::Key_F8, Qt::ControlModifier);
     QCOMPARE(engine.duringWork, QStringList({"Copying files|hourglass"}));
-    QCOMPARE(engine.resets.begun, 2);
-    QCOMPARE(engine.resets.ended, 2);
+    QCOMPARE(engine.resets.begun, 4);
+    QCOMPARE(engine.resets.ended, 4);
     QCOMPARE(rig.fileNames(Side::Right), QStringList({"a.txt"}));
     QCOMPARE(rig.status(), QString("Files copied"));
 
@@ -438,7 +439,7 @@ void FileOpsWindowTest::aCopyWorksUnderTheHourglassThenComparesInOneReset() {
     QCOMPARE(rig.prompter.messages[0].text,
              "These files could not be copied:\n" + rig.left + "/a.txt: Input/output error");
     QCOMPARE(rig.prompter.messages[1].text, std::string("Error copying files"));
-    QCOMPARE(engine.resets.begun, 2);
+    QCOMPARE(engine.resets.begun, 4);
     QCOMPARE(rig.marked(Side::Left), QStringList({"a.txt"}));
     QCOMPARE(rig.status(), QString("Copying files"));
 }
