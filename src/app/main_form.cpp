@@ -461,11 +461,15 @@ void TfrmMain::setUpFocus() {
 // The commands that work on the rows: while a comparison is read they wait, disabled, and
 // come back as their own rules have them meanwhile.
 void TfrmMain::connectReading() {
-    static constexpr const char* kWaitForTheRows[] = {
-        "Print1", "ExporttoCSVFile1", "Copy1",   "Move1",        "Delete1",
-        "CopyAnywhere1", "MoveAnywhere1", "Synchronize1", "SwapSides1", "Undo1",
-        "Open2",  "Copy2",            "Move2",   "Delete2",      "Rename2",
-        "VersionInfo1", "CRCCheck1", "CompareFiles1"};
+    static constexpr const char* kWaitForTheRows[] = {"Print1",        "ExporttoCSVFile1",
+                                                      "Copy1",         "Move1",
+                                                      "Delete1",       "CopyAnywhere1",
+                                                      "MoveAnywhere1", "Synchronize1",
+                                                      "SwapSides1",    "Undo1",
+                                                      "Open2",         "Copy2",
+                                                      "Move2",         "Delete2",
+                                                      "Rename2",       "VersionInfo1",
+                                                      "CRCCheck1",     "CompareFiles1"};
     waitForRows_ = new QActionGroup(this);
     waitForRows_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     for (const char* name : kWaitForTheRows)

@@ -209,8 +209,8 @@ void timeComparisonStalls(TfrmMain& w) {
         settle(20);
         failed = failed || took < 0;
         char buf[160];
-        std::snprintf(buf, sizeof buf, "%s%s %.3f s (stall %.3f s)", line.empty() ? "" : ", ",
-                      name, took, stalls.sinceSeconds());
+        std::snprintf(buf, sizeof buf, "%s%s %.3f s (stall %.3f s)", line.empty() ? "" : ", ", name,
+                      took, stalls.sinceSeconds());
         line += buf;
     };
     const auto trigger = [&w](const char* item) {
@@ -246,9 +246,11 @@ void timeComparisonStalls(TfrmMain& w) {
         true);
     std::remove((left + "/" + made).c_str());
     std::remove((right + "/" + made).c_str());
-    std::fprintf(stderr, "quillfen: comparisons of %d rows from the event loop: %s; longest stall %.3f s%s\n",
-                 w.grdFiles1->model()->rowCount(), line.c_str(), stalls.longestSeconds(),
-                 failed ? "; a comparison did not end" : "");
+    std::fprintf(
+        stderr,
+        "quillfen: comparisons of %d rows from the event loop: %s; longest stall %.3f s%s\n",
+        w.grdFiles1->model()->rowCount(), line.c_str(), stalls.longestSeconds(),
+        failed ? "; a comparison did not end" : "");
 }
 
 void timeMarks(TfrmMain& w, int times) {

@@ -32,11 +32,10 @@ namespace {
 template <class Reader> struct ReaderSeam { Reader reader; };
 
 // A window over fixture/left and fixture/right whose directory reading is the test's.
-template <class Reader>
-struct Rig : ReaderSeam<Reader>, quillfen::test::WindowRig<> {
+template <class Reader> struct Rig : ReaderSeam<Reader>, quillfen::test::WindowRig<> {
     explicit Rig(const TempDir& fixture)
-        : WindowRig(fixture, seams(ReaderSeam<Reader>::reader)),
-          left(fixture / "left"), right(fixture / "right") {
+        : WindowRig(fixture, seams(ReaderSeam<Reader>::reader)), left(fixture / "left"),
+          right(fixture / "right") {
         openBoth(left, right);
     }
     static quillfen::test::RigSeams seams(DirectoryReader& r) {
