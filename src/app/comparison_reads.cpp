@@ -112,15 +112,15 @@ void ComparisonReads::run(const std::shared_ptr<Job>& job, const Read& read) {
             arrived.failure = std::current_exception();
         }
     }
+    std::optional<Arrived> kept(std::move(arrived));
     bool handOn = false;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         handOn = !job->stop && job->number == latest_;
         if (handOn)
-            arrived_ = std::move(arrived);
+            arrived_.swap(kept);
     }
-    arrived.rows.reset(); // an overtaken read's rows go on this thread
-    arrived.failure = nullptr;
+    kept.reset(); // an overtaken read's rows go on this thread
     // The call carries nothing: what it hands over is ordered by the lock above.
     if (handOn)
         QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);

@@ -609,7 +609,7 @@ bool TfrmMain::rowsInUse() const {
            QApplication::activePopupWidget() != nullptr;
 }
 
-void TfrmMain::readArrived(std::exception_ptr failure, std::optional<ComparisonRead> rows) {
+void TfrmMain::readArrived(const std::exception_ptr& failure, std::optional<ComparisonRead> rows) {
     if (!underWay_)
         return;
     if (failure) {
@@ -667,7 +667,7 @@ void TfrmMain::showArrivedRows(ComparisonRead&& rows) {
         done.then();
 }
 
-void TfrmMain::readFailed(std::exception_ptr failure) {
+void TfrmMain::readFailed(const std::exception_ptr& failure) {
     ReadUnderWay done = std::move(*underWay_);
     underWay_.reset();
     done.run.abandon(ws);

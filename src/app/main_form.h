@@ -268,10 +268,10 @@ private:
     // The read of `run` begun, overtaking any under way; a refresh shows as one.
     void startRead(ComparisonPipeline run, std::function<void()> then, bool refresh);
     void showReading(bool released); // the status, the file specification, the emptied lists
-    void readArrived(std::exception_ptr failure, std::optional<ComparisonRead> rows);
+    void readArrived(const std::exception_ptr& failure, std::optional<ComparisonRead> rows);
     void showArrivedRows(ComparisonRead&& rows);
     void showHeldRows();
-    void readFailed(std::exception_ptr failure);
+    void readFailed(const std::exception_ptr& failure);
     void enterReading(bool hourglass);
     void leaveReading();
     // A command, a dialog or a menu works on the rows shown: a refresh leaves them alone.
