@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -72,6 +73,7 @@ private slots:
     void whatTheUserChangesDuringTheReadStaysTheirs();
     void theCommandAfterAFileCommandShowsItsStatusWithTheNewRows();
     void aReadThatFailsGivesTheWindowBack();
+    void aRefreshsRowsWaitForTheDialogOpenedDuringItsRead();
     void closingTheWindowDuringTheReadIsSafe();
 
 private:
@@ -267,6 +269,45 @@ void ReadingWindowTest::aReadThatFailsGivesTheWindowBack() {
     rig.reader.throwing.clear();
     QVERIFY(rig.compare());
     QCOMPARE(rig.names(Side::Left), QStringList({"a.txt"}));
+}
+
+void ReadingWindowTest::aRefreshsRowsWaitForTheDialogOpenedDuringItsRead() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    fixture.file("left/a.txt", "a");
+    HeldRig rig(fixture);
+    QVERIFY(rig.compare());
+    rig.w->menuItem("RefreshAutomatically1")->trigger();
+    QVERIFY(rig.w->menuItem("RefreshAutomatically1")->isChecked());
+
+    // A change, and the refresh reads in the background: no hourglass, no status of its own.
+    rig.reader.holdNext(rig.left);
+    fixture.file("left/b.txt", "b");
+    // The change reaches the window through its event loop, which runs while this waits.
+    QVERIFY(QTest::qWaitFor([&] { return rig.reader.waiting(); }, 30000));
+    QVERIFY(rig.w->reading());
+    QVERIFY(!rig.hourglass());
+    QCOMPARE(rig.status(), QString());
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.txt"})); // the rows shown stay meanwhile
+    QVERIFY(!rig.enabled("Copy1"));
+    rig.clickBox(Side::Left, 0); // marks are the user's, and come over to the new rows
+
+    // A dialog opens before the rows come: they wait until it closes.
+    QDialog dialog(rig.w);
+    dialog.setModal(true);
+    dialog.show();
+    QTRY_VERIFY(QApplication::activeModalWidget() == &dialog);
+    rig.reader.release();
+    QVERIFY(QTest::qWaitFor([&] { return rig.reader.ended(rig.left) == 2; }));
+    QVERIFY(quillfen::test::postedEventsDelivered());
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.txt"}));
+    QVERIFY(rig.w->reading());
+    dialog.close();
+    QVERIFY(QTest::qWaitFor([&] { return !rig.w->reading(); }, 30000));
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.txt", "b.txt"}));
+    QVERIFY(rig.marked(Side::Left, 0));
+    QCOMPARE(rig.status(), QString("Refreshed"));
+    QVERIFY(rig.enabled("Copy1"));
 }
 
 void ReadingWindowTest::closingTheWindowDuringTheReadIsSafe() {

@@ -29,6 +29,11 @@ public:
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return waiting_; });
     }
+    // Whether the held listing waits now (for a wait that keeps the event loop running).
+    bool waiting() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return waiting_ && !released_;
+    }
     void release() {
         const std::lock_guard<std::mutex> lock(mutex_);
         released_ = true;
