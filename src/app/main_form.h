@@ -130,8 +130,9 @@ public:
     CompareOutcome runComparison(ComparisonPipeline run, std::function<void()> then = {});
     // A comparison is being read: the commands that work on its rows wait for them.
     bool reading() const { return underWay_.has_value(); }
-    // `quillfen LEFT RIGHT`: both sides on these directories, compared at once. Each list
-    // reads its subdirectories once, when the comparison opens it.
+    // `quillfen LEFT RIGHT`: both sides on these directories, their comparison begun at once
+    // and read off the window's thread like any other. Each list reads its subdirectories
+    // once, when the comparison opens it.
     void compareAtStart(const PerSide<std::string>& directories);
     // `quillfen DIR`: the left side opened on DIR, nothing compared.
     void openAtStart(const std::string& left);
