@@ -47,6 +47,7 @@ struct Rig : quillfen::test::WindowRig<HookedPrompter> {
         : WindowRig(fixture, std::move(seams)) {
         openBoth(fixture / "left", fixture / "right");
         w->cmdCompareClick();
+        compared();
     }
     void turnOn() {
         QAction* a = w->menuItem("RefreshAutomatically1");
@@ -355,6 +356,7 @@ void AutoRefreshTest::anOperationsOwnChangesAreNotRefreshedAgain() {
     rig.clickBox(Side::Left, 0);
     rig.prompter.answers = {Answer::Yes};
     rig.w->menuItem("Copy1")->trigger();
+    QVERIFY(rig.compared());
     QVERIFY(fs::exists(fixture / "right/a.txt"));
     QCOMPARE(rig.rowOf(Side::Right, "a.txt"), 0); // compared again by the command itself
     const QString said = rig.status();
@@ -378,6 +380,7 @@ void AutoRefreshTest::readsTheListedDirectoriesAndLeavesTheListsAlone() {
     Rig rig(fixture);
     rig.w->cboFilespec->setEditText("*.txt");
     rig.w->cmdCompareClick();
+    QVERIFY(rig.compared());
     QCOMPARE(rig.names(Side::Left), QStringList({"a.txt"}));
     rig.turnOn();
     // The user moves on in the list and the box without comparing.
