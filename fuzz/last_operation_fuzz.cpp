@@ -1,0 +1,25 @@
+// Fuzz target: Undo's record of the last operation as the next run reads it. A refusal says
+// why; whatever is read is written back byte for byte, so nothing the program did not
+// write is ever acted on.
+#include "fileops/last_operation.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::string why;
+    const std::optional<quillfen::LastOperation> op = quillfen::decodeLastOperation(bytes, why);
+    if (!op) {
+        if (why.empty())
+            __builtin_trap(); // a refusal says why
+        return 0;
+    }
+    if (op->done.empty() || quillfen::encodeLastOperation(*op) != bytes)
+        __builtin_trap(); // what is read is what was written
+    for (const quillfen::DoneFile& d : op->done)
+        if (d.path.empty() || d.path[0] != '/' || d.path.find('\0') != std::string::npos)
+            __builtin_trap(); // Undo acts only on absolute paths the system reads whole
+    return 0;
+}
