@@ -173,6 +173,8 @@ public:
         if (at_ >= body_.size())
             return std::nullopt;
         const std::size_t end = body_.find('\n', at_);
+        if (end == std::string_view::npos)
+            return std::nullopt; // no whole line
         const std::string_view l = body_.substr(at_, end - at_);
         if (l.size() <= key.size() || !l.starts_with(key) || l[key.size()] != ' ')
             return std::nullopt;

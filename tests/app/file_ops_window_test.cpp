@@ -836,21 +836,26 @@ void FileOpsWindowTest::undoOfACopyOutlivesTheWindow() {
         QCOMPARE(rig.undoItem(), QString("&Undo Copy of 2 Files"));
     }
     {
-        Rig rig(fixture, UndoRecord::Stored);
+        // Opened as the program opens without arguments: both lists on one directory, nothing
+        // compared; Ctrl+Z at once.
+        quillfen::test::RigSeams seams;
+        seams.freshUndo = false;
+        quillfen::test::WindowRig<WitnessPrompter> rig(fixture, seams);
         QAction* undo = rig.w->menuItem("Undo1");
-        QCOMPARE(rig.undoItem(), QString("&Undo Copy of 2 Files"));
+        QCOMPARE(undo->text(), QString("&Undo Copy of 2 Files"));
         QVERIFY(undo->isEnabled());
-        QVERIFY(rig.compare());
-        undo->trigger();
+        QVERIFY(rig.active());
+        rig.press(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(rig.compared());
-        QCOMPARE(rig.status(), QString(kUndoneText));
+        QCOMPARE(rig.w->StatusText->text(), QString(kUndoneText));
         QVERIFY(rig.prompter.messages.empty());
-        QCOMPARE(namesIn(rig.right), QStringList({"outlives-replaced.txt"}));
-        QCOMPARE(readFile(rig.right + "/outlives-replaced.txt"), std::string("older, longer"));
-        QCOMPARE(mtimeOf(rig.right + "/outlives-replaced.txt"), t0);
+        const std::string right = fixture / "right";
+        QCOMPARE(namesIn(right), QStringList({"outlives-replaced.txt"}));
+        QCOMPARE(readFile(right + "/outlives-replaced.txt"), std::string("older, longer"));
+        QCOMPARE(mtimeOf(right + "/outlives-replaced.txt"), t0);
         QCOMPARE(readFile(trashed("outlives-new.txt")), std::string("new"));
         QVERIFY(!undo->isEnabled());
-        QCOMPARE(rig.undoItem(), QString("&Undo Last Operation"));
+        QCOMPARE(undo->text(), QString("&Undo Last Operation"));
         QVERIFY(!exists(lastOperationFile()));
     }
     Rig again(fixture, UndoRecord::Stored);
@@ -1310,6 +1315,13 @@ void FileOpsWindowTest::undoOfAMoveIsCancelledInItsProgressDialog() {
     // What the Cancel stopped is still to undo, under the same name.
     QVERIFY(rig.w->menuItem("Undo1")->isEnabled());
     QCOMPARE(rig.undoItem(), QString("&Undo Move of 2 Files"));
+    // And kept so for the next window.
+    std::string why;
+    const std::optional<LastOperation> kept =
+        decodeLastOperation(readFile(lastOperationFile()), why);
+    QVERIFY2(kept.has_value(), why.c_str());
+    QCOMPARE(kept->kind, UndoKind::Move);
+    QCOMPARE(kept->done.size(), std::size_t(2));
 
     trash.heldFile.clear();
     QVERIFY(rig.backToWindow());
@@ -1318,6 +1330,7 @@ void FileOpsWindowTest::undoOfAMoveIsCancelledInItsProgressDialog() {
     QCOMPARE(namesIn(rig.right), QStringList());
     QCOMPARE(rig.status(), QString(kUndoneText));
     QVERIFY(!rig.w->menuItem("Undo1")->isEnabled());
+    QVERIFY(!exists(lastOperationFile()));
 }
 
 void FileOpsWindowTest::theUndoItemNamesTheLastCommand() {

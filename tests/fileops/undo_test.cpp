@@ -179,6 +179,19 @@ TEST_P(UndoEach, UndoesTheSameFromTheRecordKeptBetweenRuns) {
 INSTANTIATE_TEST_SUITE_P(Operations, UndoEach, ::testing::ValuesIn(kOperations),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A window opened on a record that an earlier run kept may undo it before it compares.
+TEST_F(UndoTest, BeforeAnyComparisonTheRecordIsUndoneAndNothingIsCompared) {
+    markLeft();
+    runCopy();
+    ws.compared = false;
+    const int comparesBefore = view.compares;
+    undo();
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(view.compares, comparesBefore);
+    EXPECT_EQ(ws.statusText, kUndoneText);
+    EXPECT_EQ(contentsOf(right.path()), rightBefore);
+}
+
 TEST_F(UndoTest, WithNothingRecordedNothingHappensAndTheStatusSaysSo) {
     ws.statusText = "before";
     undo();
