@@ -509,6 +509,14 @@ To the trash from %3
         <source>Synchronization complete; %1 conflicting files were left as they are</source>
         <translation>اكتملت المزامنة؛ تُركت %1 ملفات متعارضة كما هي</translation>
     </message>
+    <message>
+        <source>The record of the last operation cannot be read, so nothing can be undone: %1</source>
+        <translation>تعذّرت قراءة سجل آخر عملية، لذا لا يمكن التراجع عن شيء: %1</translation>
+    </message>
+    <message>
+        <source>The last operation changed since this window showed it: another Quillfen has done or undone one. Nothing was undone.</source>
+        <translation>تغيّرت آخر عملية منذ أن عرضتها هذه النافذة: نفّذ برنامج Quillfen آخر عملية أو تراجع عنها. لم يتم التراجع عن شيء.</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>

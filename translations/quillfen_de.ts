@@ -509,6 +509,14 @@ Aus %3 in den Papierkorb
         <source>Synchronization complete; %1 conflicting files were left as they are</source>
         <translation>Synchronisierung abgeschlossen; %1 Dateien im Konflikt blieben, wie sie sind</translation>
     </message>
+    <message>
+        <source>The record of the last operation cannot be read, so nothing can be undone: %1</source>
+        <translation>Der Eintrag des letzten Vorgangs kann nicht gelesen werden, daher kann nichts rückgängig gemacht werden: %1</translation>
+    </message>
+    <message>
+        <source>The last operation changed since this window showed it: another Quillfen has done or undone one. Nothing was undone.</source>
+        <translation>Der letzte Vorgang hat sich geändert, seit dieses Fenster ihn zeigte: Ein anderes Quillfen hat einen ausgeführt oder rückgängig gemacht. Nichts wurde rückgängig gemacht.</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>

@@ -509,6 +509,14 @@ To the trash from %3
         <source>Synchronization complete; %1 conflicting files were left as they are</source>
         <translation>Synchronisation terminée ; %1 fichiers en conflit sont restés tels quels</translation>
     </message>
+    <message>
+        <source>The record of the last operation cannot be read, so nothing can be undone: %1</source>
+        <translation>L’enregistrement de la dernière opération est illisible, rien ne peut donc être annulé : %1</translation>
+    </message>
+    <message>
+        <source>The last operation changed since this window showed it: another Quillfen has done or undone one. Nothing was undone.</source>
+        <translation>La dernière opération a changé depuis que cette fenêtre l’a affichée : un autre Quillfen en a effectué ou annulé une. Rien n’a été annulé.</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>

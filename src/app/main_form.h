@@ -68,6 +68,7 @@ struct FileStep;
 class PrintSetupDialog;
 enum class UndoKind;
 class SaveDialog;
+struct StoredOperation;
 class TfrmAbout;
 class TfrmAnywhere;
 class TfrmExclusions;
@@ -183,6 +184,9 @@ public:
     void Undo1Click();
     void KeepReplaced1Click();
     const OperationRecord& lastOperation() const { return lastOperation_; }
+    // Undo's record as the state directory keeps it, read once the window is made: what the
+    // last window or `quillfen --sync` did is offered to undo.
+    void loadLastOperation();
     // Compare Contents (contents_commands.cpp): after each comparison its pairs of equal
     // size are read in the background, the verdicts shown in batches.
     void CompareContents1Click();
@@ -305,7 +309,12 @@ private:
     // where it did nothing; a command that tried none (a No) leaves the last one.
     void keepOperation(OperationRecord done, bool tried, std::optional<UndoKind> kind,
                        std::optional<RememberedStateUndo> stateUndo = std::nullopt);
-    void showUndoItem(); // the Undo item names what it would take back
+    void showUndoItem();                              // the Undo item names what it would take back
+    void showStoredOperation(StoredOperation stored); // becomes the record shown
+    // The stored record becomes the one shown when another Quillfen wrote it since; true
+    // when it did.
+    bool followStore();
+    void storeShownOperation();
     void startWatching();
     void stopWatching();
     void watchSides(const PerSide<std::string>& directories);
@@ -347,10 +356,13 @@ private:
     std::map<std::string, QAction*> menuItems_;
     std::set<const QAction*> overTextBoxes_; // see passesTextBoxes
     std::unique_ptr<FileCommands> fileCommands_;
-    OperationRecord lastOperation_; // what Undo takes back; one level, never stored
-    UndoKind lastOperationKind_{};  // and what it calls it
+    OperationRecord lastOperation_;                    // what Undo takes back; one level
+    UndoKind lastOperationKind_{};                     // and what it calls it
     std::optional<RememberedStateUndo> lastStateUndo_; // a Synchronize's stored state before it
-    DirectoryWatcher* watcher_ = nullptr;              // while Refresh Automatically is on
+    // The state directory's record as this window last wrote or read it (empty: no file);
+    // none when its own could not be stored.
+    std::optional<std::string> lastOperationStored_;
+    DirectoryWatcher* watcher_ = nullptr; // while Refresh Automatically is on
     QTimer* refreshTimer_ = nullptr;
     AutoRefresh autoRefresh_;
     bool refreshHeldBack_ = false;

@@ -75,6 +75,7 @@ Forms createForms(const MainServices& services) {
         std::make_unique<TfrmAnywhere>(owner, *services.subdirectories, *services.volumes, here,
                                        services.prompter, *services.reader);
     owner->frmAnywhere = forms.frmAnywhere.get();
+    owner->loadLastOperation();
     return forms;
 }
 

@@ -1,7 +1,9 @@
 // quillfen --sync: the window's Synchronize without a window, on the same plan and engine,
-// with the pair's remembered state; --dry-run prints the plan and changes nothing.
+// with the pair's remembered state; --dry-run prints the plan and changes nothing. A run
+// that did something is kept as the last operation, which the next window can undo.
 #include "app/command_line.h"
 #include "compare/workspace.h"
+#include "fileops/last_operation.h"
 #include "fileops/synchronize.h"
 #include "platform/file_operation.h"
 #include "platform/file_writer.h"
@@ -154,11 +156,21 @@ int runSyncCommand(const CommandLine& cl) {
                             ": left as it is: " + reasonText(p.reason, p.side));
         FileCommandOutcome out;
         rememberRun(ctx, ws, plan, run, out);
+        // A run that did nothing leaves the last operation as it was, a window's included.
+        std::string recordError;
+        const bool recordKept =
+            run.done.empty() ||
+            storeLastOperation(states, {UndoKind::Synchronize, run.done, out.stateUndo},
+                               recordError);
+        if (!recordKept)
+            reportError("what this run did cannot be kept for Undo: " + recordError);
         if (!out.stateUndo) {
             for (const Message& m : out.messages)
                 reportError(m.text);
             return 2;
         }
+        if (!recordKept)
+            return 2;
         if (err) {
             reportError("Error writing to standard output\n" + err.message());
             return 2;

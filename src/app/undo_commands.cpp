@@ -1,11 +1,15 @@
 // Undo Last Operation and Keep Replaced Files in Trash: the window keeps the record of the
 // last file command that tried anything, names it in the Undo item, and hands it to the
-// logic to take back.
+// logic to take back. The record is kept in the state directory too, so that it outlives
+// the window and the window can take back what `quillfen --sync` or another window did:
+// the last one written is the one offered.
 #include "app/file_commands.h"
 #include "app/main_form.h"
+#include "fileops/last_operation.h"
 #include "fileops/undo.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include <utility>
 
@@ -33,7 +37,54 @@ void TfrmMain::connectUndoCommands() {
     fileCommands_->ctx.states = services_.stateStore;
     setMenuHandler("KeepReplaced1", [this] { KeepReplaced1Click(); });
     setMenuHandler("Undo1", [this] { Undo1Click(); });
+    // The item names what another Quillfen did since, once its menu opens.
+    for (QObject* holder : menuItem("Undo1")->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(holder))
+            connect(menu, &QMenu::aboutToShow, this,
+                    [this] { guarded([this] { followStore(); }); });
     showUndoItem(); // nothing done yet
+}
+
+void TfrmMain::loadLastOperation() {
+    StoredOperation stored = readLastOperation(*services_.stateStore);
+    const std::string problem = stored.problem;
+    showStoredOperation(std::move(stored));
+    // Never more than a word in the status bar: the window works without it.
+    if (!problem.empty())
+        setStatusText(fillText(uiText("FileOps", kUnreadableRecordText), {problem}));
+}
+
+void TfrmMain::showStoredOperation(StoredOperation stored) {
+    if (stored.readable)
+        lastOperationStored_ = std::move(stored.bytes);
+    else
+        lastOperationStored_.reset();
+    if (stored.operation) {
+        lastOperation_ = std::move(stored.operation->done);
+        lastOperationKind_ = stored.operation->kind;
+        lastStateUndo_ = std::move(stored.operation->stateUndo);
+    } else {
+        lastOperation_.clear();
+        lastStateUndo_.reset();
+    }
+    showUndoItem();
+}
+
+bool TfrmMain::followStore() {
+    // A record this window could not store is its own alone: no other one replaces it.
+    if (!lastOperationStored_ && !lastOperation_.empty())
+        return false;
+    StoredOperation now = readLastOperation(*services_.stateStore);
+    if (now.readable && lastOperationStored_ && now.bytes == *lastOperationStored_)
+        return false;
+    showStoredOperation(std::move(now));
+    return true;
+}
+
+void TfrmMain::storeShownOperation() {
+    std::string error;
+    lastOperationStored_ = storeLastOperation(
+        *services_.stateStore, {lastOperationKind_, lastOperation_, lastStateUndo_}, error);
 }
 
 void TfrmMain::keepOperation(OperationRecord done, bool tried, std::optional<UndoKind> kind,
@@ -45,6 +96,7 @@ void TfrmMain::keepOperation(OperationRecord done, bool tried, std::optional<Und
         lastStateUndo_ = std::move(stateUndo);
         if (kind)
             lastOperationKind_ = *kind;
+        storeShownOperation();
     }
     showUndoItem();
 }
@@ -61,6 +113,19 @@ void TfrmMain::showUndoItem() {
 void TfrmMain::Undo1Click() {
     if (lastOperation_.empty())
         return;
+    // Only the record this window shows is taken back: another Quillfen may have done or
+    // undone an operation since.
+    if (followStore()) {
+        prompter().message("Undo", uiText("FileOps", kRecordChangedText), MessageIcon::Information);
+        setStatusText(uiText("FileOps", kNothingUndoneText));
+        return;
+    }
+    // Forgotten first, as in memory: no other window takes it back as well. A Cancel
+    // keeps what it did not reach, and that is stored again.
+    if (lastOperationStored_ && !lastOperationStored_->empty()) {
+        services_.stateStore->remove(kLastOperationFile);
+        lastOperationStored_ = std::string();
+    }
     VolumeTrash& trash = *services_.volumeTrash;
     // What a Cancel leaves comes back as the outcome's record, under the same name.
     runFileCommand(

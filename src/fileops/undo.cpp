@@ -248,7 +248,10 @@ FileStep UndoLastOperation(Workspace& ws, OperationRecord& record, VolumeTrash& 
     std::optional<RememberedStateUndo> state;
     if (stateUndo != nullptr)
         state = std::exchange(*stateUndo, std::nullopt);
-    return thenStep(true, [taken, &trash, state](FileOpsContext& ctx) {
+    // A window opened on a record an earlier run kept may have compared nothing yet: then
+    // there are no rows to show again, and its two lists may name one directory.
+    const bool rowsShown = ws.compared;
+    return thenStep(true, [taken, &trash, state, rowsShown](FileOpsContext& ctx) {
         UndoResult result = undoWhileWaiting(*taken, trash, ctx.progress);
         FileCommandOutcome out;
         if (state && result.cancelled)
@@ -258,7 +261,7 @@ FileStep UndoLastOperation(Workspace& ws, OperationRecord& record, VolumeTrash& 
         if (std::string text = undoMessage(result); !text.empty())
             out.messages.push_back({"Undo", std::move(text), MessageIcon::Warning});
         // Whatever came back, the lists show it.
-        out.compareAgain = true;
+        out.compareAgain = rowsShown;
         out.status = undoStatus(result);
         out.done = std::move(result.notReached);
         return finished(std::move(out));

@@ -61,7 +61,8 @@ std::string undoMessage(const UndoResult& result);
 std::string undoStatus(const UndoResult& result);
 
 // Undo1Click: forgets the record at once and takes it back in its one busy step under the
-// context's progress, names what was left alone and compares again. What a Cancel left is
+// context's progress, names what was left alone and compares again (where a comparison
+// was shown: a record kept by an earlier run may be undone before any). What a Cancel left is
 // the outcome's record, to be undone next. A Synchronize's `stateUndo`, when given, is
 // forgotten with it and its stored state put back in `ctx.states` (after a Cancel it comes
 // back in the outcome with the rest of the record).

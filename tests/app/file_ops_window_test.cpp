@@ -11,9 +11,12 @@
 #include "app/startup.h"
 #include "app/synch_form.h"
 #include "compare/paths.h"
+#include "fileops/last_operation.h"
+#include "fileops/state_text.h"
 #include "fileops/sync_state.h"
 #include "fileops/undo.h"
 #include "platform/volumes.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "window_rig.h"
 
@@ -23,6 +26,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -33,6 +37,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -273,21 +278,28 @@ private:
     QElapsedTimer waited_;
 };
 
+// Whether a window reads the record of the last operation that an earlier one stored.
+enum class UndoRecord { Fresh, Stored };
+
 struct Rig : quillfen::test::WindowRig<WitnessPrompter> {
     explicit Rig(const TempDir& fixture, FileOperationEngine* engine = nullptr,
-                 VolumeTrash* trash = nullptr)
-        : WindowRig(withSides(fixture), seams(engine, trash)), left(fixture / "left"),
+                 VolumeTrash* trash = nullptr, UndoRecord undo = UndoRecord::Fresh)
+        : WindowRig(withSides(fixture), seams(engine, trash, undo)), left(fixture / "left"),
           right(fixture / "right") {
         openBoth(left, right);
     }
+    Rig(const TempDir& fixture, UndoRecord undo) : Rig(fixture, nullptr, nullptr, undo) {}
     // Both sides' directories, made before the window first lists the fixture.
+    // (A later window over the same fixture finds them made.)
     static const TempDir& withSides(const TempDir& fixture) {
-        fixture.dir("left");
-        fixture.dir("right");
+        for (const char* side : {"left", "right"})
+            ::mkdir((fixture / side).c_str(), 0755);
         return fixture;
     }
-    static quillfen::test::RigSeams seams(FileOperationEngine* engine, VolumeTrash* trash) {
+    static quillfen::test::RigSeams seams(FileOperationEngine* engine, VolumeTrash* trash,
+                                          UndoRecord undo) {
         quillfen::test::RigSeams s;
+        s.freshUndo = undo == UndoRecord::Fresh;
         if (engine != nullptr)
             s.services.fileOperations = engine;
         if (trash != nullptr)
@@ -336,6 +348,29 @@ std::vector<Answer> answers(std::initializer_list<Answer> a) {
     return a;
 }
 
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string trashed(const std::string& name) {
+    return std::string(std::getenv("XDG_DATA_HOME")) + "/Trash/files/" + name;
+}
+
+std::string lastOperationFile() {
+    return std::string(std::getenv("XDG_STATE_HOME")) + "/quillfen/last-operation";
+}
+
+// `quillfen --sync CHOICE LEFT RIGHT` as the user runs it from a shell of this desktop.
+quillfen::test::ProgramRun syncFromShell(const std::string& choice, const std::string& left,
+                                         const std::string& right) {
+    std::vector<std::string> env = {"LANG=C.UTF-8", "TZ=UTC", "PATH=/usr/bin:/bin"};
+    for (const char* name :
+         {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
+        env.push_back(std::string(name) + "=" + std::getenv(name));
+    return quillfen::test::runProgram(QUILLFEN_BINARY, {"--sync", choice, left, right}, env);
+}
+
 } // namespace
 
 class FileOpsWindowTest : public QObject {
@@ -354,6 +389,10 @@ private slots:
     void copyAnywhereToAHighlightedSubdirectory();
     void synchronizeThroughTheDialog();
     void synchronizeRemembersAndUndoPutsTheStateBack();
+    void undoOfACopyOutlivesTheWindow();
+    void aSynchronizationFromTheShellIsUndoneInTheNextWindow();
+    void undoTakesBackOnlyTheRecordTheWindowShows();
+    void aRecordThatCannotBeReadOffersNothing();
     void cancelInTheProgressDialogKeepsTheDestination();
 
 private:
@@ -775,6 +814,208 @@ void FileOpsWindowTest::synchronizeRemembersAndUndoPutsTheStateBack() {
     QVERIFY(driver.missed.isEmpty());
 }
 
+// Closing the window keeps Undo: the next window offers the copy and takes it back, the new
+// file to the trash and the replaced one out of it, and then offers it no more.
+void FileOpsWindowTest::undoOfACopyOutlivesTheWindow() {
+    TempDir fixture;
+    const auto t0 = quillfen::test::localTime(2001, 2, 3, 4, 5, 6);
+    const auto t1 = quillfen::test::localTime(2003, 4, 5, 6, 7, 8);
+    fixture.dir("left");
+    fixture.dir("right");
+    fixture.file("left/outlives-new.txt", "new", t1);
+    fixture.file("left/outlives-replaced.txt", "newer", t1);
+    fixture.file("right/outlives-replaced.txt", "older, longer", t0);
+    {
+        Rig rig(fixture);
+        QVERIFY(rig.compare());
+        rig.clickBox(Side::Left, "outlives-new.txt");
+        rig.clickBox(Side::Left, "outlives-replaced.txt");
+        rig.prompter.answers = answers({Answer::Yes});
+        rig.press(Qt::Key_F8, Qt::ControlModifier);
+        QCOMPARE(readFile(rig.right + "/outlives-new.txt"), std::string("new"));
+        QCOMPARE(rig.undoItem(), QString("&Undo Copy of 2 Files"));
+    }
+    {
+        // Opened as the program opens without arguments: both lists on one directory, nothing
+        // compared; Ctrl+Z at once.
+        quillfen::test::RigSeams seams;
+        seams.freshUndo = false;
+        quillfen::test::WindowRig<WitnessPrompter> rig(fixture, seams);
+        QAction* undo = rig.w->menuItem("Undo1");
+        QCOMPARE(undo->text(), QString("&Undo Copy of 2 Files"));
+        QVERIFY(undo->isEnabled());
+        QVERIFY(rig.active());
+        rig.press(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(rig.compared());
+        QCOMPARE(rig.w->StatusText->text(), QString(kUndoneText));
+        QVERIFY(rig.prompter.messages.empty());
+        const std::string right = fixture / "right";
+        QCOMPARE(namesIn(right), QStringList({"outlives-replaced.txt"}));
+        QCOMPARE(readFile(right + "/outlives-replaced.txt"), std::string("older, longer"));
+        QCOMPARE(mtimeOf(right + "/outlives-replaced.txt"), t0);
+        QCOMPARE(readFile(trashed("outlives-new.txt")), std::string("new"));
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(undo->text(), QString("&Undo Last Operation"));
+        QVERIFY(!exists(lastOperationFile()));
+    }
+    Rig again(fixture, UndoRecord::Stored);
+    QVERIFY(!again.w->menuItem("Undo1")->isEnabled());
+}
+
+// `quillfen --sync` keeps its record as the window does: the next window names it, takes
+// every file back (the copies to the trash, the replaced file out of it, a name that is not
+// UTF-8 and holds a line feed by its bytes) and puts back the state remembered before it.
+void FileOpsWindowTest::aSynchronizationFromTheShellIsUndoneInTheNextWindow() {
+    TempDir fixture;
+    const auto t0 = quillfen::test::localTime(2001, 2, 3, 4, 5, 6);
+    const auto t1 = quillfen::test::localTime(2003, 4, 5, 6, 7, 8);
+    const std::string odd = "shell-caf\xe9\nc.txt";
+    fixture.dir("left");
+    fixture.dir("right");
+    fixture.file("left/shell-a.txt", "a", t0);
+    fixture.file("right/shell-b.txt", "b", t0);
+    const std::string left = fixture / "left", right = fixture / "right";
+    quillfen::test::ProgramRun first = syncFromShell("both", left, right);
+    QCOMPARE(first.status, 0);
+    const std::string state = std::string(std::getenv("XDG_STATE_HOME")) + "/quillfen/" +
+                              quillfen::stateFileName(left, right);
+    const std::string remembered = readFile(state);
+    QVERIFY(!remembered.empty());
+
+    fixture.file("left/shell-a.txt", "a, newer", t1);
+    fixture.file("left/" + odd, "c", t1);
+    const quillfen::test::ProgramRun second = syncFromShell("both", left, right);
+    QCOMPARE(second.status, 0);
+    QCOMPARE(readFile(right + "/shell-a.txt"), std::string("a, newer"));
+    QVERIFY(exists(right + "/" + odd));
+    QVERIFY(readFile(state) != remembered);
+
+    Rig rig(fixture, UndoRecord::Stored);
+    QCOMPARE(rig.undoItem(), QString("&Undo Synchronize of 2 Files"));
+    QVERIFY(rig.compare());
+    rig.w->menuItem("Undo1")->trigger();
+    QVERIFY(rig.compared());
+    QCOMPARE(rig.status(), QString(kUndoneText));
+    QVERIFY(rig.prompter.messages.empty());
+    QCOMPARE(readFile(right + "/shell-a.txt"), std::string("a"));
+    QCOMPARE(mtimeOf(right + "/shell-a.txt"), t0);
+    QVERIFY(!exists(right + "/" + odd));
+    QCOMPARE(readFile(left + "/" + odd), std::string("c"));
+    QCOMPARE(readFile(trashed(odd)), std::string("c"));
+    QCOMPARE(readFile(state), remembered);
+    QVERIFY(!rig.w->menuItem("Undo1")->isEnabled());
+}
+
+// Two windows and a shell: the last record written is the one offered. A window whose record
+// was replaced or undone elsewhere says so and takes nothing back, and then names the one
+// stored; the Actions menu names it as it opens.
+void FileOpsWindowTest::undoTakesBackOnlyTheRecordTheWindowShows() {
+    TempDir fixture, other;
+    fixture.dir("left");
+    fixture.dir("right");
+    fixture.file("left/mine.txt", "mine");
+    other.dir("left");
+    other.dir("right");
+    other.file("left/theirs.txt", "theirs");
+    Rig first(fixture);
+    QVERIFY(first.compare());
+    first.clickBox(Side::Left, "mine.txt");
+    first.prompter.answers = answers({Answer::Yes});
+    first.press(Qt::Key_F8, Qt::ControlModifier);
+    QCOMPARE(readFile(first.right + "/mine.txt"), std::string("mine"));
+    Rig second(fixture, UndoRecord::Stored);
+    QCOMPARE(second.undoItem(), QString("&Undo Copy of 1 File"));
+
+    // The shell synchronises another pair: its run is the last operation now.
+    QCOMPARE(syncFromShell("both", other / "left", other / "right").status, 0);
+    QApplication::setActiveWindow(first.w);
+    QVERIFY(first.active());
+    first.w->menuItem("Undo1")->trigger();
+    QCOMPARE(first.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(first.prompter.messages[0].caption, std::string("Undo"));
+    QCOMPARE(first.prompter.messages[0].text, std::string(kRecordChangedText));
+    QCOMPARE(first.status(), QString(kNothingUndoneText));
+    QCOMPARE(readFile(first.right + "/mine.txt"), std::string("mine")); // nothing undone
+    QCOMPARE(first.undoItem(), QString("&Undo Synchronize of 1 File"));
+
+    // The other window's menu names it once it opens.
+    QMenu* actions = nullptr;
+    for (QObject* holder : second.w->menuItem("Undo1")->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(holder))
+            actions = menu;
+    QVERIFY(actions != nullptr);
+    QCOMPARE(second.undoItem(), QString("&Undo Copy of 1 File"));
+    actions->popup(second.w->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(actions));
+    QCOMPARE(second.undoItem(), QString("&Undo Synchronize of 1 File"));
+    actions->hide();
+
+    // The first window takes the shell's run back; the second finds it gone.
+    first.w->menuItem("Undo1")->trigger();
+    QVERIFY(first.compared());
+    QCOMPARE(first.status(), QString(kUndoneText));
+    QVERIFY(!exists(other / "right/theirs.txt"));
+    QCOMPARE(readFile(other / "left/theirs.txt"), std::string("theirs"));
+    QVERIFY(!first.w->menuItem("Undo1")->isEnabled());
+    QVERIFY(second.w->menuItem("Undo1")->isEnabled());
+    second.w->menuItem("Undo1")->trigger();
+    QCOMPARE(second.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(second.prompter.messages[0].text, std::string(kRecordChangedText));
+    QVERIFY(!second.w->menuItem("Undo1")->isEnabled());
+    QCOMPARE(readFile(first.right + "/mine.txt"), std::string("mine"));
+}
+
+// A record that is damaged, cut, of another version or no file at all offers nothing and
+// says why in the status bar; the window works, and its next operation is kept anew.
+void FileOpsWindowTest::aRecordThatCannotBeReadOffersNothing() {
+    TempDir fixture;
+    fixture.dir("left");
+    fixture.dir("right");
+    fixture.file("left/after.txt", "after");
+    std::string good;
+    {
+        Rig rig(fixture);
+        QVERIFY(rig.compare());
+        rig.clickBox(Side::Left, "after.txt");
+        rig.prompter.answers = answers({Answer::Yes});
+        rig.press(Qt::Key_F8, Qt::ControlModifier);
+        good = readFile(lastOperationFile());
+        QVERIFY(!good.empty());
+        ::unlink((rig.right + "/after.txt").c_str());
+    }
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x20);
+    // A later version's record, whole and checksummed.
+    std::string newer = good.substr(0, good.rfind("crc32 "));
+    newer.replace(0, std::strlen("quillfen last operation 1"), "quillfen last operation 9");
+    newer = quillfen::withChecksumLine(newer);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string why;
+    } cases[] = {
+        {"damaged", flipped, "its checksum does not match its contents"},
+        {"cut", good.substr(0, good.size() / 2), "the file is cut short"},
+        {"of another version", newer, "it is of another version"},
+        {"empty", "", "the file is cut short"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(lastOperationFile(), std::ios::binary | std::ios::trunc) << c.bytes;
+        Rig rig(fixture, UndoRecord::Stored);
+        QVERIFY2(!rig.w->menuItem("Undo1")->isEnabled(), c.name);
+        QCOMPARE(rig.status().toStdString(),
+                 "The record of the last operation cannot be read, so nothing can be undone: " +
+                     lastOperationFile() + ": " + c.why);
+        QVERIFY(rig.compare());
+        rig.clickBox(Side::Left, "after.txt");
+        rig.prompter.answers = answers({Answer::Yes});
+        rig.press(Qt::Key_F8, Qt::ControlModifier);
+        QVERIFY2(rig.w->menuItem("Undo1")->isEnabled(), c.name);
+        QVERIFY2(readFile(lastOperationFile()).starts_with("quillfen last operation 1\n"), c.name);
+        ::unlink((rig.right + "/after.txt").c_str());
+    }
+}
+
 void FileOpsWindowTest::cancelInTheProgressDialogKeepsTheDestination() {
     TempDir fixture;
     HeldEngine engine;
@@ -1074,6 +1315,13 @@ void FileOpsWindowTest::undoOfAMoveIsCancelledInItsProgressDialog() {
     // What the Cancel stopped is still to undo, under the same name.
     QVERIFY(rig.w->menuItem("Undo1")->isEnabled());
     QCOMPARE(rig.undoItem(), QString("&Undo Move of 2 Files"));
+    // And kept so for the next window.
+    std::string why;
+    const std::optional<LastOperation> kept =
+        decodeLastOperation(readFile(lastOperationFile()), why);
+    QVERIFY2(kept.has_value(), why.c_str());
+    QCOMPARE(kept->kind, UndoKind::Move);
+    QCOMPARE(kept->done.size(), std::size_t(2));
 
     trash.heldFile.clear();
     QVERIFY(rig.backToWindow());
@@ -1082,6 +1330,7 @@ void FileOpsWindowTest::undoOfAMoveIsCancelledInItsProgressDialog() {
     QCOMPARE(namesIn(rig.right), QStringList());
     QCOMPARE(rig.status(), QString(kUndoneText));
     QVERIFY(!rig.w->menuItem("Undo1")->isEnabled());
+    QVERIFY(!exists(lastOperationFile()));
 }
 
 void FileOpsWindowTest::theUndoItemNamesTheLastCommand() {

@@ -4,6 +4,7 @@
 
 #include "app/comparison_model.h"
 #include "app/directory_list.h"
+#include "fileops/last_operation.h"
 #include "grid/cell_colors.h"
 
 #include <QAbstractItemModel>
@@ -86,6 +87,8 @@ MainWindowRig::MainWindowRig(const TempDir& fixture, Prompter& prompter, RigSeam
         s.locale = &locale;
     s.startDirectory = fixture.path();
     s.helpFile = fixture / "missing-help.html";
+    if (seams.freshUndo)
+        s.stateStore->remove(kLastOperationFile);
     forms = createForms(s);
     w = forms.frmMain.get();
     w->show();

@@ -82,6 +82,9 @@ struct RigSeams {
     MainServices services;
     std::vector<std::string> unreadableVolumes;
     bool systemLocale = false; // the machine's formats, as the command line takes them
+    // Undo's record left in the state directory by an earlier test is not offered; false:
+    // the window reads it, as the next window a user opens does.
+    bool freshUndo = true;
 };
 
 // The window, shown and active; the lists are opened by the test.

@@ -1,5 +1,7 @@
 // quillfen --sync end to end: the real program on real directories, with a home, a trash
 // and a state directory of the test's own; its plan, what it does, its exit status.
+#include "fileops/last_operation.h"
+#include "fileops/sync_state.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -279,6 +281,51 @@ TEST(SyncCommand, ADamagedStateIsReportedAndTheDirectoriesAloneDecide) {
     EXPECT_EQ(r.out, "copy left→right  a.txt  only on the left\n");
     EXPECT_EQ(linesOf(r.err).size(), 1u) << r.err;
     EXPECT_NE(r.err.find("cannot be read"), std::string::npos) << r.err;
+}
+
+// What a run did is kept as the last operation, for the next window's Undo; a run that did
+// nothing, and a dry run, leave the last one as it was.
+TEST(SyncCommand, ARunThatDidSomethingIsKeptForUndoAndOneThatDidNothingLeavesTheLastOne) {
+    Pair p;
+    const std::string odd = "caf\xe9\nnew.txt";
+    p.file("left/" + odd, "new");
+    p.file("right/r.txt", "right");
+    const std::string record = p.stateDir() + "/last-operation";
+    ASSERT_EQ(p.sync({"--sync", "missing"}).status, 0);
+    const std::string kept = readFile(record);
+    std::string why;
+    const std::optional<LastOperation> op = decodeLastOperation(kept, why);
+    ASSERT_TRUE(op) << why;
+    EXPECT_EQ(op->kind, UndoKind::Synchronize);
+    ASSERT_EQ(op->done.size(), 2u);
+    EXPECT_EQ(op->done[0].kind, DoneKind::Created);
+    EXPECT_EQ(op->done[0].path, p.right() + "/" + odd);
+    ASSERT_TRUE(op->done[0].source);
+    EXPECT_EQ(op->done[0].source->path, p.left() + "/" + odd);
+    EXPECT_EQ(op->done[1].path, p.left() + "/r.txt");
+    ASSERT_TRUE(op->stateUndo);
+    EXPECT_EQ(op->stateUndo->name, stateFileName(p.left(), p.right()));
+    EXPECT_FALSE(op->stateUndo->before) << "the first run of the pair";
+    EXPECT_EQ(op->stateUndo->written, readFile(p.stateDir() + "/" + op->stateUndo->name));
+
+    EXPECT_EQ(p.sync({"--sync", "both"}).status, 0); // nothing to do
+    p.file("left/later.txt", "later");
+    EXPECT_EQ(p.sync({"--sync", "both", "--dry-run"}).status, 0);
+    EXPECT_EQ(readFile(record), kept);
+}
+
+TEST(SyncCommand, ARecordThatCannotBeKeptIsTroubleAndTheFilesAreSynchronisedAllTheSame) {
+    Pair p;
+    p.file("left/a.txt", "a");
+    p.root.dir("home/state/quillfen");
+    p.root.dir("home/state/quillfen/last-operation"); // no file can take its name
+    const test::ProgramRun r = p.sync({"--sync", "both"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("quillfen: what this run did cannot be kept for Undo: " + p.stateDir() +
+                         "/last-operation: "),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(readFile(p.right() + "/a.txt"), "a");
 }
 
 } // namespace

@@ -118,4 +118,7 @@ bool exists(const std::string& path);
 // The identity of a directory now, as a listing or the Anywhere dialog records it.
 std::optional<FileIdentity> identityOf(const std::string& directory);
 
+// Two records alike in every field of every file, each difference named.
+void expectSameRecord(const OperationRecord& a, const OperationRecord& b);
+
 } // namespace quillfen::test

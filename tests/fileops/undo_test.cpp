@@ -4,6 +4,7 @@
 
 #include "../platform/isolated_desktop.h"
 #include "fileops/batch.h"
+#include "fileops/last_operation.h"
 #include "fileops/synchronize.h"
 #include "fixture.h"
 
@@ -156,8 +157,40 @@ TEST_P(UndoEach, PutsBothDirectoriesBackAsTheyWereAndComparesAgain) {
     EXPECT_EQ(ws.comparison.fileAt(Side::Left, rowOf(Side::Left, "n.txt"))->size, 9u);
 }
 
+// What the next window reads back undoes as the record in memory: every fact the engine
+// recorded survives the state directory.
+TEST_P(UndoEach, UndoesTheSameFromTheRecordKeptBetweenRuns) {
+    markLeft();
+    (this->*GetParam().run)();
+    ASSERT_EQ(record.size(), GetParam().files);
+    std::string why;
+    std::optional<LastOperation> back =
+        decodeLastOperation(encodeLastOperation({UndoKind::Copy, record, std::nullopt}), why);
+    ASSERT_TRUE(back) << why;
+    expectSameRecord(back->done, record);
+    record = std::move(back->done);
+    undo();
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(contentsOf(left.path()), leftBefore);
+    EXPECT_EQ(contentsOf(right.path()), rightBefore);
+    EXPECT_EQ(ws.statusText, kUndoneText);
+}
+
 INSTANTIATE_TEST_SUITE_P(Operations, UndoEach, ::testing::ValuesIn(kOperations),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A window opened on a record that an earlier run kept may undo it before it compares.
+TEST_F(UndoTest, BeforeAnyComparisonTheRecordIsUndoneAndNothingIsCompared) {
+    markLeft();
+    runCopy();
+    ws.compared = false;
+    const int comparesBefore = view.compares;
+    undo();
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(view.compares, comparesBefore);
+    EXPECT_EQ(ws.statusText, kUndoneText);
+    EXPECT_EQ(contentsOf(right.path()), rightBefore);
+}
 
 TEST_F(UndoTest, WithNothingRecordedNothingHappensAndTheStatusSaysSo) {
     ws.statusText = "before";
