@@ -170,7 +170,7 @@ void TfrmMain::runRefresh() {
         showRefreshStep(autoRefresh_.refused(check, ws, *services_.reader));
         return;
     }
-    watcher_->discardPending();
+    run.changesSeen(ws, watcher_->takeChanges());
     autoRefresh_.readBegins();
     ComparisonShown shown;
     {

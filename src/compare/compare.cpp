@@ -12,30 +12,6 @@
 
 namespace quillfen {
 
-namespace {
-
-struct SideRead {
-    ScanResult scan;
-    std::vector<std::uint32_t> order;
-};
-
-SideRead readSide(DirectoryReader& reader, const std::string& dir, const FileSpecMatcher& matcher) {
-    SideRead r;
-    r.scan = ScanDirectory(reader, dir, matcher);
-    if (r.scan.error) {
-        r.scan.listing.clear(); // a partial listing would look complete
-        r.scan.excludedFiles = 0;
-    }
-    // Kept in key order, the listing is read front to back by the pairing, the filter,
-    // the totals and the reports, which all follow the rows.
-    r.scan.listing.reorder(sortByMatchKey(r.scan.listing));
-    r.order.resize(r.scan.listing.size());
-    std::iota(r.order.begin(), r.order.end(), 0u);
-    return r;
-}
-
-} // namespace
-
 CompareRequest compareRequest(const Workspace& ws) {
     CompareRequest r;
     r.directories = {ws.side(Side::Left).highlighted, ws.side(Side::Right).highlighted};
@@ -69,21 +45,34 @@ void startReading(Workspace& ws, const CompareRequest& request) {
     ws.statusText = uiText("Compare", kReadingDirectoriesText);
 }
 
-ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& reader) {
-    const FileSpecMatcher matcher(request.fileSpec, request.exclusions);
-    SideRead left, right;
+ScanResult readSideWhole(DirectoryReader& reader, const std::string& directory,
+                         const FileSpecMatcher& matcher) {
+    ScanResult scan = ScanDirectory(reader, directory, matcher);
+    if (scan.error) {
+        scan.listing.clear(); // a partial listing would look complete
+        scan.excludedFiles = 0;
+    }
+    // Kept in key order, the listing is read front to back by the pairing, the filter,
+    // the totals and the reports, which all follow the rows.
+    scan.listing.reorder(sortByMatchKey(scan.listing));
+    return scan;
+}
+
+ComparisonRead readBothSides(const CompareRequest& request,
+                             const std::function<ScanResult(Side)>& readSide) {
+    ScanResult left, right;
     std::exception_ptr rightFailure;
     {
         // One thread per side: the two directories are often on different disks.
         std::thread other([&] {
             try {
-                right = readSide(reader, request.directories.right(), matcher);
+                right = readSide(Side::Right);
             } catch (...) {
                 rightFailure = std::current_exception();
             }
         });
         try {
-            left = readSide(reader, request.directories.left(), matcher);
+            left = readSide(Side::Left);
         } catch (...) {
             other.join();
             throw;
@@ -93,18 +82,29 @@ ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& r
     if (rightFailure)
         std::rethrow_exception(rightFailure);
 
+    auto inOrder = [](const SideListing& l) {
+        std::vector<std::uint32_t> order(l.size());
+        std::iota(order.begin(), order.end(), 0u);
+        return order;
+    };
     ComparisonRead read;
     read.request = request;
     Comparison& c = read.comparison;
     c.tolerance = request.tolerance;
-    c.rows = pairSides(left.scan.listing, left.order, right.scan.listing, right.order);
-    c.side(Side::Left) = std::move(left.scan.listing);
-    c.side(Side::Right) = std::move(right.scan.listing);
+    c.rows = pairSides(left.listing, inOrder(left.listing), right.listing, inOrder(right.listing));
+    c.side(Side::Left) = std::move(left.listing);
+    c.side(Side::Right) = std::move(right.listing);
     ApplyDisplayFilter(c, request.filter);
-    read.identities = {left.scan.directory, right.scan.directory};
-    read.errors = {left.scan.error, right.scan.error};
-    read.excludedFiles = {left.scan.excludedFiles, right.scan.excludedFiles};
+    read.identities = {left.directory, right.directory};
+    read.errors = {left.error, right.error};
+    read.excludedFiles = {left.excludedFiles, right.excludedFiles};
     return read;
+}
+
+ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& reader) {
+    const FileSpecMatcher matcher(request.fileSpec, request.exclusions);
+    return readBothSides(
+        request, [&](Side s) { return readSideWhole(reader, request.directories[s], matcher); });
 }
 
 std::optional<Message> unreadableMessage(const ComparisonRead& read, Side side) {
@@ -150,6 +150,7 @@ void applyComparison(Workspace& ws, ComparisonRead&& read) {
     ws.statusText.clear();
     ws.activeSide = Side::Left;
     ws.compared = true;
+    ws.readAbandoned = false;
 }
 
 void releaseComparison(Workspace& ws) {

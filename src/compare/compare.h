@@ -4,6 +4,8 @@
 // caller; CompareDirectories runs it for callers without a window.
 #pragma once
 
+#include "compare/filespec.h"
+#include "compare/scan.h"
 #include "compare/workspace.h"
 #include "platform/directory_reader.h"
 #include "platform/prompter.h"
@@ -11,6 +13,7 @@
 #include "platform/ui_text.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -61,6 +64,15 @@ struct ComparisonRead {
 
 // Reads both sides at once, one thread each. Throws what a side's read throws.
 ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& reader);
+
+// One side read whole, in match-key order; empty, with the error, when it could not be
+// read fully.
+ScanResult readSideWhole(DirectoryReader& reader, const std::string& directory,
+                         const FileSpecMatcher& matcher);
+// Both sides, each by `readSide` (a listing in match-key order) on a thread of its own,
+// then paired and filtered. Throws what a side's read throws.
+ComparisonRead readBothSides(const CompareRequest& request,
+                             const std::function<ScanResult(Side)>& readSide);
 
 // "Unable to read directory ..." for a side that could not be read.
 std::optional<Message> unreadableMessage(const ComparisonRead& read, Side side);

@@ -28,7 +28,8 @@ constexpr KindChoices kKinds[] = {
       .view = ViewCarried::ByName,
       .lists = ListsAfter::AsTheUserHasThem,
       .showsReading = false,
-      .status = StatusAfter::Refreshed}},
+      .status = StatusAfter::Refreshed,
+      .readsChangesOnly = true}},
     {ComparisonKind::Swapped,
      {.requestFrom = RequestFrom::ListedSwapped,
       .oldRows = OldRows::KeptUntilApplied,
@@ -113,8 +114,23 @@ void ComparisonPipeline::release(Workspace& ws) const {
         releaseComparison(ws);
 }
 
-ComparisonRead ComparisonPipeline::read(DirectoryReader& reader) const {
-    return readDirectories(request_, reader);
+void ComparisonPipeline::changesSeen(const Workspace& ws, PerSide<ChangedNames> changes) {
+    kept_ = {};
+    if (choices_.readsChangesOnly)
+        kept_ = keptListings(ws, request_, std::move(changes));
+}
+
+ComparisonRead ComparisonPipeline::read(DirectoryReader& reader) {
+    if (!kept_.left() && !kept_.right())
+        return readDirectories(request_, reader);
+    PerSide<std::optional<KeptListing>> kept = std::exchange(kept_, {});
+    const FileSpecMatcher matcher(request_.fileSpec, request_.exclusions);
+    return readBothSides(request_, [&](Side s) {
+        const std::string& directory = request_.directories[s];
+        if (kept[s])
+            return readSideAgain(reader, directory, matcher, std::move(*kept[s]));
+        return readSideWhole(reader, directory, matcher);
+    });
 }
 
 ComparisonShown ComparisonPipeline::apply(Workspace& ws, ComparisonRead&& read,
@@ -144,6 +160,7 @@ ComparisonShown ComparisonPipeline::apply(Workspace& ws, ComparisonRead&& read,
 }
 
 void ComparisonPipeline::abandon(Workspace& ws) const {
+    ws.readAbandoned = true;
     if (statusBefore_)
         ws.statusText = *statusBefore_;
 }

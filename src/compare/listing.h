@@ -123,6 +123,12 @@ public:
     // Entry i becomes the entry that was at order[i], its name moved along, so that a walk
     // in that order reads memory front to back. `order` must be a permutation.
     void reorder(std::vector<std::uint32_t> order);
+    // A few entries changed in place of reading all again: those at `removed` (ascending)
+    // left out, and each of `added` put in before the entry at its index (ascending, the
+    // same index in the order given; size() for the end). The names of the entries left
+    // out stay in the arena until they outweigh the names in use.
+    void splice(const std::vector<std::size_t>& removed,
+                const std::vector<std::pair<std::size_t, FileFacts>>& added);
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
@@ -134,8 +140,11 @@ public:
     std::size_t nameBytes() const { return names_.size(); }
 
 private:
+    FileEntry entryWithName(const FileFacts& facts); // its name added to the arena
+
     detail::PlainArray<FileEntry> entries_;
     detail::PlainArray<char> names_;
+    std::size_t unusedNameBytes_ = 0; // of entries spliced out
 };
 
 } // namespace quillfen
