@@ -263,28 +263,96 @@ std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing, unsigned t
     return order;
 }
 
-std::vector<ComparisonRow> pairSides(const SideListing& left,
-                                     const std::vector<std::uint32_t>& leftOrder,
-                                     const SideListing& right,
-                                     const std::vector<std::uint32_t>& rightOrder) {
-    std::vector<ComparisonRow> rows;
-    // Every name may stand alone: room for that spares copying the rows as they grow, and
-    // the part never written stays untouched (no resident memory in a large listing).
-    rows.reserve(leftOrder.size() + rightOrder.size());
-    std::size_t i = 0, j = 0;
-    while (i < leftOrder.size() || j < rightOrder.size()) {
+namespace {
+
+// The rows of the names from lr.first to lr.second on the left and rr on the right, which
+// hold whole groups of one key.
+void pairRange(const SideListing& left, const std::vector<std::uint32_t>& leftOrder, Range lr,
+               const SideListing& right, const std::vector<std::uint32_t>& rightOrder, Range rr,
+               std::vector<ComparisonRow>& rows) {
+    std::size_t i = lr.first, j = rr.first;
+    while (i < lr.second || j < rr.second) {
         int c;
-        if (i == leftOrder.size())
+        if (i == lr.second)
             c = 1;
-        else if (j == rightOrder.size())
+        else if (j == rr.second)
             c = -1;
         else
             c = compareKeys(left.name(leftOrder[i]), right.name(rightOrder[j]));
-        const Range lr = c <= 0 ? groupAt(left, leftOrder, i) : Range{i, i};
-        const Range rr = c >= 0 ? groupAt(right, rightOrder, j) : Range{j, j};
-        pairGroup(left, leftOrder, lr, right, rightOrder, rr, rows);
-        i = lr.second;
-        j = rr.second;
+        const Range lg = c <= 0 ? groupAt(left, leftOrder, i) : Range{i, i};
+        const Range rg = c >= 0 ? groupAt(right, rightOrder, j) : Range{j, j};
+        pairGroup(left, leftOrder, lg, right, rightOrder, rg, rows);
+        i = lg.second;
+        j = rg.second;
+    }
+}
+
+// The first place in `order` whose key is not before `key`.
+std::size_t keyBound(const SideListing& l, const std::vector<std::uint32_t>& order,
+                     std::string_view key) {
+    std::size_t lo = 0, hi = order.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (compareKeys(l.name(order[mid]), key) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+} // namespace
+
+std::vector<ComparisonRow> pairSides(const SideListing& left,
+                                     const std::vector<std::uint32_t>& leftOrder,
+                                     const SideListing& right,
+                                     const std::vector<std::uint32_t>& rightOrder,
+                                     unsigned threads) {
+    const std::size_t parts = sortParts(leftOrder.size() + rightOrder.size(), threads);
+    // Pieces that meet where a key begins on both sides pair on their own, to the rows the
+    // whole would make.
+    const bool byLeft = leftOrder.size() >= rightOrder.size();
+    const SideListing& a = byLeft ? left : right;
+    const std::vector<std::uint32_t>& ao = byLeft ? leftOrder : rightOrder;
+    const SideListing& b = byLeft ? right : left;
+    const std::vector<std::uint32_t>& bo = byLeft ? rightOrder : leftOrder;
+    std::vector<std::size_t> fromA{0}, fromB{0};
+    for (std::size_t p = 1; p < parts; ++p) {
+        std::size_t at = std::max(ao.size() * p / parts, fromA.back());
+        while (at > fromA.back() && sameKey(a.name(ao[at - 1]), a.name(ao[at])))
+            --at;
+        fromA.push_back(at);
+        fromB.push_back(std::max(keyBound(b, bo, a.name(ao[at])), fromB.back()));
+    }
+    fromA.push_back(ao.size());
+    fromB.push_back(bo.size());
+    std::vector<std::vector<ComparisonRow>> pieces(parts);
+    auto pairPiece = [&](std::size_t p) {
+        const Range ra{fromA[p], fromA[p + 1]}, rb{fromB[p], fromB[p + 1]};
+        // Every name may stand alone: room for that spares copying the rows as they grow,
+        // and the part never written stays untouched (no resident memory in a large
+        // listing).
+        pieces[p].reserve((ra.second - ra.first) + (rb.second - rb.first));
+        if (byLeft)
+            pairRange(left, leftOrder, ra, right, rightOrder, rb, pieces[p]);
+        else
+            pairRange(left, leftOrder, rb, right, rightOrder, ra, pieces[p]);
+    };
+    if (parts == 1) {
+        pairPiece(0);
+        if (pieces[0].empty())
+            pieces[0].emplace_back();
+        return std::move(pieces[0]);
+    }
+    onThreads(parts, pairPiece);
+    std::size_t total = 0;
+    for (const auto& piece : pieces)
+        total += piece.size();
+    std::vector<ComparisonRow> rows;
+    rows.reserve(std::max<std::size_t>(total, 1));
+    for (auto& piece : pieces) {
+        rows.insert(rows.end(), piece.begin(), piece.end());
+        piece = {};
     }
     if (rows.empty())
         rows.emplace_back();

@@ -19,10 +19,12 @@ std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing,
 // Rows for two sorted sides. A key present once on each side makes one row. Where one
 // side holds several names of one key (a case-sensitive file system), every name gets a
 // row: exact partners share one, the rest pair in byte order, the surplus stands alone,
-// and the group's rows follow the byte order of their left (else right) names.
+// and the group's rows follow the byte order of their left (else right) names. Large sides
+// are paired in pieces on up to `threads` threads, to the same rows.
 std::vector<ComparisonRow> pairSides(const SideListing& left,
                                      const std::vector<std::uint32_t>& leftOrder,
                                      const SideListing& right,
-                                     const std::vector<std::uint32_t>& rightOrder);
+                                     const std::vector<std::uint32_t>& rightOrder,
+                                     unsigned threads = 2 * defaultSortThreads());
 
 } // namespace quillfen

@@ -136,5 +136,47 @@ TEST(Pairing, ASortInPiecesIsTheSerialSort) {
         EXPECT_EQ(sortByMatchKey(l, threads), serial) << threads << " threads";
 }
 
+// Pairing in pieces: the pieces meet where a key begins on both sides, also where one side
+// holds several names of that key or none, and give the rows the whole gives.
+TEST(Pairing, PairingInPiecesIsTheSerialPairing) {
+    const std::vector<std::string> names = manyNames();
+    std::vector<std::string> right;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (i % 3 != 0)
+            right.push_back(i % 5 == 0 ? "IMG_" + names[i] : names[i]);
+    const SideListing l = listingOf(names), r = listingOf(right);
+    const std::vector<std::uint32_t> lo = sortByMatchKey(l), ro = sortByMatchKey(r);
+    auto entries = [](const std::vector<ComparisonRow>& rows) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> out;
+        for (const ComparisonRow& row : rows)
+            out.emplace_back(row.entry.left(), row.entry.right());
+        return out;
+    };
+    const auto serial = entries(pairSides(l, lo, r, ro, 1));
+    for (const unsigned threads : {2u, 3u, 8u}) {
+        EXPECT_EQ(entries(pairSides(l, lo, r, ro, threads)), serial) << threads << " threads";
+        EXPECT_EQ(entries(pairSides(r, ro, l, lo, threads)).size(), serial.size());
+    }
+    const SideListing none;
+    EXPECT_EQ(entries(pairSides(none, {}, r, ro, 8)), entries(pairSides(none, {}, r, ro, 1)));
+
+    // Every key held by four names on the left: a piece cut at an arbitrary place would
+    // split a group.
+    std::vector<std::string> grouped, some;
+    for (int i = 0; i < 40000; ++i)
+        for (const char* shape : {"x%a", "X%a", "x%A", "X%A"}) {
+            std::string n = shape;
+            n.replace(1, 1, std::to_string(i));
+            grouped.push_back(n);
+            if (i % 2 == 0 && shape[2] == 'A')
+                some.push_back(n);
+        }
+    const SideListing g = listingOf(grouped), s2 = listingOf(some);
+    const std::vector<std::uint32_t> go = sortByMatchKey(g), so = sortByMatchKey(s2);
+    const auto whole = entries(pairSides(g, go, s2, so, 1));
+    for (const unsigned threads : {2u, 3u, 5u, 8u})
+        EXPECT_EQ(entries(pairSides(g, go, s2, so, threads)), whole) << threads << " threads";
+}
+
 } // namespace
 } // namespace quillfen
