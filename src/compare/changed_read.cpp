@@ -62,8 +62,17 @@ PerSide<std::optional<KeptListing>> keptListings(const Workspace& ws, const Comp
     return kept;
 }
 
+std::optional<std::vector<ComparisonRow>>
+keptRows(const Workspace& ws, const PerSide<std::optional<KeptListing>>& kept) {
+    if (!kept.left() || !kept.right() || ws.listedFilter != DisplayFilter::AllFiles)
+        return std::nullopt;
+    return ws.comparison.rows;
+}
+
 ScanResult readSideAgain(DirectoryReader& reader, const std::string& directory,
-                         const FileSpecMatcher& matcher, KeptListing&& kept) {
+                         const FileSpecMatcher& matcher, KeptListing&& kept,
+                         std::optional<ListingEdits>& edits) {
+    edits.reset();
     // In listing order (keptListings sorted them), so that the changes go in front to back.
     std::vector<std::string> wanted;
     wanted.reserve(kept.names.size());
@@ -109,6 +118,10 @@ ScanResult readSideAgain(DirectoryReader& reader, const std::string& directory,
                                      e.link});
     }
     kept.listing.splice(removed, added);
+    edits.emplace();
+    edits->removed = std::move(removed);
+    for (const auto& a : added)
+        edits->addedAt.push_back(a.first);
 
     ScanResult result;
     result.listing = std::move(kept.listing);

@@ -7,6 +7,7 @@
 #include "compare/compare.h"
 #include "compare/filespec.h"
 #include "compare/listing.h"
+#include "compare/pairing.h"
 #include "compare/scan.h"
 #include "compare/workspace.h"
 #include "platform/directory_changes.h"
@@ -34,10 +35,17 @@ struct KeptListing {
 PerSide<std::optional<KeptListing>> keptListings(const Workspace& ws, const CompareRequest& request,
                                                  PerSide<ChangedNames> changes);
 
+// The shown rows, where the listings of both sides are kept and the rows are every pair
+// of them (no display filter): the keys that did not change keep their pairs.
+std::optional<std::vector<ComparisonRow>> keptRows(const Workspace& ws,
+                                                   const PerSide<std::optional<KeptListing>>& kept);
+
 // The side read again by its changed names; read whole where they cannot tell (the
 // directory is not the listed one, an entry cannot be looked at, a changed name that the
 // exclusions leave out, whose count cannot be told from the listing).
+// `edits` says how the listing changed, where it was read by names.
 ScanResult readSideAgain(DirectoryReader& reader, const std::string& directory,
-                         const FileSpecMatcher& matcher, KeptListing&& kept);
+                         const FileSpecMatcher& matcher, KeptListing&& kept,
+                         std::optional<ListingEdits>& edits);
 
 } // namespace quillfen

@@ -59,7 +59,7 @@ ScanResult readSideWhole(DirectoryReader& reader, const std::string& directory,
 }
 
 ComparisonRead readBothSides(const CompareRequest& request,
-                             const std::function<ScanResult(Side)>& readSide) {
+                             const std::function<ScanResult(Side)>& readSide, const RowsOf& pair) {
     ScanResult left, right;
     std::exception_ptr rightFailure;
     {
@@ -91,9 +91,14 @@ ComparisonRead readBothSides(const CompareRequest& request,
     read.request = request;
     Comparison& c = read.comparison;
     c.tolerance = request.tolerance;
-    c.rows = pairSides(left.listing, inOrder(left.listing), right.listing, inOrder(right.listing));
     c.side(Side::Left) = std::move(left.listing);
     c.side(Side::Right) = std::move(right.listing);
+    std::optional<std::vector<ComparisonRow>> rows;
+    if (pair)
+        rows = pair(c.listing);
+    c.rows = rows ? std::move(*rows)
+                  : pairSides(c.side(Side::Left), inOrder(c.side(Side::Left)), c.side(Side::Right),
+                              inOrder(c.side(Side::Right)));
     ApplyDisplayFilter(c, request.filter);
     read.identities = {left.directory, right.directory};
     read.errors = {left.error, right.error};

@@ -70,9 +70,13 @@ ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& r
 ScanResult readSideWhole(DirectoryReader& reader, const std::string& directory,
                          const FileSpecMatcher& matcher);
 // Both sides, each by `readSide` (a listing in match-key order) on a thread of its own,
-// then paired and filtered. Throws what a side's read throws.
+// then paired (by `pair` where it gives rows, else by pairSides) and filtered. Throws what
+// a side's read throws.
+using RowsOf =
+    std::function<std::optional<std::vector<ComparisonRow>>(const PerSide<SideListing>&)>;
 ComparisonRead readBothSides(const CompareRequest& request,
-                             const std::function<ScanResult(Side)>& readSide);
+                             const std::function<ScanResult(Side)>& readSide,
+                             const RowsOf& pair = {});
 
 // "Unable to read directory ..." for a side that could not be read.
 std::optional<Message> unreadableMessage(const ComparisonRead& read, Side side);

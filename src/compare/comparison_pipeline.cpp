@@ -116,21 +116,39 @@ void ComparisonPipeline::release(Workspace& ws) const {
 
 void ComparisonPipeline::changesSeen(const Workspace& ws, PerSide<ChangedNames> changes) {
     kept_ = {};
-    if (choices_.readsChangesOnly)
-        kept_ = keptListings(ws, request_, std::move(changes));
+    keptRows_.reset();
+    if (!choices_.readsChangesOnly)
+        return;
+    kept_ = keptListings(ws, request_, std::move(changes));
+    keptRows_ = keptRows(ws, kept_);
 }
 
 ComparisonRead ComparisonPipeline::read(DirectoryReader& reader) {
     if (!kept_.left() && !kept_.right())
         return readDirectories(request_, reader);
     PerSide<std::optional<KeptListing>> kept = std::exchange(kept_, {});
+    const std::optional<std::vector<ComparisonRow>> oldRows = std::exchange(keptRows_, {});
+    PerSide<SideListing> oldSides; // shared with the kept ones: no copy
+    if (oldRows)
+        for (const Side s : kBothSides)
+            oldSides[s] = kept[s]->listing;
+    PerSide<std::optional<ListingEdits>> edits;
     const FileSpecMatcher matcher(request_.fileSpec, request_.exclusions);
-    return readBothSides(request_, [&](Side s) {
-        const std::string& directory = request_.directories[s];
-        if (kept[s])
-            return readSideAgain(reader, directory, matcher, std::move(*kept[s]));
-        return readSideWhole(reader, directory, matcher);
-    });
+    return readBothSides(
+        request_,
+        [&](Side s) {
+            const std::string& directory = request_.directories[s];
+            if (kept[s])
+                return readSideAgain(reader, directory, matcher, std::move(*kept[s]), edits[s]);
+            return readSideWhole(reader, directory, matcher);
+        },
+        [&](const PerSide<SideListing>& sides) -> std::optional<std::vector<ComparisonRow>> {
+            if (!oldRows || !edits.left() || !edits.right())
+                return std::nullopt;
+            return repairSides(*oldRows, {{&oldSides.left(), &oldSides.right()}},
+                               {{&sides.left(), &sides.right()}},
+                               {{&*edits.left(), &*edits.right()}});
+        });
 }
 
 ComparisonShown ComparisonPipeline::apply(Workspace& ws, ComparisonRead&& read,

@@ -114,6 +114,7 @@ private:
     ComparisonChoices choices_;
     CompareRequest request_;
     PerSide<std::optional<KeptListing>> kept_;
+    std::optional<std::vector<ComparisonRow>> keptRows_;
     std::optional<std::string> statusBefore_;
 };
 

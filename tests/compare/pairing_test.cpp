@@ -178,5 +178,98 @@ TEST(Pairing, PairingInPiecesIsTheSerialPairing) {
         EXPECT_EQ(entries(pairSides(g, go, s2, so, threads)), whole) << threads << " threads";
 }
 
+// Pairing again only the keys an edit touched gives the rows of pairing all again: names
+// removed and added, alone or in groups of one key, a group emptied, a key new to both
+// sides, at the ends and in the middle.
+TEST(Pairing, PairingTheChangedKeysAgainIsPairingAll) {
+    auto sorted = [](std::vector<std::string> names) {
+        SideListing l = listingOf(names);
+        l.reorder(sortByMatchKey(l));
+        return l;
+    };
+    auto iota = [](std::size_t n) {
+        std::vector<std::uint32_t> v(n);
+        for (std::size_t i = 0; i < n; ++i)
+            v[i] = std::uint32_t(i);
+        return v;
+    };
+    auto entries = [](const std::vector<ComparisonRow>& rows) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> out;
+        for (const ComparisonRow& row : rows)
+            out.emplace_back(row.entry.left(), row.entry.right());
+        return out;
+    };
+    // Where a name stands in a listing in its order.
+    auto placeOf = [](const SideListing& l, std::string_view name) {
+        std::size_t lo = 0, hi = l.size();
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            const int k = compareMatchKeys(l.name(mid), name);
+            if (k < 0 || (k == 0 && l.name(mid) < name))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    std::vector<std::string> left, right;
+    for (int i = 0; i < 400; ++i) {
+        const std::string n = std::to_string(i);
+        left.push_back("a" + n);
+        if (i % 3 != 0)
+            right.push_back("a" + n);
+        if (i % 10 == 0) {
+            left.push_back("A" + n);
+            right.push_back("A" + n);
+        }
+    }
+    const struct {
+        const char* what;
+        std::vector<std::string> removeLeft, addLeft, removeRight, addRight;
+    } cases[] = {
+        {"one name changed", {"a5"}, {"a5"}, {}, {}},
+        {"one name gone, one new", {"a7"}, {"b7"}, {}, {}},
+        {"names of one key", {"A10"}, {"a10", "A10x"}, {"A20"}, {"a20"}},
+        {"a group emptied", {"a30", "A30"}, {}, {"a30", "A30"}, {}},
+        {"at both ends", {"a0", "a99"}, {"0", "zzz"}, {"a1"}, {"~", "0"}},
+        {"a key new to both sides", {}, {"new"}, {}, {"NEW", "New"}},
+        {"nothing", {}, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        PerSide<SideListing> before{{sorted(left), sorted(right)}};
+        PerSide<SideListing> after = before;
+        PerSide<ListingEdits> edits;
+        const PerSide<const std::vector<std::string>*> removes{{&c.removeLeft, &c.removeRight}};
+        const PerSide<const std::vector<std::string>*> adds{{&c.addLeft, &c.addRight}};
+        for (const Side s : kBothSides) {
+            std::vector<std::pair<std::size_t, FileFacts>> added;
+            for (const std::string& n : *removes[s]) {
+                const std::size_t at = placeOf(before[s], n);
+                ASSERT_EQ(before[s].name(at), n) << c.what;
+                edits[s].removed.push_back(at);
+            }
+            std::sort(edits[s].removed.begin(), edits[s].removed.end());
+            std::vector<std::string> names = *adds[s];
+            std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+                const int k = compareMatchKeys(a, b);
+                return k < 0 || (k == 0 && a < b);
+            });
+            for (const std::string& n : names) {
+                added.emplace_back(placeOf(before[s], n), FileFacts{n});
+                edits[s].addedAt.push_back(added.back().first);
+            }
+            after[s].splice(edits[s].removed, added);
+        }
+        const auto oldRows = pairSides(before.left(), iota(before.left().size()), before.right(),
+                                       iota(before.right().size()));
+        const auto whole = pairSides(after.left(), iota(after.left().size()), after.right(),
+                                     iota(after.right().size()));
+        const auto again =
+            repairSides(oldRows, {{&before.left(), &before.right()}},
+                        {{&after.left(), &after.right()}}, {{&edits.left(), &edits.right()}});
+        EXPECT_EQ(entries(again), entries(whole)) << c.what;
+    }
+}
+
 } // namespace
 } // namespace quillfen
