@@ -230,7 +230,7 @@ TEST(Pairing, PairingTheChangedKeysAgainIsPairingAll) {
         {"one name changed", {"a5"}, {"a5"}, {}, {}},
         {"one name gone, one new", {"a7"}, {"b7"}, {}, {}},
         {"names of one key", {"A10"}, {"a10", "A10x"}, {"A20"}, {"a20"}},
-        {"a group emptied", {"a30", "A30"}, {}, {"a30", "A30"}, {}},
+        {"a group emptied", {"a30", "A30"}, {}, {"A30"}, {}},
         {"at both ends", {"a0", "a99"}, {"0", "zzz"}, {"a1"}, {"~", "0"}},
         {"a key new to both sides", {}, {"new"}, {}, {"NEW", "New"}},
         {"nothing", {}, {}, {}, {}},
