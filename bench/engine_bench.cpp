@@ -10,6 +10,7 @@
 #include "compare/scan.h"
 #include "compare/totals.h"
 #include "platform/directory_reader.h"
+#include "platform/locale_source.h"
 #include "reports/csv_report.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,17 @@
 namespace quillfen::bench {
 namespace {
 
+// The zone of TZ, as the program reads it at start-up.
+const TimeZone& zone() {
+    static const TimeZone z = systemTimeZone();
+    return z;
+}
+
+unsigned cpus() {
+    static const unsigned n = systemLocaleSource().formats().usableCpus;
+    return n;
+}
+
 const BenchPair& pairOf(std::size_t n) {
     static std::map<std::size_t, std::unique_ptr<BenchPair>> pairs;
     auto& p = pairs[n];
@@ -37,7 +49,7 @@ const BenchPair& pairOf(std::size_t n) {
 SideListing listingOf(const std::vector<BenchFile>& files) {
     SideListing l;
     for (const BenchFile& f : files)
-        l.add({f.name, f.size, 1, 0, 0100644, toDosDateTime(f.mtime), f.mtime});
+        l.add({f.name, f.size, 1, 0, 0100644, toDosDateTime(f.mtime, zone()), f.mtime});
     return l;
 }
 
@@ -66,7 +78,8 @@ const Listings& listingsOf(std::size_t n) {
         l = std::make_unique<Listings>(unsortedOf(n));
         for (auto [listing, order] :
              {std::pair{&l->left, &l->leftOrder}, std::pair{&l->right, &l->rightOrder}}) {
-            listing->reorder(sortByMatchKey(*listing));
+            listing->reorder(sortByMatchKey(*listing, defaultSortThreads(cpus())),
+                             defaultSortThreads(cpus()));
             order->resize(listing->size());
             std::iota(order->begin(), order->end(), 0u);
         }
@@ -119,7 +132,7 @@ void BM_ScanMemory(benchmark::State& state) {
     MemoryReader reader(pairOf(std::size_t(state.range(0))).left);
     const FileSpecMatcher matcher("*.*");
     for (auto _ : state)
-        benchmark::DoNotOptimize(ScanDirectory(reader, "/", matcher));
+        benchmark::DoNotOptimize(ScanDirectory(reader, "/", matcher, zone()));
     setItems(state);
 }
 
@@ -127,7 +140,7 @@ void BM_ScanMemoryTwoItems(benchmark::State& state) {
     MemoryReader reader(pairOf(std::size_t(state.range(0))).left);
     const FileSpecMatcher matcher("*.txt, *.jpg");
     for (auto _ : state)
-        benchmark::DoNotOptimize(ScanDirectory(reader, "/", matcher));
+        benchmark::DoNotOptimize(ScanDirectory(reader, "/", matcher, zone()));
     setItems(state);
 }
 
@@ -135,26 +148,38 @@ void BM_ToDosDateTime(benchmark::State& state) {
     const auto& files = pairOf(std::size_t(state.range(0))).left;
     for (auto _ : state)
         for (const BenchFile& f : files)
-            benchmark::DoNotOptimize(toDosDateTime(f.mtime));
+            benchmark::DoNotOptimize(toDosDateTime(f.mtime, zone()));
     setItems(state);
 }
 
 void BM_SortByMatchKey(benchmark::State& state) {
     const Listings& l = unsortedOf(std::size_t(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(sortByMatchKey(l.left));
+        benchmark::DoNotOptimize(sortByMatchKey(l.left, defaultSortThreads(cpus())));
     setItems(state);
 }
 
 void BM_ReorderListing(benchmark::State& state) {
     const Listings& l = unsortedOf(std::size_t(state.range(0)));
     const std::vector<std::uint32_t> order = sortByMatchKey(l.left);
+    const auto threads = unsigned(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
         SideListing copy = l.left;
         state.ResumeTiming();
-        copy.reorder(order);
+        copy.reorder(order, threads);
         benchmark::DoNotOptimize(copy.name(0).data());
+    }
+    setItems(state);
+}
+
+// The DOS dates of a listing, on one thread and on the threads the comparison gives a side.
+void BM_FillDosTimes(benchmark::State& state) {
+    SideListing l = unsortedOf(std::size_t(state.range(0))).left;
+    const auto threads = unsigned(state.range(1));
+    for (auto _ : state) {
+        l.fillDosTimes(zone(), threads);
+        benchmark::DoNotOptimize(l.entry(0).dosTime);
     }
     setItems(state);
 }
@@ -162,7 +187,8 @@ void BM_ReorderListing(benchmark::State& state) {
 void BM_PairSides(benchmark::State& state) {
     const Listings& l = listingsOf(std::size_t(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(pairSides(l.left, l.leftOrder, l.right, l.rightOrder));
+        benchmark::DoNotOptimize(
+            pairSides(l.left, l.leftOrder, l.right, l.rightOrder, unsigned(state.range(1))));
     setItems(state);
 }
 
@@ -192,6 +218,7 @@ void BM_Totals(benchmark::State& state) {
 // As the command line writes it: in pieces, never whole.
 void BM_CsvPieces(benchmark::State& state) {
     Workspace ws;
+    ws.formats = deriveDisplayFormats(systemLocaleSource().formats()); // the workers, as run
     ws.comparison = comparisonOf(std::size_t(state.range(0)));
     ws.side(Side::Left).listedDirectory = "/data/left";
     ws.side(Side::Right).listedDirectory = "/data/right";
@@ -208,7 +235,8 @@ void BM_ScanDisk(benchmark::State& state, std::string dir) {
     const FileSpecMatcher matcher("*.*");
     std::size_t files = 0;
     for (auto _ : state) {
-        ScanResult r = ScanDirectory(systemDirectoryReader(), dir, matcher);
+        ScanResult r = ScanDirectory(systemDirectoryReader(), dir, matcher, zone(),
+                                     defaultSortThreads(cpus()));
         files = r.listing.size();
         benchmark::DoNotOptimize(r);
     }
@@ -223,6 +251,7 @@ void BM_CompareDisk(benchmark::State& state, std::string data) {
     std::size_t files = 0;
     for (auto _ : state) {
         Workspace ws;
+        ws.formats = deriveDisplayFormats(systemLocaleSource().formats());
         ws.side(Side::Left).highlighted = data + "/left";
         ws.side(Side::Right).highlighted = data + "/right";
         CompareDirectories(ws, systemDirectoryReader(), quiet);
@@ -250,12 +279,21 @@ void registerAll() {
                     benchmark::RegisterBenchmark("ScanMemoryTwoItems", BM_ScanMemoryTwoItems),
                     benchmark::RegisterBenchmark("ToDosDateTime", BM_ToDosDateTime),
                     benchmark::RegisterBenchmark("SortByMatchKey", BM_SortByMatchKey),
-                    benchmark::RegisterBenchmark("ReorderListing", BM_ReorderListing),
-                    benchmark::RegisterBenchmark("PairSides", BM_PairSides),
                     benchmark::RegisterBenchmark("Totals", BM_Totals),
                     benchmark::RegisterBenchmark("CsvPieces", BM_CsvPieces)}) {
         for (const auto n : sizes)
             b->Arg(n);
+        b->Unit(benchmark::kMillisecond);
+        withRange(b);
+    }
+    // Second argument: the threads (one, what the comparison gives a side's steps here,
+    // and what it gives the pairing).
+    for (auto* b : {benchmark::RegisterBenchmark("ReorderListing", BM_ReorderListing),
+                    benchmark::RegisterBenchmark("FillDosTimes", BM_FillDosTimes),
+                    benchmark::RegisterBenchmark("PairSides", BM_PairSides)}) {
+        for (const auto n : sizes)
+            for (const unsigned t : {1u, defaultSortThreads(cpus()), defaultPairThreads(cpus())})
+                b->Args({n, std::int64_t(t)});
         b->Unit(benchmark::kMillisecond);
         withRange(b);
     }

@@ -2,11 +2,14 @@
 # The engine's copy beside `cp -p` of the same files, in paired rounds (medians; the ratio
 # the median of the per-round ratios, with their range): one 1 GiB file; 10,000 small
 # files (1 to 16 KiB) into an empty directory; the same over existing copies, where the
-# engine makes each replacement durable (its own flush, then its rename) and cp does not. Targets: 1.05, 1.00 and 1.50 times cp -p.
+# engine makes each replacement durable (its own flush, then its rename) and cp does not,
+# beside cp -p and beside `rsync -a -I --fsync`, which is durable too. Targets: 1.05, 1.00,
+# and 1.20 times cp -p with 1.00 times rsync. The last pair runs again on loop images of
+# ext4, xfs and btrfs (bench/loop_volumes.bash; as root), source and copies on the image.
 # Then one 4-byte replacement while another process holds 1 GiB of unwritten data on the
 # same file system, beside `cp` of the file followed by `sync -f` of it: target 1.00.
 # Run by scripts/bench (BUILD_DIR, DATA_DIR, BENCH_RUN); FILEOPS_RUNS (the rounds),
-# FILEOPS_LARGE_MIB and FILEOPS_DIRTY_MIB change it.
+# FILEOPS_LARGE_MIB, FILEOPS_DIRTY_MIB and BENCH_VOLUMES (the loop images' types) change it.
 # Exits 1 when a target is missed or a command fails.
 set -euo pipefail
 
@@ -21,16 +24,8 @@ rm -rf "$dir"
 mkdir -p "$dir/small" "$dir/large" "$dir/four" "$dir/out-four"
 trap 'rm -rf "$dir"' EXIT
 
-# Real data (holes would be copied as holes), sizes spread evenly over 1 to 16 KiB.
-perl -e '
-    my ($dir, $n) = @ARGV;
-    srand(7);
-    for my $i (1 .. $n) {
-        my $size = 1024 + int(rand(15 * 1024 + 1));
-        open(my $f, ">", sprintf("%s/file%05d.dat", $dir, $i)) or die "$!";
-        print $f pack("C*", map { int(rand(256)) } 1 .. $size);
-        close($f) or die "$!";
-    }' "$dir/small" "$files"
+source "$(dirname "$0")/loop_volumes.bash"
+small_files "$dir/small" "$files" 7
 head -c "$((mib * 1024 * 1024))" /dev/urandom >"$dir/large/large.bin"
 sync
 
@@ -39,15 +34,18 @@ source "$(dirname "$0")/paired.bash"
 # pair PREPARE SOURCE DEST: the engine and cp -p in paired rounds, each run after PREPARE
 # (empty: no destination; fill: the destination holds copies already) and a sync, so that
 # neither pays for the other's writes.
+# With fill, rsync -a -I --fsync is the third command.
 pair() {
     local prepare="$1" src="$2" dst="$3" before
     if [[ $prepare == empty ]]; then
         before="rm -rf '$dst' && mkdir -p '$dst' && sync"
+        paired "$runs" /dev/null --before "$before" -- "$tool" "$src" "$dst" \
+            --vs cp -p -r "$src/." "$dst"
     else
         before="if [ ! -d '$dst' ]; then mkdir -p '$dst' && cp -p -r '$src/.' '$dst'; fi && sync"
+        paired "$runs" /dev/null --before "$before" -- "$tool" "$src" "$dst" \
+            --vs cp -p -r "$src/." "$dst" --vs rsync -a -I --fsync "$src/" "$dst/"
     fi
-    paired "$runs" /dev/null --before "$before" -- "$tool" "$src" "$dst" \
-        --vs cp -p -r "$src/." "$dst"
 }
 
 # Same bytes, modes and times as the source after a copy by the engine.
@@ -70,16 +68,16 @@ check_copy "$dir/small" "$dir/check"
 rm -rf "$dir/check"
 
 status=0
-# report WHAT PEER MAX: the line of the last pair.
+# report WHAT PEER MAX [J]: the engine beside command J (2 unless given) of the last pair.
 report() {
-    local what="$1" peer="$2" max="$3"
-    if (($(run_field 1 7) != 0 || $(run_field 2 7) != 0)); then
-        echo "fileops: $what: a command failed (engine $(run_field 1 7), peer $(run_field 2 7))" >&2
+    local what="$1" peer="$2" max="$3" j="${4:-2}"
+    if (($(run_field 1 7) != 0 || $(run_field "$j" 7) != 0)); then
+        echo "fileops: $what: a command failed (engine $(run_field 1 7), peer $(run_field "$j" 7))" >&2
         status=1
         return
     fi
-    awk -v what="$what" -v peer="$peer" -v q="$(run_field 1 1)" -v c="$(run_field 2 1)" \
-        -v r="$(ratio_field 1 2 1)" -v text="$(ratio_text 1 2)" -v max="$max" 'BEGIN {
+    awk -v what="$what" -v peer="$peer" -v q="$(run_field 1 1)" -v c="$(run_field "$j" 1)" \
+        -v r="$(ratio_field 1 "$j" 1)" -v text="$(ratio_text 1 "$j")" -v max="$max" 'BEGIN {
         ok = r <= max
         printf "%s: %.3f s, %s: %.3f s, ratio %s (target <= %.2f) %s\n",
             what, q, peer, c, text, max, ok ? "ok" : "MISSED"
@@ -94,8 +92,25 @@ pair empty "$dir/small" "$dir/out-small"
 report "$files small files into an empty directory" "cp -p" 1.00
 rm -rf "$dir/out-small"
 pair fill "$dir/small" "$dir/out-small"
-report "$files small files over existing copies" "cp -p" 1.50
+report "$files small files over existing copies" "cp -p" 1.20
+report "$files small files over existing copies" "rsync -a -I --fsync" 1.00 3
 rm -rf "$dir/out-small"
+
+# The same on the file systems users copy to, source and copies on one volume (a reflink
+# where it has them).
+trap 'drop_loop_volumes; rm -rf "$dir"' EXIT
+for type in $LOOP_TYPES; do
+    if ! loop_volume "$type"; then
+        echo "fileops: no $type image: skipped"
+        continue
+    fi
+    mnt="$LOOP_MNT"
+    cp -r "$dir/small" "$mnt/small"
+    pair fill "$mnt/small" "$mnt/out"
+    report "$files small files over existing copies on $type" "cp -p" 1.20
+    report "$files small files over existing copies on $type" "rsync -a -I --fsync" 1.00 3
+    drop_loop_volumes
+done
 
 # Another program's unwritten data: before each run a process writes it and then holds the
 # file open, so that it stays dirty in the page cache (nothing here asks for it to be
@@ -119,7 +134,7 @@ end_dirtier() {
         rm -f "$dir/dirtier.pid"
     fi
 }
-trap 'end_dirtier; rm -rf "$dir"' EXIT
+trap 'end_dirtier; drop_loop_volumes; rm -rf "$dir"' EXIT
 
 printf 'four' >"$dir/four/four.txt"
 printf 'old!' >"$dir/out-four/four.txt"

@@ -3,8 +3,10 @@
 # beside its peer in paired rounds (medians; the ratio the median of the per-round ratios,
 # with their range):
 #  - 10,000 small files (1 to 16 KiB) copied over existing copies by the engine with each
-#    replaced file kept in the trash (a hard link and an info file), beside `cp -p` of the
-#    same files: target 2.00; and without the trash, as before: target 1.50;
+#    replaced file kept in the trash (its info flushed, then the file renamed in), beside
+#    the same without the trash: target 1.30; and without, beside `cp -p`: target 1.20;
+#    on the data's volume (the home trash), then on loop images of ext4, xfs and btrfs
+#    (bench/loop_volumes.bash; as root), whose trash is the volume's own .Trash-$UID;
 #  - the window's automatic refresh of 2 x 100,000 files after one file changed (from the
 #    write until its rows are shown, less its quiet half second), beside a full comparison
 #    (F5) in the same window and round: at most that, target 1.00;
@@ -27,15 +29,8 @@ trap 'rm -rf "$dir"' EXIT
 # On the data's own volume, so that the home trash is the trash of the replaced files.
 export XDG_DATA_HOME="$dir/data-home" XDG_CONFIG_HOME="$dir/config-home"
 
-perl -e '
-    my ($dir, $n) = @ARGV;
-    srand(11);
-    for my $i (1 .. $n) {
-        my $size = 1024 + int(rand(15 * 1024 + 1));
-        open(my $f, ">", sprintf("%s/file%05d.dat", $dir, $i)) or die "$!";
-        print $f pack("C*", map { int(rand(256)) } 1 .. $size);
-        close($f) or die "$!";
-    }' "$dir/small" 10000
+source "$(dirname "$0")/loop_volumes.bash"
+small_files "$dir/small" 10000 11
 cp -p -r "$dir/small/." "$dir/out"
 sync
 
@@ -65,16 +60,43 @@ paired "$rounds" /dev/null --before "rm -rf '$XDG_DATA_HOME/Trash' && sync" -- \
     "$tool" --keep-replaced "$dir/small" "$dir/out" \
     --vs "$tool" "$dir/small" "$dir/out" \
     --vs cp -p -r "$dir/small/." "$dir/out"
-report 1 3 "10000 small files over existing copies, the replaced ones kept in the trash" \
-    "cp -p" 2.00
-report 2 3 "10000 small files over existing copies, without the trash" "cp -p" 1.50
-rm -rf "$XDG_DATA_HOME/Trash"
-"$tool" --keep-replaced "$dir/small" "$dir/out"
-kept=$(find "$XDG_DATA_HOME/Trash/files" -type f | wc -l)
-if ((kept != 10000)); then
-    echo "undo: $kept replaced files in the trash, not 10000" >&2
-    status=1
-fi
+report 1 2 "10000 small files over existing copies, the replaced ones kept in the trash" \
+    "the same without" 1.30
+report 2 3 "10000 small files over existing copies, without the trash" "cp -p" 1.20
+# kept_all TRASH SOURCE DEST: one more run, and every replaced file is in the trash.
+kept_all() {
+    rm -rf "$1"
+    "$tool" --keep-replaced "$2" "$3"
+    local kept
+    kept=$(find "$1/files" -type f | wc -l)
+    if ((kept != 10000)); then
+        echo "undo: $kept replaced files in the trash $1, not 10000" >&2
+        status=1
+    fi
+    rm -rf "$1"
+}
+kept_all "$XDG_DATA_HOME/Trash" "$dir/small" "$dir/out"
+
+trap 'drop_loop_volumes; rm -rf "$dir"' EXIT
+for type in $LOOP_TYPES; do
+    if ! loop_volume "$type"; then
+        echo "undo: no $type image: skipped"
+        continue
+    fi
+    mnt="$LOOP_MNT" trash="$LOOP_MNT/.Trash-$EUID"
+    cp -r "$dir/small" "$mnt/small"
+    cp -p -r "$mnt/small/." "$mnt/out"
+    sync
+    paired "$rounds" /dev/null --before "rm -rf '$trash' && sync" -- \
+        "$tool" --keep-replaced "$mnt/small" "$mnt/out" \
+        --vs "$tool" "$mnt/small" "$mnt/out" \
+        --vs cp -p -r "$mnt/small/." "$mnt/out"
+    report 1 2 "10000 small files over existing copies on $type, kept in the trash" \
+        "the same without" 1.30
+    report 2 3 "10000 small files over existing copies on $type, without the trash" "cp -p" 1.20
+    kept_all "$trash" "$mnt/small" "$mnt/out"
+    drop_loop_volumes
+done
 
 left="$DATA_DIR/pairs/100000/left" right="$DATA_DIR/pairs/100000/right"
 if [[ ! -d $left ]]; then

@@ -6,10 +6,11 @@
 #   beside `quillfen --csv /dev/null L R`, on 100,000 files per side;
 # - memory: the window's peak beside the command line's on the same directories, at
 #   100,000 files per side and at the largest pair of the run;
-# - memory after F5: the window's peak after ten more comparisons (QUILLFEN_COMPARE_AGAIN=10,
-#   F5 pressed ten times) beside its peak after the first, at the largest pair; and beside
-#   its peak after one F5, which shows whether each F5 adds to the peak (F5 lets the old
-#   comparison go before it reads the new one).
+# - memory after F5: on a real X display (Xvfb), the window's peak resident size after ten
+#   F5 presses beside its peak after the first comparison, and beside its peak after one F5,
+#   which shows whether each F5 adds to the peak (F5 lets the old comparison go before it
+#   reads the new one); the keys go through XTest, each once the one before it is shown
+#   (bench/f5_peaks.bash), at the largest pair.
 # The memory targets hold from 1,000,000 files per side (scripts/bench --large): below it
 # the window's own start-up is a large part of its peak.
 #
@@ -61,25 +62,37 @@ for n in $(printf '%s\n' 100000 "$largest" | sort -un); do
 done
 
 dir="$DATA_DIR/pairs/$largest"
-paired "$(rounds_for "$largest")" /dev/null --quiet -- env QUILLFEN_COMPARE_AGAIN=$again \
-    "${window[@]}" "$dir/left" "$dir/right" \
-    --vs env QUILLFEN_COMPARE_AGAIN=1 "${window[@]}" "$dir/left" "$dir/right" \
-    --vs "${window[@]}" "$dir/left" "$dir/right"
-if (($(run_field 1 7) != 0 || $(run_field 2 7) != 0 || $(run_field 3 7) != 0)); then
-    echo "the window failed on $dir" >&2
-    exit 1
-fi
+f5_rounds=5
+f5_peaks=""
+for ((r = 0; r < f5_rounds; r++)); do
+    line=$(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+        bash "$(dirname "$0")/f5_peaks.bash" "$quillfen" "$dir/left" "$dir/right" "$again") || {
+        echo "the window failed on $dir under F5" >&2
+        exit 1
+    }
+    f5_peaks+="$line"$'\n'
+done
+# f5_figure WHAT: the median peak after the first (1), one F5 (2) or the last (3), in MiB;
+# f5_ratio I J: the median of the rounds' ratios of peak I over peak J, with their range.
+f5_figure() {
+    sort -n <<<"$(awk -v i="$1" 'NF { print $i }' <<<"$f5_peaks")" |
+        awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1024 }'
+}
+f5_ratios() { awk -v i="$1" -v j="$2" 'NF { printf "%.6f\n", $i / $j }' <<<"$f5_peaks" | sort -n; }
+f5_ratio_median() { f5_ratios "$1" "$2" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+f5_ratio_text() {
+    f5_ratios "$1" "$2" | awk '{ v[NR] = $1 } END {
+        printf "%.3f (%.2f-%.2f, %d rounds)\n", v[int((NR + 1) / 2)], v[1], v[NR], NR }'
+}
 v="(target from 1000000)" w="(target from 1000000)"
 if ((largest >= 1000000)); then
-    v=$(verdict "$(ratio_field 1 3 4)" "$max_again_ratio") || missed=1
-    w=$(verdict "$(ratio_field 1 2 4)" "$max_creep_ratio") || missed=1
+    v=$(verdict "$(f5_ratio_median 3 1)" "$max_again_ratio") || missed=1
+    w=$(verdict "$(f5_ratio_median 3 2)" "$max_creep_ratio") || missed=1
 fi
 printf 'window peak memory %d per side after %d F5: %s MiB, after the first: %s MiB, ratio %s  %s\n' \
-    "$largest" "$again" "$(mib "$(run_field 1 4)")" "$(mib "$(run_field 3 4)")" \
-    "$(kib_ratio_text 1 3)" "$v"
+    "$largest" "$again" "$(f5_figure 3)" "$(f5_figure 1)" "$(f5_ratio_text 3 1)" "$v"
 printf 'window peak memory %d per side after %d F5: %s MiB, after one F5: %s MiB, ratio %s  %s\n' \
-    "$largest" "$again" "$(mib "$(run_field 1 4)")" "$(mib "$(run_field 2 4)")" \
-    "$(kib_ratio_text 1 2)" "$w"
+    "$largest" "$again" "$(f5_figure 3)" "$(f5_figure 2)" "$(f5_ratio_text 3 2)" "$w"
 echo "Times and peaks are medians of the rounds; each ratio the median of the per-round" \
     "ratios, with their range."
 exit "$missed"

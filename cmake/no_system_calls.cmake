@@ -28,7 +28,10 @@ set(forbidden
     fopen fdopen freopen tmpfile popen
     # processes
     fork vfork execv execve execvp execvpe execl execlp execle posix_spawn posix_spawnp
-    system waitpid wait kill)
+    system waitpid wait kill
+    # the clock and the C library's time zone, which takes a process-wide lock and reads
+    # TZ and its file: local time is the platform's table (platform/time_zone.h)
+    time clock_gettime localtime localtime_r gmtime gmtime_r mktime timegm tzset)
 
 # glibc's large-file and checked names of the same calls: open64, __open_2, __read_chk,
 # __fxstat64 and the like.

@@ -308,10 +308,6 @@ from %2?</source>
         <translation>تعذّر نقل هذه الملفات إلى سلة المهملات:</translation>
     </message>
     <message>
-        <source>This file could not be renamed:</source>
-        <translation>تعذّرت إعادة تسمية هذا الملف:</translation>
-    </message>
-    <message>
         <source>... and %1 more</source>
         <translation>... و%1 غيرها</translation>
     </message>
@@ -483,6 +479,36 @@ No skips those files and leaves them as they are.</source>
         <source>&amp;Undo Last Operation</source>
         <translation>التراجع عن آخر عملية</translation>
     </message>
+    <message>
+        <source>The state of this synchronisation could not be remembered
+%1: %2</source>
+        <translation>تعذّر حفظ حالة هذه المزامنة
+%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 files deleted from %2 since the last synchronisation
+To the trash from %3
+
+</source>
+        <translation>%1 ملفات حُذفت من %2 منذ آخر مزامنة
+إلى سلة المهملات من %3
+
+</translation>
+    </message>
+    <message>
+        <source>What was remembered of the last synchronisation of these directories cannot be read, so the two directories alone decide this time.
+%1</source>
+        <translation>تعذّرت قراءة ما حُفظ من آخر مزامنة لهذين الدليلين، لذا يحكم الدليلان وحدهما هذه المرة.
+%1</translation>
+    </message>
+    <message>
+        <source>%1 files are left as they are, since copying or deleting them could undo a change made since the last synchronisation:</source>
+        <translation>%1 ملفات تُترك كما هي، لأن نسخها أو حذفها قد يُلغي تغييرًا أُجري منذ آخر مزامنة:</translation>
+    </message>
+    <message>
+        <source>Synchronization complete; %1 conflicting files were left as they are</source>
+        <translation>اكتملت المزامنة؛ تُركت %1 ملفات متعارضة كما هي</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>
@@ -505,6 +531,10 @@ No skips those files and leaves them as they are.</source>
     <message>
         <source>older</source>
         <translation>أقدم</translation>
+    </message>
+    <message>
+        <source>contents differ</source>
+        <translation>المحتوى مختلف</translation>
     </message>
 </context>
 <context>
@@ -582,6 +612,26 @@ Install one of meld, kdiff3, kompare or diffuse, or name yours in the settings f
     <message>
         <source>No version information available for this file</source>
         <translation>لا تتوفر معلومات إصدار لهذا الملف</translation>
+    </message>
+    <message>
+        <source>Comparing contents: %1 of %2 pairs</source>
+        <translation>جارٍ مقارنة المحتويات: %1 من %2 زوجاً</translation>
+    </message>
+    <message>
+        <source>Contents comparison stopped; %1 of %2 pairs compared</source>
+        <translation>توقفت مقارنة المحتويات؛ قورن %1 من %2 زوجاً</translation>
+    </message>
+    <message>
+        <source>Contents compared</source>
+        <translation>قورنت المحتويات</translation>
+    </message>
+    <message>
+        <source>Contents compared; 1 pair could not be compared</source>
+        <translation>قورنت المحتويات؛ تعذّرت مقارنة زوج واحد</translation>
+    </message>
+    <message>
+        <source>Contents compared; %1 pairs could not be compared</source>
+        <translation>قورنت المحتويات؛ تعذّرت مقارنة %1 من الأزواج</translation>
     </message>
 </context>
 <context>
@@ -762,6 +812,10 @@ Install one of meld, kdiff3, kompare or diffuse, or name yours in the settings f
         <source>&amp;Refresh Automatically (Right Side Not Watched)</source>
         <translation>تحديث تلقائي (الجانب الأيمن غير مراقب)</translation>
     </message>
+    <message>
+        <source>Compare &amp;Contents</source>
+        <translation>مقارنة المحتوى</translation>
+    </message>
 </context>
 <context>
     <name>Platform</name>
@@ -873,10 +927,6 @@ Install one of meld, kdiff3, kompare or diffuse, or name yours in the settings f
     <message>
         <source>Moving to the trash %1</source>
         <translation>جارٍ نقل %1 إلى سلة المهملات</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>إعادة تسمية</translation>
     </message>
     <message>
         <source>Copying %1</source>
@@ -1085,6 +1135,22 @@ Install one of meld, kdiff3, kompare or diffuse, or name yours in the settings f
 %2</source>
         <translation>خطأ في الكتابة إلى الملف %1
 %2</translation>
+    </message>
+    <message>
+        <source>Contents comparison</source>
+        <translation>مقارنة المحتويات</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>إيقاف</translation>
+    </message>
+    <message>
+        <source>Stop comparing contents (Esc)</source>
+        <translation>إيقاف مقارنة المحتويات (Esc)</translation>
+    </message>
+    <message>
+        <source>Stop comparing contents</source>
+        <translation>إيقاف مقارنة المحتويات</translation>
     </message>
 </context>
 <context>

@@ -308,10 +308,6 @@ aus %2 löschen?</translation>
         <translation>Diese Dateien konnten nicht in den Papierkorb verschoben werden:</translation>
     </message>
     <message>
-        <source>This file could not be renamed:</source>
-        <translation>Diese Datei konnte nicht umbenannt werden:</translation>
-    </message>
-    <message>
         <source>... and %1 more</source>
         <translation>... und %1 weitere</translation>
     </message>
@@ -483,6 +479,36 @@ Nein überspringt diese Dateien und lässt sie, wie sie sind.</translation>
         <source>&amp;Undo Last Operation</source>
         <translation>Letzten Vorgang rück&amp;gängig machen</translation>
     </message>
+    <message>
+        <source>The state of this synchronisation could not be remembered
+%1: %2</source>
+        <translation>Der Stand dieser Synchronisierung konnte nicht gespeichert werden
+%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 files deleted from %2 since the last synchronisation
+To the trash from %3
+
+</source>
+        <translation>%1 Dateien seit der letzten Synchronisierung in %2 gelöscht
+Aus %3 in den Papierkorb
+
+</translation>
+    </message>
+    <message>
+        <source>What was remembered of the last synchronisation of these directories cannot be read, so the two directories alone decide this time.
+%1</source>
+        <translation>Der gespeicherte Stand der letzten Synchronisierung dieser Verzeichnisse kann nicht gelesen werden, daher entscheiden diesmal nur die beiden Verzeichnisse.
+%1</translation>
+    </message>
+    <message>
+        <source>%1 files are left as they are, since copying or deleting them could undo a change made since the last synchronisation:</source>
+        <translation>%1 Dateien bleiben, wie sie sind, da ihr Kopieren oder Löschen eine seit der letzten Synchronisierung gemachte Änderung rückgängig machen könnte:</translation>
+    </message>
+    <message>
+        <source>Synchronization complete; %1 conflicting files were left as they are</source>
+        <translation>Synchronisierung abgeschlossen; %1 Dateien im Konflikt blieben, wie sie sind</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>
@@ -505,6 +531,10 @@ Nein überspringt diese Dateien und lässt sie, wie sie sind.</translation>
     <message>
         <source>older</source>
         <translation>älter</translation>
+    </message>
+    <message>
+        <source>contents differ</source>
+        <translation>Inhalt verschieden</translation>
     </message>
 </context>
 <context>
@@ -582,6 +612,26 @@ Installieren Sie meld, kdiff3, kompare oder diffuse, oder nennen Sie Ihres in de
     <message>
         <source>No version information available for this file</source>
         <translation>Für diese Datei sind keine Versionsinformationen vorhanden</translation>
+    </message>
+    <message>
+        <source>Comparing contents: %1 of %2 pairs</source>
+        <translation>Inhalte werden verglichen: %1 von %2 Paaren</translation>
+    </message>
+    <message>
+        <source>Contents comparison stopped; %1 of %2 pairs compared</source>
+        <translation>Inhaltsvergleich angehalten; %1 von %2 Paaren verglichen</translation>
+    </message>
+    <message>
+        <source>Contents compared</source>
+        <translation>Inhalte verglichen</translation>
+    </message>
+    <message>
+        <source>Contents compared; 1 pair could not be compared</source>
+        <translation>Inhalte verglichen; 1 Paar konnte nicht verglichen werden</translation>
+    </message>
+    <message>
+        <source>Contents compared; %1 pairs could not be compared</source>
+        <translation>Inhalte verglichen; %1 Paare konnten nicht verglichen werden</translation>
     </message>
 </context>
 <context>
@@ -762,6 +812,10 @@ Installieren Sie meld, kdiff3, kompare oder diffuse, oder nennen Sie Ihres in de
         <source>&amp;Refresh Automatically (Right Side Not Watched)</source>
         <translation>Automatisch a&amp;ktualisieren (rechte Seite nicht überwacht)</translation>
     </message>
+    <message>
+        <source>Compare &amp;Contents</source>
+        <translation>&amp;Inhalte vergleichen</translation>
+    </message>
 </context>
 <context>
     <name>Platform</name>
@@ -873,10 +927,6 @@ Installieren Sie meld, kdiff3, kompare oder diffuse, oder nennen Sie Ihres in de
     <message>
         <source>Moving to the trash %1</source>
         <translation>%1 wird in den Papierkorb verschoben</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Umbenennen</translation>
     </message>
     <message>
         <source>Copying %1</source>
@@ -1085,6 +1135,22 @@ Installieren Sie meld, kdiff3, kompare oder diffuse, oder nennen Sie Ihres in de
 %2</source>
         <translation>Fehler beim Schreiben in die Datei %1
 %2</translation>
+    </message>
+    <message>
+        <source>Contents comparison</source>
+        <translation>Inhaltsvergleich</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Stop comparing contents (Esc)</source>
+        <translation>Inhaltsvergleich anhalten (Esc)</translation>
+    </message>
+    <message>
+        <source>Stop comparing contents</source>
+        <translation>Inhaltsvergleich anhalten</translation>
     </message>
 </context>
 <context>

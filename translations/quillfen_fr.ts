@@ -308,10 +308,6 @@ de %2 ?</translation>
         <translation>Ces fichiers n&apos;ont pas pu être mis à la corbeille :</translation>
     </message>
     <message>
-        <source>This file could not be renamed:</source>
-        <translation>Ce fichier n&apos;a pas pu être renommé :</translation>
-    </message>
-    <message>
         <source>... and %1 more</source>
         <translation>... et %1 de plus</translation>
     </message>
@@ -483,6 +479,36 @@ Non ignore ces fichiers et les laisse tels quels.</translation>
         <source>&amp;Undo Last Operation</source>
         <translation>Ann&amp;uler la dernière opération</translation>
     </message>
+    <message>
+        <source>The state of this synchronisation could not be remembered
+%1: %2</source>
+        <translation>L’état de cette synchronisation n’a pas pu être mémorisé
+%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 files deleted from %2 since the last synchronisation
+To the trash from %3
+
+</source>
+        <translation>%1 fichiers supprimés de %2 depuis la dernière synchronisation
+À la corbeille depuis %3
+
+</translation>
+    </message>
+    <message>
+        <source>What was remembered of the last synchronisation of these directories cannot be read, so the two directories alone decide this time.
+%1</source>
+        <translation>L’état mémorisé de la dernière synchronisation de ces répertoires ne peut pas être lu : cette fois, seuls les deux répertoires décident.
+%1</translation>
+    </message>
+    <message>
+        <source>%1 files are left as they are, since copying or deleting them could undo a change made since the last synchronisation:</source>
+        <translation>%1 fichiers restent tels quels, car les copier ou les supprimer pourrait défaire une modification faite depuis la dernière synchronisation :</translation>
+    </message>
+    <message>
+        <source>Synchronization complete; %1 conflicting files were left as they are</source>
+        <translation>Synchronisation terminée ; %1 fichiers en conflit sont restés tels quels</translation>
+    </message>
 </context>
 <context>
     <name>Grid</name>
@@ -505,6 +531,10 @@ Non ignore ces fichiers et les laisse tels quels.</translation>
     <message>
         <source>older</source>
         <translation>plus ancien</translation>
+    </message>
+    <message>
+        <source>contents differ</source>
+        <translation>contenu différent</translation>
     </message>
 </context>
 <context>
@@ -582,6 +612,26 @@ Installez meld, kdiff3, kompare ou diffuse, ou indiquez le vôtre dans le fichie
     <message>
         <source>No version information available for this file</source>
         <translation>Aucune information de version n&apos;est disponible pour ce fichier</translation>
+    </message>
+    <message>
+        <source>Comparing contents: %1 of %2 pairs</source>
+        <translation>Comparaison des contenus : %1 paires sur %2</translation>
+    </message>
+    <message>
+        <source>Contents comparison stopped; %1 of %2 pairs compared</source>
+        <translation>Comparaison des contenus arrêtée ; %1 paires comparées sur %2</translation>
+    </message>
+    <message>
+        <source>Contents compared</source>
+        <translation>Contenus comparés</translation>
+    </message>
+    <message>
+        <source>Contents compared; 1 pair could not be compared</source>
+        <translation>Contenus comparés ; 1 paire n&apos;a pas pu être comparée</translation>
+    </message>
+    <message>
+        <source>Contents compared; %1 pairs could not be compared</source>
+        <translation>Contenus comparés ; %1 paires n&apos;ont pas pu être comparées</translation>
     </message>
 </context>
 <context>
@@ -762,6 +812,10 @@ Installez meld, kdiff3, kompare ou diffuse, ou indiquez le vôtre dans le fichie
         <source>&amp;Refresh Automatically (Right Side Not Watched)</source>
         <translation>&amp;Actualiser automatiquement (côté droit non surveillé)</translation>
     </message>
+    <message>
+        <source>Compare &amp;Contents</source>
+        <translation>&amp;Comparer le contenu</translation>
+    </message>
 </context>
 <context>
     <name>Platform</name>
@@ -873,10 +927,6 @@ Installez meld, kdiff3, kompare ou diffuse, ou indiquez le vôtre dans le fichie
     <message>
         <source>Moving to the trash %1</source>
         <translation>Mise à la corbeille de %1</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Renommer</translation>
     </message>
     <message>
         <source>Copying %1</source>
@@ -1085,6 +1135,22 @@ Installez meld, kdiff3, kompare ou diffuse, ou indiquez le vôtre dans le fichie
 %2</source>
         <translation>Erreur d&apos;écriture dans le fichier %1
 %2</translation>
+    </message>
+    <message>
+        <source>Contents comparison</source>
+        <translation>Comparaison des contenus</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Stop comparing contents (Esc)</source>
+        <translation>Arrêter la comparaison des contenus (Échap)</translation>
+    </message>
+    <message>
+        <source>Stop comparing contents</source>
+        <translation>Arrêter la comparaison des contenus</translation>
     </message>
 </context>
 <context>

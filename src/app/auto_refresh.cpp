@@ -11,6 +11,7 @@
 #include "app/guards.h"
 #include "app/main_form.h"
 #include "compare/comparison_pipeline.h"
+#include "inspect/content_pass.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -102,6 +104,8 @@ void TfrmMain::showRefreshWatch() {
 }
 
 void TfrmMain::comparisonReading(const CompareRequest& request) {
+    if (contentPass_ != nullptr)
+        contentPass_->cancel(); // its rows are about to go: it winds down meanwhile
     if (watcher_ == nullptr)
         return;
     // The directories this run reads; what changed before it begins is in its rows.
@@ -114,6 +118,7 @@ void TfrmMain::comparisonReading(const CompareRequest& request) {
 }
 
 void TfrmMain::comparisonShown() {
+    startContentsPass();
     if (watcher_ == nullptr)
         return;
     showRefreshStep(autoRefresh_.comparisonShown(ws));
@@ -190,6 +195,10 @@ void TfrmMain::runRefresh() {
         showRefreshed(shown.topRow);
     }
     showRefreshStep(autoRefresh_.shown(shown));
+    // The rows of before are let go once the new ones are on the screen.
+    QTimer::singleShot(
+        0, this,
+        [replaced = std::make_shared<Comparison>(std::move(shown.replaced))] { (void)replaced; });
     emit refreshed();
 }
 

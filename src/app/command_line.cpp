@@ -2,11 +2,15 @@
 
 #include "compare/compare.h"
 #include "compare/paths.h"
+#include "fileops/sync_plan.h"
+#include "inspect/content_pass.h"
 #include "platform/clock.h"
 #include "platform/current_directory.h"
 #include "platform/directory_reader.h"
+#include "platform/file_reader.h"
 #include "platform/file_writer.h"
 #include "platform/locale_source.h"
+#include "platform/posix_cpus.h"
 #include "platform/user_error.h"
 #include "reports/csv_report.h"
 
@@ -50,19 +54,50 @@ void reportError(const std::string& message) {
 namespace {
 
 // The options that take a value, each at most once but for the lists, which add up.
-enum class ValueOption { Csv, Pdf, FileSpec, Exclude, Filter, Tolerance };
+enum class ValueOption { Csv, Pdf, Sync, FileSpec, Exclude, Filter, Tolerance };
 struct ValueOptionName {
     const char* name;
     ValueOption option;
 };
 constexpr ValueOptionName kValueOptions[] = {
-    {"--csv", ValueOption::Csv},       {"--pdf", ValueOption::Pdf},
-    {"--spec", ValueOption::FileSpec}, {"--exclude", ValueOption::Exclude},
-    {"--filter", ValueOption::Filter}, {"--tolerance", ValueOption::Tolerance},
+    {"--csv", ValueOption::Csv},
+    {"--pdf", ValueOption::Pdf},
+    {"--sync", ValueOption::Sync},
+    {"--spec", ValueOption::FileSpec},
+    {"--exclude", ValueOption::Exclude},
+    {"--filter", ValueOption::Filter},
+    {"--tolerance", ValueOption::Tolerance},
 };
 
 std::optional<ValueOption> valueOption(std::string_view name) {
     for (const ValueOptionName& o : kValueOptions)
+        if (name == o.name)
+            return o.option;
+    return std::nullopt;
+}
+
+// --sync's words for TfrmSynch's items.
+struct SyncWord {
+    const char* word;
+    int item;
+};
+constexpr SyncWord kSyncWords[] = {
+    {"missing", kMissingOnly}, {"newer", kNewerOnly}, {"both", kMissingAndNewer}};
+
+// The options without a value.
+enum class FlagOption { Help, Version, Mono, DryRun, Contents };
+struct FlagOptionName {
+    const char* name;
+    FlagOption option;
+};
+constexpr FlagOptionName kFlagOptions[] = {
+    {"--help", FlagOption::Help},       {"-h", FlagOption::Help},
+    {"--version", FlagOption::Version}, {"--mono", FlagOption::Mono},
+    {"--dry-run", FlagOption::DryRun},  {"--contents", FlagOption::Contents},
+};
+
+std::optional<FlagOption> flagOption(std::string_view name) {
+    for (const FlagOptionName& o : kFlagOptions)
         if (name == o.name)
             return o.option;
     return std::nullopt;
@@ -80,8 +115,9 @@ void addToList(std::string& list, const std::string& items) {
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
     CommandLine cl;
-    bool csv = false, pdf = false, optionsDone = false, specGiven = false;
-    bool reportOnly = false; // an option that only a report takes was given
+    bool csv = false, pdf = false, sync = false, optionsDone = false, specGiven = false;
+    bool compareOnly = false; // an option that only a comparison without a window takes
+    bool filterGiven = false;
     std::vector<ValueOption> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -100,8 +136,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             eq == std::string::npos ? std::nullopt : std::optional(a.substr(eq + 1));
         const std::optional<ValueOption> option = valueOption(name);
         if (!option) {
-            const bool flag =
-                name == "--help" || name == "-h" || name == "--version" || name == "--mono";
+            const std::optional<FlagOption> flag = flagOption(name);
             if (!flag) {
                 error = "unknown option '" + a + "'";
                 return std::nullopt;
@@ -110,11 +145,23 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 error = "option " + name + " takes no value";
                 return std::nullopt;
             }
-            if (name == "--mono") {
+            switch (*flag) {
+            case FlagOption::Mono:
                 cl.mono = true;
                 continue;
+            case FlagOption::DryRun:
+                cl.dryRun = true;
+                continue;
+            case FlagOption::Contents:
+                cl.contents = true;
+                compareOnly = true;
+                continue;
+            case FlagOption::Help:
+            case FlagOption::Version:
+                break;
             }
-            cl.mode = name == "--version" ? CommandLine::Mode::Version : CommandLine::Mode::Help;
+            cl.mode =
+                *flag == FlagOption::Version ? CommandLine::Mode::Version : CommandLine::Mode::Help;
             return cl;
         }
         std::string v;
@@ -141,6 +188,17 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             pdf = true;
             cl.pdfFile = v;
             break;
+        case ValueOption::Sync: {
+            const auto w = std::find_if(std::begin(kSyncWords), std::end(kSyncWords),
+                                        [&v](const SyncWord& s) { return v == s.word; });
+            if (w == std::end(kSyncWords)) {
+                error = "unknown --sync choice '" + v + "' (use missing, newer or both)";
+                return std::nullopt;
+            }
+            sync = true;
+            cl.syncItem = w->item;
+            break;
+        }
         case ValueOption::FileSpec:
             // The first --spec takes the place of the default "*.*".
             if (!specGiven)
@@ -150,7 +208,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             break;
         case ValueOption::Exclude:
             addToList(cl.exclusions, v);
-            reportOnly = true;
+            compareOnly = true;
             break;
         case ValueOption::Tolerance: {
             const auto t = parseTolerance(v);
@@ -159,7 +217,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.tolerance = *t;
-            reportOnly = true;
+            compareOnly = true;
             break;
         }
         case ValueOption::Filter: {
@@ -168,36 +226,51 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 error = "unknown filter '" + v + "' (use one of the filter texts or 0 to 6)";
                 return std::nullopt;
             }
-            cl.filter = std::string(filterText(*f));
+            cl.filter = *f;
+            filterGiven = true;
             break;
         }
         }
     }
     if (specGiven && cl.fileSpec.empty())
         cl.fileSpec = "*.*"; // an empty text compares every file, as in the window
-    if (csv && pdf) {
-        error = "give --csv or --pdf, not both";
+    if (int(csv) + int(pdf) + int(sync) > 1) {
+        error =
+            sync ? "give --sync alone, not with --csv or --pdf" : "give --csv or --pdf, not both";
         return std::nullopt;
     }
-    if (!csv && !pdf && (specGiven || cl.filter != "All Files" || reportOnly)) {
-        error = "--spec, --exclude, --filter and --tolerance need --csv or --pdf";
+    if (!csv && !pdf && filterGiven) {
+        // Synchronize acts on every row it is shown: a filter would hide files from it.
+        error = "--filter needs --csv or --pdf";
+        return std::nullopt;
+    }
+    if (!csv && !pdf && !sync && (specGiven || compareOnly)) {
+        error = "--spec, --exclude, --tolerance and --contents need --csv, --pdf or --sync";
         return std::nullopt;
     }
     if (!pdf && cl.mono) {
         error = "--mono needs --pdf";
         return std::nullopt;
     }
-    if ((csv || pdf) && cl.directories.size() != 2) {
-        error = std::string(csv ? "--csv" : "--pdf") + " needs two directories, LEFT and RIGHT";
+    if (!sync && cl.dryRun) {
+        error = "--dry-run needs --sync";
+        return std::nullopt;
+    }
+    if ((csv || pdf || sync) && cl.directories.size() != 2) {
+        error = std::string(csv   ? "--csv"
+                            : pdf ? "--pdf"
+                                  : "--sync") +
+                " needs two directories, LEFT and RIGHT";
         return std::nullopt;
     }
     if (cl.directories.size() > 2) {
         error = "give at most two directories, LEFT and RIGHT";
         return std::nullopt;
     }
-    cl.mode = csv   ? CommandLine::Mode::Csv
-              : pdf ? CommandLine::Mode::Pdf
-                    : CommandLine::Mode::Window;
+    cl.mode = csv    ? CommandLine::Mode::Csv
+              : pdf  ? CommandLine::Mode::Pdf
+              : sync ? CommandLine::Mode::Sync
+                     : CommandLine::Mode::Window;
     return cl;
 }
 
@@ -216,7 +289,7 @@ bool compareForReport(const CommandLine& cl, Workspace& ws) {
     ws.formats = deriveDisplayFormats(systemLocaleSource().formats());
     ws.fileSpec = cl.fileSpec;
     ws.exclusions = cl.exclusions;
-    ws.filter = *parseDisplayFilter(cl.filter);
+    ws.filter = cl.filter;
     ws.comparison.tolerance = cl.tolerance;
     const std::string cwd = currentDirectoryOrThrow();
     for (const Side s : kBothSides) {
@@ -225,8 +298,18 @@ bool compareForReport(const CommandLine& cl, Workspace& ws) {
         ws.side(s).openDirectory = dir;
     }
     StderrPrompter prompter;
-    return CompareDirectories(ws, systemDirectoryReader(), prompter) == CompareOutcome::Compared &&
-           prompter.shown == 0;
+    if (CompareDirectories(ws, systemDirectoryReader(), prompter) != CompareOutcome::Compared ||
+        prompter.shown != 0)
+        return false;
+    if (cl.contents) {
+        // Every pair read before anything is written; those without a verdict are said,
+        // and their dates decide.
+        const ContentPassProgress p =
+            compareContentsNow(ws, systemFileReader(), contentPassTuning(posix::usableCpus()));
+        if (p.unreadable > 0)
+            reportError(contentsProgressText(p, ","));
+    }
+    return true;
 }
 
 int runCsvCommand(const CommandLine& cl) {
@@ -254,9 +337,11 @@ int runCsvCommand(const CommandLine& cl) {
 std::string helpText() {
     return "Usage: quillfen [LEFT [RIGHT]]\n"
            "       quillfen --csv FILE [--spec SPECS] [--exclude PATTERNS] [--filter FILTER]"
-           " [--tolerance TOLERANCE] LEFT RIGHT\n"
+           " [--tolerance TOLERANCE] [--contents] LEFT RIGHT\n"
            "       quillfen --pdf FILE [--spec SPECS] [--exclude PATTERNS] [--filter FILTER]"
-           " [--tolerance TOLERANCE] [--mono] LEFT RIGHT\n"
+           " [--tolerance TOLERANCE] [--contents] [--mono] LEFT RIGHT\n"
+           "       quillfen --sync CHOICE [--dry-run] [--spec SPECS] [--exclude PATTERNS]"
+           " [--tolerance TOLERANCE] [--contents] LEFT RIGHT\n"
            "       quillfen --help | --version\n"
            "\n"
            "Compares the files of two directories side by side. Without arguments the\n"
@@ -275,20 +360,46 @@ std::string helpText() {
            "                   monochrome printing\n"
            "  --mono           with --pdf: differences underlined, not coloured, as when\n"
            "                   the preferences ask for monochrome printing\n"
+           "  --sync CHOICE    synchronise LEFT and RIGHT without a window, as Actions,\n"
+           "                   Synchronize does, answering its question Yes: missing copies\n"
+           "                   the files that one side lacks (Missing files only), newer\n"
+           "                   copies the newer of two files of one name (Newer files only),\n"
+           "                   both does both (Missing and newer files). What each run of\n"
+           "                   the pair leaves is remembered: a file deleted on one side\n"
+           "                   since is moved to the trash on the other (where the choice\n"
+           "                   would have copied it back), and a file changed on both sides\n"
+           "                   is left alone as a conflict (where the choice would have\n"
+           "                   copied one over the other), as is a file changed on one side\n"
+           "                   whose unchanged copy on the other is newer. Replaced files\n"
+           "                   are kept in the trash as the setting KeepReplacedFilesInTrash\n"
+           "                   says; a file that cannot be kept there is not replaced. Each\n"
+           "                   file done is named on standard output, each file refused,\n"
+           "                   failed or left as a conflict on standard error\n"
+           "  --dry-run        with --sync: print the plan, one line per file (action, name,\n"
+           "                   reason), and change nothing, the remembered state included\n"
            "  --spec SPECS     comma-separated wildcard patterns of the files to compare,\n"
            "                   \"*.*\" when not given; given again, the patterns add up;\n"
            "                   needs --csv or --pdf\n"
            "  --exclude PATTERNS  comma-separated wildcard patterns of files to leave out\n"
            "                   of both sides, as Options, Exclusions does; given again,\n"
-           "                   the patterns add up; needs --csv or --pdf\n"
+           "                   the patterns add up; needs --csv, --pdf or --sync\n"
            "  --filter FILTER  the rows to write: one of All Files, Matching File Names,\n"
            "                   Different File Names, Different Size, Different Date/Time,\n"
            "                   Left Side Newer, Right Side Newer; or its number 0 to 6;\n"
            "                   needs --csv or --pdf\n"
            "  --tolerance TOLERANCE  how far apart dates may be and still be equal: exact\n"
            "                   (the default), 2s (within 2 seconds) or hours (shifts of\n"
-           "                   exactly 1 or 2 hours, give or take 2 seconds); needs --csv\n"
-           "                   or --pdf\n"
+           "                   exactly 1 or 2 hours, give or take 2 seconds); needs --csv,\n"
+           "                   --pdf or --sync\n"
+           "  --contents       read every pair of files of equal size and compare their\n"
+           "                   bytes, as Options, Compare Contents does, before the report\n"
+           "                   is written or anything synchronised: a pair of the same\n"
+           "                   bytes counts as equal whatever its dates (never newer, so\n"
+           "                   never copied), one of equal dates whose bytes differ as\n"
+           "                   different, and the CSV report gains a column \"Contents\"\n"
+           "                   (Same, Different or empty); how many pairs could not be\n"
+           "                   read is written to standard error, and their dates decide;\n"
+           "                   needs --csv, --pdf or --sync\n"
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
            "  --               take every later argument as a directory\n"
@@ -300,10 +411,17 @@ std::string helpText() {
            "\n"
            "Exit status with --csv and --pdf:\n"
            "  0  no written row differs\n"
-           "  1  some row differs: a file on one side only, another size or another date\n"
-           "     and time\n"
+           "  1  some row differs: a file on one side only, another size, another date\n"
+           "     and time, or with --contents other bytes\n"
            "  2  trouble: bad arguments, an unreadable directory or a failed write, with a\n"
-           "     message on standard error (also for --help and --version)\n";
+           "     message on standard error (also for --help and --version)\n"
+           "\n"
+           "Exit status with --sync:\n"
+           "  0  every file planned was done, or nothing was to do\n"
+           "  1  some file was refused, failed or left as a conflict (with --dry-run: some\n"
+           "     file would be left as a conflict)\n"
+           "  2  trouble: bad arguments, an unreadable directory, or the state of the run\n"
+           "     could not be remembered\n";
 }
 
 std::string versionText() {

@@ -71,6 +71,9 @@ QVariant ComparisonModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::TextAlignmentRole:
         return qtAlignment(cellAlignment(index.row(), col));
+    case kDifferenceMarkRole:
+        return cellDifference(ws_.comparison, side_, index.row(), col) ==
+               CellDifference::ContentsDiffer;
     // Decided anew at every paint, from both sides' entries.
     case Qt::BackgroundRole:
         return colorRole(cellColor(ws_.comparison, side_, index.row(), col, *settings_).background);
@@ -102,6 +105,10 @@ Qt::ItemFlags ComparisonModel::flags(const QModelIndex& index) const {
         ws_.comparison.hasFile(side_, std::size_t(index.row())))
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void ComparisonModel::rowsChanged(int firstRow, int lastRow) {
+    emit dataChanged(index(firstRow, 0), index(lastRow, kShownColumns - 1));
 }
 
 void ComparisonModel::marksChanged(int firstRow, int lastRow) {

@@ -34,6 +34,8 @@ public:
     void endRebuild() { endResetModel(); }
     // After marks changed on these rows.
     void marksChanged(int firstRow, int lastRow);
+    // After what the cells of these rows show changed (a content verdict).
+    void rowsChanged(int firstRow, int lastRow);
 
 private:
     const Workspace& ws_;

@@ -1,7 +1,7 @@
 // The main window's file commands: Actions' Copy, Move, Delete, Copy Anywhere, Move
 // Anywhere and Synchronize, and the context menu's Open, Copy, Move, Delete and Rename.
-// Each is handed to the logic, whose steps the window runs, showing the workspace between
-// them; the outcome's messages, comparison and status text end it.
+// Each is handed to the logic's runner, which shows the workspace through the window between
+// the steps and ends the command with the outcome's messages, comparison and status text.
 #include "app/file_commands.h"
 
 #include "app/comparison_model.h"
@@ -10,12 +10,12 @@
 #include "app/main_form.h"
 #include "fileops/anywhere.h"
 #include "fileops/batch.h"
+#include "fileops/file_command.h"
 #include "fileops/single_file.h"
 #include "fileops/synchronize.h"
 #include "platform/open_file.h"
 
 #include <QLabel>
-#include <QScopeGuard>
 #include <QStatusBar>
 
 namespace quillfen {
@@ -52,8 +52,8 @@ void TfrmMain::connectFileCommands() {
     on("MoveAnywhere1", [dialogs](Workspace& workspace, FileOpsContext& ctx) {
         return moveAnywhere(workspace, ctx, *dialogs);
     });
-    on("Synchronize1", [dialogs](Workspace& workspace, FileOpsContext&) {
-        return SynchronizeDirs(workspace, *dialogs);
+    on("Synchronize1", [dialogs](Workspace& workspace, FileOpsContext& ctx) {
+        return SynchronizeDirs(workspace, ctx, *dialogs);
     });
     // The context menu, on the current file of the active list.
     on("Open2", [this](Workspace& workspace, FileOpsContext&) {
@@ -70,32 +70,32 @@ void TfrmMain::connectFileCommands() {
 
 void TfrmMain::runFileCommand(const std::function<FileStep(Workspace&, FileOpsContext&)>& command,
                               std::optional<UndoKind> kind) {
-    FileOpsContext& ctx = fileCommands_->ctx;
-    // Whatever the command did to the marks, the totals and the status text shows, on
-    // every way out.
-    const auto show = qScopeGuard([this] { showFileCommandState(); });
-    OperationRecord done;
-    // Whatever the command did is kept for Undo, on every way out.
-    const std::size_t triedBefore = ctx.operationsTried;
-    const auto keep = qScopeGuard([this, &done, &ctx, triedBefore, kind] {
-        keepOperation(std::move(done), ctx.operationsTried != triedBefore, kind);
-    });
-    FileStep step = command(ws, ctx);
-    while (step.next) {
-        showFileCommandState();
-        StatusBar1->repaint();
-        const WaitCursor busy(step.busy);
-        const std::function<FileStep(FileOpsContext&)> next = std::move(step.next);
-        step = next(ctx);
-    }
-    FileCommandOutcome outcome = std::move(step.outcome);
-    done = std::move(outcome.done);
-    showMessages(prompter(), outcome.messages);
-    // A directory gone since it was listed ends the command at its error, as a failure.
-    if (outcome.compareAgain && CompareDirectories() == CompareOutcome::CannotOpen)
-        return;
-    if (outcome.status)
-        setStatusText(*outcome.status);
+    class WindowView final : public FileCommandView {
+    public:
+        WindowView(TfrmMain& main, std::optional<UndoKind> kind) : main_(main), kind_(kind) {}
+        void showStep(const Workspace&) override {
+            main_.showFileCommandState();
+            main_.StatusBar1->repaint();
+        }
+        void busy(bool on) override {
+            if (on)
+                cursor_.emplace();
+            else
+                cursor_.reset();
+        }
+        bool compare() override { return main_.CompareDirectories() != CompareOutcome::CannotOpen; }
+        void showStatus(const std::string& text) override { main_.setStatusText(text); }
+        void keepForUndo(OperationRecord done, std::optional<RememberedStateUndo> stateUndo,
+                         bool tried) override {
+            main_.keepOperation(std::move(done), tried, kind_, std::move(stateUndo));
+        }
+
+    private:
+        TfrmMain& main_;
+        std::optional<UndoKind> kind_;
+        std::optional<WaitCursor> cursor_;
+    } view(*this, kind);
+    quillfen::runFileCommand(command, ws, fileCommands_->ctx, view);
 }
 
 void TfrmMain::showFileCommandState() {

@@ -29,6 +29,25 @@ QPixmap drawMarker() {
     return QPixmap::fromImage(image);
 }
 
+constexpr int kMarkSide = 16; // at most; a lower row gets a smaller mark
+
+// Drawn, not typed: no font of the desktop can lack it.
+void drawUnequalSign(QPainter& painter, const QRect& box, const QColor& color) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color);
+    pen.setWidthF(1.5);
+    painter.setPen(pen);
+    const QPointF c = QRectF(box).center();
+    const qreal half = std::max(2.0, box.height() * 0.28);
+    const qreal gap = half * 0.45;
+    painter.drawLine(QPointF(c.x() - half, c.y() - gap), QPointF(c.x() + half, c.y() - gap));
+    painter.drawLine(QPointF(c.x() - half, c.y() + gap), QPointF(c.x() + half, c.y() + gap));
+    painter.drawLine(QPointF(c.x() + half * 0.5, c.y() - half * 1.1),
+                     QPointF(c.x() - half * 0.5, c.y() + half * 1.1));
+    painter.restore();
+}
+
 } // namespace
 
 QColor qtColor(WinColor c) {
@@ -46,9 +65,30 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QStyleOptionViewItem opt(option);
     // Rows are selected whole; a focus frame around one cell of it says nothing.
     opt.state &= ~QStyle::State_HasFocus;
-    if (index.data(Qt::BackgroundRole).isValid() || index.data(Qt::ForegroundRole).isValid())
+    const QVariant ground = index.data(Qt::BackgroundRole);
+    const QVariant ink = index.data(Qt::ForegroundRole);
+    if (ground.isValid() || ink.isValid())
         opt.state &= ~QStyle::State_Selected;
+    if (!index.data(kDifferenceMarkRole).toBool()) {
+        QStyledItemDelegate::paint(painter, opt, index);
+        return;
+    }
+    // The text keeps the rest of the cell, cut short before the mark.
+    const int side = std::min(option.rect.height(), kMarkSide);
+    QRect mark = option.rect;
+    if (option.direction == Qt::RightToLeft) {
+        mark.setWidth(side);
+        opt.rect.setLeft(mark.right() + 1);
+    } else {
+        mark.setLeft(mark.right() - side + 1);
+        opt.rect.setRight(mark.left() - 1);
+    }
     QStyledItemDelegate::paint(painter, opt, index);
+    painter->fillRect(mark, ground.canConvert<QColor>() ? ground.value<QColor>()
+                                                        : option.palette.color(QPalette::Base));
+    drawUnequalSign(*painter, mark,
+                    ink.canConvert<QColor>() ? ink.value<QColor>()
+                                             : option.palette.color(QPalette::Text));
 }
 
 GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {

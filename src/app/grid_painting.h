@@ -19,6 +19,10 @@ QColor qtColor(WinColor c);
 // The 13 x 16 red tick, its silver ground transparent.
 const QPixmap& activeMarkerPicture();
 
+// A cell whose model data in this role is true carries the mark of a content difference,
+// an unequal sign at its trailing edge in the cell's text colour: seen without colour too.
+inline constexpr int kDifferenceMarkRole = Qt::UserRole + 1;
+
 // Cells: a cell the model gives its own colours (a difference, the silver colCheck) is
 // painted in them in the highlighted row too; the rest of that row takes the highlight.
 class CellDelegate final : public QStyledItemDelegate {

@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
         return runCsvCommand(*cl);
     case CommandLine::Mode::Pdf:
         return runPdfCommand(*cl);
+    case CommandLine::Mode::Sync:
+        return runSyncCommand(*cl);
     case CommandLine::Mode::Window:
         break;
     }

@@ -29,6 +29,7 @@
 #include "grid/first_letter_search.h"
 #include "grid/scrolling.h"
 #include "inspect/compare_files.h"
+#include "inspect/content_pass.h"
 #include "platform/browser.h"
 #include "platform/current_directory.h"
 #include "platform/file_reader.h"
@@ -364,6 +365,7 @@ void TfrmMain::connectControls() {
     setMenuHandler("CRCCheck1", [this] { CRCCheck1Click(); });
     connectFileCommands();
     connectOptionCommands();
+    connectContentsCommands();
 
     connect(cboDisplay, &QComboBox::currentIndexChanged, this, [this](int index) {
         ws.filter = DisplayFilter(std::max(0, index));

@@ -7,6 +7,7 @@
 #include "compare/compare.h"
 #include "compare/comparison_pipeline.h"
 #include "compare/workspace.h"
+#include "fileops/sync_state.h"
 #include "grid/selections.h"
 #include "platform/clock.h"
 #include "platform/directory_changes.h"
@@ -19,6 +20,7 @@
 #include "platform/prompter.h"
 #include "platform/rename_file.h"
 #include "platform/settings_store.h"
+#include "platform/state_store.h"
 #include "platform/subdirectories.h"
 #include "platform/volume_trash.h"
 #include "platform/volumes.h"
@@ -49,6 +51,7 @@ class QToolButton;
 namespace quillfen {
 
 class ComparisonModel;
+class ContentPass;
 class DirectoryList;
 class DirectoryWatcher;
 class FileGrid;
@@ -85,6 +88,7 @@ struct MainServices {
     FileReader* fileReader = &systemFileReader();       // Check Content, the version viewer
     FileOpener* opener = &systemFileOpener();           // Open on the context menu
     FileRenamer* renamer = &systemFileRenamer();        // the Rename dialog
+    StateStore* stateStore = &userStateStore();         // what Synchronize remembers
     // What Refresh Automatically watches with.
     std::function<std::unique_ptr<DirectoryChanges>()> directoryChanges = makeDirectoryChanges;
     std::string helpFile;       // empty: the one shipped beside the program
@@ -166,6 +170,11 @@ public:
     void Undo1Click();
     void KeepReplaced1Click();
     const OperationRecord& lastOperation() const { return lastOperation_; }
+    // Compare Contents (contents_commands.cpp): after each comparison its pairs of equal
+    // size are read in the background, the verdicts shown in batches.
+    void CompareContents1Click();
+    void StopContentsClick(); // the status bar's Stop and Esc
+    bool contentsPassRunning() const { return contentPass_ != nullptr; }
     // Refresh Automatically (auto_refresh.cpp).
     void RefreshAutomatically1Click();
     // A change seen and its refresh not yet run (waiting for quiet, or held back).
@@ -212,6 +221,10 @@ public:
     QLabel* lblExclusions; // beside it, while exclusions leave files out
     QMenu* mnuPopup;
 
+    // Compare Contents in the status bar: the pass under way, or how it ended, and Stop.
+    QLabel* lblContents = nullptr;
+    QToolButton* btnStopContents = nullptr;
+
     PerSide<FileGrid*> grids{};
     PerSide<VolumeSelector*> drives{};
     PerSide<DirectoryList*> dirs{};
@@ -253,9 +266,16 @@ private:
     void showTolerance();
     void connectAutoRefresh();
     void connectUndoCommands();
+    void connectContentsCommands();
+    void startContentsPass(); // over the comparison shown, when the option is on
+    void stopContentsPass();  // cancelled and joined, its verdicts not applied
+    void contentsTick();      // the verdicts reached so far, and the progress
+    void showContentVerdicts(std::uint64_t pass);
+    bool contentsHeldBack() const;
     // A command's record: it becomes the last operation when the command tried one, even
     // where it did nothing; a command that tried none (a No) leaves the last one.
-    void keepOperation(OperationRecord done, bool tried, std::optional<UndoKind> kind);
+    void keepOperation(OperationRecord done, bool tried, std::optional<UndoKind> kind,
+                       std::optional<RememberedStateUndo> stateUndo = std::nullopt);
     void showUndoItem(); // the Undo item names what it would take back
     void startWatching();
     void stopWatching();
@@ -296,9 +316,10 @@ private:
     std::map<std::string, QAction*> menuItems_;
     std::set<const QAction*> overTextBoxes_; // see passesTextBoxes
     std::unique_ptr<FileCommands> fileCommands_;
-    OperationRecord lastOperation_;       // what Undo takes back; one level, never stored
-    UndoKind lastOperationKind_{};        // and what it calls it
-    DirectoryWatcher* watcher_ = nullptr; // while Refresh Automatically is on
+    OperationRecord lastOperation_; // what Undo takes back; one level, never stored
+    UndoKind lastOperationKind_{};  // and what it calls it
+    std::optional<RememberedStateUndo> lastStateUndo_; // a Synchronize's stored state before it
+    DirectoryWatcher* watcher_ = nullptr;              // while Refresh Automatically is on
     QTimer* refreshTimer_ = nullptr;
     AutoRefresh autoRefresh_;
     bool refreshHeldBack_ = false;
@@ -306,6 +327,11 @@ private:
     bool placed_ = false;       // centred once, at the first show
     bool framePending_ = false; // placed before the window manager told its frame's size
     QPoint placedAt_;           // where the frame was put
+
+    std::unique_ptr<ContentPass> contentPass_; // while Compare Contents reads
+    std::uint64_t contentPasses_ = 0;          // names each pass to the rows it reads
+    QTimer* contentsTimer_ = nullptr;
+    QAction* stopContents_ = nullptr; // Esc while a pass reads
 };
 
 } // namespace quillfen

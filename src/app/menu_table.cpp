@@ -57,6 +57,8 @@ const std::vector<MenuDefinition>& mainMenuTable() {
           {"ToleranceTwoSeconds1", QT_TRANSLATE_NOOP("Menu", "Within &2 Seconds"), ""},
           {"ToleranceHours1", QT_TRANSLATE_NOOP("Menu", "Ignore Exact &Hour Shifts"), ""},
           kSeparator,
+          {"CompareContents1", QT_TRANSLATE_NOOP("Menu", "Compare &Contents"), ""},
+          kSeparator,
           {"Exclusions1", QT_TRANSLATE_NOOP("Menu", "E&xclusions..."), ""},
           kSeparator,
           {"RefreshAutomatically1", QT_TRANSLATE_NOOP("Menu", "&Refresh Automatically"), ""},

@@ -203,9 +203,11 @@ void TfrmPreferences::cmdForegroundClick(QPushButton* button) {
 }
 
 void TfrmPreferences::cmdOKClick() {
-    if (form_.cmdOKClick(main_.settings(), chkGridlines->isChecked(), chkPrintMono->isChecked(),
-                         store_, prompter(), [this] { main_.LoadSettings(); }))
-        accept();
+    if (!form_.cmdOKClick(main_.settings(), chkGridlines->isChecked(), chkPrintMono->isChecked(),
+                          store_, prompter()))
+        return;
+    main_.LoadSettings();
+    accept();
 }
 
 void TfrmPreferences::cmdCancelClick() {

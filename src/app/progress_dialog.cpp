@@ -40,9 +40,6 @@ Wording wordingOf(Activity activity) {
     case Activity::Trash:
         return {QT_TRANSLATE_NOOP("Progress", "Delete"),
                 QT_TRANSLATE_NOOP("Progress", "Moving to the trash %1"), true};
-    case Activity::Rename:
-        return {QT_TRANSLATE_NOOP("Progress", "Rename"),
-                QT_TRANSLATE_NOOP("Progress", "Copying %1"), true};
     case Activity::CheckContents:
         return {QT_TRANSLATE_NOOP("Progress", "Check Content"),
                 QT_TRANSLATE_NOOP("Progress", "Checking contents of %1"), false};

@@ -36,8 +36,16 @@ constexpr std::array kToolkitOptions{
     ToolkitOption{"-sync", false},
 };
 
+// The program's own options whose names Qt also knows with one dash: spelt with two, they
+// are the program's ("--sync" synchronises; "-sync" is X11's synchronous mode).
+constexpr std::array<std::string_view, 1> kOwnOptions{"--sync"};
+
 // Qt takes "--style" for "-style", and "-style=NAME" for "-style NAME".
 const ToolkitOption* toolkitOption(std::string_view arg, bool& valueAttached) {
+    for (const std::string_view own : kOwnOptions)
+        if (arg == own ||
+            (arg.starts_with(own) && arg.size() > own.size() && arg[own.size()] == '='))
+            return nullptr;
     if (arg.starts_with("--"))
         arg.remove_prefix(1);
     for (const ToolkitOption& o : kToolkitOptions) {

@@ -30,16 +30,19 @@ void TfrmMain::connectUndoCommands() {
     keep->setCheckable(true);
     keep->setChecked(options_.keepReplacedInTrash);
     fileCommands_->ctx.keepReplaced = options_.keepReplacedInTrash;
+    fileCommands_->ctx.states = services_.stateStore;
     setMenuHandler("KeepReplaced1", [this] { KeepReplaced1Click(); });
     setMenuHandler("Undo1", [this] { Undo1Click(); });
     showUndoItem(); // nothing done yet
 }
 
-void TfrmMain::keepOperation(OperationRecord done, bool tried, std::optional<UndoKind> kind) {
+void TfrmMain::keepOperation(OperationRecord done, bool tried, std::optional<UndoKind> kind,
+                             std::optional<RememberedStateUndo> stateUndo) {
     // Undo takes back the last operation tried, never the one before it: after a Delete
     // that failed, Ctrl+Z must not take back the Copy the user did earlier.
     if (tried || !done.empty()) {
         lastOperation_ = std::move(done);
+        lastStateUndo_ = std::move(stateUndo);
         if (kind)
             lastOperationKind_ = *kind;
     }
@@ -62,7 +65,7 @@ void TfrmMain::Undo1Click() {
     // What a Cancel leaves comes back as the outcome's record, under the same name.
     runFileCommand(
         [this, &trash](Workspace& workspace, FileOpsContext&) {
-            return UndoLastOperation(workspace, lastOperation_, trash);
+            return UndoLastOperation(workspace, lastOperation_, trash, &lastStateUndo_);
         },
         lastOperationKind_);
 }

@@ -81,6 +81,29 @@ void timeRepaints(TfrmMain& w, int times) {
                  w.grdFiles1->fullyVisibleRows(), double(timer.nsecsElapsed()) / 1e3 / times);
 }
 
+// Once the window's thread is back in its event loop with both directory lists read, the
+// comparison is shown: one line says so, with its status text.
+void reportWhenShown(TfrmMain& w, int presses) {
+    if (w.Dir1->reading() || w.Dir2->reading()) {
+        QTimer::singleShot(5, &w, [&w, presses] { reportWhenShown(w, presses); });
+        return;
+    }
+    std::fprintf(stderr, "quillfen: shown after %d F5, %zu rows, status \"%s\"\n", presses,
+                 w.workspace().comparison.rows.size(), w.workspace().statusText.c_str());
+}
+
+// For the memory benchmark under a real display: the first comparison and each F5 the
+// user presses after it are reported once shown, so that whoever presses the keys knows
+// when to read the peak and press the next. The window goes on until it is closed.
+void reportEachComparison(TfrmMain& w) {
+    QObject::connect(w.menuItem("Compare1"), &QAction::triggered, &w, [&w] {
+        static int presses = 0;
+        // Connected after the handler: the comparison is applied by now.
+        QTimer::singleShot(0, &w, [&w, n = ++presses] { reportWhenShown(w, n); });
+    });
+    QTimer::singleShot(0, &w, [&w] { reportWhenShown(w, 0); });
+}
+
 } // namespace
 
 void timeRefresh(TfrmMain& w, const std::string& file, int rounds) {
@@ -172,10 +195,10 @@ void timeMarks(TfrmMain& w, int times) {
 }
 
 void runWindowBenchmarks(TfrmMain& w, bool compared, const QElapsedTimer& started) {
-    // For the memory benchmark: F5 so many times more, as the user would press it.
-    if (const char* n = std::getenv("QUILLFEN_COMPARE_AGAIN"); n != nullptr && compared)
-        for (int i = std::atoi(n); i > 0; --i)
-            w.guarded([&] { w.cmdCompareClick(); });
+    if (std::getenv("QUILLFEN_REPORT_COMPARISONS") != nullptr && compared) {
+        reportEachComparison(w);
+        return;
+    }
     if (const char* n = std::getenv("QUILLFEN_REPAINT_BENCH"); n != nullptr && compared) {
         timeRepaints(w, std::max(1, std::atoi(n)));
         QCoreApplication::exit(0);

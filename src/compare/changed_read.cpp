@@ -70,8 +70,8 @@ keptRows(const Workspace& ws, const PerSide<std::optional<KeptListing>>& kept) {
 }
 
 ScanResult readSideAgain(DirectoryReader& reader, const std::string& directory,
-                         const FileSpecMatcher& matcher, KeptListing&& kept,
-                         std::optional<ListingEdits>& edits) {
+                         const FileSpecMatcher& matcher, const CompareRequest& request,
+                         KeptListing&& kept, std::optional<ListingEdits>& edits) {
     edits.reset();
     // In listing order (keptListings sorted them), so that the changes go in front to back.
     std::vector<std::string> wanted;
@@ -80,7 +80,7 @@ ScanResult readSideAgain(DirectoryReader& reader, const std::string& directory,
         if (!matcher.specified(name))
             continue; // neither listed nor counted, before or now
         if (matcher.excluded(name))
-            return readSideWhole(reader, directory, matcher);
+            return readSideWhole(reader, directory, matcher, request);
         wanted.push_back(std::move(name));
     }
     struct Fresh {
@@ -98,7 +98,7 @@ ScanResult readSideAgain(DirectoryReader& reader, const std::string& directory,
         },
         now);
     if (!read)
-        return readSideWhole(reader, directory, matcher);
+        return readSideWhole(reader, directory, matcher, request);
     std::sort(fresh.begin(), fresh.end(),
               [](const Fresh& a, const Fresh& b) { return listedBefore(a.name, b.name); });
 
@@ -109,7 +109,7 @@ ScanResult readSideAgain(DirectoryReader& reader, const std::string& directory,
             removed.push_back(at);
     std::vector<std::pair<std::size_t, FileFacts>> added;
     added.reserve(fresh.size());
-    DosTimeConverter toDos;
+    DosTimeConverter toDos(request.timeZone); // as a whole read would date them
     for (const Fresh& f : fresh) {
         const DirectoryEntry& e = f.entry;
         added.emplace_back(placeOf(old, f.name),
@@ -117,7 +117,9 @@ ScanResult readSideAgain(DirectoryReader& reader, const std::string& directory,
                                      toDos(e.mtimeSeconds), e.mtimeSeconds, e.mtimeNanoseconds,
                                      e.link});
     }
-    kept.listing.splice(removed, added);
+    // Both sides may splice at once, each with half the CPUs: a copy of a million entries
+    // gains from more threads than a sort does.
+    kept.listing.splice(removed, added, std::clamp(request.usableCpus / 2, 1u, 8u));
     edits.emplace();
     edits->removed = std::move(removed);
     for (const auto& a : added)

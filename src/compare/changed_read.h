@@ -43,9 +43,10 @@ std::optional<std::vector<ComparisonRow>> keptRows(const Workspace& ws,
 // The side read again by its changed names; read whole where they cannot tell (the
 // directory is not the listed one, an entry cannot be looked at, a changed name that the
 // exclusions leave out, whose count cannot be told from the listing).
-// `edits` says how the listing changed, where it was read by names.
+// `edits` says how the listing changed, where it was read by names. The dates are the
+// request's local time, and the CPUs it may use are the request's.
 ScanResult readSideAgain(DirectoryReader& reader, const std::string& directory,
-                         const FileSpecMatcher& matcher, KeptListing&& kept,
-                         std::optional<ListingEdits>& edits);
+                         const FileSpecMatcher& matcher, const CompareRequest& request,
+                         KeptListing&& kept, std::optional<ListingEdits>& edits);
 
 } // namespace quillfen

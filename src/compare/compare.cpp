@@ -19,6 +19,8 @@ CompareRequest compareRequest(const Workspace& ws) {
     r.exclusions = ws.exclusions;
     r.filter = ws.filter;
     r.tolerance = ws.comparison.tolerance;
+    r.timeZone = ws.formats.timeZone;
+    r.usableCpus = ws.formats.usableCpus;
     return r;
 }
 
@@ -46,15 +48,16 @@ void startReading(Workspace& ws, const CompareRequest& request) {
 }
 
 ScanResult readSideWhole(DirectoryReader& reader, const std::string& directory,
-                         const FileSpecMatcher& matcher) {
-    ScanResult scan = ScanDirectory(reader, directory, matcher);
+                         const FileSpecMatcher& matcher, const CompareRequest& request) {
+    const unsigned threads = defaultSortThreads(request.usableCpus);
+    ScanResult scan = ScanDirectory(reader, directory, matcher, request.timeZone, threads);
     if (scan.error) {
         scan.listing.clear(); // a partial listing would look complete
         scan.excludedFiles = 0;
     }
     // Kept in key order, the listing is read front to back by the pairing, the filter,
     // the totals and the reports, which all follow the rows.
-    scan.listing.reorder(sortByMatchKey(scan.listing));
+    scan.listing.reorder(sortByMatchKey(scan.listing, threads), threads);
     return scan;
 }
 
@@ -98,7 +101,7 @@ ComparisonRead readBothSides(const CompareRequest& request,
         rows = pair(c.listing);
     c.rows = rows ? std::move(*rows)
                   : pairSides(c.side(Side::Left), inOrder(c.side(Side::Left)), c.side(Side::Right),
-                              inOrder(c.side(Side::Right)));
+                              inOrder(c.side(Side::Right)), defaultPairThreads(request.usableCpus));
     ApplyDisplayFilter(c, request.filter);
     read.identities = {left.directory, right.directory};
     read.errors = {left.error, right.error};
@@ -108,8 +111,9 @@ ComparisonRead readBothSides(const CompareRequest& request,
 
 ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& reader) {
     const FileSpecMatcher matcher(request.fileSpec, request.exclusions);
-    return readBothSides(
-        request, [&](Side s) { return readSideWhole(reader, request.directories[s], matcher); });
+    return readBothSides(request, [&](Side s) {
+        return readSideWhole(reader, request.directories[s], matcher, request);
+    });
 }
 
 std::optional<Message> unreadableMessage(const ComparisonRead& read, Side side) {
@@ -142,7 +146,8 @@ void applyComparison(Workspace& ws, ComparisonRead&& read) {
     }
     ws.comparison = std::move(read.comparison);
     for (const Side s : kBothSides) {
-        ws.ShowSideTotals(s);
+        ws.side(s).totals =
+            countSide(ws.comparison, s, defaultPairThreads(read.request.usableCpus));
         addToHistory(ws.side(s).dirHistory, ws.side(s).openDirectory);
         ws.side(s).currentRow = 0;
     }

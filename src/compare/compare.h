@@ -32,6 +32,8 @@ struct CompareRequest {
     std::string exclusions;
     DisplayFilter filter = DisplayFilter::AllFiles;
     TimeTolerance tolerance = TimeTolerance::Exact;
+    TimeZone timeZone{};     // the dates' local time
+    unsigned usableCpus = 1; // what the sort and the dates of each side may use
 };
 
 // The highlighted directories and the typed file specification.
@@ -65,10 +67,10 @@ struct ComparisonRead {
 // Reads both sides at once, one thread each. Throws what a side's read throws.
 ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& reader);
 
-// One side read whole, in match-key order; empty, with the error, when it could not be
-// read fully.
+// One side read whole, in match-key order, its dates in the request's zone and its sort on
+// the threads its CPUs allow; empty, with the error, when it could not be read fully.
 ScanResult readSideWhole(DirectoryReader& reader, const std::string& directory,
-                         const FileSpecMatcher& matcher);
+                         const FileSpecMatcher& matcher, const CompareRequest& request);
 // Both sides, each by `readSide` (a listing in match-key order) on a thread of its own,
 // then paired (by `pair` where it gives rows, else by pairSides) and filtered. Throws what
 // a side's read throws.

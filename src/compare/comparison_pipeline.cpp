@@ -139,15 +139,17 @@ ComparisonRead ComparisonPipeline::read(DirectoryReader& reader) {
         [&](Side s) {
             const std::string& directory = request_.directories[s];
             if (kept[s])
-                return readSideAgain(reader, directory, matcher, std::move(*kept[s]), edits[s]);
-            return readSideWhole(reader, directory, matcher);
+                return readSideAgain(reader, directory, matcher, request_, std::move(*kept[s]),
+                                     edits[s]);
+            return readSideWhole(reader, directory, matcher, request_);
         },
         [&](const PerSide<SideListing>& sides) -> std::optional<std::vector<ComparisonRow>> {
             if (!oldRows || !edits.left() || !edits.right())
                 return std::nullopt;
             return repairSides(*oldRows, {{&oldSides.left(), &oldSides.right()}},
                                {{&sides.left(), &sides.right()}},
-                               {{&*edits.left(), &*edits.right()}});
+                               {{&*edits.left(), &*edits.right()}},
+                               defaultPairThreads(request_.usableCpus));
         });
 }
 
@@ -169,6 +171,7 @@ ComparisonShown ComparisonPipeline::apply(Workspace& ws, ComparisonRead&& read,
         if (choices_.view == ViewCarried::Mirrored)
             mirrorView(old, kept);
         shown.topRow = restoreView(ws, old, kept);
+        shown.replaced = std::move(old);
     }
     if (user)
         user->restore(ws);

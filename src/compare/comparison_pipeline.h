@@ -76,6 +76,9 @@ struct ComparisonShown {
     int topRow = 0;
     // Why a side could not be read (its listing is empty); nothing for a side that was.
     PerSide<std::optional<Message>> unreadable;
+    // The rows the new ones replaced, where the view was carried over from them: letting a
+    // million entries go takes a while, which the caller may spend once the new rows show.
+    Comparison replaced;
     std::vector<Message> messages() const; // left side first
 };
 

@@ -2,8 +2,10 @@
 // steps, years 1980 to 2107.
 #pragma once
 
+#include "compare/local_time.h"
+#include "platform/time_zone.h"
+
 #include <cstdint>
-#include <ctime>
 #include <optional>
 
 namespace quillfen {
@@ -22,29 +24,21 @@ struct DosFields {
 using DosDateTime = std::uint32_t;
 inline constexpr DosDateTime kNoDosDate = 0;
 
-// Converts a time since the epoch to local time (the TZ in force) and then to the DOS
-// form; kNoDosDate when the local time lies outside the DOS range.
-DosDateTime toDosDateTime(std::int64_t unixSeconds);
+// Converts a time since the epoch to local time in `zone` and then to the DOS form;
+// kNoDosDate when the local time lies outside the DOS range.
+DosDateTime toDosDateTime(std::int64_t unixSeconds, const TimeZone& zone);
 
-// Converts the times of one listing: the same results as toDosDateTime, with the local
-// time looked up once per hour of time stamps rather than once per file. An hour is taken
-// from its start only when its end lies exactly one hour less a second later on the local
-// clock, that is when no change of UTC offset (and no leap second) falls inside it; other
-// hours are converted time by time. Keep one per thread and per run: a change of TZ is
-// seen by the next converter.
+// Converts the times of one listing: the same results as toDosDateTime, with the offset
+// looked up again only when a time falls outside the span of the last one (the times of a
+// directory's files cluster). One per thread: it keeps that span.
 class DosTimeConverter {
 public:
+    explicit DosTimeConverter(const TimeZone& zone) : zone_(zone) {}
     DosDateTime operator()(std::int64_t unixSeconds);
 
 private:
-    enum class HourState : std::uint8_t { Unknown, SeenOnce, Steady, Changing };
-    struct Hour {
-        std::int64_t hour = 0;
-        std::int64_t localStart = 0; // local clock at the hour's start, seconds since 1970
-        HourState state = HourState::Unknown;
-    };
-    static constexpr std::size_t kSlots = 256;
-    Hour hours_[kSlots];
+    TimeZone zone_;
+    OffsetSpan span_{{}, 0, 0}; // empty: nothing looked up yet
 };
 
 // Packs fields; kNoDosDate when they do not form a valid DOS date-time.
@@ -52,5 +46,9 @@ DosDateTime packDos(const DosFields& f);
 
 // Unpacks; nothing when the value is no valid date or time.
 std::optional<DosFields> unpackDos(DosDateTime value);
+
+// The moments a DOS date-time (a local clock reading in `zone`) can mean; nothing when
+// the value is no valid date or time.
+std::optional<UtcOfLocal> dosToUtc(DosDateTime value, const TimeZone& zone);
 
 } // namespace quillfen

@@ -49,6 +49,11 @@ bool rowPassesFilter(const Comparison& c, std::size_t row, DisplayFilter f) {
     return true;
 }
 
+bool filterWeighsDates(DisplayFilter f) {
+    return f == DisplayFilter::DifferentDateTime || f == DisplayFilter::LeftNewer ||
+           f == DisplayFilter::RightNewer;
+}
+
 void ApplyDisplayFilter(Comparison& c, DisplayFilter f) {
     if (f == DisplayFilter::AllFiles)
         return;

@@ -28,6 +28,9 @@ std::optional<DisplayFilter> parseDisplayFilter(std::string_view text);
 
 bool rowPassesFilter(const Comparison& c, std::size_t row, DisplayFilter f);
 
+// The filters that keep a row for its dates: a pair found to hold the same bytes leaves them.
+bool filterWeighsDates(DisplayFilter f);
+
 // Removes the rows that fail, keeping the order; leaves one blank row when none is left.
 void ApplyDisplayFilter(Comparison& c, DisplayFilter f);
 

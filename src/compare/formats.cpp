@@ -1,5 +1,6 @@
 #include "compare/formats.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -103,6 +104,8 @@ std::string twoDigits(int v) {
 DisplayFormats deriveDisplayFormats(const LocaleFormats& locale) {
     DisplayFormats f;
     f.groupSeparator = locale.groupSeparator;
+    f.timeZone = locale.timeZone;
+    f.usableCpus = std::max(locale.usableCpus, 1u);
     const std::string date = withoutFormatCharacters(locale.shortDateFormat);
     const std::string time = withoutFormatCharacters(locale.shortTimeFormat);
     f.dateSeparator = firstSeparator(date, "/");
@@ -138,24 +141,52 @@ std::string formatGrouped(std::uint64_t value, const std::string& separator) {
     return out;
 }
 
-std::string formatCalendarDate(int year, int month, int day, const DisplayFormats& formats) {
+void appendCalendarDate(std::string& out, int year, int month, int day,
+                        const DisplayFormats& formats) {
     const std::string& sep = formats.dateSeparator;
     const std::string y = twoDigits(year), m = twoDigits(month), d = twoDigits(day);
-    if (formats.dateFormatText == "dd/mm/yy")
-        return d + sep + m + sep + y;
-    if (formats.dateFormatText == "yy/mm/dd")
-        return y + sep + m + sep + d;
-    return m + sep + d + sep + y;
+    const std::string* order[3] = {&m, &d, &y};
+    if (formats.dateFormatText == "dd/mm/yy") {
+        order[0] = &d;
+        order[1] = &m;
+    } else if (formats.dateFormatText == "yy/mm/dd") {
+        order[0] = &y;
+        order[1] = &m;
+        order[2] = &d;
+    }
+    out += *order[0];
+    out += sep;
+    out += *order[1];
+    out += sep;
+    out += *order[2];
+}
+
+std::string formatCalendarDate(int year, int month, int day, const DisplayFormats& formats) {
+    std::string out;
+    appendCalendarDate(out, year, month, day, formats);
+    return out;
 }
 
 std::string formatDosDate(const DosFields& f, const DisplayFormats& formats) {
     return formatCalendarDate(f.year, f.month, f.day, formats);
 }
 
-std::string formatDosTime(const DosFields& f, const DisplayFormats& formats) {
+void appendDosTime(std::string& out, const DosFields& f, const DisplayFormats& formats) {
     const int h12 = f.hour % 12 == 0 ? 12 : f.hour % 12;
-    return std::to_string(h12) + formats.timeSeparator + twoDigits(f.minute) +
-           formats.timeSeparator + twoDigits(f.second) + (f.hour < 12 ? "am" : "pm");
+    if (h12 >= 10)
+        out += char('0' + h12 / 10);
+    out += char('0' + h12 % 10);
+    out += formats.timeSeparator;
+    out += twoDigits(f.minute);
+    out += formats.timeSeparator;
+    out += twoDigits(f.second);
+    out += f.hour < 12 ? "am" : "pm";
+}
+
+std::string formatDosTime(const DosFields& f, const DisplayFormats& formats) {
+    std::string out;
+    appendDosTime(out, f, formats);
+    return out;
 }
 
 std::string formatDateKey(const DosFields& f) {

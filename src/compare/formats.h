@@ -15,6 +15,8 @@ struct DisplayFormats {
     std::string dateSeparator = "/";
     std::string timeSeparator = ":";
     std::string groupSeparator = ",";
+    TimeZone timeZone{};     // the dates' local time (UTC unless the platform gave one)
+    unsigned usableCpus = 1; // threads the formatting of a large listing may use
 };
 
 DisplayFormats deriveDisplayFormats(const LocaleFormats& locale);
@@ -22,14 +24,18 @@ DisplayFormats deriveDisplayFormats(const LocaleFormats& locale);
 // Digits grouped in threes with the separator, no decimals: 1234567 -> 1,234,567.
 std::string formatGrouped(std::uint64_t value, const std::string& separator);
 
-// The date part (dateFormatText) and time part ("h:mm:ssam/pm") of a DOS date-time.
+// The date part (dateFormatText) and time part ("h:mm:ssam/pm") of a DOS date-time; the
+// append forms add them to a text being built (a report's line).
 std::string formatDosDate(const DosFields& f, const DisplayFormats& formats);
 std::string formatDosTime(const DosFields& f, const DisplayFormats& formats);
+void appendDosTime(std::string& out, const DosFields& f, const DisplayFormats& formats);
 
 // "yyyymmddhhmmss".
 std::string formatDateKey(const DosFields& f);
 
 // A calendar date (not limited to the DOS range) in dateFormatText; used for "today".
 std::string formatCalendarDate(int year, int month, int day, const DisplayFormats& formats);
+void appendCalendarDate(std::string& out, int year, int month, int day,
+                        const DisplayFormats& formats);
 
 } // namespace quillfen

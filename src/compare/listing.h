@@ -65,6 +65,11 @@ public:
         size_ += n;
         return at;
     }
+    // n values whose bytes the caller writes before it reads them.
+    void resizeForOverwrite(std::size_t n) {
+        reserve(n);
+        size_ = n;
+    }
     T* data() { return data_; }
     T& operator[](std::size_t i) { return data_[i]; }
     void release() {
@@ -133,15 +138,19 @@ public:
     void clear();
     void reserve(std::size_t files, std::size_t nameBytes);
     // Entry i becomes the entry that was at order[i], its name moved along, so that a walk
-    // in that order reads memory front to back. `order` must be a permutation.
-    void reorder(std::vector<std::uint32_t> order);
+    // in that order reads memory front to back; on up to `threads` threads for a large
+    // listing. `order` must be a permutation. Copies sharing the old entries keep them.
+    void reorder(const std::vector<std::uint32_t>& order, unsigned threads = 1);
+    // Each entry's DOS date-time from its modification time in `zone`; on up to `threads`
+    // threads for a large listing.
+    void fillDosTimes(const TimeZone& zone, unsigned threads = 1);
     // A few entries changed in place of reading all again: those at `removed` (ascending)
     // left out, and each of `added` put in before the entry at its index (ascending, the
     // same index in the order given; size() for the end). The names stay shared with the
     // listing it was copied from, the added ones kept apart, until those and the names left
-    // unused outweigh the rest.
+    // unused outweigh the rest. The entries are copied on up to `threads` threads.
     void splice(const std::vector<std::size_t>& removed,
-                const std::vector<std::pair<std::size_t, FileFacts>>& added);
+                const std::vector<std::pair<std::size_t, FileFacts>>& added, unsigned threads = 1);
 
     std::size_t size() const { return entries_ ? entries_->size() : 0; }
     bool empty() const { return size() == 0; }

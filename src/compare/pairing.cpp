@@ -1,12 +1,12 @@
 #include "compare/pairing.h"
 
+#include "compare/parallel.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 namespace quillfen {
 
@@ -86,9 +86,27 @@ Range groupAt(const SideListing& l, const std::vector<std::uint32_t>& order, std
     return {from, to};
 }
 
+// Where a piece's rows go when the pairing runs in pieces: counted first, then written
+// from the piece's place in the rows.
+class RowPlace {
+public:
+    explicit RowPlace(ComparisonRow* at) : at_(at) {} // none: only counted
+    void push_back(const ComparisonRow& row) {
+        if (at_ != nullptr)
+            at_[count_] = row;
+        ++count_;
+    }
+    std::size_t count() const { return count_; }
+
+private:
+    ComparisonRow* at_;
+    std::size_t count_ = 0;
+};
+
+template <class Rows>
 void pairGroup(const SideListing& left, const std::vector<std::uint32_t>& lo, Range lr,
                const SideListing& right, const std::vector<std::uint32_t>& ro, Range rr,
-               std::vector<ComparisonRow>& rows) {
+               Rows& rows) {
     const std::size_t ln = lr.second - lr.first, rn = rr.second - rr.first;
     if (ln <= 1 && rn <= 1) {
         ComparisonRow row;
@@ -133,7 +151,8 @@ void pairGroup(const SideListing& left, const std::vector<std::uint32_t>& lo, Ra
                      [&](const ComparisonRow& a, const ComparisonRow& b) {
                          return compareBytes(shownName(a), shownName(b)) < 0;
                      });
-    rows.insert(rows.end(), group.begin(), group.end());
+    for (const ComparisonRow& row : group)
+        rows.push_back(row);
 }
 
 // Match key, then the name's bytes: names of one key stand in byte order.
@@ -186,24 +205,6 @@ void sortFrom(const SideListing& l, SortItem* first, SortItem* last, std::size_t
     finishRuns(l, first, last, depth);
 }
 
-// Runs job(0) to job(n - 1), on threads where they can be had.
-template <class Job> void onThreads(std::size_t n, const Job& job) {
-    std::vector<std::thread> threads;
-    threads.reserve(n);
-    std::size_t k = 1;
-    try {
-        for (; k < n; ++k)
-            threads.emplace_back(job, k);
-    } catch (const std::system_error&) {
-        // what found no thread is done here
-    }
-    for (std::size_t rest = k; rest < n; ++rest)
-        job(rest);
-    job(0);
-    for (std::thread& t : threads)
-        t.join();
-}
-
 // The first level in `parts` pieces at once: each piece sorted by its first key bytes,
 // the pieces merged pairwise, then the runs finished in pieces that end where a run ends.
 void sortInParts(const SideListing& l, std::vector<SortItem>& items, std::size_t parts) {
@@ -242,11 +243,91 @@ std::size_t sortParts(std::size_t names, unsigned threads) {
     return std::max<std::size_t>(1, std::min<std::size_t>(threads, names / kNamesPerPart));
 }
 
+// Rows of the keys from leftOrder[l0] and rightOrder[r0] on, up to l1 and r1.
+struct PairRange {
+    std::size_t l0, l1, r0, r1;
+    std::size_t size() const { return l1 - l0 + r1 - r0; }
+};
+
+// Below this many names a piece of the pairing costs more on its own thread than it saves.
+constexpr std::size_t kRowsPerPairPiece = 131072;
+
+template <class Rows>
+void pairRange(const SideListing& left, const std::vector<std::uint32_t>& leftOrder,
+               const SideListing& right, const std::vector<std::uint32_t>& rightOrder,
+               const PairRange& range, Rows& rows) {
+    std::size_t i = range.l0, j = range.r0;
+    while (i < range.l1 || j < range.r1) {
+        int c;
+        if (i == range.l1)
+            c = 1;
+        else if (j == range.r1)
+            c = -1;
+        else
+            c = compareKeys(left.name(leftOrder[i]), right.name(rightOrder[j]));
+        const Range lr = c <= 0 ? groupAt(left, leftOrder, i) : Range{i, i};
+        const Range rr = c >= 0 ? groupAt(right, rightOrder, j) : Range{j, j};
+        pairGroup(left, leftOrder, lr, right, rightOrder, rr, rows);
+        i = lr.second;
+        j = rr.second;
+    }
+}
+
+// `count` ranges that together cover both sides, each cut where a key begins on both, so
+// that no group of one key is split: the larger side is cut evenly (moved on to the start
+// of the next key), the other where its keys reach the same key.
+std::vector<PairRange> pairPieces(const SideListing& left, const std::vector<std::uint32_t>& lo,
+                                  const SideListing& right, const std::vector<std::uint32_t>& ro,
+                                  std::size_t count) {
+    const bool leftLeads = lo.size() >= ro.size();
+    const SideListing& lead = leftLeads ? left : right;
+    const SideListing& other = leftLeads ? right : left;
+    const std::vector<std::uint32_t>& leadOrder = leftLeads ? lo : ro;
+    const std::vector<std::uint32_t>& otherOrder = leftLeads ? ro : lo;
+    std::vector<std::size_t> leadCuts{0}, otherCuts{0};
+    for (std::size_t k = 1; k < count; ++k) {
+        std::size_t c = std::max(leadOrder.size() * k / count, leadCuts.back());
+        while (c > 0 && c < leadOrder.size() &&
+               sameKey(lead.name(leadOrder[c - 1]), lead.name(leadOrder[c])))
+            ++c;
+        std::size_t o = otherOrder.size();
+        if (c < leadOrder.size()) {
+            const std::string_view key = lead.name(leadOrder[c]);
+            o = std::size_t(
+                std::partition_point(
+                    otherOrder.begin() + std::ptrdiff_t(otherCuts.back()), otherOrder.end(),
+                    [&](std::uint32_t e) { return compareKeys(other.name(e), key) < 0; }) -
+                otherOrder.begin());
+        }
+        leadCuts.push_back(c);
+        otherCuts.push_back(o);
+    }
+    leadCuts.push_back(leadOrder.size());
+    otherCuts.push_back(otherOrder.size());
+    std::vector<PairRange> pieces;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t a0 = leadCuts[k], a1 = leadCuts[k + 1];
+        const std::size_t b0 = otherCuts[k], b1 = otherCuts[k + 1];
+        if (a0 == a1 && b0 == b1)
+            continue;
+        pieces.push_back(leftLeads ? PairRange{a0, a1, b0, b1} : PairRange{b0, b1, a0, a1});
+    }
+    if (pieces.empty())
+        pieces.push_back({0, lo.size(), 0, ro.size()});
+    return pieces;
+}
+
 } // namespace
 
-unsigned defaultSortThreads() {
+unsigned defaultSortThreads(unsigned usableCpus) {
     // Both sides sort at once, each with these.
-    return std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+    return std::clamp(usableCpus / 2, 1u, 4u);
+}
+
+unsigned defaultPairThreads(unsigned usableCpus) {
+    // The pairing runs once both sides are read, alone; past eight pieces the copying of
+    // the rows into one array is the larger part.
+    return std::clamp(usableCpus, 1u, 8u);
 }
 
 std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing, unsigned threads) {
@@ -264,96 +345,35 @@ std::vector<std::uint32_t> sortByMatchKey(const SideListing& listing, unsigned t
     return order;
 }
 
-namespace {
-
-// The rows of the names from lr.first to lr.second on the left and rr on the right, which
-// hold whole groups of one key.
-void pairRange(const SideListing& left, const std::vector<std::uint32_t>& leftOrder, Range lr,
-               const SideListing& right, const std::vector<std::uint32_t>& rightOrder, Range rr,
-               std::vector<ComparisonRow>& rows) {
-    std::size_t i = lr.first, j = rr.first;
-    while (i < lr.second || j < rr.second) {
-        int c;
-        if (i == lr.second)
-            c = 1;
-        else if (j == rr.second)
-            c = -1;
-        else
-            c = compareKeys(left.name(leftOrder[i]), right.name(rightOrder[j]));
-        const Range lg = c <= 0 ? groupAt(left, leftOrder, i) : Range{i, i};
-        const Range rg = c >= 0 ? groupAt(right, rightOrder, j) : Range{j, j};
-        pairGroup(left, leftOrder, lg, right, rightOrder, rg, rows);
-        i = lg.second;
-        j = rg.second;
-    }
-}
-
-// The first place in `order` whose key is not before `key`.
-std::size_t keyBound(const SideListing& l, const std::vector<std::uint32_t>& order,
-                     std::string_view key) {
-    std::size_t lo = 0, hi = order.size();
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (compareKeys(l.name(order[mid]), key) < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
-}
-
-} // namespace
-
 std::vector<ComparisonRow> pairSides(const SideListing& left,
                                      const std::vector<std::uint32_t>& leftOrder,
                                      const SideListing& right,
                                      const std::vector<std::uint32_t>& rightOrder,
                                      unsigned threads) {
-    const std::size_t parts = sortParts(leftOrder.size() + rightOrder.size(), threads);
-    // Pieces that meet where a key begins on both sides pair on their own, to the rows the
-    // whole would make.
-    const bool byLeft = leftOrder.size() >= rightOrder.size();
-    const SideListing& a = byLeft ? left : right;
-    const std::vector<std::uint32_t>& ao = byLeft ? leftOrder : rightOrder;
-    const SideListing& b = byLeft ? right : left;
-    const std::vector<std::uint32_t>& bo = byLeft ? rightOrder : leftOrder;
-    std::vector<std::size_t> fromA{0}, fromB{0};
-    for (std::size_t p = 1; p < parts; ++p) {
-        std::size_t at = std::max(ao.size() * p / parts, fromA.back());
-        while (at > fromA.back() && sameKey(a.name(ao[at - 1]), a.name(ao[at])))
-            --at;
-        fromA.push_back(at);
-        fromB.push_back(std::max(keyBound(b, bo, a.name(ao[at])), fromB.back()));
-    }
-    fromA.push_back(ao.size());
-    fromB.push_back(bo.size());
-    std::vector<std::vector<ComparisonRow>> pieces(parts);
-    auto pairPiece = [&](std::size_t p) {
-        const Range ra{fromA[p], fromA[p + 1]}, rb{fromB[p], fromB[p + 1]};
-        // Every name may stand alone: room for that spares copying the rows as they grow,
-        // and the part never written stays untouched (no resident memory in a large
-        // listing).
-        pieces[p].reserve((ra.second - ra.first) + (rb.second - rb.first));
-        if (byLeft)
-            pairRange(left, leftOrder, ra, right, rightOrder, rb, pieces[p]);
-        else
-            pairRange(left, leftOrder, rb, right, rightOrder, ra, pieces[p]);
-    };
-    if (parts == 1) {
-        pairPiece(0);
-        if (pieces[0].empty())
-            pieces[0].emplace_back();
-        return std::move(pieces[0]);
-    }
-    onThreads(parts, pairPiece);
-    std::size_t total = 0;
-    for (const auto& piece : pieces)
-        total += piece.size();
     std::vector<ComparisonRow> rows;
-    rows.reserve(std::max<std::size_t>(total, 1));
-    for (auto& piece : pieces) {
-        rows.insert(rows.end(), piece.begin(), piece.end());
-        piece = {};
+    const PairRange whole{0, leftOrder.size(), 0, rightOrder.size()};
+    const std::vector<PairRange> pieces = pairPieces(
+        left, leftOrder, right, rightOrder, piecesFor(whole.size(), threads, kRowsPerPairPiece));
+    if (pieces.size() == 1) {
+        // Every name may stand alone: room for that spares copying the rows as they grow,
+        // and the part never written stays untouched (no resident memory in a large listing).
+        rows.reserve(whole.size());
+        pairRange(left, leftOrder, right, rightOrder, whole, rows);
+    } else {
+        // Each piece counted, then written in its place: the rows are never held twice.
+        std::vector<std::size_t> from(pieces.size() + 1, 0);
+        onThreads(pieces.size(), [&](std::size_t p) {
+            RowPlace counted(nullptr);
+            pairRange(left, leftOrder, right, rightOrder, pieces[p], counted);
+            from[p + 1] = counted.count();
+        });
+        for (std::size_t p = 0; p < pieces.size(); ++p)
+            from[p + 1] += from[p];
+        rows.resize(from.back());
+        onThreads(pieces.size(), [&](std::size_t p) {
+            RowPlace place(rows.data() + from[p]);
+            pairRange(left, leftOrder, right, rightOrder, pieces[p], place);
+        });
     }
     if (rows.empty())
         rows.emplace_back();
@@ -421,7 +441,8 @@ std::size_t listingBound(const SideListing& l, std::string_view key, bool after)
 std::vector<ComparisonRow> repairSides(const std::vector<ComparisonRow>& oldRows,
                                        const PerSide<const SideListing*>& oldSides,
                                        const PerSide<const SideListing*>& newSides,
-                                       const PerSide<const ListingEdits*>& edits) {
+                                       const PerSide<const ListingEdits*>& edits,
+                                       unsigned threads) {
     // The keys the edits touch, in key order, each once.
     std::vector<std::string> keys;
     for (const Side s : kBothSides) {
@@ -444,20 +465,26 @@ std::vector<ComparisonRow> repairSides(const std::vector<ComparisonRow>& oldRows
                     [](const std::string& a, const std::string& b) { return sameKey(a, b); }),
         keys.end());
 
-    std::vector<ComparisonRow> rows;
-    rows.reserve(newSides.left()->size() + newSides.right()->size());
-    PerSide<Renumbering> renumber{{Renumbering(*edits.left()), Renumbering(*edits.right())}};
+    // First the plan: the runs of old rows kept, between the rows of the keys paired
+    // again; then every row written in its place, in pieces on the threads.
+    struct Part {
+        bool kept;            // old rows, else rows paired again
+        std::size_t from, to; // in oldRows, else in `fresh`
+        std::size_t at;       // where the first goes in the new rows
+    };
+    std::vector<Part> plan;
+    std::vector<ComparisonRow> fresh;
+    std::size_t total = 0;
     std::size_t r = 0;
     const bool blank = oldRows.size() == 1 && oldRows[0].entry.left() == kBlank &&
                        oldRows[0].entry.right() == kBlank;
     const std::size_t oldCount = blank ? 0 : oldRows.size();
     auto keepUpTo = [&](std::size_t to) {
-        for (; r < to; ++r) {
-            ComparisonRow row;
-            for (const Side s : kBothSides)
-                row.entry[s] = renumber[s](oldRows[r].entry[s]);
-            rows.push_back(row);
-        }
+        if (to <= r)
+            return;
+        plan.push_back({true, r, to, total});
+        total += to - r;
+        r = to;
     };
     for (const std::string& key : keys) {
         // The old rows of this key, and the new names of it on each side.
@@ -478,13 +505,44 @@ std::vector<ComparisonRow> repairSides(const std::vector<ComparisonRow>& oldRows
                              end = listingBound(*newSides[s], key, true);
                  i < end; ++i)
                 names[s].push_back(std::uint32_t(i));
+        const std::size_t before = fresh.size();
         if (!names.left().empty() || !names.right().empty())
             pairGroup(*newSides.left(), names.left(), {0, names.left().size()}, *newSides.right(),
-                      names.right(), {0, names.right().size()}, rows);
+                      names.right(), {0, names.right().size()}, fresh);
+        if (fresh.size() > before) {
+            plan.push_back({false, before, fresh.size(), total});
+            total += fresh.size() - before;
+        }
     }
     keepUpTo(oldCount);
-    if (rows.empty())
-        rows.emplace_back();
+
+    std::vector<ComparisonRow> rows(std::max<std::size_t>(total, 1));
+    if (total == 0)
+        return rows;
+    const std::size_t pieces = piecesFor(total, threads, kRowsPerPairPiece);
+    onThreads(pieces, [&](std::size_t p) {
+        const std::size_t begin = total * p / pieces, end = total * (p + 1) / pieces;
+        PerSide<Renumbering> renumber{{Renumbering(*edits.left()), Renumbering(*edits.right())}};
+        auto part = std::upper_bound(plan.begin(), plan.end(), begin,
+                                     [](std::size_t at, const Part& x) { return at < x.at; }) -
+                    1;
+        for (; part != plan.end() && part->at < end; ++part) {
+            const std::size_t lo = std::max(begin, part->at);
+            const std::size_t hi = std::min(end, part->at + (part->to - part->from));
+            for (std::size_t o = lo; o < hi; ++o) {
+                const std::size_t i = part->from + (o - part->at);
+                if (!part->kept) {
+                    rows[o] = fresh[i];
+                    continue;
+                }
+                ComparisonRow row;
+                for (const Side s : kBothSides)
+                    row.entry[s] = renumber[s](oldRows[i].entry[s]);
+                row.contents = oldRows[i].contents; // the same two files as when it was read
+                rows[o] = row;
+            }
+        }
+    });
     return rows;
 }
 

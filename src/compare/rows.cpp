@@ -142,12 +142,37 @@ bool differentSizeRaw(const Comparison& c, std::size_t row) {
     return l->size != r->size;
 }
 
+namespace {
+
+// Every newer, older or different date passes here: a pair of the same bytes has none.
+int rowDateOrder(const Comparison& c, std::size_t row, Side a, Side b) {
+    if (c.rows[row].contents == ContentVerdict::Same)
+        return 0;
+    return compareDates(c.fileAt(a, row), c.fileAt(b, row), c.tolerance);
+}
+
+} // namespace
+
 bool differentDateKey(const Comparison& c, std::size_t row) {
-    return compareDates(c.fileAt(Side::Left, row), c.fileAt(Side::Right, row), c.tolerance) != 0;
+    return rowDateOrder(c, row, Side::Left, Side::Right) != 0;
 }
 
 bool dateKeyGreater(const Comparison& c, std::size_t row, Side a, Side b) {
-    return compareDates(c.fileAt(a, row), c.fileAt(b, row), c.tolerance) > 0;
+    return rowDateOrder(c, row, a, b) > 0;
+}
+
+ContentVerdict contentVerdict(const Comparison& c, std::size_t row) {
+    if (!c.compareContents || !c.hasFile(Side::Left, row) || !c.hasFile(Side::Right, row) ||
+        !sameMatchKey(c, row))
+        return ContentVerdict::Unchecked;
+    if (differentSizeRaw(c, row))
+        return ContentVerdict::Different;
+    const ContentVerdict v = c.rows[row].contents;
+    return v == ContentVerdict::Unreadable ? ContentVerdict::Unchecked : v;
+}
+
+bool differentContents(const Comparison& c, std::size_t row) {
+    return c.rows[row].contents == ContentVerdict::Different;
 }
 
 RowMarks rowMarks(const Comparison& c, std::size_t row) {
@@ -157,6 +182,7 @@ RowMarks rowMarks(const Comparison& c, std::size_t row) {
     m.diffSize = differentSizeRaw(c, row);
     m.leftNewer = dateKeyGreater(c, row, Side::Left, Side::Right);
     m.rightNewer = dateKeyGreater(c, row, Side::Right, Side::Left);
+    m.contents = contentVerdict(c, row);
     return m;
 }
 

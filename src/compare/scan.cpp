@@ -3,9 +3,8 @@
 namespace quillfen {
 
 ScanResult ScanDirectory(DirectoryReader& reader, const std::string& directory,
-                         const FileSpecMatcher& matcher) {
+                         const FileSpecMatcher& matcher, const TimeZone& zone, unsigned threads) {
     ScanResult result;
-    DosTimeConverter toDos;
     // An excluded name is looked at only to count it, and only as a file: a directory
     // the exclusions name hides no file.
     const bool counting = matcher.excludes();
@@ -21,10 +20,13 @@ ScanResult ScanDirectory(DirectoryReader& reader, const std::string& directory,
                 ++result.excludedFiles;
                 return;
             }
-            result.listing.add({e.name, e.size, e.device, e.inode, e.mode, toDos(e.mtimeSeconds),
+            result.listing.add({e.name, e.size, e.device, e.inode, e.mode, kNoDosDate,
                                 e.mtimeSeconds, e.mtimeNanoseconds, e.link});
         },
         result.directory);
+    // After the reading, not as each entry is delivered: the thread that delivers them is
+    // the one that reads the names, while the conversion splits over threads.
+    result.listing.fillDosTimes(zone, threads);
     return result;
 }
 

@@ -21,7 +21,10 @@ struct ScanResult {
     std::uint64_t excludedFiles = 0; // files the wildcard items matched, left out by the exclusions
 };
 
+// The dates are converted to DOS date-times in `zone` once the directory is read, on up
+// to `threads` threads for a large listing.
 ScanResult ScanDirectory(DirectoryReader& reader, const std::string& directory,
-                         const FileSpecMatcher& matcher);
+                         const FileSpecMatcher& matcher, const TimeZone& zone,
+                         unsigned threads = 1);
 
 } // namespace quillfen

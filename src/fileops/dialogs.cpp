@@ -18,7 +18,7 @@ bool RenameForm::cmdOKClick(FileRenamer& renamer, Prompter& prompter) {
             // A directory that cannot be told apart from another is not the one listed.
             renameTried = true;
             ok = !renamer.renameListed(dirPrefix, listedName, txtNewName, *listedDirectory,
-                                       *listedFile, &done);
+                                       *listedFile, listedLink, &done);
         }
         if (ok && !done.path.empty())
             renamed = std::move(done);

@@ -25,7 +25,8 @@ struct RenameForm {
     // The listed file and its directory: only that file is renamed, and only there.
     std::string listedName;
     std::optional<FileIdentity> listedDirectory{};
-    std::optional<FileIdentity> listedFile{};
+    std::optional<ListedFile> listedFile{};
+    bool listedLink = false;
 
     // What the rename did, for Undo; and whether one was tried on the disk at all.
     std::optional<DoneFile> renamed;

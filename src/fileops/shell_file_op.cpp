@@ -1,6 +1,5 @@
 #include "fileops/shell_file_op.h"
 
-#include "compare/compare.h"
 #include "compare/paths.h"
 #include "platform/ui_text.h"
 
@@ -20,10 +19,9 @@ const char* failureHeading(FileOp operation) {
     case FileOp::Copy:
         return QF_TR_NOOP("FileOps", "These files could not be copied:");
     case FileOp::Delete:
-        return QF_TR_NOOP("FileOps", "These files could not be moved to the trash:");
-    default:
-        return QF_TR_NOOP("FileOps", "This file could not be renamed:");
+        break;
     }
+    return QF_TR_NOOP("FileOps", "These files could not be moved to the trash:");
 }
 
 } // namespace
@@ -35,8 +33,8 @@ std::string failureMessage(FileOp operation, const std::vector<FileFailure>& fai
     for (std::size_t i = 0; i < failures.size() && i < kListedFailures; ++i)
         text += "\n" + failures[i].path + ": " + failures[i].reason;
     if (failures.size() > kListedFailures)
-        text += "\n" + fillText(uiText("FileOps", "... and %1 more"),
-                                {std::to_string(failures.size() - kListedFailures)});
+        (text += '\n') += fillText(uiText("FileOps", "... and %1 more"),
+                                   {std::to_string(failures.size() - kListedFailures)});
     return text;
 }
 
@@ -88,25 +86,6 @@ FileStep thenStep(bool busy, std::function<FileStep(FileOpsContext&)> next) {
     return step;
 }
 
-FileCommandOutcome runSteps(FileStep step, FileOpsContext& ctx) {
-    while (step.next) {
-        // Moved out first: the step being run is replaced by the one it returns.
-        const std::function<FileStep(FileOpsContext&)> next = std::move(step.next);
-        step = next(ctx);
-    }
-    return std::move(step.outcome);
-}
-
-OperationRecord finishFileCommand(Workspace& ws, FileOpsContext& ctx, FileStep step) {
-    FileCommandOutcome outcome = runSteps(std::move(step), ctx);
-    showMessages(ctx.prompter, outcome.messages);
-    if (outcome.compareAgain)
-        CompareDirectories(ws, ctx.reader, ctx.prompter);
-    if (outcome.status)
-        ws.statusText = *outcome.status;
-    return std::move(outcome.done);
-}
-
 TargetDirectory sideTarget(const Workspace& ws, Side side) {
     return {sideDirectory(ws, side), true, ws.side(side).listedIdentity, side};
 }
@@ -116,6 +95,10 @@ std::string sideDirectory(const Workspace& ws, Side side) {
     return s.listedDirectory.empty() ? s.openDirectory : s.listedDirectory;
 }
 
+ListedFile listedFileOf(const FileEntry& e) {
+    return {{e.device, e.inode}, e.size, e.mtimeSeconds, e.mtimeNanoseconds};
+}
+
 SourceFile sourceFileAt(const Workspace& ws, Side side, std::size_t row,
                         const TargetDirectory& destination) {
     SourceFile f;
@@ -123,7 +106,7 @@ SourceFile sourceFileAt(const Workspace& ws, Side side, std::size_t row,
     f.path = joinPath(sideDirectory(ws, side), c.nameAt(side, row));
     if (const FileEntry* e = c.fileAt(side, row)) {
         f.checkIdentity = true;
-        f.listed = {{e->device, e->inode}, e->size, e->mtimeSeconds, e->mtimeNanoseconds};
+        f.listed = listedFileOf(*e);
         f.listedLink = e->link != 0;
     }
     if (!destination.listedSide || *destination.listedSide == side)
@@ -132,10 +115,7 @@ SourceFile sourceFileAt(const Workspace& ws, Side side, std::size_t row,
     if (const FileEntry* partner = c.fileAt(to, row)) {
         f.targetName = std::string(c.nameAt(to, row));
         f.target = ListedTarget::Listed;
-        f.targetListed = {{partner->device, partner->inode},
-                          partner->size,
-                          partner->mtimeSeconds,
-                          partner->mtimeNanoseconds};
+        f.targetListed = listedFileOf(*partner);
     } else {
         f.target = ListedTarget::Absent;
     }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "compare/workspace.h"
+#include "fileops/sync_state.h"
 #include "platform/directory_reader.h"
 #include "platform/file_operation.h"
 #include "platform/prompter.h"
+#include "platform/state_store.h"
 
 #include <cstddef>
 #include <functional>
@@ -21,10 +23,11 @@ struct FileOpsContext {
         : engine(e), reader(r), prompter(p) {}
 
     FileOperationEngine& engine;
-    DirectoryReader& reader; // for the comparison that follows a command outside the window
-    Prompter& prompter;      // the questions asked while a command runs
+    DirectoryReader& reader; // Synchronize looks at the files again before it plans
+    Prompter& prompter;      // the questions asked while a command runs, and its messages
     ProgressWaiter* progress = nullptr;
-    bool keepReplaced = false; // replaced files go to the trash first
+    bool keepReplaced = false;    // replaced files go to the trash first
+    StateStore* states = nullptr; // where Synchronize remembers each pair; none: nowhere
     // Each run of the engine and each rename tried: a command that tried one is the last
     // operation for Undo, even where it did nothing.
     std::size_t operationsTried = 0;
@@ -37,6 +40,8 @@ struct FileCommandOutcome {
     bool compareAgain = false;
     std::optional<std::string> status; // shown last; none: the status text as it is
     OperationRecord done;              // what the command did to each file, for Undo
+    // A Synchronize's stored state, which Undo puts back as it was.
+    std::optional<RememberedStateUndo> stateUndo{};
 };
 
 // A file command runs in steps. Between two steps the window shows the workspace as the
@@ -50,13 +55,6 @@ struct FileStep {
 
 FileStep finished(FileCommandOutcome outcome = {});
 FileStep thenStep(bool busy, std::function<FileStep(FileOpsContext&)> next);
-
-// Every step, with nothing shown between them.
-FileCommandOutcome runSteps(FileStep step, FileOpsContext& ctx);
-// A command run to its end in the window's order, for callers without a window: the steps,
-// the messages through the prompter, the comparison when asked, then the status text.
-// What the command did, for Undo.
-OperationRecord finishFileCommand(Workspace& ws, FileOpsContext& ctx, FileStep step);
 
 // Where a copy or move goes: a directory, the identity it must still have when the files
 // are written into it (its listing's, or its own when the user chose it), and the side
@@ -92,6 +90,9 @@ std::string failureMessage(FileOp operation, const std::vector<FileFailure>& fai
 // The directory a side's listing was read from: its files are joined to it, and the
 // questions name it.
 std::string sideDirectory(const Workspace& ws, Side side);
+
+// What the listing saw of a file: the stamp the operations check it by.
+ListedFile listedFileOf(const FileEntry& e);
 
 // The listed file of a row, with the identity it had when it was listed; going to
 // `destination`, it replaces the row's partner there, under the partner's own name, and

@@ -103,8 +103,11 @@ FileStep renameCurrentFile(Workspace& ws, FileOpDialogs& dialogs, RenameForm& fo
     form.oldName = form.dirPrefix + form.listedName;
     form.listedDirectory = ws.side(a).listedIdentity;
     form.listedFile.reset();
-    if (const FileEntry* e = ws.comparison.fileAt(a, std::size_t(row)))
-        form.listedFile = FileIdentity{e->device, e->inode};
+    form.listedLink = false;
+    if (const FileEntry* e = ws.comparison.fileAt(a, std::size_t(row))) {
+        form.listedFile = listedFileOf(*e);
+        form.listedLink = e->link != 0;
+    }
     return thenStep(false, [&dialogs, &form](FileOpsContext& ctx) {
         dialogs.showRename(form);
         if (form.renameTried)

@@ -1,56 +1,57 @@
 #include "fileops/synchronize.h"
 
+#include "compare/visible_text.h"
 #include "platform/ui_text.h"
 
-#include <array>
-#include <optional>
-#include <span>
+#include <memory>
 
 namespace quillfen {
 
 namespace {
 
-// The tests, "here" being the active side and "there" the other; each marks the side
-// that holds the file to copy.
-enum class SyncTest { MissingThere, NewerHere, MissingHere, NewerThere };
-
-struct SyncTestSet {
-    std::array<SyncTest, 4> tests;
-    std::size_t count;
-};
-
-constexpr std::array<SyncTestSet, 3> kItemTests = {{
-    {{SyncTest::MissingThere, SyncTest::NewerHere, SyncTest::MissingHere, SyncTest::NewerThere}, 4},
-    {{SyncTest::MissingThere, SyncTest::MissingHere}, 2},
-    {{SyncTest::NewerHere, SyncTest::NewerThere}, 2},
-}};
-
-// The side whose grid the test marks when it holds on this row.
-std::optional<Side> holds(const Comparison& c, std::size_t row, SyncTest t, Side here, Side there) {
-    switch (t) {
-    case SyncTest::MissingThere:
-        return c.hasFile(here, row) && !c.hasFile(there, row) ? std::optional(here) : std::nullopt;
-    case SyncTest::NewerHere:
-        return sameMatchKey(c, row) && dateKeyGreater(c, row, here, there) ? std::optional(here)
-                                                                           : std::nullopt;
-    case SyncTest::MissingHere:
-        return c.hasFile(there, row) && !c.hasFile(here, row) ? std::optional(there) : std::nullopt;
-    case SyncTest::NewerThere:
-        return sameMatchKey(c, row) && dateKeyGreater(c, row, there, here) ? std::optional(there)
-                                                                           : std::nullopt;
-    }
-    return std::nullopt;
-}
+constexpr std::size_t kListedConflicts = 10; // the question stays readable
 
 void recount(Workspace& ws) {
     ws.ShowSideTotals(Side::Left);
     ws.ShowSideTotals(Side::Right);
 }
 
-std::string countLine(const Workspace& ws, Side from, Side to) {
+std::string countLine(const Workspace& ws, std::size_t count, Side from, Side to) {
     return fillText(uiText("FileOps", "%1 files\nFrom %2 To %3\n\n"),
-                    {std::to_string(ws.side(from).totals.selCount), sideDirectory(ws, from),
-                     sideDirectory(ws, to)});
+                    {std::to_string(count), sideDirectory(ws, from), sideDirectory(ws, to)});
+}
+
+std::string deletionLine(const Workspace& ws, std::size_t count, Side on) {
+    if (count == 0)
+        return {};
+    return fillText(uiText("FileOps", "%1 files deleted from %2 since the last "
+                                      "synchronisation\nTo the trash from %3\n\n"),
+                    {std::to_string(count), sideDirectory(ws, other(on)), sideDirectory(ws, on)});
+}
+
+std::string conflictLines(const Workspace& ws, const SyncPlan& plan) {
+    const std::size_t count = plan.count(SyncAction::Conflict);
+    if (count == 0)
+        return {};
+    std::string text =
+        fillText(uiText("FileOps", "%1 files are left as they are, since copying or deleting "
+                                   "them could undo a change made since the last "
+                                   "synchronisation:"),
+                 {std::to_string(count)});
+    std::size_t listed = 0;
+    for (const PlannedRow& p : plan.rows) {
+        if (p.action != SyncAction::Conflict)
+            continue;
+        if (++listed > kListedConflicts) {
+            (text += '\n') += fillText(uiText("FileOps", "... and %1 more"),
+                                       {std::to_string(count - kListedConflicts)});
+            break;
+        }
+        const Comparison& c = ws.comparison;
+        const Side s = c.hasFile(p.side, p.row) ? p.side : other(p.side);
+        text += "\n" + visibleUtf8(c.nameAt(s, p.row));
+    }
+    return text + "\n\n";
 }
 
 } // namespace
@@ -61,66 +62,68 @@ void clearAllMarks(Workspace& ws) {
 }
 
 void markSynchronizeRows(Workspace& ws, int itemIndex) {
-    clearAllMarks(ws);
-    if (itemIndex < 0 || itemIndex >= int(kItemTests.size()))
-        return;
-    const SyncTestSet& set = kItemTests[std::size_t(itemIndex)];
-    const Side r = ws.activeSide, s = ws.otherSide();
-    Comparison& c = ws.comparison;
-    for (std::size_t row = 0; row < c.rows.size(); ++row) {
-        for (SyncTest t : std::span(set.tests.data(), set.count)) {
-            if (const std::optional<Side> side = holds(c, row, t, r, s)) {
-                c.setMark(*side, row, true);
-                break;
-            }
-        }
-    }
+    markPlan(ws, planFromState(ws, itemIndex, std::nullopt));
 }
 
-std::string synchronizeQuestion(const Workspace& ws) {
+std::string synchronizeQuestion(const Workspace& ws, const SyncPlan& plan) {
     const Side r = ws.activeSide, s = ws.otherSide();
+    const std::string copies = countLine(ws, plan.count(SyncAction::Copy, r), r, s) +
+                               countLine(ws, plan.count(SyncAction::Copy, s), s, r);
+    const std::string rest = deletionLine(ws, plan.count(SyncAction::Delete, r), r) +
+                             deletionLine(ws, plan.count(SyncAction::Delete, s), s) +
+                             conflictLines(ws, plan);
     return fillText(uiText("FileOps", "This process will copy: \n\n%1%2Do you want to proceed?"),
-                    {countLine(ws, r, s), countLine(ws, s, r)});
+                    {copies, rest});
 }
 
-FileStep SynchronizeDirs(Workspace& ws, FileOpDialogs& dialogs) {
+void rememberRun(FileOpsContext& ctx, const Workspace& ws, const SyncPlan& plan,
+                 const SyncRunResult& run, FileCommandOutcome& out) {
+    if (run.cancelled || ctx.states == nullptr)
+        return;
+    std::string error;
+    out.stateUndo = storeState(*ctx.states, plan, stateAfter(ws, plan, run), error);
+    if (!out.stateUndo)
+        out.messages.push_back({"Error", error, MessageIcon::Warning});
+}
+
+FileStep SynchronizeDirs(Workspace& ws, FileOpsContext& ctx, FileOpDialogs& dialogs) {
     const SynchChoice choice = dialogs.showSynchronize();
     if (!choice.okPressed)
         return finished();
-    markSynchronizeRows(ws, choice.itemIndex);
+    auto plan = std::make_shared<const SyncPlan>(
+        planSynchronize(ws, choice.itemIndex, ctx.states, ctx.reader));
+    markPlan(ws, *plan);
     recount(ws);
     // The question is asked with the chosen files shown marked and counted.
-    return thenStep(false, [&ws](FileOpsContext& ctx) {
-        if (ctx.prompter.ask("Confirm", synchronizeQuestion(ws)) != Answer::Yes) {
+    return thenStep(false, [&ws, plan](FileOpsContext& c) {
+        if (!plan->stateProblem.empty())
+            c.prompter.message(
+                "Synchronize",
+                fillText(uiText("FileOps",
+                                "What was remembered of the last synchronisation of these "
+                                "directories cannot be read, so the two directories alone "
+                                "decide this time.\n%1"),
+                         {plan->stateProblem}),
+                MessageIcon::Warning);
+        if (c.prompter.ask("Confirm", synchronizeQuestion(ws, *plan)) != Answer::Yes) {
             clearAllMarks(ws);
             recount(ws);
             return finished();
         }
         ws.statusText = uiText("FileOps", "Copying files");
-        const Side r = ws.activeSide, s = ws.otherSide();
-        // Both lists first, so that the first copy is not copied back by the second.
-        const TargetDirectory toS = sideTarget(ws, s), toR = sideTarget(ws, r);
-        return thenStep(true, [toS, toR, fromR = markedFiles(ws, r, toS),
-                               fromS = markedFiles(ws, s, toR)](FileOpsContext& c) {
+        return thenStep(true, [&ws, plan](FileOpsContext& busy) {
+            SyncRunResult run = runSyncPlan(busy, ws, *plan);
             FileCommandOutcome out;
-            bool ok = true;
-            bool cancelled = false;
-            const auto copy = [&](const std::vector<SourceFile>& files, const TargetDirectory& to) {
-                ShellFileOpResult result = ShellFileOp(c, files, to, FileOp::Copy);
-                for (Message& m : result.messages)
-                    out.messages.push_back(std::move(m));
-                for (DoneFile& d : result.done)
-                    out.done.push_back(std::move(d));
-                ok = result.ok && ok;
-                cancelled = result.cancelled;
-            };
-            if (!fromR.empty())
-                copy(fromR, toS);
-            // One Cancel ends the whole synchronisation.
-            if (!fromS.empty() && !cancelled)
-                copy(fromS, toR);
+            out.messages = std::move(run.messages);
+            out.done = run.done;
+            rememberRun(busy, ws, *plan, run, out);
             out.compareAgain = true;
-            out.status = uiText("FileOps", ok ? kSynchronizedText : kSynchronizeFailedText);
+            const std::size_t conflicts = plan->count(SyncAction::Conflict);
+            out.status = !run.ok ? uiText("FileOps", kSynchronizeFailedText)
+                         : conflicts > 0
+                             ? fillText(uiText("FileOps", kSynchronizedWithConflictsText),
+                                        {std::to_string(conflicts)})
+                             : uiText("FileOps", kSynchronizedText);
             return finished(std::move(out));
         });
     });

@@ -1,9 +1,12 @@
 #include "fileops/undo.h"
 
+#include "fileops/sync_plan.h"
+
 #include <chrono>
 #include <exception>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace quillfen {
 
@@ -232,7 +235,8 @@ std::string undoStatus(const UndoResult& result) {
     return uiText("FileOps", result.leftAlone.empty() ? kUndoneText : kPartlyUndoneText);
 }
 
-FileStep UndoLastOperation(Workspace& ws, OperationRecord& record, VolumeTrash& trash) {
+FileStep UndoLastOperation(Workspace& ws, OperationRecord& record, VolumeTrash& trash,
+                           std::optional<RememberedStateUndo>* stateUndo) {
     if (record.empty()) {
         ws.statusText = uiText("FileOps", kNothingToUndoText);
         return finished();
@@ -241,9 +245,16 @@ FileStep UndoLastOperation(Workspace& ws, OperationRecord& record, VolumeTrash& 
     // Forgotten first: whatever happens, it is never taken back twice.
     auto taken = std::make_shared<const OperationRecord>(std::move(record));
     record.clear();
-    return thenStep(true, [taken, &trash](FileOpsContext& ctx) {
+    std::optional<RememberedStateUndo> state;
+    if (stateUndo != nullptr)
+        state = std::exchange(*stateUndo, std::nullopt);
+    return thenStep(true, [taken, &trash, state](FileOpsContext& ctx) {
         UndoResult result = undoWhileWaiting(*taken, trash, ctx.progress);
         FileCommandOutcome out;
+        if (state && result.cancelled)
+            out.stateUndo = state; // with the rest of the record, still to undo
+        else if (state && ctx.states != nullptr)
+            takeBackState(*ctx.states, *state, result.leftAlone.empty());
         if (std::string text = undoMessage(result); !text.empty())
             out.messages.push_back({"Undo", std::move(text), MessageIcon::Warning});
         // Whatever came back, the lists show it.

@@ -62,7 +62,10 @@ std::string undoStatus(const UndoResult& result);
 
 // Undo1Click: forgets the record at once and takes it back in its one busy step under the
 // context's progress, names what was left alone and compares again. What a Cancel left is
-// the outcome's record, to be undone next.
-FileStep UndoLastOperation(Workspace& ws, OperationRecord& record, VolumeTrash& trash);
+// the outcome's record, to be undone next. A Synchronize's `stateUndo`, when given, is
+// forgotten with it and its stored state put back in `ctx.states` (after a Cancel it comes
+// back in the outcome with the rest of the record).
+FileStep UndoLastOperation(Workspace& ws, OperationRecord& record, VolumeTrash& trash,
+                           std::optional<RememberedStateUndo>* stateUndo = nullptr);
 
 } // namespace quillfen

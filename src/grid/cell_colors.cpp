@@ -30,6 +30,8 @@ CellDifference cellDifference(const Comparison& c, Side side, int row, Column co
     if (mine == nullptr || theirs == nullptr)
         return CellDifference::None;
     switch (col) {
+    case colName:
+        return differentContents(c, r) ? CellDifference::ContentsDiffer : CellDifference::None;
     case colSize:
         // Grouped texts are equal exactly when the byte counts are.
         return mine->size != theirs->size ? CellDifference::SizeDiffers : CellDifference::None;
@@ -55,6 +57,8 @@ std::string_view differenceText(CellDifference d) {
         return QF_TR_NOOP("Grid", "newer");
     case CellDifference::Older:
         return QF_TR_NOOP("Grid", "older");
+    case CellDifference::ContentsDiffer:
+        return QF_TR_NOOP("Grid", "contents differ");
     case CellDifference::None:
         break;
     }
@@ -66,6 +70,7 @@ CellColors cellColor(const Comparison& c, Side side, int row, Column col, const 
         return {std::nullopt, kSilver};
     switch (cellDifference(c, side, row, col)) {
     case CellDifference::SizeDiffers:
+    case CellDifference::ContentsDiffer:
         return {s.SizeColorF, s.SizeColorB};
     case CellDifference::Newer:
         return {s.NewerColorF, s.NewerColorB};

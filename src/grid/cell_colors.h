@@ -27,12 +27,13 @@ struct CellColors {
 
 // What the colours of a cell of `side` tell of the other side's copy of its file. Reads the
 // entries of both sides and compares them as their shown texts would compare, without
-// building the texts.
-enum class CellDifference { None, SizeDiffers, Newer, Older };
+// building the texts. ContentsDiffer is the name of a pair of equal size whose bytes
+// Compare Contents read and found different: in the size colours, and marked.
+enum class CellDifference { None, SizeDiffers, Newer, Older, ContentsDiffer };
 CellDifference cellDifference(const Comparison& c, Side side, int row, Column col);
 
 // The same in words, for those who cannot see the colours: "size differs", "newer",
-// "older"; empty for none.
+// "older", "contents differ"; empty for none.
 std::string_view differenceText(CellDifference d);
 
 // The colours of one cell of `side`.

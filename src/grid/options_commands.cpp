@@ -22,6 +22,30 @@ ToleranceChoice chooseTolerance(Workspace& ws, Options& options, SettingsStore& 
     return choice;
 }
 
+ContentsChoice chooseCompareContents(Workspace& ws, Options& options, SettingsStore& store,
+                                     bool on) {
+    ContentsChoice choice;
+    if (on == options.compareContents)
+        return choice;
+    options.compareContents = on;
+    try {
+        StoreCompareContents(store, on);
+    } catch (const std::exception& e) {
+        choice.notStored = Message{"Error", e.what(), MessageIcon::Stop};
+    }
+    if (on) {
+        choice.startPass = ws.compared;
+        return choice;
+    }
+    Comparison& c = ws.comparison;
+    c.compareContents = false;
+    c.contentsPass = 0;
+    for (ComparisonRow& row : c.rows)
+        row.contents = ContentVerdict::Unchecked;
+    choice.compareAgain = ws.compared && filterWeighsDates(ws.listedFilter);
+    return choice;
+}
+
 SwapSidesPlan planSwapSides(const Workspace& ws) {
     SwapSidesPlan plan;
     if (!ws.compared) {

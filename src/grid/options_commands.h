@@ -25,6 +25,19 @@ struct ToleranceChoice {
 ToleranceChoice chooseTolerance(Workspace& ws, Options& options, SettingsStore& store,
                                 TimeTolerance tolerance);
 
+// What switching Compare Contents asks of the window.
+struct ContentsChoice {
+    bool startPass = false;           // read the pairs of the shown comparison now
+    bool compareAgain = false;        // pairs the filter let go come back only with a new read
+    std::optional<Message> notStored; // the choice still holds until the program ends
+};
+
+// Stored first, as the tolerance is. On: the shown comparison's pairs are read. Off: the
+// verdicts go at once (a pass under way has its results refused); where the filter of the
+// shown rows let pairs of the same bytes go, the comparison runs again.
+ContentsChoice chooseCompareContents(Workspace& ws, Options& options, SettingsStore& store,
+                                     bool on);
+
 // What Swap Sides does. Before a comparison, each list opens the directory highlighted in
 // the other and the two are compared; after one, what was compared (the listed
 // directories, the file specification they were read with) is read again with the sides

@@ -30,8 +30,9 @@ void ContentPipeline::FreeArena::operator()(unsigned char* p) const {
 }
 
 ContentPipeline::ContentPipeline(FileReader& reader, const std::string& leftPath,
-                                 const std::string& rightPath, Progress& progress)
-    : reader_(reader), progress_(progress), paths_{leftPath, rightPath},
+                                 const std::string& rightPath, Progress& progress,
+                                 PipelineOptions options)
+    : reader_(reader), progress_(progress), options_(options), paths_{leftPath, rightPath},
       arena_(static_cast<unsigned char*>(
           std::aligned_alloc(kAlignment, kWorkers * kSides * kBufferBytes))) {
     if (!arena_)
@@ -145,6 +146,8 @@ bool ContentPipeline::openFiles(std::size_t worker) {
             fail(worker, error);
             return false;
         }
+        // Read before any byte is, so that a change while it is read shows against it.
+        openedStamped_[worker] = !inputs_[worker]->stamp(openedStamps_[worker]);
         opened_[worker].store(1);
         signal();
     }
@@ -169,7 +172,8 @@ bool ContentPipeline::foldNext(std::size_t side, std::size_t onlyFor) {
     // Another worker may have folded it between the look above and the claim.
     if (folded_[side].load(std::memory_order_acquire) == next && next < end(side)) {
         const std::size_t n = pieceSize_[worker][side];
-        foldBlocks(buffer(worker, side), n, running_[side]);
+        if (options_.checksums)
+            foldBlocks(buffer(worker, side), n, running_[side]);
         progress_.addBytes(n);
         folded_[side].store(next + 1, std::memory_order_release);
         did = true;
@@ -242,8 +246,13 @@ void ContentPipeline::work(std::size_t worker) {
             const unsigned char* right = buffer(worker, 1);
             // A file that ended before this read has no bytes in it.
             if (!differ_.load(std::memory_order_relaxed) &&
-                (got[0] != got[1] || std::memcmp(left, right, got[0]) != 0))
+                (got[0] != got[1] || std::memcmp(left, right, got[0]) != 0)) {
                 differ_.store(true);
+                if (!options_.checksums) {
+                    stopAll();
+                    break;
+                }
+            }
             pieceSize_[worker] = got;
             published_[worker].store(i + 1, std::memory_order_release);
             signal();

@@ -32,13 +32,19 @@ inline constexpr std::size_t kPipelineReadSize = kBlocksPerRead * kCrcBlockSize;
 // Reads in flight at once: each worker has one read of both files.
 inline constexpr std::size_t kWorkers = 4;
 
+struct PipelineOptions {
+    // Without the checksums the pieces are only compared, and the first difference ends
+    // the reading: the verdict is all that is wanted.
+    bool checksums = true;
+};
+
 class ContentPipeline {
 public:
     // Starts the threads, which count the bytes they fold into `progress`, stop at its
     // Cancel and finish it when the last one ends. A file that fails stops the other one:
     // there will be no verdict.
     ContentPipeline(FileReader& reader, const std::string& leftPath, const std::string& rightPath,
-                    Progress& progress);
+                    Progress& progress, PipelineOptions options = {});
     // Stops the threads if they still run, and joins them.
     ~ContentPipeline();
     ContentPipeline(const ContentPipeline&) = delete;
@@ -50,6 +56,14 @@ public:
     // full, of one length, no byte different).
     const std::array<FileChecksum, 2>& files() const { return files_; }
     bool identical() const;
+    // Some piece of the two differed (also when the reading stopped there).
+    bool differs() const { return differ_.load(); }
+    // After join(): an opened file, and its stamp as it was opened (nullptr when the file
+    // did not open or its stamp could not be taken).
+    const ReadableFile* input(std::size_t side) const { return inputs_[side].get(); }
+    const FileStamp* openedStamp(std::size_t side) const {
+        return openedStamped_[side] ? &openedStamps_[side] : nullptr;
+    }
 
 private:
     static constexpr std::size_t kSides = 2;
@@ -74,6 +88,9 @@ private:
 
     FileReader& reader_;
     Progress& progress_;
+    PipelineOptions options_;
+    std::array<FileStamp, kSides> openedStamps_{};
+    std::array<bool, kSides> openedStamped_{};
     std::array<std::string, kSides> paths_;
     std::array<std::unique_ptr<ReadableFile>, kSides> inputs_;
     std::array<std::atomic<int>, kSides> opened_{}; // 0 pending, 1 open, -1 failed

@@ -15,7 +15,7 @@
 
 namespace quillfen {
 
-enum class FileOp { Move, Copy, Delete, Rename };
+enum class FileOp { Move, Copy, Delete };
 
 // What the destination directory held under a file's target name when it was listed.
 enum class ListedTarget {
@@ -47,7 +47,7 @@ enum class Replaced {
 
 struct FileOpRequest {
     std::vector<SourceFile> sources;
-    std::string destination; // the directory for copy and move, the new path for rename
+    std::string destination; // the directory for copy and move
     FileOp operation = FileOp::Copy;
     // Copy and move write into the destination directory only while it is this one
     // (nothing, when it could not be told: then nothing is written).
@@ -59,7 +59,7 @@ struct FileOpRequest {
 // What became of one source.
 enum class Outcome {
     NotReached, // not attempted: cancelled before it
-    Done,       // copied, moved, trashed or renamed as asked
+    Done,       // copied, moved or trashed as asked
     Refused,    // nothing written: `refusal` says why
     Failed,     // the system's `error` says why; whatever was there stays
     Skipped,    // it would replace a file, and the caller asked to skip those
@@ -115,8 +115,6 @@ constexpr Activity activityOf(FileOp operation) {
         return Activity::Move;
     case FileOp::Delete:
         return Activity::Trash;
-    case FileOp::Rename:
-        return Activity::Rename;
     case FileOp::Copy:
         break;
     }
@@ -127,8 +125,8 @@ class FileOperationEngine {
 public:
     virtual ~FileOperationEngine() = default;
     // Copy or move each source into the destination directory, replacing a file of the
-    // same name; trash each source; or rename the one source to the destination path
-    // without replacing anything. An empty list does nothing and fails. `waiter` may be null.
+    // same name, or trash each source. An empty list does nothing and fails. `waiter` may
+    // be null.
     virtual FileOpResult perform(const FileOpRequest& request, ProgressWaiter* waiter) = 0;
     // Why the files that this copy or move would replace cannot be kept in their volume's
     // trash; empty when they can, or when it replaces nothing.

@@ -11,12 +11,33 @@
 
 namespace quillfen {
 
+// What a file's metadata says at one moment: enough to tell that it changed between two
+// looks. `takenAt` is the wall clock when it was looked at, on the scale of the times.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t mtimeSeconds = 0;
+    std::uint32_t mtimeNanoseconds = 0;
+    std::int64_t ctimeSeconds = 0;
+    std::uint32_t ctimeNanoseconds = 0;
+    std::int64_t takenAtSeconds = 0;
+    std::uint32_t takenAtNanoseconds = 0;
+
+    // The same size, modification time and change time (when it was taken aside).
+    bool sameFileState(const FileStamp& o) const {
+        return size == o.size && mtimeSeconds == o.mtimeSeconds &&
+               mtimeNanoseconds == o.mtimeNanoseconds && ctimeSeconds == o.ctimeSeconds &&
+               ctimeNanoseconds == o.ctimeNanoseconds;
+    }
+};
+
 // One opened file. Reads go straight into the caller's buffer and may run on several
 // threads at once.
 class ReadableFile {
 public:
     virtual ~ReadableFile() = default;
     virtual std::uint64_t sizeWhenOpened() const = 0;
+    // The opened file's stamp now.
+    virtual std::error_code stamp(FileStamp& out) const = 0;
     // Reads from `offset` until `count` bytes are in or the file ends; `got` is what was
     // read, also when an error ends the read.
     virtual std::error_code readAt(std::uint64_t offset, void* out, std::size_t count,
@@ -35,6 +56,8 @@ public:
                                  std::unique_ptr<ReadableFile>& file) = 0;
     // A regular file is there now (a link followed to it).
     virtual bool isRegularFile(const std::string& path) = 0;
+    // The stamp of the file the path names now (a link followed to it).
+    virtual std::error_code stamp(const std::string& path, FileStamp& out) = 0;
 };
 
 FileReader& systemFileReader();

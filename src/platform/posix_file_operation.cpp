@@ -10,7 +10,6 @@
 #include "platform/posix_temporary_name.h"
 #include "platform/posix_trash_dir.h"
 #include "platform/posix_volume_traits.h"
-#include "platform/rename_file.h"
 #include "platform/trash.h"
 #include "platform/ui_text.h"
 
@@ -33,14 +32,12 @@ namespace quillfen {
 
 namespace {
 
-// Flushes that wait together share a journal commit; past eight, the committers only
-// spin on the directory's lock and on writeback (measured on ext4 with 10,000 small files:
-// 64 committers took 1.8 times as long as 8, 4 took 1.2 times). They wait for the disk, not
-// for a CPU, so their number does not follow the CPUs.
-constexpr std::size_t kCommitThreads = 8;
-// Keeping a replaced file adds its info's own flush to each commit: more committers keep the
-// journal's commits full.
-constexpr std::size_t kKeepingCommitThreads = 32;
+// Flushes that wait together share a journal commit, so the committers are sized by the
+// disk, not by the CPUs: they sleep in their flushes. Measured with 10,000 small files over
+// existing copies, each copy's writing started as it was written: on ext4 and btrfs images
+// 15 committers took a third of the time of 2, and as much on 2 CPUs as on 15; xfs gains
+// nothing past 4 and loses nothing up to 15.
+constexpr std::size_t kCommitThreads = 16;
 // A replacing copy this large starts writing itself out as it goes, so that its flush
 // is short.
 constexpr std::uint64_t kWriteBehindFrom = std::uint64_t(16) << 20;
@@ -185,7 +182,7 @@ public:
     Batch(const FileOpRequest& request, Progress& op, FileOpResult& result)
         : request_(request), op_(op), result_(result), files_(request.sources.size()),
           inFlight_([this] { return op_.cancelRequested() || cancelled_; }),
-          commits_(request.replaced == Replaced::Keep ? kKeepingCommitThreads : kCommitThreads) {}
+          commits_(kCommitThreads) {}
 
     void run() {
         switch (request_.operation) {
@@ -199,9 +196,6 @@ public:
                     break;
                 trash(s);
             }
-            break;
-        case FileOp::Rename:
-            renameOne();
             break;
         }
         result_.files = std::move(files_);
@@ -664,6 +658,7 @@ private:
             if (end.ok()) {
                 if (w->removeSource)
                     w->in = std::move(in);
+                reserveTrashEntry(*w);
                 return place(std::move(w));
             }
             discard(*w);
@@ -678,6 +673,14 @@ private:
             return failTarget(s, target, end.error);
         }
         cancelled_ = true;
+    }
+
+    // The replaced file's info is written as soon as its copy is, so that its writing goes
+    // on beside the copy's and both reach the disk in the commit that the copy's flush waits
+    // for.
+    void reserveTrashEntry(Written& w) {
+        if (w.replaces && request_.replaced == Replaced::Keep && trashDir()->unusable().empty())
+            trashDir()->reserve(joined(request_.destination, w.target), w.kept, true);
     }
 
     // The mode a copy gets: the source's; where the source's volume keeps no modes (it
@@ -738,6 +741,10 @@ private:
                    w.size,
                    st.st_mtim.tv_sec,
                    std::uint32_t(st.st_mtim.tv_nsec)};
+        // Its writing starts now, while others are copied: the flush before its rename then
+        // finds it written, and flushes of many files share one journal commit.
+        if (w.durable)
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         // The copy is the source only if nothing wrote to the source meanwhile.
         struct stat now;
         if (::fstat(in, &now) != 0)
@@ -832,11 +839,11 @@ private:
         const SourceFile& s = *w.source;
         if (w.out.get() < 0) // a new file's temporary, closed before a name appeared
             w.out = Fd(::openat(destFd_, w.temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        // The replaced file's info is written now, so that it reaches the disk in the journal
-        // commit the flush waits for anyway.
-        if (w.replaces && request_.replaced == Replaced::Keep && trashDir()->unusable().empty())
-            trashDir()->reserve(joined(request_.destination, w.target), w.kept);
         int err = w.out.get() >= 0 && ::fdatasync(w.out.get()) == 0 ? 0 : errno;
+        // Mostly on the disk already, in the commit the copy's flush waited for; one that
+        // cannot be flushed is given up, and the replacement reserves another.
+        if (err == 0 && !w.kept.name.empty())
+            trashDir()->flush(w.kept);
         if (err == 0 && w.temp.empty()) {
             const std::string temp = posix::temporaryFileName();
             err = linkUnnamed(w, temp);
@@ -1043,7 +1050,7 @@ private:
         succeed(s, std::move(d));
     }
 
-    // --- delete and rename ---
+    // --- delete ---
 
     void trash(const SourceFile& s) {
         op_.startFile(s.path);
@@ -1061,30 +1068,6 @@ private:
         DoneFile d = doneAt(DoneKind::Deleted, s.path);
         d.trashed = std::move(trashed.entry);
         op_.addBytes(s.listed.size);
-        succeed(s, std::move(d));
-    }
-
-    void renameOne() {
-        if (request_.sources.size() != 1) {
-            for (const SourceFile& s : request_.sources)
-                fail(s, EINVAL);
-            return;
-        }
-        const SourceFile& s = request_.sources.front();
-        op_.startFile(s.path);
-        struct stat entry;
-        int err = 0;
-        if (const Refusal why = listedMismatch(s, entry, err); why != Refusal::None)
-            return refuse(s, why, s.path);
-        if (err != 0)
-            return fail(s, err);
-        if (const std::error_code e = systemFileRenamer().rename(s.path, request_.destination))
-            return fail(s, e.value());
-        DoneFile d = doneAt(DoneKind::Moved, request_.destination);
-        d.from = s.path;
-        struct stat now;
-        if (::lstat(request_.destination.c_str(), &now) == 0)
-            d.after = posix::stampOf(now);
         succeed(s, std::move(d));
     }
 

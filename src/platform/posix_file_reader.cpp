@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace quillfen {
@@ -14,11 +15,34 @@ namespace {
 
 using posix::lastError;
 
+FileStamp stampOf(const struct stat& st) {
+    FileStamp s;
+    s.size = std::uint64_t(st.st_size);
+    s.mtimeSeconds = st.st_mtim.tv_sec;
+    s.mtimeNanoseconds = std::uint32_t(st.st_mtim.tv_nsec);
+    s.ctimeSeconds = st.st_ctim.tv_sec;
+    s.ctimeNanoseconds = std::uint32_t(st.st_ctim.tv_nsec);
+    // The clock the file system stamps times with, read after the look.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    s.takenAtSeconds = now.tv_sec;
+    s.takenAtNanoseconds = std::uint32_t(now.tv_nsec);
+    return s;
+}
+
 class PosixReadableFile final : public ReadableFile {
 public:
     PosixReadableFile(posix::Fd fd, std::uint64_t size) : fd_(std::move(fd)), size_(size) {}
 
     std::uint64_t sizeWhenOpened() const override { return size_; }
+
+    std::error_code stamp(FileStamp& out) const override {
+        struct stat st {};
+        if (::fstat(fd_.get(), &st) != 0)
+            return lastError();
+        out = stampOf(st);
+        return {};
+    }
 
     std::error_code readAt(std::uint64_t offset, void* out, std::size_t count,
                            std::size_t& got) const override {
@@ -68,6 +92,14 @@ public:
     bool isRegularFile(const std::string& path) override {
         struct stat st;
         return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+
+    std::error_code stamp(const std::string& path, FileStamp& out) override {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0)
+            return lastError();
+        out = stampOf(st);
+        return {};
     }
 };
 

@@ -8,8 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
-
 namespace quillfen {
 
 namespace {
@@ -46,24 +44,21 @@ public:
 
     std::error_code renameListed(const std::string& directory, const std::string& from,
                                  const std::string& to, const FileIdentity& listedDirectory,
-                                 const FileIdentity& listedFile, DoneFile* done) override {
+                                 const ListedFile& listedFile, bool listedLink,
+                                 DoneFile* done) override {
         const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir < 0)
             return {errno, std::generic_category()};
-        // Where inode numbers do not last, the device and the name are what is known.
-        const auto is = [](const struct stat& st, const FileIdentity& id) {
-            return std::uint64_t(st.st_dev) == id.device &&
-                   (std::uint64_t(st.st_ino) == id.inode ||
-                    !posix::volumeTraits(st.st_dev).stableInodes);
-        };
         struct stat st, target;
         int err = 0;
         if (!posix::matchesDirectory(dir, listedDirectory))
             err = ESTALE;
         else if (::fstatat(dir, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             err = errno;
-        else if (!is(st, listedFile) &&
-                 !(::fstatat(dir, from.c_str(), &target, 0) == 0 && is(target, listedFile)))
+        else if (!posix::matchesStamp(st, listedFile) &&
+                 !(listedLink && S_ISLNK(st.st_mode) &&
+                   ::fstatat(dir, from.c_str(), &target, 0) == 0 &&
+                   posix::matchesStamp(target, listedFile)))
             err = ESTALE;
         else
             err = posix::renameNoReplace(dir, from.c_str(), dir, to.c_str());

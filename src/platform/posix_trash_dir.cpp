@@ -208,7 +208,9 @@ bool TrashDir::openIn(int parentFd, const std::string& name, bool create) {
     return true;
 }
 
-int TrashDir::writeInfo(const std::string& name, const std::string& originalPath) {
+// With `unflushed`, the info's writing is only started and its descriptor handed back for
+// the flush that must come before its file goes in.
+int TrashDir::writeInfo(const std::string& name, const std::string& originalPath, Fd* unflushed) {
     std::string path = originalPath;
     if (!topdir_.empty()) {
         const std::string prefix = topdir_ == "/" ? "/" : topdir_ + "/";
@@ -225,6 +227,11 @@ int TrashDir::writeInfo(const std::string& name, const std::string& originalPath
     int err = n < 0 ? errno : std::size_t(n) != text.size() ? ENOSPC : 0;
     // On the disk before the file goes in: a crash must not leave a trashed file whose info
     // is empty, which the file manager can neither show nor restore.
+    if (err == 0 && unflushed != nullptr) {
+        ::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        *unflushed = std::move(fd);
+        return 0;
+    }
     if (err == 0 && ::fdatasync(fd.get()) != 0)
         err = errno;
     if (const int closed = fd.close(); err == 0)
@@ -234,21 +241,38 @@ int TrashDir::writeInfo(const std::string& name, const std::string& originalPath
     return err;
 }
 
-int TrashDir::reserve(const std::string& originalPath, Reservation& out) {
+int TrashDir::reserve(const std::string& originalPath, Reservation& out, bool flushLater) {
     if (!unusable_.empty())
         return ENOTSUP;
     const std::string base = originalPath.substr(originalPath.rfind('/') + 1);
     for (int attempt = out.attempt; attempt < 100; ++attempt) {
         const std::string chosen = trashName(base, attempt);
-        if (const int err = writeInfo(chosen, originalPath)) {
+        Fd info;
+        if (const int err = writeInfo(chosen, originalPath, flushLater ? &info : nullptr)) {
             if (err == EEXIST)
                 continue;
             return err;
         }
-        out = {chosen, attempt + 1, originalPath};
+        out.name = chosen;
+        out.attempt = attempt + 1;
+        out.originalPath = originalPath;
+        out.info = std::move(info);
         return 0;
     }
     return EEXIST;
+}
+
+int TrashDir::flush(Reservation& r) {
+    if (r.info.get() < 0)
+        return 0;
+    int err = ::fdatasync(r.info.get()) == 0 ? 0 : errno;
+    if (const int closed = r.info.close(); err == 0)
+        err = closed;
+    if (err != 0) {
+        release(r);
+        r.name.clear();
+    }
+    return err;
 }
 
 void TrashDir::release(const Reservation& r) {
@@ -257,6 +281,10 @@ void TrashDir::release(const Reservation& r) {
 }
 
 int TrashDir::fill(Reservation& r, int dirFd, const std::string& name, TrashEntry& entry) {
+    if (r.name.empty())
+        return ENOENT;
+    if (const int err = flush(r))
+        return err;
     for (;;) {
         // The entry's name is reserved by its info: nothing of another's is there.
         int err = renameToOwnName(dirFd, name.c_str(), files_.get(), r.name.c_str());

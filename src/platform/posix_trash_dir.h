@@ -28,13 +28,17 @@ public:
     int put(int dirFd, const std::string& name, const std::string& originalPath, TrashEntry& entry);
 
     // The same in two steps, so that the info can be written while the file is not yet
-    // ready to go (its info reaches the disk with the flush the caller waits for anyway).
+    // ready to go. Reserved with `flushLater`, the info is only on its way to the disk
+    // (its descriptor kept) until flush(), so that its flush joins those the caller waits
+    // for anyway; fill() flushes it first where nobody did.
     struct Reservation {
         std::string name; // the entry's name in files/, its info written; empty: none
         int attempt = 0;
         std::string originalPath;
+        Fd info; // open while the info still needs its flush
     };
-    int reserve(const std::string& originalPath, Reservation& out);
+    int reserve(const std::string& originalPath, Reservation& out, bool flushLater = false);
+    int flush(Reservation& r); // 0, or the error (the reservation is then released)
     int fill(Reservation& r, int dirFd, const std::string& name, TrashEntry& entry);
     void release(const Reservation& r); // forgets an unfilled reservation's info
     // Renames an entry that `put` made back to `name` of `dirFd`, never over another file,
@@ -49,7 +53,7 @@ private:
     bool openHome(const struct stat& dir);
     void openTopDirectory(const std::string& topdir);
     bool openIn(int parentFd, const std::string& name, bool create);
-    int writeInfo(const std::string& trashName, const std::string& originalPath);
+    int writeInfo(const std::string& trashName, const std::string& originalPath, Fd* unflushed);
 
     std::string unusable_;
     std::string root_;   // the trash directory, holding files/ and info/

@@ -12,7 +12,7 @@
 namespace quillfen {
 
 // What the work does; the window words its progress by it.
-enum class Activity { Copy, Move, Trash, Rename, CheckContents, Undo };
+enum class Activity { Copy, Move, Trash, CheckContents, Undo };
 
 struct ProgressSnapshot {
     std::string currentFile; // bytes, as the work names it

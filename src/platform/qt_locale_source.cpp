@@ -1,5 +1,7 @@
 #include "platform/locale_source.h"
 
+#include "platform/posix_cpus.h"
+
 #include <QLocale>
 
 namespace quillfen {
@@ -15,6 +17,8 @@ public:
         f.shortDateFormat = locale.dateFormat(QLocale::ShortFormat).toStdString();
         f.shortTimeFormat = locale.timeFormat(QLocale::ShortFormat).toStdString();
         f.measuresInInches = locale.measurementSystem() == QLocale::ImperialUSSystem;
+        f.timeZone = systemTimeZone();
+        f.usableCpus = posix::usableCpus();
         return f;
     }
 };

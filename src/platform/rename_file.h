@@ -17,10 +17,13 @@ public:
     virtual std::error_code rename(const std::string& from, const std::string& to,
                                    DoneFile* done = nullptr) = 0;
     // Renames `from` to `to` within `directory` (plain names), only while the directory and
-    // the file are the ones that were listed; ESTALE when either has changed.
+    // the file are the ones that were listed (for a file, its device, inode where the volume
+    // keeps them, size and modification time); ESTALE when either has changed. A listing
+    // gives a link its target's facts: only where a link was listed does the target stand
+    // for it, and then the link itself is renamed.
     virtual std::error_code renameListed(const std::string& directory, const std::string& from,
                                          const std::string& to, const FileIdentity& listedDirectory,
-                                         const FileIdentity& listedFile,
+                                         const ListedFile& listedFile, bool listedLink,
                                          DoneFile* done = nullptr) = 0;
 };
 

@@ -31,6 +31,9 @@ Options LoadOptions(SettingsStore& store) {
     if (const auto text = readQuietly(store, kKeepReplacedKey))
         if (const auto v = parseDword(*text); v && *v <= 1)
             o.keepReplacedInTrash = *v == 1;
+    if (const auto text = readQuietly(store, kCompareContentsKey))
+        if (const auto v = parseDword(*text); v && *v <= 1)
+            o.compareContents = *v == 1;
     // The command as written: the file's own unquoting would take its quotes apart.
     try {
         if (const auto text = store.readVerbatim(kDiffToolKey))
@@ -51,6 +54,10 @@ void StoreRefreshAutomatically(SettingsStore& store, bool on) {
 
 void StoreKeepReplacedInTrash(SettingsStore& store, bool on) {
     store.write(kKeepReplacedKey, std::uint32_t(on ? 1 : 0));
+}
+
+void StoreCompareContents(SettingsStore& store, bool on) {
+    store.write(kCompareContentsKey, std::uint32_t(on ? 1 : 0));
 }
 
 } // namespace quillfen

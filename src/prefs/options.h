@@ -1,7 +1,8 @@
 // The Options menu's stored choices, kept in the settings store beside the eight values
 // of the preferences: the time tolerance, the diff tool that Compare Files starts, and
-// whether the comparison refreshes itself when the compared directories change, and
-// whether a file that a copy or move replaces is kept in the trash.
+// whether the comparison refreshes itself when the compared directories change, whether a
+// file that a copy or move replaces is kept in the trash, and whether pairs of equal size
+// are compared by their contents.
 #pragma once
 
 #include "compare/tolerance.h"
@@ -15,6 +16,7 @@ inline constexpr const char* kToleranceKey = "TimeTolerance";
 inline constexpr const char* kDiffToolKey = "DiffTool";
 inline constexpr const char* kRefreshKey = "RefreshAutomatically";
 inline constexpr const char* kKeepReplacedKey = "KeepReplacedFilesInTrash";
+inline constexpr const char* kCompareContentsKey = "CompareContents";
 
 // DiffTool as the settings file holds it, and where that file is, for the message that
 // tells the user how to name a tool.
@@ -29,6 +31,7 @@ struct Options {
     DiffToolSetting diffTool;
     bool refreshAutomatically = false;
     bool keepReplacedInTrash = true; // it changes nothing but what the trash holds
+    bool compareContents = false;
 
     bool operator==(const Options&) const = default;
 };
@@ -42,5 +45,7 @@ void StoreTolerance(SettingsStore& store, TimeTolerance t);
 void StoreRefreshAutomatically(SettingsStore& store, bool on);
 // Throws UserError ("Failed to set data for 'KeepReplacedFilesInTrash'") likewise.
 void StoreKeepReplacedInTrash(SettingsStore& store, bool on);
+// Throws UserError ("Failed to set data for 'CompareContents'") likewise.
+void StoreCompareContents(SettingsStore& store, bool on);
 
 } // namespace quillfen

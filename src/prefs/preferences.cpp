@@ -40,8 +40,7 @@ bool PreferencesForm::cmdForegroundClick(ColorButton button, Settings& inMemory,
 }
 
 bool PreferencesForm::cmdOKClick(const Settings& inMemory, bool chkGridlines, bool chkPrintMono,
-                                 SettingsStore& store, Prompter& prompter,
-                                 const std::function<void()>& loadSettings) const {
+                                 SettingsStore& store, Prompter& prompter) const {
     Settings stored = inMemory;
     stored.ShowGridLines = chkGridlines;
     stored.PrintMono = chkPrintMono;
@@ -51,7 +50,6 @@ bool PreferencesForm::cmdOKClick(const Settings& inMemory, bool chkGridlines, bo
         prompter.message("Error", e.what(), MessageIcon::Stop);
         return false;
     }
-    loadSettings();
     return true;
 }
 

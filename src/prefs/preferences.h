@@ -7,7 +7,6 @@
 #include "prefs/settings.h"
 
 #include <array>
-#include <functional>
 
 namespace quillfen {
 
@@ -37,12 +36,12 @@ struct PreferencesForm {
     bool cmdForegroundClick(ColorButton button, Settings& inMemory, Prompter& prompter);
 
     // OK: stores the eight values in table order, the colours as they are in memory and the
-    // flags as the check boxes show them, then runs `loadSettings`; true when the dialog
-    // closes. A value that cannot be stored is reported in the "Error" box and nothing after
-    // it runs: the values before it stay stored and the dialog stays open.
+    // flags as the check boxes show them; true when all are stored, and then the caller loads
+    // the settings and closes the dialog. A value that cannot be stored is reported in the
+    // "Error" box and nothing after it is tried: the values before it stay stored, and false
+    // keeps the dialog open.
     bool cmdOKClick(const Settings& inMemory, bool chkGridlines, bool chkPrintMono,
-                    SettingsStore& store, Prompter& prompter,
-                    const std::function<void()>& loadSettings) const;
+                    SettingsStore& store, Prompter& prompter) const;
 };
 
 } // namespace quillfen

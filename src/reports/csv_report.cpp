@@ -1,9 +1,11 @@
 #include "reports/csv_report.h"
 
+#include "compare/local_time.h"
+
 #include <algorithm>
+#include <charconv>
 #include <condition_variable>
 #include <cstdint>
-#include <ctime>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -14,33 +16,76 @@ namespace quillfen {
 
 namespace {
 
-bool needsQuotes(const std::string& text) {
+bool needsQuotes(std::string_view text) {
     for (const char ch : text)
         if (ch == ',' || ch == '"' || ch == '\r' || ch == '\n')
             return true;
     return false;
 }
 
-void appendField(std::string& out, const std::string& text) {
+void appendField(std::string& out, std::string_view text) {
     if (needsQuotes(text))
-        out += csvField(text);
+        out += csvField(std::string(text));
     else
         out += text;
 }
 
-void appendRow(std::string& out, const Comparison& c, std::size_t row, const DisplayFormats& f) {
-    static constexpr Column kRowColumns[] = {colName, colSizeRaw, colDate, colTime, colAttr};
-    for (const Side side : kBothSides) {
-        for (const Column col : kRowColumns) {
-            appendField(out, cellText(c, side, row, col, f));
-            out += ',';
-        }
+const char* contentsText(ContentVerdict v) {
+    switch (v) {
+    case ContentVerdict::Same:
+        return "Same";
+    case ContentVerdict::Different:
+        return "Different";
+    case ContentVerdict::Unchecked:
+    case ContentVerdict::Unreadable:
+        break;
     }
+    return "";
+}
+
+// A side's five fields as their cells show them (name, raw size, date, time, attributes),
+// appended without a text of their own for each: a large report has millions.
+void appendFile(std::string& out, const Comparison& c, Side side, std::size_t row,
+                const DisplayFormats& f) {
+    const FileEntry* e = c.fileAt(side, row);
+    if (e == nullptr) {
+        out += ",,,,,";
+        return;
+    }
+    const std::string_view name = c.nameAt(side, row);
+    appendField(out, name);
+    out += ',';
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, e->size).ptr;
+    out.append(digits, end);
+    out += ',';
+    if (const auto fields = unpackDos(e->dosTime)) {
+        appendCalendarDate(out, fields->year, fields->month, fields->day, f);
+        out += ',';
+        appendDosTime(out, *fields, f);
+    } else {
+        out += "N/A,N/A";
+    }
+    out += ',';
+    appendField(out, attributeLetters(name, e->mode));
+    out += ',';
+}
+
+void appendRow(std::string& out, const Comparison& c, std::size_t row, const DisplayFormats& f) {
+    for (const Side side : kBothSides)
+        appendFile(out, c, side, row, f);
     const RowMarks m = rowMarks(c, row);
     out += m.diffSize ? "Y," : ",";
-    out += m.leftNewer ? "Y" : ",";
-    if (m.rightNewer)
-        out += 'Y';
+    if (c.compareContents) {
+        // Column N follows M, so M's comma is always written.
+        out += m.leftNewer ? "Y," : ",";
+        out += m.rightNewer ? "Y," : ",";
+        out += contentsText(m.contents);
+    } else {
+        out += m.leftNewer ? "Y" : ",";
+        if (m.rightNewer)
+            out += 'Y';
+    }
     out += "\r\n";
 }
 
@@ -173,10 +218,8 @@ std::string csvField(const std::string& text) {
 }
 
 std::string todayText(std::int64_t nowSeconds, const DisplayFormats& formats) {
-    const std::time_t t = static_cast<std::time_t>(nowSeconds);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return formatCalendarDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, formats);
+    const LocalDateTime t = localDateTime(formats.timeZone, nowSeconds);
+    return formatCalendarDate(int(t.year % 10000), t.month, t.day, formats);
 }
 
 bool anyRowDiffers(const Comparison& c) {
@@ -185,16 +228,15 @@ bool anyRowDiffers(const Comparison& c) {
         if (!l && !r)
             continue; // the placeholder of an empty listing
         if (!l || !r || !sameMatchKey(c, row) || differentSizeRaw(c, row) ||
-            differentDateKey(c, row))
+            differentDateKey(c, row) || differentContents(c, row))
             return true;
     }
     return false;
 }
 
-CsvFormatting defaultCsvFormatting() {
+CsvFormatting defaultCsvFormatting(unsigned usableCpus) {
     // Beyond eight threads the writing of the pieces, not their formatting, is the limit.
-    const unsigned cores = std::thread::hardware_concurrency();
-    return {cores > 1 ? std::min(cores - 1, 7u) : 0u};
+    return {usableCpus > 1 ? std::min(usableCpus - 1, 7u) : 0u};
 }
 
 ReportHeading reportHeading(const Workspace& ws) {
@@ -230,10 +272,14 @@ void writeCsvReport(const Workspace& ws, const std::string& today,
         h.tolerance.empty() ? std::string() : csvField("Time Tolerance: " + h.tolerance);
     out += csvField("File Specs: " + h.fileSpec) + "," + excluded + "," +
            csvField("Filter: " + h.filter) + "," + tolerance + "," + csvField(today) + kEol;
+    // Compare Contents adds column N, "Contents", under the empty top of its heading.
+    const bool contents = ws.comparison.compareContents;
     out += ",,,,,,,,,,Different,Left,Right";
+    out += contents ? "," : "";
     out += kEol;
     out += csvField(ws.side(Side::Left).listedDirectory) + ",,,,," +
-           csvField(ws.side(Side::Right).listedDirectory) + ",,,,,Size,Newer,Newer" + kEol;
+           csvField(ws.side(Side::Right).listedDirectory) + ",,,,,Size,Newer,Newer" +
+           (contents ? ",Contents" : "") + kEol;
     out += kEol;
     sink(out);
 
@@ -252,6 +298,11 @@ void writeCsvReport(const Workspace& ws, const std::string& today,
     out += "Bytes:," + std::to_string(l.totalBytes) + ",,,,Bytes:," + std::to_string(r.totalBytes) +
            kEol;
     sink(out);
+}
+
+void writeCsvReport(const Workspace& ws, const std::string& today,
+                    const std::function<void(std::string_view)>& sink) {
+    writeCsvReport(ws, today, sink, defaultCsvFormatting(ws.formats.usableCpus));
 }
 
 } // namespace quillfen

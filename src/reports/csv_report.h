@@ -31,22 +31,24 @@ struct CsvFormatting {
     unsigned workers = 0;
     std::size_t rowsPerChunk = 2048;
 };
-// Workers for the cores this machine has.
-CsvFormatting defaultCsvFormatting();
+// Workers for the CPUs this process may use.
+CsvFormatting defaultCsvFormatting(unsigned usableCpus);
 
 // The report handed to `sink` piece by piece, in order and on the calling thread, so that
 // a large report is never held whole. `today` is the local calendar date of the export,
 // already in dateFormatText. A failure while formatting ends the report
-// there: the exception reaches the caller and no later piece is handed on.
+// there: the exception reaches the caller and no later piece is handed on. Without `how`,
+// the rows are formatted on the CPUs the workspace's formats name.
 void writeCsvReport(const Workspace& ws, const std::string& today,
-                    const std::function<void(std::string_view)>& sink,
-                    const CsvFormatting& how = defaultCsvFormatting());
+                    const std::function<void(std::string_view)>& sink, const CsvFormatting& how);
+void writeCsvReport(const Workspace& ws, const std::string& today,
+                    const std::function<void(std::string_view)>& sink);
 
 // Today's local date in the workspace's date format.
 std::string todayText(std::int64_t nowSeconds, const DisplayFormats& formats);
 
 // "Different" in the sense of the command line's exit status: some written row is not
-// a pair of equal size and equal date-time key.
+// a pair of equal size and equal date-time key, or is one whose bytes were read and differ.
 bool anyRowDiffers(const Comparison& c);
 
 std::string csvField(const std::string& text);

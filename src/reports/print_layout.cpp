@@ -1,5 +1,6 @@
 #include "reports/print_layout.h"
 
+#include "compare/local_time.h"
 #include "compare/visible_text.h"
 #include "grid/cell_colors.h"
 #include "platform/ui_text.h"
@@ -7,7 +8,6 @@
 #include "reports/csv_report.h"
 
 #include <cmath>
-#include <ctime>
 #include <exception>
 #include <vector>
 
@@ -229,13 +229,11 @@ std::string printJobTitle(const Workspace& ws) {
 }
 
 std::string printDateTimeText(std::int64_t nowSeconds, const DisplayFormats& formats) {
-    const std::time_t t = static_cast<std::time_t>(nowSeconds);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    const int h12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
-    const std::string minutes = {char('0' + tm.tm_min / 10), char('0' + tm.tm_min % 10)};
+    const LocalDateTime t = localDateTime(formats.timeZone, nowSeconds);
+    const int h12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
+    const std::string minutes = {char('0' + t.minute / 10), char('0' + t.minute % 10)};
     return todayText(nowSeconds, formats) + "  " + std::to_string(h12) + formats.timeSeparator +
-           minutes + (tm.tm_hour < 12 ? "am" : "pm");
+           minutes + (t.hour < 12 ? "am" : "pm");
 }
 
 std::string printedTotals(std::string_view panelText) {

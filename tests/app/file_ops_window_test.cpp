@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "app/synch_form.h"
 #include "compare/paths.h"
+#include "fileops/sync_state.h"
 #include "fileops/undo.h"
 #include "platform/volumes.h"
 #include "support/temp_dir.h"
@@ -352,6 +353,7 @@ private slots:
     void renameThroughTheDialog();
     void copyAnywhereToAHighlightedSubdirectory();
     void synchronizeThroughTheDialog();
+    void synchronizeRemembersAndUndoPutsTheStateBack();
     void cancelInTheProgressDialogKeepsTheDestination();
 
 private:
@@ -713,6 +715,51 @@ void FileOpsWindowTest::synchronizeThroughTheDialog() {
     rig.w->menuItem("Synchronize1")->trigger();
     QVERIFY(driver.done());
     QCOMPARE(rig.prompter.questions.size(), std::size_t(2));
+    QVERIFY(driver.missed.isEmpty());
+}
+
+// A deletion that the remembered state offers is done to the trash, and Undo through the menu
+// brings the file back and the stored state with it.
+void FileOpsWindowTest::synchronizeRemembersAndUndoPutsTheStateBack() {
+    TempDir fixture;
+    Rig rig(fixture);
+    fixture.file("left/a.txt", "a");
+    fixture.file("left/b.txt", "b");
+    QVERIFY(rig.compare());
+    TfrmSynch* form = rig.forms.frmSynch.get();
+    DialogDriver driver;
+    const auto synchronize = [&] {
+        driver.whenShown("frmSynch", [&](QWidget*) {
+            clickItem(form->grpFilesItems[0]);
+            QTest::mouseClick(form->cmdOK, Qt::LeftButton);
+        });
+        rig.prompter.answers = answers({Answer::Yes});
+        rig.w->menuItem("Synchronize1")->trigger();
+        QVERIFY(driver.done());
+    };
+    synchronize();
+    QCOMPARE(namesIn(rig.right), QStringList({"a.txt", "b.txt"}));
+    const std::string state = std::string(std::getenv("XDG_STATE_HOME")) + "/quillfen/" +
+                              quillfen::stateFileName(rig.left, rig.right);
+    const std::string remembered = readFile(state);
+    QVERIFY(remembered.starts_with("quillfen synchronisation state 1\n"));
+
+    ::unlink((rig.right + "/b.txt").c_str());
+    rig.w->menuItem("Compare1")->trigger();
+    QCOMPARE(rig.fileNames(Side::Right), QStringList({"a.txt"}));
+    synchronize();
+    QVERIFY(rig.prompter.questions.back().text.find(
+                "1 files deleted from " + rig.right +
+                " since the last synchronisation\nTo the trash from " + rig.left) !=
+            std::string::npos);
+    QCOMPARE(namesIn(rig.left), QStringList({"a.txt"}));
+    QVERIFY(readFile(state) != remembered);
+    QCOMPARE(rig.undoItem(), QString("&Undo Synchronize of 1 File"));
+
+    rig.w->menuItem("Undo1")->trigger();
+    QCOMPARE(namesIn(rig.left), QStringList({"a.txt", "b.txt"}));
+    QCOMPARE(readFile(state), remembered);
+    QCOMPARE(rig.status(), QString("Operation undone"));
     QVERIFY(driver.missed.isEmpty());
 }
 

@@ -359,6 +359,7 @@ void MainWindowTest::menuTable() {
         {"&Options", "ToleranceExact1", "&Exact", ""},
         {"&Options", "ToleranceTwoSeconds1", "Within &2 Seconds", ""},
         {"&Options", "ToleranceHours1", "Ignore Exact &Hour Shifts", ""},
+        {"&Options", "CompareContents1", "Compare &Contents", ""},
         {"&Options", "Exclusions1", "E&xclusions...", ""},
         {"&Options", "RefreshAutomatically1", "&Refresh Automatically", ""},
         {"&Options", "KeepReplaced1", "&Keep Replaced Files in Trash", ""},
@@ -401,7 +402,7 @@ void MainWindowTest::menuTable() {
         expected << QString("%1|%2|%3|%4").arg(i.menu, i.name, i.caption, i.shortcut);
     QCOMPARE(seen, expected);
     QCOMPARE(menus, QStringList({"&File", "&Actions", "&Selections", "&Options", "&Help"}));
-    QCOMPARE(separators, std::vector<int>({2, 4, 1, 2, 1, 1}));
+    QCOMPARE(separators, std::vector<int>({2, 4, 1, 3, 1, 1}));
 
     // The commands that exist are enabled (the others come with their operations); the
     // toolbar mirrors its menu twins.

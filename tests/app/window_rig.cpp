@@ -1,5 +1,7 @@
 #include "window_rig.h"
 
+#include "platform/posix_cpus.h"
+
 #include "app/comparison_model.h"
 #include "app/directory_list.h"
 #include "grid/cell_colors.h"
@@ -35,7 +37,11 @@ bool postedEventsDelivered() {
 }
 
 LocaleFormats UsLocale::formats() {
-    return {",", "M/d/yy", "h:mm AP"};
+    LocaleFormats f{",", "M/d/yy", "h:mm AP"};
+    // As the system's source: the zone pinned for the test, the CPUs of the process.
+    f.timeZone = systemTimeZone();
+    f.usableCpus = posix::usableCpus();
+    return f;
 }
 
 FixtureVolumes::FixtureVolumes(std::string fixture, std::vector<std::string> unreadable)
@@ -64,6 +70,7 @@ TestDesktop::TestDesktop() : tz_("UTC") {
     ::setenv("HOME", home_.path().c_str(), 1);
     ::setenv("XDG_DATA_HOME", home_.dir("data").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", home_.dir("config").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", home_.dir("state").c_str(), 1);
 }
 
 MainWindowRig::MainWindowRig(const TempDir& fixture, Prompter& prompter, RigSeams seams)

@@ -120,8 +120,8 @@ TEST(OptionsArguments, BadOnesAreTrouble) {
     } cases[] = {
         {{"--csv", "-", "--tolerance", "1h", left, right}, "unknown tolerance '1h'"},
         {{"--csv", "-", "--tolerance"}, "needs a value"},
-        {{"--tolerance", "2s", left, right}, "need --csv or --pdf"},
-        {{"--exclude", "*.o", left, right}, "need --csv or --pdf"},
+        {{"--tolerance", "2s", left, right}, "need --csv, --pdf or --sync"},
+        {{"--exclude", "*.o", left, right}, "need --csv, --pdf or --sync"},
     };
     for (const auto& c : cases) {
         const auto r = quillfen(c.args);

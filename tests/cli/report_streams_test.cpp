@@ -157,7 +157,7 @@ TEST(ParseCommandLine, ValuesAttachedOrApartAndListsThatAddUp) {
         EXPECT_EQ(cl->csvFile, c.csv);
         EXPECT_EQ(cl->fileSpec, c.patterns) << c.args[1];
         EXPECT_EQ(cl->exclusions, c.exclusions) << c.args[1];
-        EXPECT_EQ(cl->filter, c.filter);
+        EXPECT_EQ(filterText(cl->filter), c.filter);
         EXPECT_EQ(cl->tolerance, c.tolerance);
     }
 }
@@ -175,7 +175,7 @@ TEST(ParseCommandLine, RefusalsSayWhy) {
         {{"--mono=1", "--pdf=x", "l", "r"}, "option --mono takes no value"},
         {{"--help=now"}, "option --help takes no value"},
         {{"--csv=-", "--tolerance=soon", "l", "r"}, "unknown tolerance 'soon'"},
-        {{"--spec=*.c", "l", "r"}, "need --csv or --pdf"},
+        {{"--spec=*.c", "l", "r"}, "need --csv, --pdf or --sync"},
         {{"a", "b", "c"}, "give at most two directories"},
         {{"--csv=-", "a"}, "--csv needs two directories"},
     };

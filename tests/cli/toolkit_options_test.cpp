@@ -28,6 +28,10 @@ TEST(ToolkitOptions, SplitsQtsOptionsFromTheProgramsInTheirOrder) {
         {{"--help", "-h", "--spec", "*.txt", "-stylish"},
          {},
          {"--help", "-h", "--spec", "*.txt", "-stylish"}},
+        // Two dashes make "--sync" the program's; with one it is X11's synchronous mode.
+        {{"--sync", "both", "-sync", "--sync=newer"},
+         {"-sync"},
+         {"--sync", "both", "--sync=newer"}},
         // After "--" nothing is Qt's: a directory may be called -reverse.
         {{"-reverse", "--", "-reverse", "-style"}, {"-reverse"}, {"--", "-reverse", "-style"}},
     };

@@ -16,7 +16,7 @@ FileEntry entryAt(std::int64_t mtime, std::uint64_t size = 0, std::uint32_t mode
     FileEntry e;
     e.size = size;
     e.mode = static_cast<std::uint16_t>(mode);
-    e.dosTime = toDosDateTime(mtime);
+    e.dosTime = toDosDateTime(mtime, systemTimeZone());
     return e;
 }
 
@@ -226,8 +226,9 @@ TEST(Formats, DateOrderAndSeparatorsFromTheLocale) {
 namespace quillfen {
 namespace {
 
-// The per-hour shortcut must give what a conversion of each time gives, across changes of
-// UTC offset (whole and half hours), before 1980 and after 2107.
+// The converter keeps the span of the last offset it looked up: it must give what a
+// conversion of each time on its own gives, across changes of UTC offset (whole and half
+// hours, a skipped day), before 1980 and after 2107, and what the C library gives.
 TEST(DosTime, ConverterAgreesWithLocalTimeAcrossOffsetChanges) {
     const struct {
         const char* tz;
@@ -240,11 +241,13 @@ TEST(DosTime, ConverterAgreesWithLocalTimeAcrossOffsetChanges) {
     };
     for (const auto& c : cases) {
         test::ScopedTimeZone tz(c.tz);
-        DosTimeConverter convert;
+        const TimeZone zone = systemTimeZone();
+        DosTimeConverter convert(zone);
         const std::int64_t from = test::localTime(c.year, c.month, c.day, 0, 0, 0) - 86400;
         for (std::int64_t t = from; t < from + 3 * 86400; t += 97) {
-            ASSERT_EQ(convert(t), toDosDateTime(t)) << c.tz << " at " << t;
-            ASSERT_EQ(convert(t + 1), toDosDateTime(t + 1)) << c.tz << " at " << t + 1;
+            ASSERT_EQ(convert(t), toDosDateTime(t, zone)) << c.tz << " at " << t;
+            ASSERT_EQ(convert(t + 1), toDosDateTime(t + 1, zone)) << c.tz << " at " << t + 1;
+            ASSERT_EQ(convert(t), test::libcDosDateTime(t)) << c.tz << " at " << t;
         }
     }
 }

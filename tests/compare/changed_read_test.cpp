@@ -323,5 +323,27 @@ TEST(ChangedRead, ANewWatchReadsWhole) {
     f.expectRefreshedAsReadWhole({Read::Whole, Read::Whole}, "a new watch");
 }
 
+// The dates of the names read again are in the zone the formats were read with, as a whole
+// read dates them, not in UTC nor the zone of TZ: a zone of half hours with summer time.
+TEST(ChangedRead, TheDatesReadAgainAreInTheListedZone) {
+    Fixture f;
+    f.ws.formats.timeZone = timeZoneFor(std::string("<+1030>-10:30<+11>-11,M10.1.0,J365/-25:30"));
+    {
+        ComparisonPipeline run(ComparisonKind::Refresh, f.ws);
+        run.apply(f.ws, run.read(f.reader), f.topRow); // the rows dated in that zone
+    }
+    (void)f.takeNames();
+    f.root.file("left/summer.txt", "s", 1'230'000'000);
+    f.setTime(f.left + "/a.txt", 1'250'000'000);
+    f.expectRefreshedAsReadWhole({Read::Named, Read::Named}, "another zone");
+    const Comparison& c = f.ws.comparison;
+    for (const auto& [name, t] :
+         {std::pair{"summer.txt", 1'230'000'000}, {"a.txt", 1'250'000'000}}) {
+        const DosDateTime dos = c.fileAt(Side::Left, test::rowOf(c, Side::Left, name))->dosTime;
+        EXPECT_EQ(dos, toDosDateTime(t, f.ws.formats.timeZone)) << name;
+        EXPECT_NE(dos, toDosDateTime(t, TimeZone{})) << name;
+    }
+}
+
 } // namespace
 } // namespace quillfen

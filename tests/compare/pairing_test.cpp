@@ -1,7 +1,12 @@
 // Sorting by match key and pairing the two sides into rows.
 #include "compare/pairing.h"
+#include "compare/parallel.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <new>
+#include <set>
 
 namespace quillfen {
 namespace {
@@ -268,6 +273,135 @@ TEST(Pairing, PairingTheChangedKeysAgainIsPairingAll) {
             repairSides(oldRows, {{&before.left(), &before.right()}},
                         {{&after.left(), &after.right()}}, {{&edits.left(), &edits.right()}});
         EXPECT_EQ(entries(again), entries(whole)) << c.what;
+    }
+}
+
+// Pieces cut where a key begins on both sides: whatever the two sides hold, the rows are
+// those of one pass, groups of one key (case variants) never split between pieces.
+TEST(Pairing, PairingInPiecesGivesTheSerialRows) {
+    const std::vector<std::string> many = manyNames();
+    std::vector<std::string> everyThird, caseVariants, threeCases, oneCase;
+    // Every key in three letter cases, an odd number of them: an even cut falls inside a
+    // group.
+    for (int i = 0; i < 100001; ++i) {
+        for (const char* shape : {"name", "NAME", "Name"})
+            threeCases.push_back(shape + std::to_string(i));
+        oneCase.push_back("nAmE" + std::to_string(i));
+    }
+    for (std::size_t i = 0; i < many.size(); ++i) {
+        if (i % 3 == 0)
+            everyThird.push_back(many[i]);
+        if (i % 5 == 0)
+            caseVariants.push_back(matchKey(many[i]));
+    }
+    const struct {
+        const char* what;
+        std::vector<std::string> left, right;
+    } cases[] = {
+        {"same", many, many},
+        {"right a third", many, everyThird},
+        {"left a third", everyThird, many},
+        {"case variants", many, caseVariants},
+        {"left empty", {}, many},
+        {"right empty", many, {}},
+        {"three cases", threeCases, oneCase},
+        {"three cases right", oneCase, threeCases},
+    };
+    for (const auto& c : cases) {
+        const SideListing l = listingOf(c.left), r = listingOf(c.right);
+        const auto lo = sortByMatchKey(l), ro = sortByMatchKey(r);
+        const std::vector<ComparisonRow> serial = pairSides(l, lo, r, ro, 1);
+        for (const unsigned threads : {2u, 3u, 8u}) {
+            const std::vector<ComparisonRow> pieces = pairSides(l, lo, r, ro, threads);
+            ASSERT_EQ(pieces.size(), serial.size()) << c.what << ", " << threads << " threads";
+            for (std::size_t i = 0; i < serial.size(); ++i)
+                ASSERT_TRUE(pieces[i].entry == serial[i].entry)
+                    << c.what << ", " << threads << " threads, row " << i;
+        }
+    }
+}
+
+// A piece that fails (memory running out) fails the step on the calling thread, after
+// every other piece has finished with the data they share.
+TEST(Pairing, AFailingPieceIsThrownOnTheCallingThread) {
+    std::atomic<int> ran{0};
+    EXPECT_THROW(onThreads(6,
+                           [&](std::size_t k) {
+                               ++ran;
+                               if (k == 3)
+                                   throw std::bad_alloc();
+                           }),
+                 std::bad_alloc);
+    EXPECT_EQ(ran.load(), 6);
+}
+
+// A large comparison repaired on threads: the rows of pairing all again, the kept pairs
+// with the content verdicts they had, the pairs of the changed keys with none.
+TEST(Pairing, RepairingOnThreadsKeepsTheVerdictsOfTheKeptPairs) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 300000; ++i)
+        names.push_back("f" + std::to_string(i));
+    auto sorted = [](const std::vector<std::string>& n) {
+        SideListing l = listingOf(n);
+        l.reorder(sortByMatchKey(l));
+        return l;
+    };
+    auto inOrder = [](const SideListing& l) {
+        std::vector<std::uint32_t> v(l.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = std::uint32_t(i);
+        return v;
+    };
+    const PerSide<SideListing> before{{sorted(names), sorted(names)}};
+    std::vector<ComparisonRow> oldRows =
+        pairSides(before.left(), inOrder(before.left()), before.right(), inOrder(before.right()));
+    for (ComparisonRow& row : oldRows)
+        row.contents = ContentVerdict::Same;
+    // Left: f10 rewritten, f200000 gone, F5 new beside f5; right: f299999 gone.
+    const std::set<std::string> touched = {matchKey("f10"), matchKey("f200000"), matchKey("f5"),
+                                           matchKey("f299999")};
+    auto placeOf = [](const SideListing& l, std::string_view name) {
+        std::size_t lo = 0, hi = l.size();
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            const int k = compareMatchKeys(l.name(mid), name);
+            if (k < 0 || (k == 0 && l.name(mid) < name))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    PerSide<SideListing> after = before;
+    PerSide<ListingEdits> edits;
+    edits.left().removed = {placeOf(before.left(), "f10"), placeOf(before.left(), "f200000")};
+    std::sort(edits.left().removed.begin(), edits.left().removed.end());
+    std::vector<std::pair<std::size_t, FileFacts>> added = {
+        {placeOf(before.left(), "F5"), FileFacts{"F5"}},
+        {placeOf(before.left(), "f10"), FileFacts{"f10", 99}}};
+    std::sort(added.begin(), added.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& a : added)
+        edits.left().addedAt.push_back(a.first);
+    after.left().splice(edits.left().removed, added, 4);
+    edits.right().removed = {placeOf(before.right(), "f299999")};
+    after.right().splice(edits.right().removed, {}, 4);
+
+    const auto whole =
+        pairSides(after.left(), inOrder(after.left()), after.right(), inOrder(after.right()), 8);
+    for (const unsigned threads : {1u, 3u, 8u}) {
+        const auto again = repairSides(oldRows, {{&before.left(), &before.right()}},
+                                       {{&after.left(), &after.right()}},
+                                       {{&edits.left(), &edits.right()}}, threads);
+        ASSERT_EQ(again.size(), whole.size()) << threads;
+        for (std::size_t r = 0; r < whole.size(); ++r) {
+            ASSERT_TRUE(again[r].entry == whole[r].entry) << threads << " threads, row " << r;
+            const Side s = again[r].entry.left() != kBlank ? Side::Left : Side::Right;
+            const std::string key = matchKey(after[s].name(std::size_t(again[r].entry[s])));
+            const bool changed = touched.count(key) != 0;
+            ASSERT_EQ(again[r].contents, changed ? ContentVerdict::Unchecked : ContentVerdict::Same)
+                << threads << " threads, row " << r << " " << key;
+        }
     }
 }
 

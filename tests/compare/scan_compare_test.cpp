@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <functional>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,7 +50,8 @@ TEST(ScanDirectory, ListsFilesAndLinksToFilesOnly) {
     d.link("dangling", "nowhere");
     d.fifo("pipe");
     d.file("\xff\xfe-not-utf8", "ab", t);
-    const ScanResult r = ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*.*"));
+    const ScanResult r =
+        ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*.*"), systemTimeZone());
     ASSERT_FALSE(r.error);
     EXPECT_EQ(namesOf(r.listing), (std::vector<std::string>{"dangling", "plain.txt", "target.bin",
                                                             "tofile", "\xff\xfe-not-utf8"}));
@@ -66,7 +69,8 @@ TEST(ScanDirectory, ListsFilesAndLinksToFilesOnly) {
 TEST(ScanDirectory, SparseFileOfFiveGibibytesKeepsItsSize) {
     TempDir d;
     d.sparse("big.img", 5ULL << 30, 1000000000);
-    const ScanResult r = ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*"));
+    const ScanResult r =
+        ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*"), systemTimeZone());
     ASSERT_EQ(r.listing.size(), 1u);
     EXPECT_EQ(r.listing.entry(0).size, 5368709120ULL);
     EXPECT_EQ(fileCellText("big.img", r.listing.entry(0), Side::Left, colSize, DisplayFormats{}),
@@ -81,11 +85,11 @@ TEST(ScanDirectory, EachFileOnceHoweverManyItemsMatch) {
     d.file("b.doc");
     d.file("c.bak");
     d.file("D.TXT");
-    const ScanResult r =
-        ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*.*, *.txt,*.TXT"));
+    const ScanResult r = ScanDirectory(systemDirectoryReader(), d.path(),
+                                       FileSpecMatcher("*.*, *.txt,*.TXT"), systemTimeZone());
     EXPECT_EQ(r.listing.size(), 4u);
-    const ScanResult some =
-        ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*.txt, *.bak"));
+    const ScanResult some = ScanDirectory(systemDirectoryReader(), d.path(),
+                                          FileSpecMatcher("*.txt, *.bak"), systemTimeZone());
     EXPECT_EQ(namesOf(some.listing), (std::vector<std::string>{"D.TXT", "a.txt", "c.bak"}));
 }
 
@@ -360,7 +364,8 @@ TEST(ScanDirectory, ALinkIntoADirectoryTheUserMayNotSearchIsListed) {
     const std::string failure = test::inChild([&]() -> std::string {
         if (std::string why = test::becomeOtherUser(); !why.empty())
             return why;
-        const ScanResult r = ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*"));
+        const ScanResult r = ScanDirectory(systemDirectoryReader(), d.path(), FileSpecMatcher("*"),
+                                           systemTimeZone());
         if (r.error)
             return "error: " + r.error.message();
         if (namesOf(r.listing) != std::vector<std::string>{"into-closed", "plain"})
@@ -406,7 +411,8 @@ TEST(ScanDirectory, LargeDirectoriesListEveryFileOnceWithItsOwnFacts) {
     }
     for (const char* dup : {"Case", "CASE", "case", "cAsE"})
         left.file(dup);
-    const ScanResult r = ScanDirectory(systemDirectoryReader(), left.path(), FileSpecMatcher("*"));
+    const ScanResult r =
+        ScanDirectory(systemDirectoryReader(), left.path(), FileSpecMatcher("*"), systemTimeZone());
     ASSERT_FALSE(r.error);
     ASSERT_EQ(r.listing.size(), std::size_t(kFiles + 4));
     const auto names = namesOf(r.listing);
@@ -417,7 +423,7 @@ TEST(ScanDirectory, LargeDirectoriesListEveryFileOnceWithItsOwnFacts) {
             continue;
         const int k = std::stoi(n.substr(24));
         EXPECT_EQ(r.listing.entry(i).size, std::uint64_t(k % 17)) << n;
-        EXPECT_EQ(r.listing.entry(i).dosTime, toDosDateTime(1000000000 + k)) << n;
+        EXPECT_EQ(r.listing.entry(i).dosTime, toDosDateTime(1000000000 + k, systemTimeZone())) << n;
     }
 
     Workspace ws;
@@ -499,6 +505,119 @@ TEST(SideListing, ReorderMovesNamesWithTheirEntries) {
         EXPECT_EQ(l.name(i), names[want[i]]);
         EXPECT_EQ(l.entry(i).size, want[i]);
         EXPECT_EQ(l.entry(i).inode, want[i] + 100);
+    }
+}
+
+TEST(SideListing, ReorderRefusesWhatIsNoPermutationAndChangesNothing) {
+    SideListing l;
+    for (const char* n : {"a", "b", "c"})
+        l.add({n, 1, 0, 0, 0100644, kNoDosDate});
+    const std::vector<std::vector<std::uint32_t>> refused = {{0, 1}, {0, 0, 1}, {0, 1, 3}};
+    for (const auto& order : refused) {
+        EXPECT_THROW(l.reorder(order), std::invalid_argument);
+        EXPECT_EQ(l.name(0), "a");
+        EXPECT_EQ(l.name(2), "c");
+    }
+}
+
+// Large enough to be split over threads: the pieces must meet exactly, names and dates.
+TEST(SideListing, ThreadsReorderAndDateALargeListingAsOneThreadDoes) {
+    ScopedTimeZone tz("Europe/Berlin");
+    const TimeZone zone = systemTimeZone();
+    constexpr std::uint32_t kFiles = 300007;
+    SideListing serial;
+    std::vector<std::uint32_t> order(kFiles);
+    for (std::uint32_t i = 0; i < kFiles; ++i) {
+        const std::string name = "f" + std::string(i % 23, 'x') + std::to_string(i);
+        serial.add({name, i, 0, i, 0100644, kNoDosDate, 1600000000 + std::int64_t(i) * 977});
+        order[i] = std::uint32_t((std::uint64_t(i) * 7919) % kFiles); // a permutation
+    }
+    SideListing parallel = serial;
+    serial.fillDosTimes(zone, 1);
+    parallel.fillDosTimes(zone, 4);
+    serial.reorder(order, 1);
+    parallel.reorder(order, 4);
+    ASSERT_EQ(parallel.size(), serial.size());
+    for (std::uint32_t i = 0; i < kFiles; ++i) {
+        ASSERT_EQ(parallel.name(i), serial.name(i)) << i;
+        ASSERT_EQ(parallel.entry(i).inode, order[i]) << i;
+        ASSERT_EQ(parallel.entry(i).dosTime, serial.entry(i).dosTime) << i;
+        ASSERT_EQ(parallel.entry(i).dosTime,
+                  test::libcDosDateTime(1600000000 + std::int64_t(order[i]) * 977))
+            << i;
+    }
+}
+
+// Copies share their entries and names: a copy dated, reordered or spliced on several
+// threads changes only itself, the other copies keep what they held; the names a splice
+// put apart and the shared ones come out of a reorder as one.
+TEST(SideListing, AChangedCopyLeavesTheOthersAsTheyWere) {
+    const TimeZone zone = timeZoneFor(std::string("CET-1CEST,M3.5.0,M10.5.0/3"));
+    constexpr std::uint32_t kFiles = 200003;
+    SideListing base;
+    std::vector<std::string> names;
+    for (std::uint32_t i = 0; i < kFiles; ++i) {
+        names.push_back("n" + std::string(i % 7, 'y') + std::to_string(i));
+        base.add({names.back(), i, 0, i, 0100644, kNoDosDate, 1600000000 + std::int64_t(i)});
+    }
+    std::vector<std::uint32_t> reversed(kFiles);
+    for (std::uint32_t i = 0; i < kFiles; ++i)
+        reversed[i] = kFiles - 1 - i;
+    const std::vector<std::size_t> removed = {0, 5, kFiles - 1};
+    const std::vector<std::pair<std::size_t, FileFacts>> added = {
+        {3, FileFacts{"added-3", 7, 0, kFiles, 0100644, kNoDosDate, 1}},
+        {kFiles, FileFacts{"added-end", 8, 0, kFiles + 1, 0100644, kNoDosDate, 2}}};
+    // The inodes, each the entry's name, that a splice then leaves.
+    std::vector<std::uint64_t> spliced;
+    for (std::uint32_t i = 0; i < kFiles; ++i) {
+        if (i == 3)
+            spliced.push_back(kFiles);
+        if (i != 0 && i != 5 && i != kFiles - 1)
+            spliced.push_back(i);
+    }
+    spliced.push_back(kFiles + 1);
+    const auto nameOf = [&](std::uint64_t inode) {
+        return inode == kFiles       ? std::string("added-3")
+               : inode == kFiles + 1 ? std::string("added-end")
+                                     : names[inode];
+    };
+    const struct {
+        const char* what;
+        std::function<void(SideListing&)> change;
+        std::vector<std::uint64_t> inodes; // what the changed copy then holds
+    } cases[] = {
+        {"dated", [&](SideListing& l) { l.fillDosTimes(zone, 4); }, {}},
+        {"reordered", [&](SideListing& l) { l.reorder(reversed, 4); }, {}},
+        {"spliced", [&](SideListing& l) { l.splice(removed, added, 4); }, spliced},
+        {"spliced, then reordered",
+         [&](SideListing& l) {
+             l.splice(removed, added, 4);
+             std::vector<std::uint32_t> back(l.size());
+             for (std::size_t i = 0; i < back.size(); ++i)
+                 back[i] = std::uint32_t(back.size() - 1 - i);
+             l.reorder(back, 4);
+         },
+         std::vector<std::uint64_t>(spliced.rbegin(), spliced.rend())},
+    };
+    for (const auto& c : cases) {
+        const SideListing kept = base;
+        SideListing changed = base;
+        c.change(changed);
+        for (const SideListing* l : {&kept, static_cast<const SideListing*>(&base)}) {
+            ASSERT_EQ(l->size(), kFiles) << c.what;
+            for (std::uint32_t i = 0; i < kFiles; ++i) {
+                ASSERT_EQ(l->name(i), names[i]) << c.what << " " << i;
+                ASSERT_EQ(l->entry(i).inode, i) << c.what << " " << i;
+                ASSERT_EQ(l->entry(i).dosTime, kNoDosDate) << c.what << " " << i;
+            }
+        }
+        if (c.inodes.empty())
+            continue;
+        ASSERT_EQ(changed.size(), c.inodes.size()) << c.what;
+        for (std::size_t i = 0; i < c.inodes.size(); ++i) {
+            ASSERT_EQ(changed.entry(i).inode, c.inodes[i]) << c.what << " " << i;
+            ASSERT_EQ(changed.name(i), nameOf(c.inodes[i])) << c.what << " " << i;
+        }
     }
 }
 

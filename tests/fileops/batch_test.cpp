@@ -85,7 +85,7 @@ TEST_F(Batch, CopyReplacesWithoutAQuestionAndComparesAgain) {
 }
 
 // The logic hands its work back in steps and its outcome at the end; it shows nothing and
-// compares nothing itself. The files are the ones the question counted.
+// compares nothing itself, it asks the window to. The files are the ones the question counted.
 TEST_F(Batch, ACommandReturnsItsStepsAndOutcomeAndComparesNothingItself) {
     mark(Side::Left, "a.txt");
     prompter.answers = {Answer::Yes};
@@ -98,29 +98,26 @@ TEST_F(Batch, ACommandReturnsItsStepsAndOutcomeAndComparesNothingItself) {
 
     ws.comparison.setMark(Side::Left, rowOf(Side::Left, "a.txt"), false);
     mark(Side::Left, "b.txt");
-    const FileCommandOutcome outcome = runSteps(std::move(step), ctx);
+    view.comparing = false;
+    run(std::move(step));
     ASSERT_EQ(engine.requests.size(), 1u);
     ASSERT_EQ(engine.requests[0].sources.size(), 1u);
     EXPECT_EQ(engine.requests[0].sources[0].path, left / "a.txt");
-    EXPECT_TRUE(outcome.compareAgain);
-    EXPECT_EQ(outcome.status, "Files copied");
-    EXPECT_TRUE(outcome.messages.empty());
+    EXPECT_EQ(view.compares, 1);
+    EXPECT_EQ(ws.statusText, "Files copied");
     EXPECT_TRUE(prompter.messages.empty());
-    EXPECT_EQ(ws.statusText, "Copying files");
     EXPECT_EQ(ws.side(Side::Right).totals.fileCount, 2u) << "the rows are as they were listed";
 
-    // A failure hands both messages back, in their order, and asks for no comparison.
+    // A failure shows both messages, in their order, and asks for no comparison.
     engine.failAll = "Input/output error";
     prompter.answers = {Answer::Yes};
-    const FileCommandOutcome failed =
-        runSteps(BatchMove(ws, ctx, sideTarget(ws, Side::Right)), ctx);
-    EXPECT_FALSE(failed.compareAgain);
-    EXPECT_FALSE(failed.status);
-    ASSERT_EQ(failed.messages.size(), 2u);
-    EXPECT_EQ(failed.messages[0].text,
+    run(BatchMove(ws, ctx, sideTarget(ws, Side::Right)));
+    EXPECT_EQ(view.compares, 1);
+    EXPECT_EQ(ws.statusText, "Moving files") << "no status of the outcome's own";
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].text,
               "These files could not be moved:\n" + left / "b.txt" + ": Input/output error");
-    EXPECT_EQ(failed.messages[1], (Message{"Error", "Error moving files", MessageIcon::Warning}));
-    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages[1].text, "Error moving files");
 }
 
 TEST_F(Batch, AFailedCopyShowsBothMessagesAndKeepsTheGridsAndMarks) {

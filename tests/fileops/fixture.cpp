@@ -44,6 +44,22 @@ void ScriptedDialogs::showRename(RenameForm& form) {
     }
 }
 
+bool CommandView::compare() {
+    ++compares;
+    return !comparing || CompareDirectories(ws_, systemDirectoryReader(), prompter_) !=
+                             CompareOutcome::CannotOpen;
+}
+
+void CommandView::keepForUndo(OperationRecord done, std::optional<RememberedStateUndo> stateUndo,
+                              bool tried) {
+    if (!tried && done.empty())
+        return;
+    if (keepInto != nullptr)
+        *keepInto = std::move(done);
+    if (keepStateInto != nullptr)
+        *keepStateInto = std::move(stateUndo);
+}
+
 FileOpsTest::FileOpsTest() {
     ws.side(Side::Left).highlighted = left.path();
     ws.side(Side::Right).highlighted = right.path();

@@ -5,6 +5,7 @@
 #include "../platform/fault_injection.h"
 #include "compare/compare.h"
 #include "fileops/dialogs.h"
+#include "fileops/file_command.h"
 #include "fileops/shell_file_op.h"
 #include "support/compared_dirs.h"
 #include "support/temp_dir.h"
@@ -58,21 +59,42 @@ private:
     Prompter& prompter_;
 };
 
+// The window's side of a file command: it compares through the logic and sets the status
+// text as the window does, keeps what was done as the window's Undo does, and counts what it
+// was asked to show.
+class CommandView : public FileCommandView {
+public:
+    CommandView(Workspace& ws, Prompter& prompter) : ws_(ws), prompter_(prompter) {}
+    void showStep(const Workspace&) override { ++stepsShown; }
+    void busy(bool on) override { busySteps += on ? 1 : 0; }
+    bool compare() override;
+    void showStatus(const std::string& text) override { ws_.statusText = text; }
+    void keepForUndo(OperationRecord done, std::optional<RememberedStateUndo> stateUndo,
+                     bool tried) override;
+
+    bool comparing = true; // false: the rows stay as they were listed
+    int compares = 0;
+    int stepsShown = 0;
+    int busySteps = 0;
+    OperationRecord* keepInto = nullptr;                         // the record Undo would take back
+    std::optional<RememberedStateUndo>* keepStateInto = nullptr; // and the state it puts back
+
+private:
+    Workspace& ws_;
+    Prompter& prompter_;
+};
+
 class FileOpsTest : public ::testing::Test {
 protected:
     FileOpsTest();
 
     // Compares the two directories and forgets what the comparison showed.
     void compare();
-    // A file command to its end in the window's order: its steps, its messages, the
-    // comparison it asks for, its status text.
-    // As the window does, a command that did something becomes the one Undo takes back.
+    // A file command to its end through the window's runner, from the step it began with.
     void run(FileStep step) {
-        OperationRecord done = finishFileCommand(ws, ctx, std::move(step));
-        if (keepInto != nullptr && !done.empty())
-            *keepInto = std::move(done);
+        runFileCommand([&step](Workspace&, FileOpsContext&) { return std::move(step); }, ws, ctx,
+                       view);
     }
-    OperationRecord* keepInto = nullptr;
     // The row whose file on `side` has this name; fails the test when there is none.
     std::size_t rowOf(Side side, const std::string& name) const;
     void mark(Side side, const std::string& name);
@@ -87,6 +109,7 @@ protected:
     ScriptedPrompter prompter;
     RecordingEngine engine;
     FileOpsContext ctx{engine, systemDirectoryReader(), prompter};
+    CommandView view{ws, prompter};
     ScriptedPrompter dialogPrompter; // the rename dialog owns its message
     ScriptedDialogs dialogs{systemFileRenamer(), dialogPrompter};
 };

@@ -162,7 +162,7 @@ TEST_F(ListedState, AFileSavedAnewAfterTheComparisonIsNotReplaced) {
          [this] {
              dialogs.synch = {true, kMissingAndNewer};
              prompter.answers = {Answer::Yes};
-             run(SynchronizeDirs(ws, dialogs));
+             run(SynchronizeDirs(ws, ctx, dialogs));
          },
          "Error synchronizing files"},
     };
@@ -228,7 +228,7 @@ TEST_F(ListedState, APartnerOfAnotherLetterCaseIsReplacedUnderItsOwnName) {
          [this] {
              dialogs.synch = {true, kNewerOnly};
              prompter.answers = {Answer::Yes};
-             run(SynchronizeDirs(ws, dialogs));
+             run(SynchronizeDirs(ws, ctx, dialogs));
          },
          false},
     };
@@ -269,7 +269,7 @@ TEST_F(ListedState, OneCancelEndsTheWholeSynchronisation) {
     ctx.progress = &progress;
     dialogs.synch = {true, kMissingAndNewer};
     prompter.answers = {Answer::Yes};
-    run(SynchronizeDirs(ws, dialogs));
+    run(SynchronizeDirs(ws, ctx, dialogs));
     EXPECT_EQ(progress.watched, 1);
     EXPECT_EQ(engine.requests.size(), 1u) << "the other direction never starts";
     EXPECT_EQ(names(left), (Names{"big.bin", "small.txt"}));

@@ -64,9 +64,9 @@ TEST_F(Synchronize, EachItemMarksItsTestsOnEitherActiveSide) {
 
 TEST_F(Synchronize, TheQuestionNamesTheActiveSideFirst) {
     dialogs.synch = {true, kMissingAndNewer};
-    run(SynchronizeDirs(ws, dialogs));
+    run(SynchronizeDirs(ws, ctx, dialogs));
     ws.activeSide = Side::Right;
-    run(SynchronizeDirs(ws, dialogs));
+    run(SynchronizeDirs(ws, ctx, dialogs));
     ASSERT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(prompter.questions[0].caption, "Confirm");
     EXPECT_EQ(prompter.questions[0].text, question(3, left.path(), 3, right.path()));
@@ -77,7 +77,7 @@ TEST_F(Synchronize, TheQuestionNamesTheActiveSideFirst) {
 // and counted when it is asked.
 TEST_F(Synchronize, TheChosenFilesAreMarkedAndCountedBeforeTheQuestion) {
     dialogs.synch = {true, kMissingOnly};
-    FileStep step = SynchronizeDirs(ws, dialogs);
+    FileStep step = SynchronizeDirs(ws, ctx, dialogs);
     EXPECT_TRUE(prompter.questions.empty());
     EXPECT_FALSE(step.busy);
     ASSERT_TRUE(step.next);
@@ -90,16 +90,16 @@ TEST_F(Synchronize, TheChosenFilesAreMarkedAndCountedBeforeTheQuestion) {
     EXPECT_EQ(ws.statusText, "Copying files");
     EXPECT_TRUE(step.busy);
     EXPECT_TRUE(engine.requests.empty());
-    const FileCommandOutcome outcome = runSteps(std::move(step), ctx);
+    run(std::move(step));
     EXPECT_EQ(engine.requests.size(), 2u);
-    EXPECT_TRUE(outcome.compareAgain);
-    EXPECT_EQ(outcome.status, kSynchronizedText);
+    EXPECT_EQ(view.compares, 1);
+    EXPECT_EQ(ws.statusText, kSynchronizedText);
 }
 
 TEST_F(Synchronize, NoClearsEveryMarkAndCopiesNothing) {
     mark(Side::Right, "e.txt");
     dialogs.synch = {true, kMissingAndNewer};
-    run(SynchronizeDirs(ws, dialogs));
+    run(SynchronizeDirs(ws, ctx, dialogs));
     EXPECT_EQ(markedNames(Side::Left), Names{});
     EXPECT_EQ(markedNames(Side::Right), Names{});
     EXPECT_EQ(ws.side(Side::Left).totals.selCount, 0u);
@@ -111,7 +111,7 @@ TEST_F(Synchronize, NoClearsEveryMarkAndCopiesNothing) {
 TEST_F(Synchronize, CancelInTheDialogDoesNothingAtAll) {
     mark(Side::Right, "e.txt");
     dialogs.synch = {false, kMissingAndNewer};
-    run(SynchronizeDirs(ws, dialogs));
+    run(SynchronizeDirs(ws, ctx, dialogs));
     EXPECT_EQ(dialogs.synchShown, 1);
     EXPECT_TRUE(prompter.questions.empty());
     EXPECT_EQ(markedNames(Side::Right), Names{"e.txt"});
@@ -120,7 +120,7 @@ TEST_F(Synchronize, CancelInTheDialogDoesNothingAtAll) {
 TEST_F(Synchronize, YesCopiesBothWaysActiveSideFirstAndComparesAgain) {
     dialogs.synch = {true, kMissingAndNewer};
     prompter.answers = {Answer::Yes};
-    run(SynchronizeDirs(ws, dialogs));
+    run(SynchronizeDirs(ws, ctx, dialogs));
     ASSERT_EQ(engine.requests.size(), 2u);
     const auto paths = [](const FileOpRequest& r) {
         Names out;
@@ -155,7 +155,7 @@ TEST_F(Synchronize, AFailedCopyIsReportedInTheStatusBar) {
     dialogs.synch = {true, kNewerOnly};
     prompter.answers = {Answer::Yes};
     engine.failAll = "No space left on device";
-    run(SynchronizeDirs(ws, dialogs));
+    run(SynchronizeDirs(ws, ctx, dialogs));
     EXPECT_EQ(engine.requests.size(), 2u) << "the second call runs after the first failed";
     ASSERT_EQ(prompter.messages.size(), 2u) << "only the engine's own messages";
     EXPECT_EQ(prompter.messages[0].caption, "Error");
@@ -169,7 +169,7 @@ TEST_F(Synchronize, NothingToCopyAsksWithNoughtsAndStillCompares) {
     dialogs.synch = {true, kMissingOnly};
     prompter.answers = {Answer::Yes};
     right.file("late.txt", "appeared since");
-    run(SynchronizeDirs(ws, dialogs));
+    run(SynchronizeDirs(ws, ctx, dialogs));
     EXPECT_EQ(prompter.questions[0].text, question(0, left.path(), 0, right.path()));
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_EQ(ws.statusText, "Synchronization complete");
@@ -182,7 +182,7 @@ TEST_F(Synchronize, TheListedDirectoriesAreUsedNotTheOnesOpenedSince) {
     ws.side(Side::Right).openDirectory = elsewhere.path();
     dialogs.synch = {true, kNewerOnly};
     prompter.answers = {Answer::Yes};
-    run(SynchronizeDirs(ws, dialogs));
+    run(SynchronizeDirs(ws, ctx, dialogs));
     EXPECT_EQ(prompter.questions[0].text, question(2, left.path(), 2, right.path()));
     EXPECT_EQ(readAll(elsewhere / "b.txt"), "newer than anything, never seen");
     EXPECT_EQ(readAll(right / "b.txt"), "b newer on the left");

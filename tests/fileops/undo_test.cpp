@@ -75,7 +75,7 @@ public:
     void runSynchronize() {
         dialogs.synch = {true, kMissingAndNewer};
         prompter.answers = {Answer::Yes};
-        run(SynchronizeDirs(ws, dialogs));
+        run(SynchronizeDirs(ws, ctx, dialogs));
     }
 
 protected:
@@ -87,7 +87,7 @@ protected:
         setTime(right.file("r.txt", "right only"), kOld, 6);
         compare();
         ctx.keepReplaced = true;
-        keepInto = &record;
+        view.keepInto = &record;
         leftBefore = contentsOf(left.path());
         rightBefore = contentsOf(right.path());
         trashBefore = trashInfos();

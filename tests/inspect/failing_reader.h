@@ -24,6 +24,9 @@ public:
     bool isRegularFile(const std::string& path) override {
         return systemFileReader().isRegularFile(path);
     }
+    std::error_code stamp(const std::string& path, FileStamp& out) override {
+        return systemFileReader().stamp(path, out);
+    }
 
     std::atomic<int> failedReads{0};
 
@@ -33,6 +36,7 @@ private:
         Failing(std::unique_ptr<ReadableFile> inner, FailingReader& owner)
             : inner_(std::move(inner)), owner_(owner) {}
         std::uint64_t sizeWhenOpened() const override { return inner_->sizeWhenOpened(); }
+        std::error_code stamp(FileStamp& out) const override { return inner_->stamp(out); }
         std::error_code readAt(std::uint64_t offset, void* out, std::size_t count,
                                std::size_t& got) const override {
             // A bad spot on the disk: the bytes before it come back, then the error.

@@ -2,6 +2,7 @@
 #include "platform/file_operation.h"
 
 #include "fault_injection.h"
+#include "listed_facts.h"
 #include "support/temp_dir.h"
 
 #include <chrono>
@@ -31,10 +32,7 @@ SourceFile listed(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 || ::lstat(path.c_str(), &st) == 0) {
         s.checkIdentity = true;
-        s.listed = {{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)},
-                    std::uint64_t(st.st_size),
-                    st.st_mtim.tv_sec,
-                    std::uint32_t(st.st_mtim.tv_nsec)};
+        s.listed = test::factsOf(st);
     }
     struct stat own;
     s.listedLink = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
@@ -43,12 +41,7 @@ SourceFile listed(const std::string& path) {
 
 // The file a listing saw under this path, as the destination's partner.
 ListedFile listedTarget(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return {{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)},
-            std::uint64_t(st.st_size),
-            st.st_mtim.tv_sec,
-            std::uint32_t(st.st_mtim.tv_nsec)};
+    return test::followedFacts(path);
 }
 
 FileIdentity identityOf(const std::string& path) {
@@ -667,18 +660,6 @@ TEST(FileOperation, AWatcherThatFailsCancelsAndStillWaitsForTheWork) {
     EXPECT_EQ(readAll(a), "a");
     for (const std::string& n : namesIn(dst.path()))
         EXPECT_EQ(n, "a.txt") << "no temporary file";
-}
-
-TEST(FileOperation, RenameOperationNeverReplaces) {
-    TempDir dir;
-    const std::string a = dir.file("a.txt", "a");
-    const std::string b = dir.file("b.txt", "b");
-    const FileOpResult refused = run(FileOp::Rename, {a}, b);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(readAll(a), "a");
-    EXPECT_EQ(readAll(b), "b");
-    EXPECT_TRUE(run(FileOp::Rename, {a}, dir / "c.txt").ok);
-    EXPECT_EQ(namesIn(dir.path()), (Names{"b.txt", "c.txt"}));
 }
 
 // --- what the user saw is what is acted on ---

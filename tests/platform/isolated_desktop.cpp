@@ -56,13 +56,14 @@ namespace {
 struct IsolatedDesktop {
     IsolatedDesktop() {
         const std::string& r = root.path();
-        for (const char* d : {"/home", "/home/data", "/home/config", "/home/cache", "/runtime",
-                              "/system-data", "/system-config"})
+        for (const char* d : {"/home", "/home/data", "/home/config", "/home/cache", "/home/state",
+                              "/runtime", "/system-data", "/system-config"})
             ::mkdir((r + d).c_str(), 0700);
         ::setenv("HOME", (r + "/home").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (r + "/home/data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (r + "/home/config").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", (r + "/home/cache").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (r + "/home/state").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (r + "/runtime").c_str(), 1);
         ::setenv("XDG_DATA_DIRS", (r + "/system-data").c_str(), 1);
         ::setenv("XDG_CONFIG_DIRS", (r + "/system-config").c_str(), 1);

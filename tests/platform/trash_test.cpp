@@ -3,6 +3,7 @@
 
 #include "fault_injection.h"
 #include "isolated_desktop.h"
+#include "listed_facts.h"
 #include "support/temp_dir.h"
 
 #include <cstdio>
@@ -30,10 +31,7 @@ SourceFile listed(const std::string& path) {
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0) {
         s.checkIdentity = true;
-        s.listed = {{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)},
-                    std::uint64_t(st.st_size),
-                    st.st_mtim.tv_sec,
-                    std::uint32_t(st.st_mtim.tv_nsec)};
+        s.listed = test::factsOf(st);
     }
     return s;
 }

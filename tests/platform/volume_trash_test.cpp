@@ -4,6 +4,7 @@
 
 #include "fault_injection.h"
 #include "isolated_desktop.h"
+#include "listed_facts.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
@@ -28,14 +29,7 @@ using Names = std::vector<std::string>;
 constexpr std::int64_t kOld = 1600000000;
 constexpr std::int64_t kNew = 1700000000;
 
-ListedFile stampOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return {{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)},
-            std::uint64_t(st.st_size),
-            st.st_mtim.tv_sec,
-            std::uint32_t(st.st_mtim.tv_nsec)};
-}
+using test::ownFacts;
 
 void setTime(const std::string& path, std::int64_t seconds, long nanoseconds) {
     const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
@@ -47,14 +41,14 @@ FileOpRequest replacing(FileOp operation, const std::string& source, const std::
                         bool keep) {
     SourceFile s;
     s.path = source;
-    const ListedFile listed = stampOf(source);
+    const ListedFile listed = ownFacts(source);
     s.checkIdentity = true;
     s.listed = listed;
     const std::string target = destination + source.substr(source.rfind('/'));
     struct stat st;
     if (::lstat(target.c_str(), &st) == 0) {
         s.target = ListedTarget::Listed;
-        s.targetListed = stampOf(target);
+        s.targetListed = ownFacts(target);
     } else {
         s.target = ListedTarget::Absent;
     }
@@ -79,7 +73,7 @@ TEST(KeepReplaced, TheReplacedFileGoesToTheHomeTrashWithItsTimeAndTheRecordSaysW
         const std::string source = src.file(name, "the new text", kNew);
         const std::string target = dst.file(name, "the old text", kOld);
         setTime(target, kOld, 123456789);
-        const ListedFile old = stampOf(target);
+        const ListedFile old = ownFacts(target);
         const FileOpResult r =
             systemFileOperations().perform(replacing(operation, source, dst.path(), true), nullptr);
         ASSERT_TRUE(r.ok) << failures(r);
@@ -90,12 +84,12 @@ TEST(KeepReplaced, TheReplacedFileGoesToTheHomeTrashWithItsTimeAndTheRecordSaysW
         EXPECT_EQ(d.path, target);
         EXPECT_EQ(d.from, operation == FileOp::Move ? source : std::string());
         EXPECT_TRUE(d.replaced);
-        EXPECT_EQ(d.after, stampOf(target));
+        EXPECT_EQ(d.after, ownFacts(target));
         ASSERT_TRUE(d.trashed.has_value()) << d.notKept;
         EXPECT_EQ(d.trashed->file.rfind(dataHome() + "/Trash/files/", 0), 0u) << d.trashed->file;
         EXPECT_EQ(readAll(d.trashed->file), "the old text");
         EXPECT_EQ(d.trashed->stamp, old) << "the same file, by a link: no copy of its data";
-        EXPECT_EQ(stampOf(d.trashed->file), old);
+        EXPECT_EQ(ownFacts(d.trashed->file), old);
         const std::string info = readAll(d.trashed->info);
         EXPECT_EQ(info.rfind("[Trash Info]\nPath=", 0), 0u) << info;
         EXPECT_EQ(test::trashedFrom(info), target) << info;
@@ -121,7 +115,7 @@ TEST(KeepReplaced, WithTheSettingOffNothingGoesToTheTrashAndNewFilesAreRecordedA
     EXPECT_EQ(recordOf(r)[1].kind, DoneKind::Created);
     EXPECT_FALSE(recordOf(r)[1].replaced);
     EXPECT_EQ(recordOf(r)[1].path, dst / "b.txt");
-    EXPECT_EQ(recordOf(r)[1].after, stampOf(dst / "b.txt"));
+    EXPECT_EQ(recordOf(r)[1].after, ownFacts(dst / "b.txt"));
     EXPECT_EQ(recordOf(r)[1].after.mtimeSeconds, kNew);
 }
 
@@ -145,7 +139,7 @@ TEST(KeepReplaced, ATargetSavedAnewSinceItsListingIsNeitherReplacedNorTrashed) {
 TEST(KeepReplaced, ADeleteRecordsWhereInTheTrashTheFileWent) {
     TempDir dir;
     const std::string odd = dir.file("caf\xe9 \xff.txt", "odd", kOld);
-    const ListedFile before = stampOf(odd);
+    const ListedFile before = ownFacts(odd);
     SourceFile s;
     s.path = odd;
     const FileOpResult r = systemFileOperations().perform({{s}, "", FileOp::Delete}, nullptr);
@@ -204,7 +198,7 @@ TEST(KeepReplaced, AnotherUsersFileThatCannotBeLinkedIsStillKept) {
         TempDir src, dst, home;
         const std::string source = src.file("shared.txt", "new", kNew);
         const std::string target = dst.file("shared.txt", "old, root's own", kOld);
-        const ListedFile old = stampOf(target);
+        const ListedFile old = ownFacts(target);
         for (const TempDir* shared : {&src, &dst})
             ASSERT_EQ(::chmod(shared->path().c_str(), 0777), 0);
         ASSERT_EQ(::chown(home.path().c_str(), test::kOtherUser, test::kOtherGroup), 0);
@@ -263,7 +257,7 @@ TEST(KeepReplaced, AnotherVolumesFileGoesToThatVolumesOwnTrashAndComesBack) {
         const int fd = ::open((sub + "/a.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0 || ::write(fd, "old", 3) != 3 || ::close(fd) != 0)
             return "cannot make the old file";
-        const ListedFile old = stampOf(sub + "/a.txt");
+        const ListedFile old = ownFacts(sub + "/a.txt");
         const FileOpResult r =
             systemFileOperations().perform(replacing(FileOp::Copy, source, sub, true), nullptr);
         if (!r.ok)
@@ -283,7 +277,7 @@ TEST(KeepReplaced, AnotherVolumesFileGoesToThatVolumesOwnTrashAndComesBack) {
             systemVolumeTrash().restore(e, sub + "/a.txt", recordOf(r)[0].afterFile());
         if (back.outcome != PutBack::Done)
             return "not restored: " + back.reason;
-        if (readAll(sub + "/a.txt") != "old" || stampOf(sub + "/a.txt") != old)
+        if (readAll(sub + "/a.txt") != "old" || ownFacts(sub + "/a.txt") != old)
             return "the old file did not come back as it was";
         // The old file left the trash; the copy it gave way to went in.
         if (namesIn(trash + "/files") != Names{"a.txt"} || readAll(trash + "/files/a.txt") != "new")

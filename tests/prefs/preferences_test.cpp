@@ -61,23 +61,16 @@ TEST(PreferencesColors, TheDialogOpensOnTheLastConfirmedColourAndCancelChangesNo
     EXPECT_TRUE(prompter.messages.empty());
 }
 
-TEST(PreferencesOK, WritesTheEightInOrderThenLoads) {
+TEST(PreferencesOK, WritesTheEightInOrder) {
     MapStore store;
     ColorPrompter prompter;
-    std::vector<std::string> log;
     Settings inMemory;
     inMemory.NewerColorB = 0x00010101;
     inMemory.ShowGridLines = true; // the check boxes decide the flags, not memory
     inMemory.PrintMono = false;
     const PreferencesForm form;
-    const bool closes = form.cmdOKClick(inMemory, false, true, store, prompter, [&] {
-        log = store.writes;
-        log.push_back("LoadSettings");
-    });
-    EXPECT_TRUE(closes);
-    std::vector<std::string> expected = kNamesInOrder;
-    expected.push_back("LoadSettings");
-    EXPECT_EQ(log, expected);
+    EXPECT_TRUE(form.cmdOKClick(inMemory, false, true, store, prompter));
+    EXPECT_EQ(store.writes, kNamesInOrder);
     EXPECT_EQ(store.values["NewerColorB"], "65793");
     EXPECT_EQ(store.values["ShowGridLines"], "0");
     EXPECT_EQ(store.values["PrintMono"], "1");
@@ -89,11 +82,9 @@ TEST(PreferencesOK, NothingChangedWritesAllEightAgain) {
     store.values = {{"SizeColorF", "1"}, {"ShowGridLines", "0"}, {"PrintMono", "yes"}};
     const Settings loaded = LoadSettings(store);
     ColorPrompter prompter;
-    int loads = 0;
     EXPECT_TRUE(PreferencesForm{}.cmdOKClick(loaded, loaded.ShowGridLines, loaded.PrintMono, store,
-                                             prompter, [&] { ++loads; }));
+                                             prompter));
     EXPECT_EQ(store.writes, kNamesInOrder);
-    EXPECT_EQ(loads, 1);
     // A text that was no integer is stored as its default's number.
     EXPECT_EQ(store.values["PrintMono"], "0");
     EXPECT_EQ(store.values["SizeColorF"], "1");
@@ -105,12 +96,9 @@ TEST(PreferencesOK, AFailureStopsThereNamesTheValueAndKeepsTheDialogOpen) {
         MapStore store;
         store.failOnWrite = kNamesInOrder[failing];
         ColorPrompter prompter;
-        bool loaded = false;
-        const bool closes = PreferencesForm{}.cmdOKClick(Settings{}, true, false, store, prompter,
-                                                         [&] { loaded = true; });
+        const bool closes = PreferencesForm{}.cmdOKClick(Settings{}, true, false, store, prompter);
         const std::string& name = kNamesInOrder[failing];
         EXPECT_FALSE(closes) << name;
-        EXPECT_FALSE(loaded) << name;
         // The values before it stay written; none after it is tried.
         EXPECT_EQ(store.writes, std::vector<std::string>(kNamesInOrder.begin(),
                                                          kNamesInOrder.begin() + long(failing)));

@@ -475,6 +475,15 @@ namespace quillfen {
 namespace {
 
 // How the row lines may be split among threads: whichever way, the serial bytes.
+// The workers beside the writing thread follow the CPUs the process may use.
+TEST(ParallelCsvReport, WorkersFollowTheUsableCpus) {
+    const struct {
+        unsigned cpus, workers;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {4, 3}, {8, 7}, {64, 7}};
+    for (const auto& c : cases)
+        EXPECT_EQ(defaultCsvFormatting(c.cpus).workers, c.workers) << c.cpus;
+}
+
 const CsvFormatting kFormattings[] = {
     {1, 1}, {2, 7}, {3, 64}, {8, 100}, {7, 2048}, {4, 100000},
 };

@@ -244,6 +244,38 @@ TEST(PrintLayout, DifferencesStyledInColourOrUnderlined) {
     }
 }
 
+// Compare Contents: the names of a pair whose bytes differ print in the size colours, or
+// underlined; a pair of the same bytes prints its dates plain, though they differ.
+TEST(PrintLayout, ContentVerdictsStyleTheNamesAndTheDates) {
+    Settings s;
+    s.SizeColorF = 0x000001, s.SizeColorB = 0x000002;
+    const PrintTextStyle plain{}, size{false, false, 1, 2}, under{false, true};
+    const DosDateTime base = at(2001, 1, 1, 10, 0, 0), later = at(2001, 1, 2, 10, 0, 0);
+    const struct {
+        ContentVerdict verdict;
+        DosDateTime rightTime;
+        PrintTextStyle name, leftDate; // in colour
+    } cases[] = {
+        {ContentVerdict::Different, base, size, plain},
+        {ContentVerdict::Same, later, plain, plain},
+        {ContentVerdict::Unreadable, base, plain, plain},
+    };
+    for (const auto& c : cases) {
+        Workspace ws = workspaceOf({{FileSpec{"a", 10, base}, FileSpec{"a", 10, c.rightTime}}});
+        ws.comparison.compareContents = true;
+        ws.comparison.rows[0].contents = c.verdict;
+        for (const bool color : {true, false}) {
+            const auto row =
+                textsAt(allPages(ws, metricsWithBottom(1000), color, s).at(0), kFirstRow);
+            ASSERT_EQ(row.size(), 8u);
+            const PrintTextStyle name = color || c.name == plain ? c.name : under;
+            EXPECT_EQ(row[0].style, name) << int(c.verdict) << (color ? " colour" : " mono");
+            EXPECT_EQ(row[4].style, name) << int(c.verdict) << (color ? " colour" : " mono");
+            EXPECT_EQ(row[2].style, c.leftDate) << int(c.verdict);
+        }
+    }
+}
+
 TEST(PrintLayout, OneSidedRowPrintsItsCellsPlainOnItsSideOnly) {
     const FileSpec f{".only.txt", 5000, at(2001, 1, 1, 10, 0, 0)}; // hidden: attribute "h"
     for (const bool left : {true, false}) {
@@ -349,6 +381,32 @@ TEST(PrintLayout, DateAndTimeOfTheHeading) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(printDateTimeText(c.when, *c.f), c.text);
+}
+
+// The heading's date and time are local in the formats' zone, whatever TZ the process
+// has: the zone was read once at start-up.
+TEST(PrintLayout, DateAndTimeOfTheHeadingInTheFormatsZone) {
+    const std::int64_t june19 = 898214400; // 19 June 1998 00:00 UTC
+    const struct {
+        const char* tz;
+        std::int64_t when;
+        const char* text;
+    } cases[] = {
+        {"America/New_York", june19 + 3 * 3600 + 59 * 60, "06/18/98  11:59pm"}, // EDT
+        {"America/New_York", june19 + 180 * 86400, "12/15/98  7:00pm"},         // EST
+        {"Australia/Lord_Howe", june19, "06/19/98  10:30am"},                   // +10:30
+        {"Australia/Lord_Howe", june19 + 200 * 86400, "01/05/99  11:00am"},     // +11
+        {"Asia/Kolkata", june19 + 18 * 3600 + 30 * 60, "06/20/98  12:00am"},
+    };
+    test::ScopedTimeZone process("UTC");
+    for (const auto& c : cases) {
+        DisplayFormats f;
+        {
+            test::ScopedTimeZone tz(c.tz);
+            f.timeZone = systemTimeZone();
+        }
+        EXPECT_EQ(printDateTimeText(c.when, f), c.text) << c.tz;
+    }
 }
 
 TEST(PrintLayout, TotalsCutBeforeTheSelection) {

@@ -1,5 +1,7 @@
 #include "support/compared_dirs.h"
 
+#include "platform/time_zone.h"
+
 #include <gtest/gtest.h>
 
 namespace quillfen::test {
@@ -8,6 +10,8 @@ void compareDirectories(Workspace& ws, const std::string& left, const std::strin
                         Prompter& prompter) {
     ws.side(Side::Left).highlighted = left;
     ws.side(Side::Right).highlighted = right;
+    // The dates in the zone pinned for the test, as the program reads TZ at start-up.
+    ws.formats.timeZone = systemTimeZone();
     ASSERT_EQ(CompareDirectories(ws, systemDirectoryReader(), prompter), CompareOutcome::Compared);
 }
 

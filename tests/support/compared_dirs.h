@@ -11,7 +11,7 @@
 namespace quillfen::test {
 
 // Compares `left` with `right` into `ws` (with its file specification and filter as they
-// are); the test fails unless the comparison ran.
+// are, its dates in the zone of TZ); the test fails unless the comparison ran.
 void compareDirectories(Workspace& ws, const std::string& left, const std::string& right,
                         Prompter& prompter);
 

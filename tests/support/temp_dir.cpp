@@ -108,6 +108,22 @@ std::int64_t localTime(int year, int month, int day, int hour, int minute, int s
     return static_cast<std::int64_t>(std::mktime(&tm));
 }
 
+std::uint32_t libcDosDateTime(std::int64_t unixSeconds) {
+    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm tm{};
+    if (::localtime_r(&t, &tm) == nullptr)
+        return 0;
+    const int year = tm.tm_year + 1900;
+    if (year < 1980 || year > 2107)
+        return 0;
+    const int second = tm.tm_sec > 59 ? 58 : tm.tm_sec;
+    const std::uint32_t date = (std::uint32_t(year - 1980) << 9) |
+                               (std::uint32_t(tm.tm_mon + 1) << 5) | std::uint32_t(tm.tm_mday);
+    const std::uint32_t time = (std::uint32_t(tm.tm_hour) << 11) | (std::uint32_t(tm.tm_min) << 5) |
+                               std::uint32_t(second / 2);
+    return (date << 16) | time;
+}
+
 std::int64_t utcSeconds(int year, int month, int day, int hour, int minute, int second) {
     std::tm tm = calendarTime(year, month, day, hour, minute, second);
     return static_cast<std::int64_t>(::timegm(&tm));

@@ -35,6 +35,9 @@ private:
 
 // Seconds since the epoch of a local time under the TZ in force.
 std::int64_t localTime(int year, int month, int day, int hour, int minute, int second);
+// The DOS date-time of a time as the C library's localtime_r gives it under the TZ in
+// force: what the program's own conversion must agree with.
+std::uint32_t libcDosDateTime(std::int64_t unixSeconds);
 // Seconds since the epoch of a UTC calendar time (any year).
 std::int64_t utcSeconds(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 

@@ -120,8 +120,9 @@ int crashChild(const std::string& op) {
         return 0;
     }
     if (what == "replace" || what == "replace keeping") {
-        b = copyListed(listDirectory(disk + "/left"), {"a"}, listDirectory(disk + "/right"),
-                       what == "replace keeping");
+        // Several, so that several commits run at once.
+        b = copyListed(listDirectory(disk + "/left"), {"a", "b", "c", "d"},
+                       listDirectory(disk + "/right"), what == "replace keeping");
     } else if (what == "move across volumes") {
         b = moveListed(listDirectory(std::string(other) + "/left"), {"a", "m"},
                        listDirectory(disk + "/right"), true);
@@ -741,6 +742,129 @@ Faults crashFaults(const Model& model, const Snapshot& before,
     return result;
 }
 
+// --- the order of the steps ---
+
+bool isEnginesOwn(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().native();
+    return name.rfind(".qf-", 0) == 0;
+}
+
+// The order that makes each step safe, read straight off the calls of the first phase:
+// a file the run wrote is flushed after its last write and before a rename gives it a
+// user's name; a trash info is flushed before its file goes into the trash; and a moved
+// source goes only after the destination directory was flushed since the copy took its
+// name there. Names are followed through renames and exchanges.
+struct Order {
+    std::vector<std::string> faults; // the first few
+    std::size_t placed = 0;          // copies given a user's name, each after its flush
+    std::size_t trashed = 0;         // files into the trash, each after its info's flush
+};
+
+Order orderOf(const std::vector<Call>& calls, std::optional<std::size_t> end,
+              const std::string& destination) {
+    Order order;
+    std::vector<std::string>& faults = order.faults;
+    std::map<std::string, bool> written; // by path: written by the run, true once flushed
+    std::map<int, std::string> paths;    // by descriptor
+    std::size_t lastIntoDestination = 0, destinationFlushed = 0;
+    // Committers run at once: a source is judged by when its own copy took its name, which
+    // an aside name made from the source's name leads back to.
+    std::map<std::string, std::size_t> placedAt; // by name in the destination
+    std::map<std::string, std::string> asideOf;  // an aside's path: the name it was taken from
+    const auto pathOf = [&](const std::string& dirArg, const std::string& rel) {
+        const std::string r = unquoted(rel);
+        return normalised(!r.empty() && r.front() == '/' ? r : descriptor(dirArg).second + "/" + r);
+    };
+    const auto fault = [&](std::size_t k, const std::string& what) {
+        if (faults.size() < 5)
+            faults.push_back(what + "\n  at call " + std::to_string(k) + ": " + calls[k].line);
+    };
+    const std::size_t n = end ? *end : calls.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const Call& c = calls[k];
+        const auto& a = c.args;
+        if (c.ret < 0)
+            continue;
+        if (c.name == "openat" && a.size() > 2) {
+            paths[int(c.ret)] = pathOf(a[0], a[1]);
+            if (a[2].find("O_CREAT") != std::string::npos ||
+                a[2].find("O_TRUNC") != std::string::npos)
+                written[paths[int(c.ret)]] = false;
+        } else if (c.name == "close" && !a.empty()) {
+            paths.erase(descriptor(a[0]).first);
+        } else if (c.name == "write" || c.name == "pwrite64" || c.name == "copy_file_range" ||
+                   c.name == "ftruncate" ||
+                   (c.name == "ioctl" && a.size() > 1 && a[1].rfind("FICLONE", 0) == 0)) {
+            const std::size_t at = c.name == "copy_file_range" ? 2 : 0;
+            if (const auto it = paths.find(descriptor(a[at]).first); it != paths.end())
+                written[it->second] = false;
+        } else if (c.name == "fsync" || c.name == "fdatasync") {
+            const int fd = descriptor(a[0]).first;
+            if (const auto it = paths.find(fd); it != paths.end()) {
+                if (const auto w = written.find(it->second); w != written.end())
+                    w->second = true;
+                if (it->second == destination)
+                    destinationFlushed = k;
+            }
+        } else if ((c.name == "renameat2" || c.name == "renameat") && a.size() > 3) {
+            const std::string from = pathOf(a[0], a[1]), to = pathOf(a[2], a[3]);
+            const bool exchange = a.size() > 4 && a[4].find("RENAME_EXCHANGE") != std::string::npos;
+            const auto w = written.find(from);
+            if (w != written.end() && !isEnginesOwn(to)) {
+                if (!w->second)
+                    fault(k, from + " takes the name " + to + " before its data were flushed");
+                else
+                    ++order.placed;
+            }
+            const std::string parent = std::filesystem::path(to).parent_path().native();
+            if (std::filesystem::path(parent).filename() == "files") {
+                const std::string info = std::filesystem::path(parent).parent_path().native() +
+                                         "/info/" + std::filesystem::path(to).filename().native() +
+                                         ".trashinfo";
+                const auto i = written.find(info);
+                if (i == written.end() || !i->second)
+                    fault(k, to + " goes into the trash before its info was flushed");
+                else
+                    ++order.trashed;
+            }
+            if (parent == destination && !isEnginesOwn(to)) {
+                lastIntoDestination = k;
+                placedAt[std::filesystem::path(to).filename().native()] = k;
+            }
+            if (isEnginesOwn(to) && !isEnginesOwn(from) &&
+                std::filesystem::path(from).parent_path() ==
+                    std::filesystem::path(to).parent_path())
+                asideOf[to] = std::filesystem::path(from).filename().native();
+            std::optional<bool> moved, back;
+            if (w != written.end())
+                moved = w->second;
+            if (const auto t = written.find(to); exchange && t != written.end())
+                back = t->second;
+            written.erase(from);
+            written.erase(to);
+            if (moved)
+                written[to] = *moved;
+            if (back)
+                written[from] = *back;
+        } else if (c.name == "unlinkat" && a.size() > 2 &&
+                   a[2].find("AT_REMOVEDIR") == std::string::npos) {
+            const std::string path = pathOf(a[0], a[1]);
+            const std::string parent = std::filesystem::path(path).parent_path().native();
+            // A moved source (taken aside in its own directory first) goes after the copy's
+            // name is on the disk.
+            std::size_t placed = lastIntoDestination;
+            if (const auto from = asideOf.find(path); from != asideOf.end())
+                if (const auto at = placedAt.find(from->second); at != placedAt.end())
+                    placed = at->second;
+            if (isEnginesOwn(path) && parent != destination && placed > 0 &&
+                destinationFlushed < placed)
+                fault(k, path + " is removed before " + destination + " was flushed");
+            written.erase(path);
+        }
+    }
+    return order;
+}
+
 // --- the test ---
 
 std::string selfPath() {
@@ -816,8 +940,10 @@ TEST(CrashConsistency, EveryCrashPointLeavesOldOrCompleteNewFiles) {
         for (const std::string& d : {work + "/left", work + "/right", far + "/left"})
             ::mkdir(d.c_str(), 0755);
         // Every content differs from every other, in every row: a file is found by its bytes.
-        disk.file(work + "/left", "a", tag + ": new a, from the left\n", 1700000000);
-        disk.file(work + "/right", "a", tag + ": old a, on the right\n", 1600000000);
+        for (const std::string n : {"a", "b", "c", "d"}) {
+            disk.file(work + "/left", n, tag + ": new " + n + ", from the left\n", 1700000000);
+            disk.file(work + "/right", n, tag + ": old " + n + ", on the right\n", 1600000000);
+        }
         other.file(far + "/left", "a", tag + ": a from the other volume\n", 1700000000);
         other.file(far + "/left", "m", tag + ": m from the other volume\n", 1700000000);
         disk.file(work, "report.csv", tag + ": an old report\n", 1600000000);
@@ -879,6 +1005,19 @@ TEST(CrashConsistency, EveryCrashPointLeavesOldOrCompleteNewFiles) {
         // A file to be kept never waits only under a temporary's name, which a later run
         // sweeps away.
         EXPECT_FALSE(faults.keptUnderTemporary) << tag;
+        const std::string op = c.operation;
+        if (!c.program && op != "settings") {
+            const Order order = orderOf(calls, model.markAt(), normalised(work + "/right"));
+            std::string text;
+            for (const std::string& f : order.faults)
+                text += f + "\n";
+            EXPECT_TRUE(order.faults.empty()) << text;
+            // The check saw every copy placed, and every replaced file kept.
+            EXPECT_GE(order.placed, op.find("move") != std::string::npos ? 2u : 4u);
+            if (op.find("keeping") != std::string::npos) {
+                EXPECT_EQ(order.trashed, 4u);
+            }
+        }
     }
 }
 

@@ -139,7 +139,8 @@ ListedDir listDirectory(const std::string& dir) {
 }
 
 std::vector<std::string> comparedNames(const std::string& dir) {
-    const ScanResult scan = ScanDirectory(systemDirectoryReader(), dir, FileSpecMatcher("*.*"));
+    const ScanResult scan =
+        ScanDirectory(systemDirectoryReader(), dir, FileSpecMatcher("*.*"), systemTimeZone());
     std::vector<std::string> names;
     for (std::size_t i = 0; i < scan.listing.size(); ++i)
         names.emplace_back(scan.listing.name(i));
@@ -169,7 +170,7 @@ std::error_code renameListed(const ListedDir& side, const std::string& from,
     const auto it = side.files.find(from);
     return systemFileRenamer().renameListed(
         side.path, from, to, side.identity.value_or(FileIdentity{}),
-        it == side.files.end() ? FileIdentity{} : it->second.identity);
+        it == side.files.end() ? ListedFile{} : it->second, false);
 }
 
 Undone undo(const Batch& batch) {

@@ -22,12 +22,14 @@ struct ProcessStart {
             ::_exit(helperMain(mode));
         desktop = std::make_unique<test::TempDir>();
         const std::string& r = desktop->path();
-        for (const char* d : {"/home", "/home/data", "/home/config", "/home/cache", "/runtime"})
+        for (const char* d :
+             {"/home", "/home/data", "/home/config", "/home/cache", "/home/state", "/runtime"})
             ::mkdir((r + d).c_str(), 0700);
         ::setenv("HOME", (r + "/home").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (r + "/home/data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (r + "/home/config").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", (r + "/home/cache").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (r + "/home/state").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (r + "/runtime").c_str(), 1);
         ::setenv("GIO_USE_VFS", "local", 1);
     }
