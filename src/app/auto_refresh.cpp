@@ -4,11 +4,10 @@
 // What it reads and when it gives up on a side is compare/auto_refresh.h's; the window
 // schedules it and shows what it did.
 #include "compare/auto_refresh.h"
-#include "app/comparison_model.h"
+#include "app/comparison_reads.h"
 #include "app/directory_watcher.h"
 #include "app/display_text.h"
 #include "app/file_grid.h"
-#include "app/guards.h"
 #include "app/main_form.h"
 #include "compare/comparison_pipeline.h"
 #include "inspect/content_pass.h"
@@ -74,6 +73,13 @@ void TfrmMain::startWatching() {
 }
 
 void TfrmMain::stopWatching() {
+    if (underWay_ && underWay_->refresh) {
+        // A refresh under way is dropped: there is nothing left to show it to.
+        reads_->cancel();
+        underWay_.reset();
+        leaveReading();
+        emit comparisonFinished();
+    }
     delete watcher_;
     watcher_ = nullptr;
     refreshTimer_->stop();
@@ -157,8 +163,7 @@ void TfrmMain::refreshDue() {
 // A refresh must never swap the rows under a command, a dialog or a menu that works on
 // them.
 bool TfrmMain::refreshBlocked() const {
-    return commandsRunning_ > 0 || QApplication::activeModalWidget() != nullptr ||
-           QApplication::activePopupWidget() != nullptr || !ws.compared;
+    return rowsInUse() || reading() || !ws.compared;
 }
 
 void TfrmMain::runRefresh() {
@@ -177,29 +182,21 @@ void TfrmMain::runRefresh() {
     }
     run.changesSeen(ws, watcher_->takeChanges());
     autoRefresh_.readBegins();
-    ComparisonShown shown;
-    {
-        const DrawingSuspended drawing(this);
-        std::optional<ComparisonRead> read;
-        try {
-            read.emplace(run.read(*services_.reader));
-        } catch (const std::exception& e) {
-            run.abandon(ws);
-            showRefreshStep(autoRefresh_.failed(e.what(), ws, *services_.reader));
-            return;
-        }
-        {
-            const ModelsRebuilding rebuild(models);
-            shown = run.apply(ws, std::move(*read), grdFiles1->topRow());
-        }
-        showRefreshed(shown.topRow);
-    }
+    startRead(std::move(run), {}, true);
+}
+
+void TfrmMain::refreshShown(ComparisonShown&& shown) {
+    showRefreshed(shown.topRow);
     showRefreshStep(autoRefresh_.shown(shown));
     // The rows of before are let go once the new ones are on the screen.
     QTimer::singleShot(
         0, this,
         [replaced = std::make_shared<Comparison>(std::move(shown.replaced))] { (void)replaced; });
     emit refreshed();
+}
+
+void TfrmMain::refreshFailed(const std::string& reason) {
+    showRefreshStep(autoRefresh_.failed(reason, ws, *services_.reader));
 }
 
 // A side given up on is watched no more until the next comparison; what is news is said.

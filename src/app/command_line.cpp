@@ -304,8 +304,8 @@ bool compareForReport(const CommandLine& cl, Workspace& ws) {
     if (cl.contents) {
         // Every pair read before anything is written; those without a verdict are said,
         // and their dates decide.
-        const ContentPassProgress p =
-            compareContentsNow(ws, systemFileReader(), contentPassTuning(posix::usableCpus()));
+        const ContentPassProgress p = compareContentsNow(
+            ws, systemFileReader(), contentPassTuning(posix::usableCpus()), systemClock());
         if (p.unreadable > 0)
             reportError(contentsProgressText(p, ","));
     }

@@ -119,8 +119,9 @@ void TfrmMain::startContentsPass() {
         lblContents->setText(shown(contentsProgressText(none, ws.formats.groupSeparator)));
         return;
     }
-    contentPass_ = std::make_unique<ContentPass>(*services_.fileReader, std::move(jobs),
-                                                 contentPassTuning(posix::usableCpus()));
+    contentPass_ =
+        std::make_unique<ContentPass>(*services_.fileReader, std::move(jobs),
+                                      contentPassTuning(posix::usableCpus()), *services_.clock);
     lblContents->setText(
         shown(contentsProgressText(contentPass_->progress(), ws.formats.groupSeparator)));
     stopContents_->setEnabled(true);

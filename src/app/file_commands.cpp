@@ -83,7 +83,17 @@ void TfrmMain::runFileCommand(const std::function<FileStep(Workspace&, FileOpsCo
             else
                 cursor_.reset();
         }
-        bool compare() override { return main_.CompareDirectories() != CompareOutcome::CannotOpen; }
+        void compare(std::optional<std::string> status) override {
+            // The status follows the new rows, which clear the status bar; a directory gone
+            // since it was listed ends the command at its error, as a failure.
+            // Shown after this view is gone: it holds the window, not the view.
+            const auto show = [&main = main_, status] {
+                if (status)
+                    main.setStatusText(*status);
+            };
+            if (main_.CompareDirectories(show) == CompareOutcome::SameDirectory)
+                show();
+        }
         void showStatus(const std::string& text) override { main_.setStatusText(text); }
         void keepForUndo(OperationRecord done, std::optional<RememberedStateUndo> stateUndo,
                          bool tried) override {
@@ -99,6 +109,8 @@ void TfrmMain::runFileCommand(const std::function<FileStep(Workspace&, FileOpsCo
 }
 
 void TfrmMain::showFileCommandState() {
+    if (reading())
+        return; // the comparison after it shows the rows when they come
     const int rows = int(ws.comparison.rows.size());
     for (const Side s : kBothSides) {
         if (rows > 0)

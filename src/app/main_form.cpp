@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/accessible_combo_box.h"
 #include "app/comparison_model.h"
+#include "app/comparison_reads.h"
 #include "app/directory_drop.h"
 #include "app/directory_list.h"
 #include "app/display_text.h"
@@ -39,6 +40,7 @@
 #include "reports/csv_report.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -59,10 +61,14 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace quillfen {
 
 namespace {
+
+// A refresh whose rows came while a dialog or a menu was open looks again this often.
+constexpr int kRowsInUseRetryMs = 100;
 
 bool isFile(const std::string& path) {
     return systemFileReader().isRegularFile(path);
@@ -158,13 +164,16 @@ TfrmMain::TfrmMain(const MainServices& services, QWidget* parent)
 
     FormCreate();
     connectControls();
+    connectReading();
     setUpFocus();
     client_->installEventFilter(this);
     resize(kDesignClientWidth, kDesignClientHeight + menuBar()->sizeHint().height());
     FormResize();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+    reads_.reset(); // first: its threads are stopped and waited for
+}
 
 void TfrmMain::FormCreate() {
     grids = {grdFiles1, grdFiles2};
@@ -451,6 +460,34 @@ void TfrmMain::setUpFocus() {
     grdFiles1->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+// The commands that work on the rows: while a comparison is read they wait, disabled, and
+// come back as their own rules have them meanwhile.
+void TfrmMain::connectReading() {
+    static constexpr const char* kWaitForTheRows[] = {"Print1",        "ExporttoCSVFile1",
+                                                      "Copy1",         "Move1",
+                                                      "Delete1",       "CopyAnywhere1",
+                                                      "MoveAnywhere1", "Synchronize1",
+                                                      "SwapSides1",    "Undo1",
+                                                      "Open2",         "Copy2",
+                                                      "Move2",         "Delete2",
+                                                      "Rename2",       "VersionInfo1",
+                                                      "CRCCheck1",     "CompareFiles1"};
+    waitForRows_ = new QActionGroup(this);
+    waitForRows_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    for (const char* name : kWaitForTheRows)
+        waitForRows_->addAction(menuItem(name));
+    for (const SelectionMenuItem& item : kSelectionsMenu)
+        waitForRows_->addAction(menuItem(item.name));
+    reads_ = std::make_unique<ComparisonReads>(
+        *services_.reader, [this](ComparisonReads::Arrived arrived) {
+            readArrived(arrived.failure, std::move(arrived.rows));
+        });
+    heldRowsTimer_ = new QTimer(this);
+    heldRowsTimer_->setSingleShot(true);
+    heldRowsTimer_->setInterval(kRowsInUseRetryMs);
+    connect(heldRowsTimer_, &QTimer::timeout, this, [this] { showHeldRows(); });
+}
+
 bool TfrmMain::passesTextBox(const QKeyEvent* key) const {
     const QKeySequence typed(
         QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
@@ -491,79 +528,196 @@ void TfrmMain::cmdCompareClick() {
     CompareDirectories();
 }
 
-CompareOutcome TfrmMain::CompareDirectories() {
-    ComparisonPipeline run(ComparisonKind::Fresh, ws);
-    return runComparison(run);
+CompareOutcome TfrmMain::CompareDirectories(std::function<void()> then) {
+    return runComparison(ComparisonPipeline(ComparisonKind::Fresh, ws), std::move(then));
 }
 
-CompareOutcome TfrmMain::runComparison(ComparisonPipeline& run) {
+CompareOutcome TfrmMain::runComparison(ComparisonPipeline run, std::function<void()> then) {
     const CompareCheck check = run.check(*services_.reader);
     if (check.refusal) {
         prompter().message(check.refusal->caption, check.refusal->text, check.refusal->icon);
         return check.outcome;
     }
-    std::vector<Message> messages;
-    {
-        comparisonReading(run.request());
-        const WaitCursor cursor(run.choices().showsReading);
-        run.begin(ws);
-        showReading();
-        const DrawingSuspended drawing(this);
-        ComparisonShown shown;
-        try {
-            // Rows let go before the read go within the one reset: with drawing off the
-            // window still shows them while the new ones are read in the memory they held.
-            // Rows kept until the new ones come are reset only then.
-            std::optional<ModelsRebuilding> rebuild;
-            if (run.releasesOldRows()) {
-                rebuild.emplace(models);
-                run.release(ws);
-            }
-            ComparisonRead read = run.read(*services_.reader);
-            if (!rebuild)
-                rebuild.emplace(models);
-            shown = run.apply(ws, std::move(read), grdFiles1->topRow());
-        } catch (...) {
-            run.abandon(ws);
-            if (run.releasesOldRows())
-                showComparison(); // the emptied lists with their totals, then the error
-            else
-                setStatusText(ws.statusText);
-            throw;
-        }
-        messages = shown.messages();
-        for (Message& m : showComparison(shown.topRow))
-            messages.push_back(std::move(m));
-    }
-    comparisonShown();
-    showMessages(prompter(), messages);
+    comparisonReading(run.request());
+    startRead(std::move(run), std::move(then), false);
     return CompareOutcome::Compared;
 }
 
-void TfrmMain::showReading() {
-    cboFilespec->setEditText(shown(ws.fileSpec)); // "*.*" in place of an empty text
-    setStatusText(ws.statusText);
-    StatusBar1->repaint();
+void TfrmMain::startRead(ComparisonPipeline run, std::function<void()> then, bool refresh) {
+    std::vector<Comparison> letGo;
+    if (underWay_) {
+        // Overtaken: what it showed goes back, its rows are never shown.
+        underWay_->run.abandon(ws);
+        if (underWay_->held)
+            letGo.push_back(std::move(underWay_->held->comparison));
+        underWay_.reset();
+    }
+    run.begin(ws);
+    const bool released = run.releasesOldRows();
+    if (released) {
+        // The grids show no rows while the new ones are read; the old ones are freed with
+        // the read, off this thread.
+        const ModelsRebuilding rebuild(models);
+        letGo.push_back(std::move(ws.comparison));
+        run.release(ws);
+    }
+    try {
+        reads_->start([run](DirectoryReader& reader) { return run.read(reader); },
+                      std::move(letGo));
+    } catch (...) {
+        run.abandon(ws);
+        leaveReading();
+        if (released)
+            showComparison();
+        else
+            setStatusText(ws.statusText);
+        throw;
+    }
+    const bool hourglass = run.choices().showsReading;
+    underWay_.emplace(ReadUnderWay{std::move(run), std::move(then), refresh, released,
+                                   userControls(ws), QApplication::focusWidget(), std::nullopt});
+    enterReading(hourglass);
+    if (hourglass)
+        showReading(released);
 }
 
-std::vector<Message> TfrmMain::showComparison(int topRow) {
+void TfrmMain::showReading(bool released) {
+    cboFilespec->setEditText(shown(ws.fileSpec)); // "*.*" in place of an empty text
+    setStatusText(ws.statusText);
+    if (!released)
+        return;
+    // No totals while there are no rows to count.
+    for (const Side s : kBothSides)
+        statPanels[s]->clear();
+    updateScrollRange();
+    showRowsFrom(0);
+}
+
+void TfrmMain::enterReading(bool hourglass) {
+    waitForRows_->setEnabled(false);
+    if (hourglass && !readingCursor_)
+        readingCursor_ = std::make_unique<WaitCursor>();
+    else if (!hourglass)
+        readingCursor_.reset();
+}
+
+void TfrmMain::leaveReading() {
+    readingCursor_.reset();
+    waitForRows_->setEnabled(true);
+}
+
+bool TfrmMain::rowsInUse() const {
+    return commandsRunning_ > 0 || QApplication::activeModalWidget() != nullptr ||
+           QApplication::activePopupWidget() != nullptr;
+}
+
+void TfrmMain::readArrived(const std::exception_ptr& failure, std::optional<ComparisonRead> rows) {
+    if (!underWay_)
+        return;
+    if (failure) {
+        guarded([this, failure] { readFailed(failure); });
+        emit comparisonFinished();
+        return;
+    }
+    if (underWay_->refresh && rowsInUse()) {
+        underWay_->held = std::move(rows);
+        heldRowsTimer_->start();
+        return;
+    }
+    guarded([this, &rows] { showArrivedRows(std::move(*rows)); });
+    emit comparisonFinished();
+}
+
+void TfrmMain::showHeldRows() {
+    if (!underWay_ || !underWay_->held)
+        return;
+    if (rowsInUse()) {
+        heldRowsTimer_->start();
+        return;
+    }
+    std::optional<ComparisonRead> rows = std::exchange(underWay_->held, std::nullopt);
+    guarded([this, &rows] { showArrivedRows(std::move(*rows)); });
+    emit comparisonFinished();
+}
+
+void TfrmMain::showArrivedRows(ComparisonRead&& rows) {
+    ReadUnderWay done = std::move(*underWay_);
+    underWay_.reset();
+    // Marks, current rows and the controls are taken as they are now, not as the read began.
+    const UserControls now = userControls(ws);
+    const bool keepFocus = QApplication::focusWidget() != done.focus.data() &&
+                           QApplication::focusWidget() != grdFiles1 &&
+                           QApplication::focusWidget() != grdFiles2;
+    ComparisonShown shown;
+    KeptControls kept;
+    {
+        const ModelsRebuilding rebuild(models);
+        shown = done.run.apply(ws, std::move(rows), grdFiles1->topRow());
+        kept = keepUserControls(ws, done.controls, now);
+    }
+    leaveReading();
+    if (done.refresh) {
+        refreshShown(std::move(shown));
+        return;
+    }
+    std::vector<Message> messages = shown.messages();
+    for (Message& m : showComparison(shown.topRow, kept, keepFocus))
+        messages.push_back(std::move(m));
+    comparisonShown();
+    showMessages(prompter(), messages);
+    if (done.then)
+        done.then();
+}
+
+void TfrmMain::readFailed(const std::exception_ptr& failure) {
+    ReadUnderWay done = std::move(*underWay_);
+    underWay_.reset();
+    done.run.abandon(ws);
+    leaveReading();
+    if (done.refresh) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            refreshFailed(e.what());
+        }
+        return;
+    }
+    if (done.released)
+        showComparison(); // the emptied lists with their totals, then the error
+    else
+        setStatusText(ws.statusText);
+    std::rethrow_exception(failure);
+}
+
+std::vector<Message> TfrmMain::showComparison(int topRow, const KeptControls& kept,
+                                              bool keepFocus) {
     for (const Side s : kBothSides) {
         statPanels[s]->setText(shown(ws.panelText(s)));
         statPanels[s]->repaint();
         fillHistory(dirCombos[s], ws.side(s).dirHistory, true);
     }
+    QLineEdit* const typed = cboFilespec->lineEdit();
+    const int typedAt = typed->cursorPosition();
     fillHistory(cboFilespec, ws.fileSpecHistory);
+    if (kept.fileSpec) {
+        const QSignalBlocker block(cboFilespec);
+        cboFilespec->setEditText(shown(ws.fileSpec));
+        typed->setCursorPosition(typedAt);
+    }
     setStatusText(ws.statusText);
     showExclusionSign();
     updateScrollRange();
     showRowsFrom(topRow);
     FileGrid* const active = grids[ws.activeSide];
-    active->setFocus();
+    if (!keepFocus)
+        active->setFocus();
     grdFiles1Enter(active);
     // The lists show the compared directories, with their subdirectories read again. A side
     // the run could not read fails here for the same reason, which the run reports itself.
     std::vector<Message> failed;
     for (const Side s : kBothSides) {
+        if (kept.list[s])
+            continue; // where the user took it during the read
         try {
             openSideDirectory(s, ws.side(s).openDirectory);
         } catch (const UserError& e) {
@@ -700,6 +854,8 @@ void TfrmMain::grdFiles1ClickCell(FileGrid* grid, int row, int column) {
 }
 
 void TfrmMain::grdFiles1MouseDown(FileGrid* grid, Qt::MouseButton button, QPoint globalPos) {
+    if (reading())
+        return; // its commands wait for the rows
     const MouseButton b = button == Qt::RightButton  ? MouseButton::Right
                           : button == Qt::LeftButton ? MouseButton::Left
                                                      : MouseButton::Middle;
@@ -708,7 +864,7 @@ void TfrmMain::grdFiles1MouseDown(FileGrid* grid, Qt::MouseButton button, QPoint
 }
 
 void TfrmMain::grdFiles1MenuKey(FileGrid* grid) {
-    if (!popupOpens(ws, grid->tag(), MouseButton::Right))
+    if (reading() || !popupOpens(ws, grid->tag(), MouseButton::Right))
         return;
     const QModelIndex cell = grid->model()->index(ws.side(grid->tag()).currentRow, colName);
     const QRect shown = grid->visualRect(cell).intersected(grid->viewport()->rect());

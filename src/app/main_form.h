@@ -6,6 +6,7 @@
 #include "compare/auto_refresh.h"
 #include "compare/compare.h"
 #include "compare/comparison_pipeline.h"
+#include "compare/edits_while_reading.h"
 #include "compare/workspace.h"
 #include "fileops/sync_state.h"
 #include "grid/selections.h"
@@ -28,15 +29,20 @@
 #include "prefs/settings.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 class QAction;
+class QActionGroup;
 class QComboBox;
 class QGroupBox;
 class QKeyEvent;
@@ -52,6 +58,7 @@ namespace quillfen {
 
 class ComparisonModel;
 class ContentPass;
+class ComparisonReads;
 class DirectoryList;
 class DirectoryWatcher;
 class FileGrid;
@@ -69,6 +76,7 @@ class TfrmRename;
 class TfrmSynch;
 class TfrmVersion;
 class VolumeSelector;
+class WaitCursor;
 
 // The services the window works through; tests replace the prompter, the save dialog, the
 // volumes, the clock and the settings store at these seams.
@@ -116,14 +124,19 @@ public:
 
     // Commands.
     void cmdCompareClick();
-    // The comparison of the highlighted directories: checked, read with the hourglass and
-    // "Reading directories" shown, and swapped in within one reset of both grids' models.
-    CompareOutcome CompareDirectories();
-    // A comparison run by the window: its refusal shown, its read under the hourglass with
-    // drawing suspended, its rows, lists and messages shown.
-    CompareOutcome runComparison(ComparisonPipeline& run);
-    // `quillfen LEFT RIGHT`: both sides on these directories, compared at once. Each list
-    // reads its subdirectories once, when the comparison opens it.
+    // The comparison of the highlighted directories: checked at once, then read off the
+    // window's thread with the hourglass and "Reading directories" shown, and swapped in
+    // within one reset of both grids' models. Compared: the read has begun, and `then`
+    // runs once its rows are shown (never, when a newer comparison overtakes it).
+    CompareOutcome CompareDirectories(std::function<void()> then = {});
+    // A comparison run by the window: its refusal shown, or its read begun as above; its
+    // rows, lists and messages are shown when the read ends.
+    CompareOutcome runComparison(ComparisonPipeline run, std::function<void()> then = {});
+    // A comparison is being read: the commands that work on its rows wait for them.
+    bool reading() const { return underWay_.has_value(); }
+    // `quillfen LEFT RIGHT`: both sides on these directories, their comparison begun at once
+    // and read off the window's thread like any other. Each list reads its subdirectories
+    // once, when the comparison opens it.
     void compareAtStart(const PerSide<std::string>& directories);
     // `quillfen DIR`: the left side opened on DIR, nothing compared.
     void openAtStart(const std::string& left);
@@ -236,6 +249,8 @@ public:
 
 signals:
     void refreshed(); // a refresh ran and its rows are shown
+    // A comparison's read ended: its rows are shown, or its error is.
+    void comparisonFinished();
 
 protected:
     void moveEvent(QMoveEvent* event) override;
@@ -248,6 +263,7 @@ private:
     void buildTopStrip(QWidget* client);
     void buildSide(QWidget* client, Side side);
     void connectControls();
+    void connectReading();
     void setUpFocus();
     // A menu shortcut that a text box leaves to the menu.
     bool passesTextBox(const QKeyEvent* key) const;
@@ -255,12 +271,25 @@ private:
     // Every control in the state of a fresh comparison, scrolled to `topRow`, the active
     // list focused; the messages of lists that could not open their directories, to be
     // shown after the comparison's own.
-    std::vector<Message> showComparison(int topRow = 0);
+    // The lists and the file specification the user changed during the read stay theirs;
+    // the focus goes to the active list unless `keepFocus`.
+    std::vector<Message> showComparison(int topRow = 0, const KeptControls& kept = {},
+                                        bool keepFocus = false);
     void updateScrollRange();
     void showMarks(Side side); // after marks changed: the check boxes and the totals panel
     void showExclusionSign();
     void openRecentDirectory(Side side, int index);
-    void showReading(); // the status text and the file specification as the read begins
+    // The read of `run` begun, overtaking any under way; a refresh shows as one.
+    void startRead(ComparisonPipeline run, std::function<void()> then, bool refresh);
+    void showReading(bool released); // the status, the file specification, the emptied lists
+    void readArrived(const std::exception_ptr& failure, std::optional<ComparisonRead> rows);
+    void showArrivedRows(ComparisonRead&& rows);
+    void showHeldRows();
+    void readFailed(const std::exception_ptr& failure);
+    void enterReading(bool hourglass);
+    void leaveReading();
+    // A command, a dialog or a menu works on the rows shown: a refresh leaves them alone.
+    bool rowsInUse() const;
     void connectFileCommands();
     void connectOptionCommands();
     void showTolerance();
@@ -290,6 +319,8 @@ private:
     void runRefresh();
     void showRefreshStep(const RefreshStep& step);
     void showRefreshed(int topRow);
+    void refreshShown(ComparisonShown&& shown);
+    void refreshFailed(const std::string& reason);
     // `kind`: what Undo calls the command, once it has done something.
     void runFileCommand(const std::function<FileStep(Workspace&, FileOpsContext&)>& command,
                         std::optional<UndoKind> kind = std::nullopt);
@@ -323,6 +354,21 @@ private:
     QTimer* refreshTimer_ = nullptr;
     AutoRefresh autoRefresh_;
     bool refreshHeldBack_ = false;
+    // The comparison whose rows are being read, from its start until they are shown.
+    struct ReadUnderWay {
+        ComparisonPipeline run;
+        std::function<void()> then;
+        bool refresh = false;  // shown as a refresh
+        bool released = false; // the rows shown before were let go for it
+        UserControls controls; // as the read began
+        QPointer<QWidget> focus;
+        std::optional<ComparisonRead> held; // a refresh's rows, until the rows are free
+    };
+    std::optional<ReadUnderWay> underWay_;
+    std::unique_ptr<ComparisonReads> reads_;
+    std::unique_ptr<WaitCursor> readingCursor_;
+    QActionGroup* waitForRows_ = nullptr; // the commands that work on the rows
+    QTimer* heldRowsTimer_ = nullptr;
     int commandsRunning_ = 0;   // handlers running (a dialog's loop may be inside)
     bool placed_ = false;       // centred once, at the first show
     bool framePending_ = false; // placed before the window manager told its frame's size

@@ -93,8 +93,7 @@ void TfrmMain::SwapSides1Click() {
 }
 
 void TfrmMain::swapCompared(const CompareRequest& request) {
-    ComparisonPipeline run(comparisonChoices(ComparisonKind::Swapped), request);
-    runComparison(run);
+    runComparison(ComparisonPipeline(comparisonChoices(ComparisonKind::Swapped), request));
 }
 
 void TfrmMain::CompareFiles1Click() {

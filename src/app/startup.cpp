@@ -134,7 +134,15 @@ int runWindow(int argc, char** argv, const std::vector<std::string>& directories
         QTimer::singleShot(0, &frmMain, [&frmMain, &opened, &started] {
             frmMain.guarded([&] { frmMain.compareAtStart({opened[0], opened[1]}); });
 #ifdef QUILLFEN_BENCH_HOOKS
-            runWindowBenchmarks(frmMain, frmMain.workspace().compared, started);
+            // Once the first comparison's rows are shown (or it could not run).
+            const auto benchmarks = [&frmMain, &started] {
+                runWindowBenchmarks(frmMain, frmMain.workspace().compared, started);
+            };
+            if (frmMain.reading())
+                QObject::connect(&frmMain, &TfrmMain::comparisonFinished, &frmMain, benchmarks,
+                                 Qt::SingleShotConnection);
+            else
+                benchmarks();
 #else
             (void)started;
 #endif

@@ -15,9 +15,13 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <QComboBox>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 namespace quillfen {
 
@@ -32,18 +36,55 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const qint64 now = clock_.nsecsElapsed();
             longest_ = std::max(longest_, now - last_);
+            since_ = std::max(since_, now - last_);
             last_ = now;
         });
         timer_.start(5);
     }
     double longestSeconds() const { return double(longest_) / 1e9; }
+    // The longest since `restart`; the throughout figure goes on.
+    double sinceSeconds() const { return double(since_) / 1e9; }
+    void restart() {
+        last_ = clock_.nsecsElapsed();
+        since_ = 0;
+    }
 
 private:
     QElapsedTimer clock_;
     QTimer timer_;
     qint64 last_ = 0;
     qint64 longest_ = 0;
+    qint64 since_ = 0;
 };
+
+// Runs the event loop until the comparison under way has shown its rows.
+bool untilCompared(TfrmMain& w) {
+    if (!w.reading())
+        return true;
+    QEventLoop loop;
+    QObject::connect(&w, &TfrmMain::comparisonFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(600000, &loop, [&loop] { loop.exit(1); });
+    return loop.exec() == 0;
+}
+
+// Starts a comparison from the event loop, as a user's input does, and runs the loop until
+// its rows are shown (or, with `refreshed`, a refresh's); seconds taken, or -1.
+double fromTheLoop(TfrmMain& w, const std::function<void()>& input, bool refreshed = false) {
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    if (refreshed)
+        QObject::connect(&w, &TfrmMain::refreshed, &loop, &QEventLoop::quit);
+    else
+        QObject::connect(&w, &TfrmMain::comparisonFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(0, &w, [&] {
+        input();
+        if (!refreshed && !w.reading())
+            loop.exit(1); // refused: nothing was read
+    });
+    QTimer::singleShot(600000, &loop, [&loop] { loop.exit(1); });
+    return loop.exec() == 0 ? double(clock.nsecsElapsed()) / 1e9 : -1;
+}
 
 // Runs the event loop until the list shows what it last read; seconds since `since`.
 double untilListed(DirectoryList* list, const QElapsedTimer& since) {
@@ -84,7 +125,7 @@ void timeRepaints(TfrmMain& w, int times) {
 // Once the window's thread is back in its event loop with both directory lists read, the
 // comparison is shown: one line says so, with its status text.
 void reportWhenShown(TfrmMain& w, int presses) {
-    if (w.Dir1->reading() || w.Dir2->reading()) {
+    if (w.reading() || w.Dir1->reading() || w.Dir2->reading()) {
         QTimer::singleShot(5, &w, [&w, presses] { reportWhenShown(w, presses); });
         return;
     }
@@ -98,7 +139,7 @@ void reportWhenShown(TfrmMain& w, int presses) {
 void reportEachComparison(TfrmMain& w) {
     QObject::connect(w.menuItem("Compare1"), &QAction::triggered, &w, [&w] {
         static int presses = 0;
-        // Connected after the handler: the comparison is applied by now.
+        // Connected after the handler: the comparison's read has begun by now.
         QTimer::singleShot(0, &w, [&w, n = ++presses] { reportWhenShown(w, n); });
     });
     QTimer::singleShot(0, &w, [&w] { reportWhenShown(w, 0); });
@@ -141,6 +182,7 @@ void timeRefresh(TfrmMain& w, const std::string& file, int rounds) {
         settle(100);
         clock.restart();
         w.guarded([&] { w.cmdCompareClick(); });
+        untilCompared(w);
         const double compare = double(clock.nsecsElapsed()) / 1e9;
         settle(100);
         std::fprintf(stderr,
@@ -162,12 +204,79 @@ void timeDirectoryList(TfrmMain& w, const std::string& directory) {
     settle(20);
     clock.restart();
     w.guarded([&] { w.cmdCompareClick(); });
+    untilCompared(w);
     const double compared = untilListed(w.Dir1, clock);
     settle(20);
     std::fprintf(stderr,
                  "quillfen: directory list of %d lines opened in %.3f s, F5 beside it listed "
                  "again in %.3f s, longest stall %.3f s\n",
                  lines, opened, compared, stalls.longestSeconds());
+}
+
+void timeComparisonStalls(TfrmMain& w) {
+    const std::string left = w.workspace().side(Side::Left).listedDirectory;
+    const std::string right = w.workspace().side(Side::Right).listedDirectory;
+    // A file of the benchmark's own, first in the rows: copied by F8, then changed for the
+    // refresh; both copies are removed at the end.
+    const std::string made = "!quillfen-stall-bench.txt";
+    if (FILE* f = std::fopen((left + "/" + made).c_str(), "wb")) {
+        std::fputs("made by the stall benchmark\n", f);
+        std::fclose(f);
+    }
+    settle(100);
+    StallMeter stalls;
+    std::string line;
+    bool failed = false;
+    const auto step = [&](const char* name, const std::function<void()>& input,
+                          bool refreshed = false) {
+        settle(50);
+        stalls.restart();
+        const double took = fromTheLoop(w, input, refreshed);
+        settle(20);
+        failed = failed || took < 0;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%s%s %.3f s (stall %.3f s)", line.empty() ? "" : ", ", name,
+                      took, stalls.sinceSeconds());
+        line += buf;
+    };
+    const auto trigger = [&w](const char* item) {
+        return [&w, item] { w.menuItem(item)->trigger(); };
+    };
+    step("F5", trigger("Compare1"));
+    step("display filter", [&w] { w.cboDisplay->setCurrentIndex(3); });
+    step("display filter back", [&w] { w.cboDisplay->setCurrentIndex(0); });
+    step("file specification", [&w] {
+        w.cboFilespec->setEditText("*.*,*");
+        w.menuItem("Compare1")->trigger();
+    });
+    step("Swap Sides", trigger("SwapSides1"));
+    step("Swap Sides back", trigger("SwapSides1"));
+    // The benchmark's file is the first row of the left list.
+    step("after F8", [&w] {
+        w.grdFiles1->setFocus();
+        w.grdFiles1->setCurrentRow(0);
+        w.menuItem("Copy2")->trigger();
+    });
+    if (!w.options().refreshAutomatically) {
+        w.menuItem("RefreshAutomatically1")->setChecked(true);
+        w.guarded([&] { w.RefreshAutomatically1Click(); });
+    }
+    step(
+        "refresh",
+        [&] {
+            if (FILE* f = std::fopen((left + "/" + made).c_str(), "ab")) {
+                std::fputc('x', f);
+                std::fclose(f);
+            }
+        },
+        true);
+    std::remove((left + "/" + made).c_str());
+    std::remove((right + "/" + made).c_str());
+    std::fprintf(
+        stderr,
+        "quillfen: comparisons of %d rows from the event loop: %s; longest stall %.3f s%s\n",
+        w.grdFiles1->model()->rowCount(), line.c_str(), stalls.longestSeconds(),
+        failed ? "; a comparison did not end" : "");
 }
 
 void timeMarks(TfrmMain& w, int times) {
@@ -212,6 +321,11 @@ void runWindowBenchmarks(TfrmMain& w, bool compared, const QElapsedTimer& starte
     if (const char* file = std::getenv("QUILLFEN_REFRESH_BENCH"); file != nullptr && compared) {
         const char* rounds = std::getenv("QUILLFEN_REFRESH_ROUNDS");
         timeRefresh(w, file, std::max(1, rounds != nullptr ? std::atoi(rounds) : 5));
+        QCoreApplication::exit(0);
+        return;
+    }
+    if (std::getenv("QUILLFEN_STALL_BENCH") != nullptr && compared) {
+        timeComparisonStalls(w);
         QCoreApplication::exit(0);
         return;
     }

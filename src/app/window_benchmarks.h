@@ -15,6 +15,12 @@ class TfrmMain;
 // from a 5 ms timer throughout.
 void timeDirectoryList(TfrmMain& w, const std::string& directory);
 
+// Every way a comparison is read, each started from the event loop as a user's input starts
+// it (F5, a display filter change, a file specification change, Swap Sides, the comparison
+// after F8, a refresh): prints the time until its rows are shown and the longest the
+// window's thread was kept from a 5 ms timer during each, and throughout.
+void timeComparisonStalls(TfrmMain& w);
+
 // Space pressed `times` times in the left grid after a comparison, on rows spread over
 // it: prints the time of one mark (the handler, its marks and totals panel updated), and
 // apart from it the time to draw the grid and the panel again.

@@ -164,7 +164,10 @@ void applyComparison(Workspace& ws, ComparisonRead&& read) {
 }
 
 void releaseComparison(Workspace& ws) {
+    // The tolerance is the Options menu's, not the rows': the next request reads it here.
+    const TimeTolerance tolerance = ws.comparison.tolerance;
     ws.comparison = Comparison{};
+    ws.comparison.tolerance = tolerance;
     for (const Side s : kBothSides) {
         ws.ShowSideTotals(s);
         ws.side(s).currentRow = 0;

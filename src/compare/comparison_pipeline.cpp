@@ -115,19 +115,24 @@ void ComparisonPipeline::release(Workspace& ws) const {
 }
 
 void ComparisonPipeline::changesSeen(const Workspace& ws, PerSide<ChangedNames> changes) {
-    kept_ = {};
-    keptRows_.reset();
+    kept_.reset();
     if (!choices_.readsChangesOnly)
         return;
-    kept_ = keptListings(ws, request_, std::move(changes));
-    keptRows_ = keptRows(ws, kept_);
+    auto kept = std::make_shared<Kept>();
+    kept->listings = keptListings(ws, request_, std::move(changes));
+    if (!kept->listings.left() && !kept->listings.right())
+        return;
+    kept->rows = keptRows(ws, kept->listings);
+    kept_ = std::move(kept);
 }
 
-ComparisonRead ComparisonPipeline::read(DirectoryReader& reader) {
-    if (!kept_.left() && !kept_.right())
+ComparisonRead ComparisonPipeline::read(DirectoryReader& reader) const {
+    if (!kept_)
         return readDirectories(request_, reader);
-    PerSide<std::optional<KeptListing>> kept = std::exchange(kept_, {});
-    const std::optional<std::vector<ComparisonRow>> oldRows = std::exchange(keptRows_, {});
+    // Copies of the kept listings, which share their entries with them: the read splices
+    // its own.
+    PerSide<std::optional<KeptListing>> kept = kept_->listings;
+    const std::optional<std::vector<ComparisonRow>>& oldRows = kept_->rows;
     PerSide<SideListing> oldSides; // shared with the kept ones: no copy
     if (oldRows)
         for (const Side s : kBothSides)

@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "platform/ui_text.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,8 +106,9 @@ public:
     // sides are read whole.
     void changesSeen(const Workspace& ws, PerSide<ChangedNames> changes);
     // 4. Both sides read, paired and filtered: whole, or only what changed where
-    // changesSeen kept a listing (used up by the read). Touches no workspace.
-    ComparisonRead read(DirectoryReader& reader);
+    // changesSeen kept a listing (shared by the copies of this pipeline, which the read only
+    // reads). Touches no workspace.
+    ComparisonRead read(DirectoryReader& reader) const;
     // 5. The new rows in place of the shown ones, the view carried over from the shown
     // rows at `shownTopRow`.
     ComparisonShown apply(Workspace& ws, ComparisonRead&& read, int shownTopRow) const;
@@ -116,8 +118,13 @@ public:
 private:
     ComparisonChoices choices_;
     CompareRequest request_;
-    PerSide<std::optional<KeptListing>> kept_;
-    std::optional<std::vector<ComparisonRow>> keptRows_;
+    // What changesSeen kept, shared by the copies of the pipeline (the window's and the
+    // reading thread's) and only read once kept.
+    struct Kept {
+        PerSide<std::optional<KeptListing>> listings;
+        std::optional<std::vector<ComparisonRow>> rows;
+    };
+    std::shared_ptr<const Kept> kept_;
     std::optional<std::string> statusBefore_;
 };
 

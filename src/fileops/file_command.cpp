@@ -68,9 +68,9 @@ void runFileCommand(const FileCommand& command, Workspace& ws, FileOpsContext& c
     end.done = std::move(outcome.done);
     end.stateUndo = std::move(outcome.stateUndo);
     showMessages(ctx.prompter, outcome.messages);
-    if (outcome.compareAgain && !view.compare())
-        return;
-    if (outcome.status)
+    if (outcome.compareAgain)
+        view.compare(std::move(outcome.status));
+    else if (outcome.status)
         view.showStatus(*outcome.status);
 }
 

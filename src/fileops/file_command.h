@@ -21,9 +21,9 @@ public:
     virtual void showStep(const Workspace& ws) = 0;
     // The hourglass: up while a busy step runs, down after it, on every way out.
     virtual void busy(bool on) = 0;
-    // Compares the two sides again and shows the result; false when a side's directory
-    // cannot be opened, which ends the command at that error.
-    virtual bool compare() = 0;
+    // Compares the two sides again, then shows the status text, if any, over the new rows;
+    // none when a side's directory cannot be opened, which ends the command at that error.
+    virtual void compare(std::optional<std::string> status) = 0;
     virtual void showStatus(const std::string& text) = 0;
     // What the command did, on every way out (with the synchronisation state it replaced),
     // and whether it ran an operation at all: one that tried and did nothing is still the

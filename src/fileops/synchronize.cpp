@@ -49,7 +49,7 @@ std::string conflictLines(const Workspace& ws, const SyncPlan& plan) {
         }
         const Comparison& c = ws.comparison;
         const Side s = c.hasFile(p.side, p.row) ? p.side : other(p.side);
-        text += "\n" + visibleUtf8(c.nameAt(s, p.row));
+        (text += '\n') += visibleUtf8(c.nameAt(s, p.row));
     }
     return text + "\n\n";
 }

@@ -222,8 +222,8 @@ std::string undoMessage(const UndoResult& result) {
     for (std::size_t i = 0; i < result.leftAlone.size() && i < kListedFiles; ++i)
         text += "\n" + result.leftAlone[i];
     if (result.leftAlone.size() > kListedFiles)
-        text += "\n" + fillText(uiText("FileOps", "... and %1 more"),
-                                {std::to_string(result.leftAlone.size() - kListedFiles)});
+        (text += '\n') += fillText(uiText("FileOps", "... and %1 more"),
+                                   {std::to_string(result.leftAlone.size() - kListedFiles)});
     return text;
 }
 

@@ -105,8 +105,9 @@ ContentPassTuning contentPassTuning(unsigned usableCpus) {
     return t;
 }
 
-ContentPass::ContentPass(FileReader& reader, ContentJobs jobs, const ContentPassTuning& tuning)
-    : reader_(reader), jobs_(std::move(jobs)), tuning_(tuning) {
+ContentPass::ContentPass(FileReader& reader, ContentJobs jobs, const ContentPassTuning& tuning,
+                         Clock& clock)
+    : reader_(reader), clock_(clock), jobs_(std::move(jobs)), tuning_(tuning) {
     for (std::size_t i = 0; i < jobs_.jobs.size(); ++i)
         (jobs_.jobs[i].size >= tuning_.pipelineFrom ? large_ : small_).push_back(i);
     const std::size_t wanted =
@@ -197,12 +198,14 @@ void ContentPass::readDeferred() {
                       [this] { return stopped() || !deferred_.empty() || readingThreads_ == 0; });
         if (stopped() || deferred_.empty())
             break;
-        const auto next =
-            std::min_element(deferred_.begin(), deferred_.end(),
-                             [](const Deferred& a, const Deferred& b) { return a.due < b.due; });
+        const auto next = std::min_element(
+            deferred_.begin(), deferred_.end(),
+            [](const Deferred& a, const Deferred& b) { return a.dueMs < b.dueMs; });
         const Deferred d = *next;
         deferred_.erase(next);
-        if (changed_.wait_until(lock, d.due, [this] { return stopped(); }))
+        const std::int64_t waitMs = d.dueMs - clock_.monotonicMilliseconds();
+        if (waitMs > 0 && changed_.wait_for(lock, std::chrono::milliseconds(waitMs),
+                                            [this] { return stopped(); }))
             break;
         lock.unlock();
         run(d.job, true);
@@ -228,7 +231,9 @@ void ContentPass::run(std::size_t index, bool lastTry) {
         outcome = Outcome::Unreadable; // changed again while it was waited for
     std::lock_guard lock(mutex_);
     if (outcome == Outcome::Unsettled) {
-        deferred_.push_back({index, std::chrono::steady_clock::now() + settleIn});
+        // Rounded up: a wait a little long is only later, one too short reads too soon.
+        const std::int64_t inMs = std::chrono::ceil<std::chrono::milliseconds>(settleIn).count();
+        deferred_.push_back({index, clock_.monotonicMilliseconds() + inMs});
         changed_.notify_all();
         return;
     }
@@ -408,9 +413,9 @@ std::string contentsProgressText(const ContentPassProgress& p, const std::string
 }
 
 ContentPassProgress compareContentsNow(Workspace& ws, FileReader& reader,
-                                       const ContentPassTuning& tuning) {
+                                       const ContentPassTuning& tuning, Clock& clock) {
     ws.comparison.compareContents = true;
-    ContentPass pass(reader, contentJobs(ws), tuning);
+    ContentPass pass(reader, contentJobs(ws), tuning, clock);
     pass.waitFinished();
     const std::vector<ContentResult> results = pass.takeResults();
     if (applyContentResults(ws, results).rowsToDrop)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "compare/workspace.h"
+#include "platform/clock.h"
 #include "platform/file_reader.h"
 #include "platform/progress.h"
 #include "platform/ui_text.h"
@@ -77,7 +78,9 @@ struct ContentPassProgress {
 class ContentPass {
 public:
     // Starts reading at once. Throws std::system_error when not one thread can start.
-    ContentPass(FileReader& reader, ContentJobs jobs, const ContentPassTuning& tuning);
+    // `clock` times the waits for files changed moments ago.
+    ContentPass(FileReader& reader, ContentJobs jobs, const ContentPassTuning& tuning,
+                Clock& clock);
     // Cancels and waits for the threads: at most one read of each.
     ~ContentPass();
     ContentPass(const ContentPass&) = delete;
@@ -94,7 +97,7 @@ private:
     enum class Outcome { Same, Different, Unreadable, Unsettled, Stopped };
     struct Deferred {
         std::size_t job;
-        std::chrono::steady_clock::time_point due;
+        std::int64_t dueMs; // on the clock's monotonic milliseconds
     };
 
     void readPairs();
@@ -106,6 +109,7 @@ private:
     void threadEnded();
 
     FileReader& reader_;
+    Clock& clock_;
     const ContentJobs jobs_;
     const ContentPassTuning tuning_;
     std::vector<std::size_t> small_, large_; // job indices
@@ -147,7 +151,7 @@ int dropSameContentRows(Workspace& ws, int topRow);
 // The whole pass over the shown comparison, on the calling thread's behalf, its verdicts
 // applied: the command line, which writes only once every pair has been read.
 ContentPassProgress compareContentsNow(Workspace& ws, FileReader& reader,
-                                       const ContentPassTuning& tuning);
+                                       const ContentPassTuning& tuning, Clock& clock);
 
 // The status bar's words for the pass: under way, done (with the pairs that could not be
 // compared) or stopped. Numbers grouped with `groupSeparator`.

@@ -48,6 +48,7 @@ struct Rig : quillfen::test::WindowRig<HookedPrompter> {
         : WindowRig(fixture, std::move(seams)) {
         openBoth(fixture / "left", fixture / "right");
         w->cmdCompareClick();
+        compared();
     }
     void turnOn() {
         QAction* a = w->menuItem("RefreshAutomatically1");
@@ -216,6 +217,7 @@ void AutoRefreshTest::aRefreshReadsOnlyWhatChanged() {
     rig.turnOn();
     // Turned on after the rows were read: the watch knows nothing of what changed before.
     rig.w->cmdCompareClick();
+    QVERIFY(rig.compared());
     const std::string left = fixture / "left", right = fixture / "right";
     QCOMPARE(reader.wholeReads(left), 2);
     reader.reset();
@@ -237,6 +239,7 @@ void AutoRefreshTest::aRefreshReadsOnlyWhatChanged() {
                                      QStringList{rig.w->pnlStat1->text(), rig.w->pnlStat2->text()}};
 
     rig.w->cmdCompareClick();
+    QVERIFY(rig.compared());
     QCOMPARE(reader.wholeReads(left), 1);
     QCOMPARE(reader.wholeReads(right), 1);
     const QStringList compared[] = {rig.names(Side::Left), rig.names(Side::Right),
@@ -402,6 +405,7 @@ void AutoRefreshTest::anOperationsOwnChangesAreNotRefreshedAgain() {
     rig.clickBox(Side::Left, 0);
     rig.prompter.answers = {Answer::Yes};
     rig.w->menuItem("Copy1")->trigger();
+    QVERIFY(rig.compared());
     QVERIFY(fs::exists(fixture / "right/a.txt"));
     QCOMPARE(rig.rowOf(Side::Right, "a.txt"), 0); // compared again by the command itself
     const QString said = rig.status();
@@ -425,6 +429,7 @@ void AutoRefreshTest::readsTheListedDirectoriesAndLeavesTheListsAlone() {
     Rig rig(fixture);
     rig.w->cboFilespec->setEditText("*.txt");
     rig.w->cmdCompareClick();
+    QVERIFY(rig.compared());
     QCOMPARE(rig.names(Side::Left), QStringList({"a.txt"}));
     rig.turnOn();
     // The user moves on in the list and the box without comparing.

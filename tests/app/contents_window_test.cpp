@@ -266,6 +266,7 @@ void ContentsWindowTest::aDateFilterLetsThePairsOfTheSameBytesGo() {
     GatedReader reader;
     Rig rig(fixture, reader);
     rig.w->cboDisplay->setCurrentIndex(int(DisplayFilter::DifferentDateTime));
+    QVERIFY(rig.compared());
     QCOMPARE(rig.rows(), 61); // the pairs of the same bytes have other dates
     const int newer = rig.row("newer");
     rig.click(Side::Left, newer, colName);

@@ -228,6 +228,8 @@ void DirectoryListTest::theHighlightTheUserMovedIsKeptAndCompared() {
     QVERIFY(rig.listed());
     QCOMPARE(rig.w->Dir1->directory(), left);
     QCOMPARE(rig.lines().last(), QString("inner"));
+    // The overtaken read of inner is done with the reader before the reader goes.
+    QVERIFY(QTest::qWaitFor([&] { return reader.ended(inner) == reader.started(inner); }));
 }
 
 void DirectoryListTest::readAgainTheHighlightStaysWhileItsLineIsListed() {

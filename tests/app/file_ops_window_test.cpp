@@ -419,13 +419,14 @@ void FileOpsWindowTest::aCopyWorksUnderTheHourglassThenComparesInOneReset() {
     engine.watch(rig.w);
     rig.clickBox(Side::Left, "a.txt");
 
-    // The work under the hourglass with its status shown, then the comparison swaps its
-    // rows in with one reset of each model, and the status comes last.
+    // The work under the hourglass with its status shown, then the comparison: one reset of
+    // each model lets the old rows go while it reads, one brings the new, and the status
+    // comes last.
     rig.prompter.answers = answers({Answer::Yes});
     rig.press(Qt::Key_F8, Qt::ControlModifier);
     QCOMPARE(engine.duringWork, QStringList({"Copying files|hourglass"}));
-    QCOMPARE(engine.resets.begun, 2);
-    QCOMPARE(engine.resets.ended, 2);
+    QCOMPARE(engine.resets.begun, 4);
+    QCOMPARE(engine.resets.ended, 4);
     QCOMPARE(rig.fileNames(Side::Right), QStringList({"a.txt"}));
     QCOMPARE(rig.status(), QString("Files copied"));
 
@@ -440,7 +441,7 @@ void FileOpsWindowTest::aCopyWorksUnderTheHourglassThenComparesInOneReset() {
     QCOMPARE(rig.prompter.messages[0].text,
              "These files could not be copied:\n" + rig.left + "/a.txt: Input/output error");
     QCOMPARE(rig.prompter.messages[1].text, std::string("Error copying files"));
-    QCOMPARE(engine.resets.begun, 2);
+    QCOMPARE(engine.resets.begun, 4);
     QCOMPARE(rig.marked(Side::Left), QStringList({"a.txt"}));
     QCOMPARE(rig.status(), QString("Copying files"));
 }
@@ -540,6 +541,7 @@ void FileOpsWindowTest::renameThroughTheDialog() {
     });
     rig.press(Qt::Key_F2);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(shownOld, QString::fromStdString(rig.left + "/a.txt"));
     QVERIFY(openAfterRefusal);
     QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
@@ -559,6 +561,7 @@ void FileOpsWindowTest::renameThroughTheDialog() {
     });
     rig.press(Qt::Key_F2);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(kept, QString("b.txt"));
     QCOMPARE(namesIn(rig.left), QStringList({"a.txt", "b.txt"}));
 
@@ -572,6 +575,7 @@ void FileOpsWindowTest::renameThroughTheDialog() {
     });
     rig.press(Qt::Key_F2);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(startText, QString());
     QCOMPARE(namesIn(rig.left), QStringList({"b.txt", "c.txt"}));
     QCOMPARE(readFile(rig.left + "/c.txt"), std::string("a"));
@@ -613,6 +617,7 @@ void FileOpsWindowTest::copyAnywhereToAHighlightedSubdirectory() {
     rig.prompter.answers = answers({Answer::Yes});
     rig.w->menuItem("CopyAnywhere1")->trigger();
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(caption, QString("Copy Anywhere"));
     QCOMPARE(heading, QString("Copy to:"));
     QCOMPARE(form->Dir1->directory(), fixture / "elsewhere");
@@ -633,6 +638,7 @@ void FileOpsWindowTest::copyAnywhereToAHighlightedSubdirectory() {
     });
     rig.w->menuItem("MoveAnywhere1")->trigger();
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(moveCaption, QString("Move Anywhere|Move to:"));
     QCOMPARE(highlighted, target);
     QCOMPARE(namesIn(rig.left), QStringList({"a.txt"}));
@@ -675,6 +681,7 @@ void FileOpsWindowTest::synchronizeThroughTheDialog() {
     rig.prompter.answers = answers({Answer::No});
     QTest::mouseClick(rig.w->cmdSynch, Qt::LeftButton);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(rig.prompter.questions.size(), std::size_t(1));
     QCOMPARE(rig.prompter.questions[0].text, "This process will copy: \n\n1 files\nFrom " +
                                                  rig.left + " To " + rig.right +
@@ -697,6 +704,7 @@ void FileOpsWindowTest::synchronizeThroughTheDialog() {
     rig.prompter.answers = answers({Answer::Yes});
     rig.w->menuItem("Synchronize1")->trigger();
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QVERIFY(keptItem);
     QCOMPARE(rig.prompter.seen.value(1).section('|', 0, 1),
              QString("a-left.txt,n.txt|b-right.txt,o.txt"));
@@ -714,6 +722,7 @@ void FileOpsWindowTest::synchronizeThroughTheDialog() {
     driver.whenShown("frmSynch", [&](QWidget*) { form->close(); });
     rig.w->menuItem("Synchronize1")->trigger();
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(rig.prompter.questions.size(), std::size_t(2));
     QVERIFY(driver.missed.isEmpty());
 }
@@ -736,6 +745,7 @@ void FileOpsWindowTest::synchronizeRemembersAndUndoPutsTheStateBack() {
         rig.prompter.answers = answers({Answer::Yes});
         rig.w->menuItem("Synchronize1")->trigger();
         QVERIFY(driver.done());
+        QVERIFY(rig.compared());
     };
     synchronize();
     QCOMPARE(namesIn(rig.right), QStringList({"a.txt", "b.txt"}));
@@ -746,6 +756,7 @@ void FileOpsWindowTest::synchronizeRemembersAndUndoPutsTheStateBack() {
 
     ::unlink((rig.right + "/b.txt").c_str());
     rig.w->menuItem("Compare1")->trigger();
+    QVERIFY(rig.compared());
     QCOMPARE(rig.fileNames(Side::Right), QStringList({"a.txt"}));
     synchronize();
     QVERIFY(rig.prompter.questions.back().text.find(
@@ -757,6 +768,7 @@ void FileOpsWindowTest::synchronizeRemembersAndUndoPutsTheStateBack() {
     QCOMPARE(rig.undoItem(), QString("&Undo Synchronize of 1 File"));
 
     rig.w->menuItem("Undo1")->trigger();
+    QVERIFY(rig.compared());
     QCOMPARE(namesIn(rig.left), QStringList({"a.txt", "b.txt"}));
     QCOMPARE(readFile(state), remembered);
     QCOMPARE(rig.status(), QString("Operation undone"));
@@ -798,6 +810,7 @@ void FileOpsWindowTest::cancelInTheProgressDialogKeepsTheDestination() {
     rig.prompter.answers = answers({Answer::Yes});
     rig.press(Qt::Key_F8, Qt::ControlModifier);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QVERIFY(driver.missed.isEmpty());
     QCOMPARE(caption, QString("Copy"));
     QCOMPARE(fileLine, QString::fromStdString("Copying " + rig.left + "/2-large.bin"));
@@ -845,6 +858,7 @@ void renameByKeys(Rig& rig, const QString& from, const QString& to) {
     });
     rig.press(Qt::Key_F2);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QVERIFY(rig.backToWindow());
 }
 
@@ -1045,6 +1059,7 @@ void FileOpsWindowTest::undoOfAMoveIsCancelledInItsProgressDialog() {
     });
     rig.press(Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QVERIFY(driver.missed.isEmpty());
     QVERIFY(trash.waitedWith);
     QCOMPARE(caption, QString("Undo"));
@@ -1128,6 +1143,7 @@ void FileOpsWindowTest::theUndoItemNamesTheLastCommand() {
     rig.prompter.answers = answers({Answer::Yes});
     QTest::mouseClick(rig.w->cmdSynch, Qt::LeftButton);
     QVERIFY(driver.done());
+    QVERIFY(rig.compared());
     QCOMPARE(rig.prompter.messages.size(), std::size_t(0));
     QCOMPARE(item(), QString("&Undo Synchronize of 2 Files|Undo Synchronize of 2 Files"));
 }

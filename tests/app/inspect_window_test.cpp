@@ -35,6 +35,7 @@ struct Rig : quillfen::test::WindowRig<> {
     explicit Rig(const TempDir& fixture) : WindowRig(fixture) {
         openBoth(fixture / "left", fixture / "right");
         w->cmdCompareClick();
+        compared();
     }
     // The user clicks the name cell of the row, in the grid of that side.
     bool click(Side side, const QString& shownName) {

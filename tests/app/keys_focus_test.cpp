@@ -114,7 +114,7 @@ struct XRig : test::WindowRig<> {
     bool clickRow(Side side, int row) {
         return clickAt(grid(side)->viewport(), centre(side, row, colName));
     }
-    bool comparedByF5() { return type({"key", "F5"}) && w->workspace().compared; }
+    bool comparedByF5() { return type({"key", "F5"}) && compared() && w->workspace().compared; }
     int current(Side side) const { return grid(side)->currentIndex().row(); }
     QString marks(Side side) const {
         QString m;
@@ -403,6 +403,7 @@ void KeysFocusTest::dropDownsTakeTheWheelOnlyWithTheFocus() {
     QCOMPARE(XRig::focused(), QString("cboDisplay"));
     QVERIFY(rig.clickAt(rig.w->cboDisplay, rig.w->cboDisplay->rect().center(), down));
     QCOMPARE(rig.w->cboDisplay->currentIndex(), 1);
+    QVERIFY(rig.compared());
     QCOMPARE(rig.marks(Side::Left), QString("..........")); // compared again under the new filter
     QCOMPARE(QApplication::focusWidget(), rig.grid(Side::Left));
     QVERIFY(rig.type({"key", "Tab", "key", "Tab", "key", "Tab", "key", "Tab", "key", "Tab"}));

@@ -121,30 +121,15 @@ public:
     std::vector<bool> restoredWhenShown;
 };
 
-// The real reading, counting each directory's listings and noting, for those read on the
-// window's thread, what the window showed meanwhile.
+// The real reading, counting each directory's listings.
 class WatchingReader final : public DirectoryReader {
 public:
-    struct Seen {
-        QString status;
-        bool hourglass;
-        bool drawing;
-        int resetsOpen; // model resets begun and not yet ended
-        bool rowsHeld;  // the workspace still held the old rows
-    };
     std::error_code list(const std::string& directory,
                          const std::function<bool(std::string_view)>& wanted,
                          const std::function<void(const DirectoryEntry&)>& found) override {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             ++listed_[directory];
-        }
-        if (window != nullptr && QThread::currentThread() == window->thread()) {
-            seen.push_back({window->StatusText->text(),
-                            QApplication::overrideCursor() != nullptr &&
-                                QApplication::overrideCursor()->shape() == Qt::WaitCursor,
-                            window->updatesEnabled(), resets.open(),
-                            rowsHeld(window->workspace().comparison)});
         }
         return systemDirectoryReader().list(directory, wanted, found);
     }
@@ -155,18 +140,6 @@ public:
         const std::lock_guard<std::mutex> lock(mutex_);
         return listed_[directory];
     }
-    // Counts both grids' model resets from now on.
-    void watchResets(TfrmMain* w) {
-        window = w;
-        resets.watch(w);
-    }
-    static bool rowsHeld(const Comparison& c) {
-        return c.side(Side::Left).size() + c.side(Side::Right).size() > 0;
-    }
-
-    TfrmMain* window = nullptr;
-    std::vector<Seen> seen;
-    quillfen::test::ResetCounter resets;
 
 private:
     std::mutex mutex_;
@@ -250,7 +223,6 @@ private slots:
     void prefetchServesBothSidesAskingAtOnce();
     void prefetchServesEveryEntryAsRead();
     void compareAgainKeepsTheRowsAndClearsTheMarks();
-    void aComparisonReadsUnderTheHourglassAndSwapsInOneReset();
     void startingWithTwoDirectoriesReadsEachOnce();
     void programComparesItsTwoArguments();
 
@@ -495,6 +467,7 @@ void MainWindowTest::compareFillsGridsAndTotals() {
     // The Compare button does the same, and the lists show the compared directories.
     rig.open(Side::Left, fixture.path());
     QTest::mouseClick(rig.w->cmdCompare, Qt::LeftButton);
+    QVERIFY(rig.compared());
     QCOMPARE(rig.names(Side::Left), QStringList({"", ""}));
     QCOMPARE(rig.names(Side::Right), QStringList({"b.txt", "d.txt"}));
     QCOMPARE(rig.w->cboDir1->count(), 2);
@@ -554,7 +527,9 @@ void MainWindowTest::filterChangeRereadsBothDirectories() {
 
     // A filter that keeps nothing leaves one blank row on both sides.
     rig.w->cboDisplay->setCurrentIndex(2); // "Different File Names"
+    QVERIFY(rig.compared());
     rig.w->cboDisplay->setCurrentIndex(6); // "Right Side Newer"
+    QVERIFY(rig.compared());
     QCOMPARE(rig.names(Side::Left), QStringList({""}));
     QCOMPARE(rig.names(Side::Right), QStringList({""}));
     QVERIFY(rig.prompter.messages.empty());
@@ -638,6 +613,7 @@ void MainWindowTest::scrollBarCoversTheRowsShown() {
 
     // A filter that leaves three rows of five hundred: nothing left to scroll.
     rig.w->cboDisplay->setCurrentIndex(3); // "Different Size"
+    QVERIFY(rig.compared());
     QCOMPARE(rig.names(Side::Left), QStringList({"f1007", "f1207", "f1407"}));
     QCOMPARE(rig.w->ScrollBar1->maximum(), 0);
     QCOMPARE(g1->topRow(), 0);
@@ -990,6 +966,7 @@ void MainWindowTest::unreadableDirectoryIsReportedAfterTheRun() {
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_F5);
+    QVERIFY(quillfen::test::comparisonEnded(w));
 
     // The run completes, that side is empty, and then the message says why.
     QCOMPARE(prompter.messages.size(), std::size_t(1));
@@ -1035,6 +1012,7 @@ void MainWindowTest::startingDirectoriesShowAlike() {
         prompter.window = &w;
         w.show();
         w.compareAtStart({left, right});
+        QVERIFY(quillfen::test::comparisonEnded(w));
         QCOMPARE(prompter.messages.size(), std::size_t(1));
         QVERIFY(prompter.messages[0].text.starts_with("Unable to read directory " + left));
         QCOMPARE(w.Dir1->directory(), left);
@@ -1045,6 +1023,7 @@ void MainWindowTest::startingDirectoriesShowAlike() {
         QTRY_VERIFY(w.Dir2->lineOf(right + "/sub") >= 0);
         // F5 reads what all three name, and says so again.
         QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(quillfen::test::comparisonEnded(w));
         QCOMPARE(prompter.messages.size(), std::size_t(2));
         QVERIFY(prompter.messages[1].text.starts_with("Unable to read directory " + left));
         QCOMPARE(w.Dir1->directory(), left);
@@ -1198,49 +1177,6 @@ void MainWindowTest::prefetchServesBothSidesAskingAtOnce() {
     }
 }
 
-void MainWindowTest::aComparisonReadsUnderTheHourglassAndSwapsInOneReset() {
-    TempDir fixture;
-    const std::string left = fixture.dir("left"), right = fixture.dir("right");
-    fixture.file("left/a.txt", "a");
-    fixture.file("right/b.txt", "b");
-    WatchingReader reader;
-    quillfen::test::RigSeams seams;
-    seams.services.reader = &reader;
-    quillfen::test::WindowRig<> rig(fixture, seams);
-    rig.openBoth(left, right);
-    QVERIFY(rig.compare());
-    reader.watchResets(rig.w);
-    QVERIFY(rig.compare());
-
-    // Read with the status, the hourglass and drawing off, the old picture still on the
-    // screen; the old rows are let go first, so one reset of each model spans the read.
-    QCOMPARE(reader.listed(left), 2);
-    QCOMPARE(reader.listed(right), 2);
-    QVERIFY(!reader.seen.empty());
-    for (const WatchingReader::Seen& seen : reader.seen) {
-        QCOMPARE(seen.status, QString("Reading directories"));
-        QVERIFY(seen.hourglass);
-        QVERIFY(!seen.drawing);
-        QCOMPARE(seen.resetsOpen, 2);
-        QVERIFY(!seen.rowsHeld);
-    }
-    QCOMPARE(reader.resets.begun, 2);
-    QCOMPARE(reader.resets.ended, 2);
-    QCOMPARE(rig.names(Side::Left), QStringList({"a.txt", ""}));
-    QCOMPARE(rig.w->StatusText->text(), QString());
-    QVERIFY(QApplication::overrideCursor() == nullptr);
-    QVERIFY(rig.w->updatesEnabled());
-
-    // A refusal reads nothing and resets nothing.
-    rig.open(Side::Right, left);
-    rig.press(Qt::Key_F5);
-    QCOMPARE(rig.prompter.messages.size(), std::size_t(1));
-    QCOMPARE(rig.prompter.messages[0].text, std::string(kSameDirectoryText));
-    QCOMPARE(reader.listed(left), 2);
-    QCOMPARE(reader.resets.begun, 2);
-    QCOMPARE(rig.names(Side::Left), QStringList({"a.txt", ""}));
-}
-
 void MainWindowTest::startingWithTwoDirectoriesReadsEachOnce() {
     TempDir fixture;
     const std::string left = fixture.dir("left"), right = fixture.dir("right");
@@ -1257,6 +1193,7 @@ void MainWindowTest::startingWithTwoDirectoriesReadsEachOnce() {
 
     // Each side's files and subdirectories are read once, by the comparison.
     rig.w->compareAtStart({left, right});
+    QVERIFY(rig.compared());
     QVERIFY(rig.listed());
     QVERIFY(rig.w->workspace().compared);
     QCOMPARE(rig.names(Side::Left), QStringList({"a.txt"}));
@@ -1275,6 +1212,7 @@ void MainWindowTest::startingWithTwoDirectoriesReadsEachOnce() {
     QVERIFY(fresh.listed());
     const std::string gone = fixture / "gone";
     fresh.w->compareAtStart({left, gone});
+    QVERIFY(fresh.compared());
     QVERIFY(fresh.listed());
     QVERIFY(!fresh.w->workspace().compared);
     QCOMPARE(fresh.prompter.messages.size(), std::size_t(1));

@@ -35,8 +35,13 @@ struct Rig : quillfen::test::WindowRig<> {
     explicit Rig(const TempDir& fixture) : WindowRig(fixture) {
         openBoth(fixture / "left", fixture / "right");
         w->cmdCompareClick();
+        compared();
     }
-    void trigger(const char* item) { w->menuItem(item)->trigger(); }
+    // A menu item chosen, and the comparison it starts shown.
+    void trigger(const char* item) {
+        w->menuItem(item)->trigger();
+        compared();
+    }
 };
 
 std::string readAll(const std::string& path) {
@@ -105,6 +110,7 @@ void OptionsWindowTest::toleranceIsChosenShownAndStored() {
         QVERIFY(rig.w->menuItem("ToleranceExact1")->isChecked()); // as today
         QCOMPARE(rig.w->workspace().comparison.tolerance, TimeTolerance::Exact);
         rig.w->cboDisplay->setCurrentIndex(int(DisplayFilter::DifferentDateTime));
+        QVERIFY(rig.compared());
         QCOMPARE(rig.names(Side::Left), QStringList({"fat.txt", "moved.txt"}));
 
         // The rows the filter keeps follow at once.
@@ -129,6 +135,7 @@ void OptionsWindowTest::toleranceIsChosenShownAndStored() {
     fs::remove_all(config);
     std::ofstream(config) << "not a directory";
     again.w->cboDisplay->setCurrentIndex(int(DisplayFilter::DifferentDateTime));
+    QVERIFY(again.compared());
     again.trigger("ToleranceTwoSeconds1");
     fs::remove(config);
     fs::create_directories(config);
@@ -187,6 +194,7 @@ void OptionsWindowTest::exclusionsDialogLeavesFilesOut() {
     fixture.dir("left/sub.o");
     fs::remove(fixture / "right/a.o");
     rig.w->cmdCompareClick();
+    QVERIFY(rig.compared());
     QCOMPARE(rig.w->lblExclusions->text(), QString("Exclusions hide 3 files"));
 
     // Cancel keeps them; the history offers what was used.

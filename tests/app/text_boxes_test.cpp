@@ -179,6 +179,7 @@ void TextBoxesTest::editingKeysEditTheFileSpecificationsBox() {
     // The function keys and Ctrl+A stay the menu's: F5 compares what is typed.
     Rig::typeOver(box, "b*");
     QTest::keyClick(box, Qt::Key_F5);
+    QVERIFY(rig.compared());
     QCOMPARE(rig.w->workspace().listedFileSpec, std::string("b*"));
     QCOMPARE(rig.names(Side::Left), QStringList({"b.txt"}));
     box->setFocus();
@@ -241,6 +242,7 @@ void TextBoxesTest::typedTextIsNeverCompletedFromTheHistory() {
     QComboBox* box = rig.specBox();
     Rig::typeOver(box, "*.txt, *.exe");
     QTest::keyClick(box, Qt::Key_F5);
+    QVERIFY(rig.compared());
     QCOMPARE(rig.w->workspace().listedFileSpec, std::string("*.txt, *.exe"));
 
     // Typed over the entry, each text is compared as typed: never the entry it begins.
@@ -259,6 +261,7 @@ void TextBoxesTest::typedTextIsNeverCompletedFromTheHistory() {
         QTest::keyClick(box, Qt::Key_Return); // editing ends: nothing is put in its place
         QVERIFY2(Rig::text(box) == c.typed, c.typed);
         QTest::keyClick(box, Qt::Key_F5);
+        QVERIFY(rig.compared());
         QVERIFY2(rig.w->workspace().listedFileSpec == c.typed, c.typed);
         QVERIFY2(rig.names(Side::Left) == c.names, c.typed);
     }

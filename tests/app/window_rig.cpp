@@ -36,6 +36,10 @@ bool postedEventsDelivered() {
     return QTest::qWaitFor([&] { return marker.reached; });
 }
 
+bool comparisonEnded(TfrmMain& w) {
+    return QTest::qWaitFor([&w] { return !w.reading(); }, 30000);
+}
+
 LocaleFormats UsLocale::formats() {
     LocaleFormats f{",", "M/d/yy", "h:mm AP"};
     // As the system's source: the zone pinned for the test, the CPUs of the process.
@@ -110,8 +114,11 @@ bool MainWindowRig::compare() {
     if (!active())
         return false;
     QTest::keyClick(w, Qt::Key_F5);
-    listed();
-    return w->workspace().compared;
+    return compared() && w->workspace().compared;
+}
+
+bool MainWindowRig::compared() {
+    return comparisonEnded(*w) && listed();
 }
 
 QModelIndex MainWindowRig::index(Side side, int row, Column col) const {
@@ -177,6 +184,8 @@ void MainWindowRig::clickBox(Side side, int row) {
 void MainWindowRig::press(int key, Qt::KeyboardModifiers mods) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
     QTest::keyClick(target, Qt::Key(key), mods);
+    if (w->reading())
+        compared();
 }
 
 } // namespace quillfen::test

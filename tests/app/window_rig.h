@@ -26,6 +26,9 @@ namespace quillfen::test {
 // will. (A reaction put off by a timer is not covered.)
 bool postedEventsDelivered();
 
+// Waits until the comparison under way in `w` (if any) has shown its rows, or its error.
+bool comparisonEnded(TfrmMain& w);
+
 // The formats of en_US, whatever the machine's locale.
 class UsLocale final : public LocaleSource {
 public:
@@ -93,8 +96,11 @@ public:
     bool listed();
     void openBoth(const std::string& left, const std::string& right);
     bool active();
-    // F5, as a user presses it once the window is active.
+    // F5, as a user presses it once the window is active, and its rows shown.
     bool compare();
+    // Waits until the comparison under way (if any) has shown its rows and the lists what
+    // they were asked to read: what a test checks after a command that compares again.
+    bool compared();
 
     FileGrid* grid(Side side) const { return w->grids[side]; }
     QModelIndex index(Side side, int row, Column col) const;
@@ -110,7 +116,8 @@ public:
     // Where a user's click on the check box lands: its indicator, as the style places it.
     QPoint box(Side side, int row) const;
     void clickBox(Side side, int row);
-    // A key for the widget with the focus, or the window when none has it.
+    // A key for the widget with the focus, or the window when none has it; a comparison it
+    // starts (F5, or after a file command) has shown its rows when it returns.
     void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
     FixtureVolumes volumes;

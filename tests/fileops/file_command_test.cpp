@@ -34,9 +34,10 @@ public:
     explicit LoggingView(Log& log) : log_(log) {}
     void showStep(const Workspace& ws) override { log_.push_back("show " + ws.statusText); }
     void busy(bool on) override { log_.push_back(on ? "busy" : "idle"); }
-    bool compare() override {
+    void compare(std::optional<std::string> status) override {
         log_.push_back("compare");
-        return compares;
+        if (compares && status)
+            showStatus(*status);
     }
     void showStatus(const std::string& text) override { log_.push_back("status " + text); }
     void keepForUndo(OperationRecord done, std::optional<RememberedStateUndo>,

@@ -44,10 +44,12 @@ void ScriptedDialogs::showRename(RenameForm& form) {
     }
 }
 
-bool CommandView::compare() {
+void CommandView::compare(std::optional<std::string> status) {
     ++compares;
-    return !comparing || CompareDirectories(ws_, systemDirectoryReader(), prompter_) !=
-                             CompareOutcome::CannotOpen;
+    const bool opened = !comparing || CompareDirectories(ws_, systemDirectoryReader(), prompter_) !=
+                                          CompareOutcome::CannotOpen;
+    if (opened && status)
+        showStatus(*status);
 }
 
 void CommandView::keepForUndo(OperationRecord done, std::optional<RememberedStateUndo> stateUndo,

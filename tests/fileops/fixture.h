@@ -67,7 +67,7 @@ public:
     CommandView(Workspace& ws, Prompter& prompter) : ws_(ws), prompter_(prompter) {}
     void showStep(const Workspace&) override { ++stepsShown; }
     void busy(bool on) override { busySteps += on ? 1 : 0; }
-    bool compare() override;
+    void compare(std::optional<std::string> status) override;
     void showStatus(const std::string& text) override { ws_.statusText = text; }
     void keepForUndo(OperationRecord done, std::optional<RememberedStateUndo> stateUndo,
                      bool tried) override;

@@ -5,6 +5,7 @@
 #include "crc_forgery.h"
 #include "failing_reader.h"
 #include "inspect/content_pass.h"
+#include "platform/clock.h"
 #include "platform/directory_changes.h"
 #include "support/compared_dirs.h"
 
@@ -184,7 +185,7 @@ TEST(ContentPass, TheVerdictOfEachKindOfPairWhicheverWayItIsRead) {
         }
         d.compare();
         WatchedReader reader;
-        const ContentPassProgress p = compareContentsNow(d.ws, reader, way.tuning);
+        const ContentPassProgress p = compareContentsNow(d.ws, reader, way.tuning, systemClock());
         EXPECT_TRUE(p.finished) << way.how;
         EXPECT_EQ(p.pairsDone, std::size(cases) - 1) << way.how;
         EXPECT_EQ(p.unreadable, 0u) << way.how;
@@ -270,7 +271,7 @@ TEST(ContentPass, AFileThatChangesOrCannotBeReadGivesNoVerdict) {
             d.compare();
             WatchedReader reader;
             c.change(reader, d.right + "/file");
-            const ContentPassProgress p = compareContentsNow(d.ws, reader, t);
+            const ContentPassProgress p = compareContentsNow(d.ws, reader, t, systemClock());
             const bool piped = t.pipelineFrom == 1;
             EXPECT_EQ(p.unreadable, 1u) << c.name << (piped ? " (piped)" : "");
             EXPECT_EQ(verdictsOf(d.ws.comparison, "file").stored, ContentVerdict::Unreadable)
@@ -293,7 +294,8 @@ TEST(ContentPass, AReadErrorGivesNoVerdict) {
         d.root.file("right/file", bytes, kThen);
         d.compare();
         test::FailingReader reader(d.right + "/file", 200 * 1024);
-        const ContentPassProgress p = compareContentsNow(d.ws, reader, tuning(2, pipelineFrom));
+        const ContentPassProgress p =
+            compareContentsNow(d.ws, reader, tuning(2, pipelineFrom), systemClock());
         EXPECT_EQ(p.unreadable, 1u);
         EXPECT_GE(reader.failedReads.load(), 1);
         EXPECT_EQ(verdictsOf(d.ws.comparison, "file").stored, ContentVerdict::Unreadable);
@@ -324,7 +326,7 @@ TEST(ContentPass, AFileChangedMomentsAgoIsReadOnceItHasBeenStill) {
             });
         ContentPassTuning t = tuning(2, std::uint64_t(1) << 40);
         t.settleNanoseconds = 1'000'000'000;
-        const ContentPassProgress p = compareContentsNow(d.ws, reader, t);
+        const ContentPassProgress p = compareContentsNow(d.ws, reader, t, systemClock());
         EXPECT_EQ(reader.opens(fresh), 2) << "looked at, then read once still";
         EXPECT_EQ(reader.opens(d.left + "/old"), 1);
         EXPECT_EQ(verdictsOf(d.ws.comparison, "old").stored, ContentVerdict::Same);
@@ -348,7 +350,7 @@ TEST(ContentPass, ACancelEndsItWithThePairsReadSoFar) {
     d.compare();
     WatchedReader reader;
     reader.slowOpens(std::chrono::milliseconds(5));
-    ContentPass pass(reader, contentJobs(d.ws), tuning(2, std::uint64_t(1) << 40));
+    ContentPass pass(reader, contentJobs(d.ws), tuning(2, std::uint64_t(1) << 40), systemClock());
     while (pass.progress().pairsDone == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     pass.cancel();
@@ -411,7 +413,8 @@ TEST(ContentPass, PairsOfTheSameBytesLeaveTheDateFiltersRows) {
         d.ws.ShowSideTotals(Side::Left);
         d.ws.side(Side::Left).currentRow = 0;
         d.ws.side(Side::Right).currentRow = int(cmp.rows.size()) - 1;
-        compareContentsNow(d.ws, systemFileReader(), tuning(2, std::uint64_t(1) << 40));
+        compareContentsNow(d.ws, systemFileReader(), tuning(2, std::uint64_t(1) << 40),
+                           systemClock());
 
         std::vector<std::string> names;
         for (std::size_t row = 0; row < cmp.rows.size(); ++row)
@@ -443,7 +446,8 @@ TEST(ContentPass, CurrentAndTopRowsMoveWithTheirRowsOrToTheNextOneKept) {
     d.ws.filter = DisplayFilter::LeftNewer;
     d.compare();
     ASSERT_EQ(d.ws.comparison.rows.size(), 7u);
-    ContentPass pass(systemFileReader(), contentJobs(d.ws), tuning(1, std::uint64_t(1) << 40));
+    ContentPass pass(systemFileReader(), contentJobs(d.ws), tuning(1, std::uint64_t(1) << 40),
+                     systemClock());
     pass.waitFinished();
     const std::vector<ContentResult> results = pass.takeResults();
     const struct {
@@ -525,7 +529,7 @@ TEST(ContentPass, ARefreshByNamesReadsAgainOnlyThePairsThatChanged) {
     watchBoth();
     (void)takeNames();
     d.compare();
-    compareContentsNow(d.ws, systemFileReader(), tuning(2, std::uint64_t(1) << 40));
+    compareContentsNow(d.ws, systemFileReader(), tuning(2, std::uint64_t(1) << 40), systemClock());
     for (const char* name : {"kept", "rewritten", "grown"})
         ASSERT_EQ(verdictsOf(d.ws.comparison, name).stored, ContentVerdict::Same) << name;
 
@@ -543,7 +547,7 @@ TEST(ContentPass, ARefreshByNamesReadsAgainOnlyThePairsThatChanged) {
     EXPECT_EQ(verdictsOf(d.ws.comparison, "grown").stored, ContentVerdict::Unchecked);
     WatchedReader reader;
     const ContentPassProgress p =
-        compareContentsNow(d.ws, reader, tuning(2, std::uint64_t(1) << 40));
+        compareContentsNow(d.ws, reader, tuning(2, std::uint64_t(1) << 40), systemClock());
     EXPECT_EQ(p.pairsTotal, 1u) << "only the pair of equal sizes that changed";
     EXPECT_EQ(reader.opens(d.left + "/kept"), 0);
     EXPECT_EQ(reader.opens(d.right + "/rewritten"), 1);
@@ -552,7 +556,7 @@ TEST(ContentPass, ARefreshByNamesReadsAgainOnlyThePairsThatChanged) {
         ComparisonPipeline run(ComparisonKind::Refresh, whole);
         run.apply(whole, run.read(systemDirectoryReader()), 0);
     }
-    compareContentsNow(whole, systemFileReader(), tuning(2, std::uint64_t(1) << 40));
+    compareContentsNow(whole, systemFileReader(), tuning(2, std::uint64_t(1) << 40), systemClock());
     for (const char* name : {"kept", "rewritten", "grown"}) {
         const Verdicts byNames = verdictsOf(d.ws.comparison, name);
         const Verdicts read = verdictsOf(whole.comparison, name);

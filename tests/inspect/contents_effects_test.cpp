@@ -6,6 +6,7 @@
 #include "grid/cell_colors.h"
 #include "grid/selections.h"
 #include "inspect/content_pass.h"
+#include "platform/clock.h"
 #include "reports/csv_report.h"
 #include "support/compared_dirs.h"
 
@@ -44,7 +45,7 @@ struct Pairs : ComparedDirs {
         compare();
         // The right side's unread-newer fails at its first byte.
         test::FailingReader reader(right + "/unread-newer", 0);
-        compareContentsNow(ws, reader, wholeReads());
+        compareContentsNow(ws, reader, wholeReads(), systemClock());
     }
 };
 
