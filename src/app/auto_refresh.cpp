@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -179,14 +180,18 @@ void TfrmMain::runRefresh() {
         showRefreshStep(autoRefresh_.refused(check, ws, *services_.reader));
         return;
     }
-    watcher_->discardPending();
+    run.changesSeen(ws, watcher_->takeChanges());
     autoRefresh_.readBegins();
     startRead(std::move(run), {}, true);
 }
 
-void TfrmMain::refreshShown(const ComparisonShown& shown) {
+void TfrmMain::refreshShown(ComparisonShown&& shown) {
     showRefreshed(shown.topRow);
     showRefreshStep(autoRefresh_.shown(shown));
+    // The rows of before are let go once the new ones are on the screen.
+    QTimer::singleShot(
+        0, this,
+        [replaced = std::make_shared<Comparison>(std::move(shown.replaced))] { (void)replaced; });
     emit refreshed();
 }
 

@@ -30,6 +30,14 @@ public:
                                    std::optional<FileIdentity>& read) override {
         return ended(inner_.listIdentified(directory, unlessStopped(wanted), found, read));
     }
+    // A refresh's few names; once stopped it says they cannot tell, and the whole read
+    // that follows ends at once.
+    bool readNamed(const std::string& directory, const FileIdentity& listed,
+                   const std::vector<std::string>& names,
+                   const std::function<void(const DirectoryEntry&)>& found,
+                   FileIdentity& now) override {
+        return !stop_.load() && inner_.readNamed(directory, listed, names, found, now);
+    }
 
 private:
     std::function<bool(std::string_view)>

@@ -41,8 +41,12 @@ bool DirectoryWatcher::awaiting(Side side) const {
     return changes_->awaiting(slotOf(side));
 }
 
-void DirectoryWatcher::discardPending() {
+PerSide<ChangedNames> DirectoryWatcher::takeChanges() {
     (void)changes_->takeChanges();
+    PerSide<ChangedNames> names;
+    for (const Side s : kBothSides)
+        names[s] = changes_->takeNames(slotOf(s));
+    return names;
 }
 
 } // namespace quillfen

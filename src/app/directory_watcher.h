@@ -29,7 +29,10 @@ public:
     bool watching(Side side) const;
     bool awaiting(Side side) const;
     // Reads and drops every change queued so far: a reading that starts now covers them.
-    void discardPending();
+    void discardPending() { (void)takeChanges(); }
+    // Takes every change queued so far, and what they named on each side since the last
+    // time: a reading that starts now covers them.
+    PerSide<ChangedNames> takeChanges();
 
 signals:
     void changed();

@@ -657,7 +657,7 @@ void TfrmMain::showArrivedRows(ComparisonRead&& rows) {
     }
     leaveReading();
     if (done.refresh) {
-        refreshShown(shown);
+        refreshShown(std::move(shown));
         return;
     }
     std::vector<Message> messages = shown.messages();

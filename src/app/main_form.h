@@ -328,7 +328,7 @@ private:
     void runRefresh();
     void showRefreshStep(const RefreshStep& step);
     void showRefreshed(int topRow);
-    void refreshShown(const ComparisonShown& shown);
+    void refreshShown(ComparisonShown&& shown);
     void refreshFailed(const std::string& reason);
     // `kind`: what Undo calls the command, once it has done something.
     void runFileCommand(const std::function<FileStep(Workspace&, FileOpsContext&)>& command,

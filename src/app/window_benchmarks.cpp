@@ -151,6 +151,9 @@ void timeRefresh(TfrmMain& w, const std::string& file, int rounds) {
     if (!w.options().refreshAutomatically) {
         w.menuItem("RefreshAutomatically1")->setChecked(true);
         w.guarded([&] { w.RefreshAutomatically1Click(); });
+        // Turned on after the rows were read, the watch knows nothing of what came before:
+        // F5 once, as a user who compares with it on.
+        w.guarded([&] { w.cmdCompareClick(); });
     }
     settle(200);
     // Paired rounds, one line each: the refresh from the write that changed the file until

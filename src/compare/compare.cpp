@@ -12,32 +12,6 @@
 
 namespace quillfen {
 
-namespace {
-
-struct SideRead {
-    ScanResult scan;
-    std::vector<std::uint32_t> order;
-};
-
-SideRead readSide(DirectoryReader& reader, const std::string& dir, const FileSpecMatcher& matcher,
-                  const CompareRequest& request) {
-    const unsigned threads = defaultSortThreads(request.usableCpus);
-    SideRead r;
-    r.scan = ScanDirectory(reader, dir, matcher, request.timeZone, threads);
-    if (r.scan.error) {
-        r.scan.listing.clear(); // a partial listing would look complete
-        r.scan.excludedFiles = 0;
-    }
-    // Kept in key order, the listing is read front to back by the pairing, the filter,
-    // the totals and the reports, which all follow the rows.
-    r.scan.listing.reorder(sortByMatchKey(r.scan.listing, threads), threads);
-    r.order.resize(r.scan.listing.size());
-    std::iota(r.order.begin(), r.order.end(), 0u);
-    return r;
-}
-
-} // namespace
-
 CompareRequest compareRequest(const Workspace& ws) {
     CompareRequest r;
     r.directories = {ws.side(Side::Left).highlighted, ws.side(Side::Right).highlighted};
@@ -73,21 +47,35 @@ void startReading(Workspace& ws, const CompareRequest& request) {
     ws.statusText = uiText("Compare", kReadingDirectoriesText);
 }
 
-ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& reader) {
-    const FileSpecMatcher matcher(request.fileSpec, request.exclusions);
-    SideRead left, right;
+ScanResult readSideWhole(DirectoryReader& reader, const std::string& directory,
+                         const FileSpecMatcher& matcher, const CompareRequest& request) {
+    const unsigned threads = defaultSortThreads(request.usableCpus);
+    ScanResult scan = ScanDirectory(reader, directory, matcher, request.timeZone, threads);
+    if (scan.error) {
+        scan.listing.clear(); // a partial listing would look complete
+        scan.excludedFiles = 0;
+    }
+    // Kept in key order, the listing is read front to back by the pairing, the filter,
+    // the totals and the reports, which all follow the rows.
+    scan.listing.reorder(sortByMatchKey(scan.listing, threads), threads);
+    return scan;
+}
+
+ComparisonRead readBothSides(const CompareRequest& request,
+                             const std::function<ScanResult(Side)>& readSide, const RowsOf& pair) {
+    ScanResult left, right;
     std::exception_ptr rightFailure;
     {
         // One thread per side: the two directories are often on different disks.
         std::thread other([&] {
             try {
-                right = readSide(reader, request.directories.right(), matcher, request);
+                right = readSide(Side::Right);
             } catch (...) {
                 rightFailure = std::current_exception();
             }
         });
         try {
-            left = readSide(reader, request.directories.left(), matcher, request);
+            left = readSide(Side::Left);
         } catch (...) {
             other.join();
             throw;
@@ -97,19 +85,35 @@ ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& r
     if (rightFailure)
         std::rethrow_exception(rightFailure);
 
+    auto inOrder = [](const SideListing& l) {
+        std::vector<std::uint32_t> order(l.size());
+        std::iota(order.begin(), order.end(), 0u);
+        return order;
+    };
     ComparisonRead read;
     read.request = request;
     Comparison& c = read.comparison;
     c.tolerance = request.tolerance;
-    c.rows = pairSides(left.scan.listing, left.order, right.scan.listing, right.order,
-                       defaultPairThreads(request.usableCpus));
-    c.side(Side::Left) = std::move(left.scan.listing);
-    c.side(Side::Right) = std::move(right.scan.listing);
+    c.side(Side::Left) = std::move(left.listing);
+    c.side(Side::Right) = std::move(right.listing);
+    std::optional<std::vector<ComparisonRow>> rows;
+    if (pair)
+        rows = pair(c.listing);
+    c.rows = rows ? std::move(*rows)
+                  : pairSides(c.side(Side::Left), inOrder(c.side(Side::Left)), c.side(Side::Right),
+                              inOrder(c.side(Side::Right)), defaultPairThreads(request.usableCpus));
     ApplyDisplayFilter(c, request.filter);
-    read.identities = {left.scan.directory, right.scan.directory};
-    read.errors = {left.scan.error, right.scan.error};
-    read.excludedFiles = {left.scan.excludedFiles, right.scan.excludedFiles};
+    read.identities = {left.directory, right.directory};
+    read.errors = {left.error, right.error};
+    read.excludedFiles = {left.excludedFiles, right.excludedFiles};
     return read;
+}
+
+ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& reader) {
+    const FileSpecMatcher matcher(request.fileSpec, request.exclusions);
+    return readBothSides(request, [&](Side s) {
+        return readSideWhole(reader, request.directories[s], matcher, request);
+    });
 }
 
 std::optional<Message> unreadableMessage(const ComparisonRead& read, Side side) {
@@ -142,7 +146,8 @@ void applyComparison(Workspace& ws, ComparisonRead&& read) {
     }
     ws.comparison = std::move(read.comparison);
     for (const Side s : kBothSides) {
-        ws.ShowSideTotals(s);
+        ws.side(s).totals =
+            countSide(ws.comparison, s, defaultPairThreads(read.request.usableCpus));
         addToHistory(ws.side(s).dirHistory, ws.side(s).openDirectory);
         ws.side(s).currentRow = 0;
     }
@@ -155,6 +160,7 @@ void applyComparison(Workspace& ws, ComparisonRead&& read) {
     ws.statusText.clear();
     ws.activeSide = Side::Left;
     ws.compared = true;
+    ws.readAbandoned = false;
 }
 
 void releaseComparison(Workspace& ws) {

@@ -4,6 +4,8 @@
 // caller; CompareDirectories runs it for callers without a window.
 #pragma once
 
+#include "compare/filespec.h"
+#include "compare/scan.h"
 #include "compare/workspace.h"
 #include "platform/directory_reader.h"
 #include "platform/prompter.h"
@@ -11,6 +13,7 @@
 #include "platform/ui_text.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -63,6 +66,19 @@ struct ComparisonRead {
 
 // Reads both sides at once, one thread each. Throws what a side's read throws.
 ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& reader);
+
+// One side read whole, in match-key order, its dates in the request's zone and its sort on
+// the threads its CPUs allow; empty, with the error, when it could not be read fully.
+ScanResult readSideWhole(DirectoryReader& reader, const std::string& directory,
+                         const FileSpecMatcher& matcher, const CompareRequest& request);
+// Both sides, each by `readSide` (a listing in match-key order) on a thread of its own,
+// then paired (by `pair` where it gives rows, else by pairSides) and filtered. Throws what
+// a side's read throws.
+using RowsOf =
+    std::function<std::optional<std::vector<ComparisonRow>>(const PerSide<SideListing>&)>;
+ComparisonRead readBothSides(const CompareRequest& request,
+                             const std::function<ScanResult(Side)>& readSide,
+                             const RowsOf& pair = {});
 
 // "Unable to read directory ..." for a side that could not be read.
 std::optional<Message> unreadableMessage(const ComparisonRead& read, Side side);

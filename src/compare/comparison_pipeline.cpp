@@ -28,7 +28,8 @@ constexpr KindChoices kKinds[] = {
       .view = ViewCarried::ByName,
       .lists = ListsAfter::AsTheUserHasThem,
       .showsReading = false,
-      .status = StatusAfter::Refreshed}},
+      .status = StatusAfter::Refreshed,
+      .readsChangesOnly = true}},
     {ComparisonKind::Swapped,
      {.requestFrom = RequestFrom::ListedSwapped,
       .oldRows = OldRows::KeptUntilApplied,
@@ -113,8 +114,48 @@ void ComparisonPipeline::release(Workspace& ws) const {
         releaseComparison(ws);
 }
 
+void ComparisonPipeline::changesSeen(const Workspace& ws, PerSide<ChangedNames> changes) {
+    kept_.reset();
+    if (!choices_.readsChangesOnly)
+        return;
+    auto kept = std::make_shared<Kept>();
+    kept->listings = keptListings(ws, request_, std::move(changes));
+    if (!kept->listings.left() && !kept->listings.right())
+        return;
+    kept->rows = keptRows(ws, kept->listings);
+    kept_ = std::move(kept);
+}
+
 ComparisonRead ComparisonPipeline::read(DirectoryReader& reader) const {
-    return readDirectories(request_, reader);
+    if (!kept_)
+        return readDirectories(request_, reader);
+    // Copies of the kept listings, which share their entries with them: the read splices
+    // its own.
+    PerSide<std::optional<KeptListing>> kept = kept_->listings;
+    const std::optional<std::vector<ComparisonRow>>& oldRows = kept_->rows;
+    PerSide<SideListing> oldSides; // shared with the kept ones: no copy
+    if (oldRows)
+        for (const Side s : kBothSides)
+            oldSides[s] = kept[s]->listing;
+    PerSide<std::optional<ListingEdits>> edits;
+    const FileSpecMatcher matcher(request_.fileSpec, request_.exclusions);
+    return readBothSides(
+        request_,
+        [&](Side s) {
+            const std::string& directory = request_.directories[s];
+            if (kept[s])
+                return readSideAgain(reader, directory, matcher, request_, std::move(*kept[s]),
+                                     edits[s]);
+            return readSideWhole(reader, directory, matcher, request_);
+        },
+        [&](const PerSide<SideListing>& sides) -> std::optional<std::vector<ComparisonRow>> {
+            if (!oldRows || !edits.left() || !edits.right())
+                return std::nullopt;
+            return repairSides(*oldRows, {{&oldSides.left(), &oldSides.right()}},
+                               {{&sides.left(), &sides.right()}},
+                               {{&*edits.left(), &*edits.right()}},
+                               defaultPairThreads(request_.usableCpus));
+        });
 }
 
 ComparisonShown ComparisonPipeline::apply(Workspace& ws, ComparisonRead&& read,
@@ -135,6 +176,7 @@ ComparisonShown ComparisonPipeline::apply(Workspace& ws, ComparisonRead&& read,
         if (choices_.view == ViewCarried::Mirrored)
             mirrorView(old, kept);
         shown.topRow = restoreView(ws, old, kept);
+        shown.replaced = std::move(old);
     }
     if (user)
         user->restore(ws);
@@ -144,6 +186,7 @@ ComparisonShown ComparisonPipeline::apply(Workspace& ws, ComparisonRead&& read,
 }
 
 void ComparisonPipeline::abandon(Workspace& ws) const {
+    ws.readAbandoned = true;
     if (statusBefore_)
         ws.statusText = *statusBefore_;
 }

@@ -4,12 +4,15 @@
 // between them; the read touches no workspace, so it can run on any thread.
 #pragma once
 
+#include "compare/changed_read.h"
 #include "compare/compare.h"
 #include "compare/workspace.h"
+#include "platform/directory_changes.h"
 #include "platform/directory_reader.h"
 #include "platform/prompter.h"
 #include "platform/ui_text.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +62,8 @@ struct ComparisonChoices {
     ListsAfter lists = ListsAfter::Compared;
     bool showsReading = true; // "Reading directories" (and the hourglass) while it reads
     StatusAfter status = StatusAfter::Cleared;
+    // A side whose changes the watch could name is read again by those names alone.
+    bool readsChangesOnly = false;
 };
 
 ComparisonChoices comparisonChoices(ComparisonKind kind);
@@ -72,6 +77,9 @@ struct ComparisonShown {
     int topRow = 0;
     // Why a side could not be read (its listing is empty); nothing for a side that was.
     PerSide<std::optional<Message>> unreadable;
+    // The rows the new ones replaced, where the view was carried over from them: letting a
+    // million entries go takes a while, which the caller may spend once the new rows show.
+    Comparison replaced;
     std::vector<Message> messages() const; // left side first
 };
 
@@ -92,17 +100,31 @@ public:
     // 3. The shown rows let go, where the choices say so (the window resets its models
     // around this and the read).
     void release(Workspace& ws) const;
-    // 4. Both sides read, paired and filtered. Touches no workspace.
+    // 3a. What the watch saw change since the shown rows were read, taken as the read
+    // begins, where the choices read changes only: a side whose names tell all keeps its
+    // shown listing for the read (a copy: the read needs no workspace). Otherwise the
+    // sides are read whole.
+    void changesSeen(const Workspace& ws, PerSide<ChangedNames> changes);
+    // 4. Both sides read, paired and filtered: whole, or only what changed where
+    // changesSeen kept a listing (shared by the copies of this pipeline, which the read only
+    // reads). Touches no workspace.
     ComparisonRead read(DirectoryReader& reader) const;
     // 5. The new rows in place of the shown ones, the view carried over from the shown
     // rows at `shownTopRow`.
     ComparisonShown apply(Workspace& ws, ComparisonRead&& read, int shownTopRow) const;
-    // The read failed: the status as it was before it began.
+    // The read failed: the status as it was before it began; the next refresh reads whole.
     void abandon(Workspace& ws) const;
 
 private:
     ComparisonChoices choices_;
     CompareRequest request_;
+    // What changesSeen kept, shared by the copies of the pipeline (the window's and the
+    // reading thread's) and only read once kept.
+    struct Kept {
+        PerSide<std::optional<KeptListing>> listings;
+        std::optional<std::vector<ComparisonRow>> rows;
+    };
+    std::shared_ptr<const Kept> kept_;
     std::optional<std::string> statusBefore_;
 };
 

@@ -129,12 +129,75 @@ void mirrorView(Comparison& old, KeptView& kept) {
     kept.activeSide = other(kept.activeSide);
 }
 
-int restoreView(Workspace& ws, const Comparison& old, const KeptView& kept) {
+namespace {
+
+// The first row of `c` whose key is not before `key`'s.
+std::size_t firstRowOfKey(const Comparison& c, std::string_view key) {
+    std::size_t lo = 0, hi = c.rows.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const std::string_view name = rowName(c, mid);
+        if (name.empty() || keyOrder(name, key) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// Where the old rows went, looked up one by one, for a view that holds few marks: what the
+// walk over all rows finds for the rows it looks at.
+class RowLookup {
+public:
+    RowLookup(const Comparison& old, const Comparison& now) : old_(old), now_(now) {}
+
+    // The new rows of the old row's names on each side, if any remains.
+    PerSide<std::optional<std::size_t>> found(std::size_t r) const {
+        PerSide<std::optional<std::size_t>> out;
+        const std::string_view key = rowName(old_, r);
+        if (key.empty())
+            return out;
+        const std::size_t first = firstRowOfKey(now_, key);
+        if (first == now_.rows.size() || !sameKey(rowName(now_, first), key))
+            return out;
+        const RunIndex index(now_, {first, runEnd(now_, first)});
+        for (const Side s : kBothSides)
+            out[s] = index.find(s, old_.nameAt(s, r));
+        return out;
+    }
+    std::optional<std::size_t> remains(std::size_t r) const {
+        const auto f = found(r);
+        return f.left() ? f.left() : f.right();
+    }
+
+private:
+    const Comparison& old_;
+    const Comparison& now_;
+};
+
+// The walk's answer for one follower: the first old row from it on that remains, else the
+// last one before it.
+int followRow(const RowLookup& lookup, int oldRow, std::size_t oldRows) {
+    if (oldRow < 0)
+        return oldRow;
+    const std::size_t from = std::min(std::size_t(oldRow), oldRows - 1);
+    for (std::size_t r = from; r < oldRows; ++r)
+        if (const auto to = lookup.remains(r))
+            return int(*to);
+    for (std::size_t r = from; r-- > 0;)
+        if (const auto to = lookup.remains(r))
+            return int(*to);
+    return 0;
+}
+
+} // namespace
+
+// Both rows in key order: one walk over the two, key by key.
+int restoreViewByWalk(Workspace& ws, const Comparison& old, const KeptView& kept) {
     Comparison& c = ws.comparison;
     std::array<Follower, 3> follow{Follower(kept.currentRow.left(), old.rows.size()),
                                    Follower(kept.currentRow.right(), old.rows.size()),
                                    Follower(kept.topRow, old.rows.size())};
-    // Both rows in key order: one walk over the two, key by key.
     std::size_t i = 0, j = 0;
     while (i < old.rows.size() && j < c.rows.size()) {
         const std::string_view a = rowName(old, i), b = rowName(c, j);
@@ -171,6 +234,44 @@ int restoreView(Workspace& ws, const Comparison& old, const KeptView& kept) {
     ws.side(Side::Right).currentRow = follow[1].row();
     ws.activeSide = kept.activeSide;
     return std::max(0, follow[2].row());
+}
+
+namespace {
+
+// Marks rarely stand on more than a few rows: then each is looked up by itself.
+int restoreFew(Workspace& ws, const Comparison& old, const KeptView& kept,
+               const std::vector<std::size_t>& marked) {
+    Comparison& c = ws.comparison;
+    const RowLookup lookup(old, c);
+    for (const std::size_t r : marked) {
+        const auto found = lookup.found(r);
+        for (const Side s : kBothSides)
+            if (found[s] && old.marked(s, r) && !c.marked(s, *found[s])) {
+                c.setMark(s, *found[s], true);
+                followMark(ws.side(s).totals, c.fileAt(s, *found[s])->size, true);
+            }
+    }
+    ws.side(Side::Left).currentRow = followRow(lookup, kept.currentRow.left(), old.rows.size());
+    ws.side(Side::Right).currentRow = followRow(lookup, kept.currentRow.right(), old.rows.size());
+    ws.activeSide = kept.activeSide;
+    return std::max(0, followRow(lookup, kept.topRow, old.rows.size()));
+}
+
+} // namespace
+
+int restoreView(Workspace& ws, const Comparison& old, const KeptView& kept) {
+    // A large listing with few marks: their rows and the three kept rows are looked up
+    // alone, which is what the walk below finds, without walking a million rows.
+    constexpr std::size_t kFewMarks = 256;
+    if (old.rows.size() > 4 * kFewMarks) {
+        std::vector<std::size_t> marked;
+        for (std::size_t r = 0; r < old.rows.size() && marked.size() <= kFewMarks; ++r)
+            if (old.rows[r].mark.left() || old.rows[r].mark.right())
+                marked.push_back(r);
+        if (marked.size() <= kFewMarks)
+            return restoreFew(ws, old, kept, marked);
+    }
+    return restoreViewByWalk(ws, old, kept);
 }
 
 } // namespace quillfen

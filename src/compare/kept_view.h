@@ -21,6 +21,9 @@ KeptView keepView(const Workspace& ws, int topRow);
 // in the order a comparison makes its rows (by match key), the new one unmarked with its
 // totals counted; the marks put back are added to them.
 int restoreView(Workspace& ws, const Comparison& old, const KeptView& kept);
+// The same by one walk over both rows, whatever the marks; restoreView looks up a few
+// marked rows and the kept rows alone instead, to the same result.
+int restoreViewByWalk(Workspace& ws, const Comparison& old, const KeptView& kept);
 
 // Swap Sides: the old rows and the kept view as seen from the other side (the listings,
 // each row's files and marks, the current rows and the active list change sides), so that

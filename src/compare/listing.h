@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -55,6 +56,14 @@ public:
     void reserve(std::size_t n) {
         if (n > capacity_)
             resize(n);
+    }
+    // n more values, left for the caller to write.
+    T* extend(std::size_t n) {
+        if (size_ + n > capacity_)
+            grow(size_ + n);
+        T* at = data_ + size_;
+        size_ += n;
+        return at;
     }
     // n values whose bytes the caller writes before it reads them.
     void resizeForOverwrite(std::size_t n) {
@@ -120,6 +129,9 @@ struct FileFacts {
     bool link = false; // a symbolic link, whose target's facts these are
 };
 
+// Copies share their entries and names until one of them changes: a refresh keeps the shown
+// listing for its read, and a side without changes goes over to the new rows, without
+// copying a million entries.
 class SideListing {
 public:
     void add(const FileFacts& facts);
@@ -127,24 +139,42 @@ public:
     void reserve(std::size_t files, std::size_t nameBytes);
     // Entry i becomes the entry that was at order[i], its name moved along, so that a walk
     // in that order reads memory front to back; on up to `threads` threads for a large
-    // listing. `order` must be a permutation.
+    // listing. `order` must be a permutation. Copies sharing the old entries keep them.
     void reorder(const std::vector<std::uint32_t>& order, unsigned threads = 1);
     // Each entry's DOS date-time from its modification time in `zone`; on up to `threads`
     // threads for a large listing.
     void fillDosTimes(const TimeZone& zone, unsigned threads = 1);
+    // A few entries changed in place of reading all again: those at `removed` (ascending)
+    // left out, and each of `added` put in before the entry at its index (ascending, the
+    // same index in the order given; size() for the end). The names stay shared with the
+    // listing it was copied from, the added ones kept apart, until those and the names left
+    // unused outweigh the rest. The entries are copied on up to `threads` threads.
+    void splice(const std::vector<std::size_t>& removed,
+                const std::vector<std::pair<std::size_t, FileFacts>>& added, unsigned threads = 1);
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    const FileEntry& entry(std::size_t i) const { return entries_[i]; }
+    std::size_t size() const { return entries_ ? entries_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const FileEntry& entry(std::size_t i) const { return (*entries_)[i]; }
     std::string_view name(std::size_t i) const {
-        const FileEntry& e = entries_[i];
-        return {names_.data() + e.nameOffset, e.nameLength};
+        const FileEntry& e = (*entries_)[i];
+        const char* arena = (e.nameLength & kSplicedName) != 0 ? spliced_.data() : names_->data();
+        return {arena + e.nameOffset, std::size_t(e.nameLength & ~kSplicedName)};
     }
-    std::size_t nameBytes() const { return names_.size(); }
 
 private:
-    detail::PlainArray<FileEntry> entries_;
-    detail::PlainArray<char> names_;
+    using Entries = detail::PlainArray<FileEntry>;
+    using Names = detail::PlainArray<char>;
+    // In nameLength: the name is in spliced_. Linux names are at most 255 bytes.
+    static constexpr std::uint16_t kSplicedName = 0x8000;
+
+    Entries& ownEntries(); // not shared with another copy any more
+    Names& ownNames();
+    FileEntry entryWithName(const FileFacts& facts, Names& arena, std::uint16_t flag);
+
+    std::shared_ptr<Entries> entries_;
+    std::shared_ptr<Names> names_;
+    Names spliced_;                   // names of the entries spliced in
+    std::size_t unusedNameBytes_ = 0; // of entries spliced out
 };
 
 } // namespace quillfen

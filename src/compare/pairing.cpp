@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace quillfen {
@@ -376,6 +377,172 @@ std::vector<ComparisonRow> pairSides(const SideListing& left,
     }
     if (rows.empty())
         rows.emplace_back();
+    return rows;
+}
+
+namespace {
+
+// The new place of an old entry that stays: its old place moved by the entries added
+// before it and those removed before it. Asked in nearly rising order: a key's entries
+// lie between two edits.
+class Renumbering {
+public:
+    explicit Renumbering(const ListingEdits& e) {
+        for (const std::size_t at : e.addedAt)
+            steps_.push_back({at, +1});
+        for (const std::size_t at : e.removed)
+            steps_.push_back({at + 1, -1});
+        std::sort(steps_.begin(), steps_.end());
+    }
+    std::int32_t operator()(std::int32_t old) {
+        if (old == kBlank)
+            return kBlank;
+        const auto at = std::size_t(old);
+        while (next_ < steps_.size() && steps_[next_].first <= at)
+            shift_ += steps_[next_++].second;
+        while (next_ > 0 && steps_[next_ - 1].first > at)
+            shift_ -= steps_[--next_].second;
+        return std::int32_t(std::int64_t(old) + shift_);
+    }
+
+private:
+    std::vector<std::pair<std::size_t, std::int64_t>> steps_;
+    std::size_t next_ = 0;
+    std::int64_t shift_ = 0;
+};
+
+std::string_view rowKeyName(const std::vector<ComparisonRow>& rows, std::size_t r,
+                            const PerSide<const SideListing*>& sides) {
+    const ComparisonRow& row = rows[r];
+    if (row.entry.left() != kBlank)
+        return sides.left()->name(std::size_t(row.entry.left()));
+    if (row.entry.right() != kBlank)
+        return sides.right()->name(std::size_t(row.entry.right()));
+    return {};
+}
+
+// The first place in a listing in key order whose key is not before `key`; with `after`,
+// the first whose key is after it.
+std::size_t listingBound(const SideListing& l, std::string_view key, bool after) {
+    std::size_t lo = 0, hi = l.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const int c = compareKeys(l.name(mid), key);
+        if (c < 0 || (after && c == 0))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+} // namespace
+
+std::vector<ComparisonRow> repairSides(const std::vector<ComparisonRow>& oldRows,
+                                       const PerSide<const SideListing*>& oldSides,
+                                       const PerSide<const SideListing*>& newSides,
+                                       const PerSide<const ListingEdits*>& edits,
+                                       unsigned threads) {
+    // The keys the edits touch, in key order, each once.
+    std::vector<std::string> keys;
+    for (const Side s : kBothSides) {
+        for (const std::size_t r : edits[s]->removed)
+            keys.emplace_back(oldSides[s]->name(r));
+        // An added entry is found in the new listing at its old place plus the entries
+        // added before it less those removed before it.
+        for (std::size_t k = 0; k < edits[s]->addedAt.size(); ++k) {
+            const std::size_t at = edits[s]->addedAt[k];
+            const std::size_t removedBefore = std::size_t(
+                std::lower_bound(edits[s]->removed.begin(), edits[s]->removed.end(), at) -
+                edits[s]->removed.begin());
+            keys.emplace_back(newSides[s]->name(at + k - removedBefore));
+        }
+    }
+    std::sort(keys.begin(), keys.end(),
+              [](const std::string& a, const std::string& b) { return compareKeys(a, b) < 0; });
+    keys.erase(
+        std::unique(keys.begin(), keys.end(),
+                    [](const std::string& a, const std::string& b) { return sameKey(a, b); }),
+        keys.end());
+
+    // First the plan: the runs of old rows kept, between the rows of the keys paired
+    // again; then every row written in its place, in pieces on the threads.
+    struct Part {
+        bool kept;            // old rows, else rows paired again
+        std::size_t from, to; // in oldRows, else in `fresh`
+        std::size_t at;       // where the first goes in the new rows
+    };
+    std::vector<Part> plan;
+    std::vector<ComparisonRow> fresh;
+    std::size_t total = 0;
+    std::size_t r = 0;
+    const bool blank = oldRows.size() == 1 && oldRows[0].entry.left() == kBlank &&
+                       oldRows[0].entry.right() == kBlank;
+    const std::size_t oldCount = blank ? 0 : oldRows.size();
+    auto keepUpTo = [&](std::size_t to) {
+        if (to <= r)
+            return;
+        plan.push_back({true, r, to, total});
+        total += to - r;
+        r = to;
+    };
+    for (const std::string& key : keys) {
+        // The old rows of this key, and the new names of it on each side.
+        std::size_t lo = r, hi = oldCount;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (compareKeys(rowKeyName(oldRows, mid, oldSides), key) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        keepUpTo(lo);
+        while (r < oldCount && sameKey(rowKeyName(oldRows, r, oldSides), key))
+            ++r;
+        PerSide<std::vector<std::uint32_t>> names;
+        for (const Side s : kBothSides)
+            for (std::size_t i = listingBound(*newSides[s], key, false),
+                             end = listingBound(*newSides[s], key, true);
+                 i < end; ++i)
+                names[s].push_back(std::uint32_t(i));
+        const std::size_t before = fresh.size();
+        if (!names.left().empty() || !names.right().empty())
+            pairGroup(*newSides.left(), names.left(), {0, names.left().size()}, *newSides.right(),
+                      names.right(), {0, names.right().size()}, fresh);
+        if (fresh.size() > before) {
+            plan.push_back({false, before, fresh.size(), total});
+            total += fresh.size() - before;
+        }
+    }
+    keepUpTo(oldCount);
+
+    std::vector<ComparisonRow> rows(std::max<std::size_t>(total, 1));
+    if (total == 0)
+        return rows;
+    const std::size_t pieces = piecesFor(total, threads, kRowsPerPairPiece);
+    onThreads(pieces, [&](std::size_t p) {
+        const std::size_t begin = total * p / pieces, end = total * (p + 1) / pieces;
+        PerSide<Renumbering> renumber{{Renumbering(*edits.left()), Renumbering(*edits.right())}};
+        auto part = std::upper_bound(plan.begin(), plan.end(), begin,
+                                     [](std::size_t at, const Part& x) { return at < x.at; }) -
+                    1;
+        for (; part != plan.end() && part->at < end; ++part) {
+            const std::size_t lo = std::max(begin, part->at);
+            const std::size_t hi = std::min(end, part->at + (part->to - part->from));
+            for (std::size_t o = lo; o < hi; ++o) {
+                const std::size_t i = part->from + (o - part->at);
+                if (!part->kept) {
+                    rows[o] = fresh[i];
+                    continue;
+                }
+                ComparisonRow row;
+                for (const Side s : kBothSides)
+                    row.entry[s] = renumber[s](oldRows[i].entry[s]);
+                row.contents = oldRows[i].contents; // the same two files as when it was read
+                rows[o] = row;
+            }
+        }
+    });
     return rows;
 }
 

@@ -29,4 +29,22 @@ std::vector<ComparisonRow> pairSides(const SideListing& left,
                                      const std::vector<std::uint32_t>& rightOrder,
                                      unsigned threads = 1);
 
+// Where one side's listing changed by a splice: the old entries left out (ascending) and
+// the old places before which new entries went in (ascending), as SideListing::splice
+// takes them.
+struct ListingEdits {
+    std::vector<std::size_t> removed;
+    std::vector<std::size_t> addedAt;
+};
+
+// The rows pairSides would make for the new sides, from the rows it made for the old ones
+// (unfiltered, in its order): the rows of every key that an edit touches are paired again,
+// without a content verdict, the others keep their pairs and verdicts with their entries
+// renumbered. The new rows are unmarked. Many rows are written on up to `threads` threads.
+std::vector<ComparisonRow> repairSides(const std::vector<ComparisonRow>& oldRows,
+                                       const PerSide<const SideListing*>& oldSides,
+                                       const PerSide<const SideListing*>& newSides,
+                                       const PerSide<const ListingEdits*>& edits,
+                                       unsigned threads = 1);
+
 } // namespace quillfen

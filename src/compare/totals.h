@@ -15,7 +15,8 @@ struct SideTotals {
     std::uint64_t selBytes = 0;
 };
 
-SideTotals countSide(const Comparison& c, Side side);
+// A large comparison is counted in pieces on up to `threads` threads.
+SideTotals countSide(const Comparison& c, Side side, unsigned threads = 1);
 
 // One file of `size` bytes was marked (or unmarked): the selected part of the totals
 // follows it without a recount, so that a mark costs the same at any number of rows.

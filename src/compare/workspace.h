@@ -46,6 +46,9 @@ struct Workspace {
     std::string statusText;
     DisplayFormats formats;
     bool compared = false; // a comparison has run at least once
+    // A read began and was given up: the rows shown are not what the changes seen since it
+    // began are changes to, and the next refresh reads whole.
+    bool readAbandoned = false;
 
     Side otherSide() const { return other(activeSide); }
 

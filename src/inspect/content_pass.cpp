@@ -77,6 +77,10 @@ ContentJobs contentJobs(const Workspace& ws) {
         const FileEntry* r = c.fileAt(Side::Right, row);
         if (l == nullptr || r == nullptr || l->size != r->size || !sameMatchKey(c, row))
             continue;
+        // A verdict a refresh by names carried over stands: neither file changed since.
+        const ContentVerdict known = c.rows[row].contents;
+        if (known == ContentVerdict::Same || known == ContentVerdict::Different)
+            continue;
         ContentJob job;
         job.size = l->size;
         for (const Side s : kBothSides) {

@@ -45,7 +45,8 @@ struct ContentJobs {
 };
 
 // Every row of the shown comparison with a file of one name on both sides and equal
-// sizes, in row order.
+// sizes, in row order, but those whose bytes were already found the same or different
+// (rows a refresh by names kept, their files unchanged).
 ContentJobs contentJobs(const Workspace& ws);
 
 struct ContentResult {

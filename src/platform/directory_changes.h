@@ -1,14 +1,24 @@
 // Telling when the compared directories change: an entry made, written, changed, moved or
-// removed, the directory itself gone or back, or more changes than the system could queue.
-// It tells no more than that: a refresh reads both directories whole.
+// removed, the directory itself gone or back, or more changes than the system could queue;
+// and which names changed, where that can be told, so that a refresh reads only those.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace quillfen {
+
+// What changed in one watched directory since its names were last taken.
+struct ChangedNames {
+    std::vector<std::string> names; // entries named by the changes, as bytes; may repeat
+    // The names do not tell all: the queue overflowed, the directory itself changed or
+    // was watched anew, or its volume does not report every change (FUSE, network file
+    // systems). The directory must then be read whole.
+    bool everything = false;
+};
 
 class DirectoryChanges {
 public:
@@ -29,6 +39,12 @@ public:
     virtual bool awaiting(std::size_t slot) const = 0;
     // Takes every change queued so far; true when any may concern a watched directory.
     virtual bool takeChanges() = 0;
+    // What the changes taken so far named in `slot`, given once: the next call tells only
+    // of later ones. A source that cannot name them says everything.
+    virtual ChangedNames takeNames(std::size_t slot) {
+        (void)slot;
+        return {{}, true};
+    }
 };
 
 std::unique_ptr<DirectoryChanges> makeDirectoryChanges();

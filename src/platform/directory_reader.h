@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace quillfen {
 
@@ -66,6 +67,20 @@ public:
         if (!identify(directory, id))
             read = id;
         return list(directory, wanted, found);
+    }
+
+    // Looks at these entries of `directory` again, provided it is still the directory
+    // `listed` (one made anew in its place is another listing's): `found` gets each name
+    // that names an entry now, with the facts list() would give; a name gone gets nothing.
+    // False when that cannot be told (another directory, an entry that cannot be looked at,
+    // a reader that cannot read single names): the directory must be read whole. `now` is
+    // the directory's identity as it was read.
+    virtual bool readNamed(const std::string& directory, const FileIdentity& listed,
+                           const std::vector<std::string>& names,
+                           const std::function<void(const DirectoryEntry&)>& found,
+                           FileIdentity& now) {
+        (void)directory, (void)listed, (void)names, (void)found, (void)now;
+        return false;
     }
 };
 

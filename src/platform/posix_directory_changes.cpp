@@ -1,14 +1,19 @@
 #include "platform/directory_changes.h"
 
 #include "platform/posix_descriptor.h"
+#include "platform/posix_volume_traits.h"
 
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <linux/magic.h>
 #include <string_view>
 #include <sys/epoll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quillfen {
 
@@ -21,6 +26,10 @@ constexpr std::uint32_t kMask = IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRI
 // An ancestor of a directory that is gone: only the name on the way back to it matters.
 constexpr std::uint32_t kAwaitMask =
     IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// Events that concern the watched directory itself, not one of its entries.
+constexpr std::uint32_t kSelfMask = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
+// Past this many names a whole read costs no more than reading each again.
+constexpr std::size_t kMostNames = 100000;
 
 std::error_code lastError() {
     return {errno, std::system_category()};
@@ -82,8 +91,12 @@ public:
         // The same inode keeps its descriptor (the mask is replaced); any other is let go.
         if (wd_ >= 0 && wd_ != wd)
             ::inotify_rm_watch(fd_.get(), wd_);
+        // Another directory (or none): nothing seen so far tells what changed in it.
+        if (wd != wd_ || !awaited.empty())
+            lostTrack();
         wd_ = wd;
         awaited_ = std::move(awaited);
+        trusted_ = wd_ >= 0 && awaited_.empty() && eventsReliable(directory);
         return err;
     }
 
@@ -105,7 +118,10 @@ public:
             for (ssize_t at = 0; at < n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
                 at += ssize_t(sizeof(inotify_event) + e->len);
-                seen = seen || concerns(*e);
+                if (concerns(*e)) {
+                    seen = true;
+                    note(*e);
+                }
                 // A directory that is gone ends its watch (IN_IGNORED follows); the refresh
                 // finds it gone and watches again.
                 if ((e->mask & IN_IGNORED) && e->wd == wd_)
@@ -115,7 +131,52 @@ public:
         return seen;
     }
 
+    ChangedNames takeNames() {
+        ChangedNames out{std::exchange(names_, {}), everything_ || !trusted_};
+        everything_ = false;
+        return out;
+    }
+
 private:
+    // What one event says changed. Its name is the entry's: inotify gives the bytes the
+    // directory holds, whatever they are.
+    void note(const inotify_event& e) {
+        // The directory's own attributes (e.len == 0) may decide whether it can be read.
+        if ((e.mask & (IN_Q_OVERFLOW | kSelfMask)) != 0 || !awaited_.empty() || e.len == 0) {
+            lostTrack();
+            return;
+        }
+        if (everything_)
+            return;
+        if (names_.size() >= kMostNames) {
+            lostTrack();
+            return;
+        }
+        names_.emplace_back(e.name);
+    }
+    void lostTrack() {
+        everything_ = true;
+        names_.clear();
+        names_.shrink_to_fit();
+    }
+    // Whether the volume of the directory reports every change to it: by the mount's type
+    // where the mount table names it, and by the file system's own magic number, which
+    // holds where the device number is not the mount's (a btrfs subvolume).
+    static bool eventsReliable(const std::string& directory) {
+        struct stat st;
+        struct statfs fs;
+        if (::stat(directory.c_str(), &st) != 0 || ::statfs(directory.c_str(), &fs) != 0)
+            return false;
+        static constexpr unsigned long kServedElsewhere[] = {
+            FUSE_SUPER_MAGIC, NFS_SUPER_MAGIC,  SMB_SUPER_MAGIC,  CIFS_SUPER_MAGIC,
+            SMB2_SUPER_MAGIC, V9FS_MAGIC,       CEPH_SUPER_MAGIC, AFS_SUPER_MAGIC,
+            CODA_SUPER_MAGIC, OCFS2_SUPER_MAGIC};
+        for (const unsigned long magic : kServedElsewhere)
+            if (static_cast<unsigned long>(fs.f_type) == magic)
+                return false;
+        return posix::volumeTraits(st.st_dev).reliableEvents;
+    }
+
     bool concerns(const inotify_event& e) const {
         // An overflow names no watch: the directory may have changed.
         if (e.mask & IN_Q_OVERFLOW)
@@ -130,7 +191,12 @@ private:
     posix::Fd fd_;
     int initError_;
     int wd_ = -1;
-    std::string awaited_; // the name in the watched ancestor on the way to the directory
+    std::string awaited_;            // the name in the watched ancestor on the way to the directory
+    std::vector<std::string> names_; // named by the changes since the names were taken
+    // Changes may have been missed since then; a slot starts so: what came before its
+    // watch is unknown.
+    bool everything_ = true;
+    bool trusted_ = false; // its volume reports every change
 };
 
 class InotifyChanges final : public DirectoryChanges {
@@ -167,6 +233,8 @@ public:
             seen = s.takeChanges() || seen;
         return seen;
     }
+
+    ChangedNames takeNames(std::size_t slot) override { return slots_[slot].takeNames(); }
 
 private:
     std::array<Slot, kSlots> slots_;

@@ -361,6 +361,35 @@ public:
         return statFailure ? statFailure : result;
     }
 
+    bool readNamed(const std::string& directory, const FileIdentity& listed,
+                   const std::vector<std::string>& names,
+                   const std::function<void(const DirectoryEntry&)>& found,
+                   FileIdentity& now) override {
+        posix::forgetVolumeTraits(); // as a whole read would
+        // Opened for reading, as a whole read opens it: a directory that can no longer be
+        // read is left to the whole read to report.
+        const posix::DirectoryStream dir(directory);
+        if (dir.error() || !posix::directoryIdentity(dir.fd(), now) ||
+            !posix::matchesDirectory(dir.fd(), listed))
+            return false;
+        for (const std::string& name : names) {
+            // Never an entry of the directory; the engine's temporary files are never listed.
+            if (name.empty() || name == "." || name == ".." ||
+                name.find('/') != std::string::npos || name.find('\0') != std::string::npos ||
+                posix::isTemporaryFileName(name))
+                continue;
+            DirectoryEntry e;
+            const int failure = statEntry(dir.fd(), name.c_str(), DT_UNKNOWN, e);
+            if (failure == ENOENT)
+                continue;
+            if (failure != 0)
+                return false;
+            e.name = name;
+            found(e);
+        }
+        return true;
+    }
+
     std::error_code identify(const std::string& directory, FileIdentity& out) override {
         // A path descriptor needs no read permission, as stat() did not (but tells no
         // generation).

@@ -18,9 +18,22 @@ namespace quillfen::posix {
 
 namespace {
 
+// File systems served from elsewhere: a change made there raises no event here.
+bool remoteType(const std::string& type) {
+    static const char* const kRemote[] = {"nfs",    "nfs4",   "cifs",  "smb3",  "smbfs",
+                                          "9p",     "ceph",   "afs",   "davfs", "glusterfs",
+                                          "lustre", "gpfs",   "ocfs2", "gfs2",  "virtiofs",
+                                          "vboxsf", "prl_fs", "ncpfs", "coda",  "orangefs"};
+    for (const char* r : kRemote)
+        if (type == r)
+            return true;
+    return false;
+}
+
 VolumeTraits traitsOfType(const std::string& type) {
     VolumeTraits t;
     const bool fuse = type == "fuse" || type == "fuseblk" || type.rfind("fuse.", 0) == 0;
+    t.reliableEvents = !fuse && !remoteType(type);
     if (fuse) {
         t.fuse = true;
         t.stableInodes = false;

@@ -26,6 +26,9 @@ struct VolumeTraits {
     bool lastingChangeTimes = true;
     // fusefat gives a renamed file the current time.
     bool renameKeepsTimes = true;
+    // A watch on its directories tells of every change: not so on FUSE or network file
+    // systems, where what another machine (or the server itself) changes raises no event.
+    bool reliableEvents = true;
 };
 
 // The traits of the volume with this device number, read from the mount table once an

@@ -169,4 +169,11 @@ std::error_code PrefetchingReader::identify(const std::string& directory, FileId
     return inner_.identify(directory, out);
 }
 
+bool PrefetchingReader::readNamed(const std::string& directory, const FileIdentity& listed,
+                                  const std::vector<std::string>& names,
+                                  const std::function<void(const DirectoryEntry&)>& found,
+                                  FileIdentity& now) {
+    return inner_.readNamed(directory, listed, names, found, now); // always afresh
+}
+
 } // namespace quillfen

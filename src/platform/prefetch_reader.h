@@ -26,6 +26,10 @@ public:
                                    const std::function<bool(std::string_view)>& wanted,
                                    const std::function<void(const DirectoryEntry&)>& found,
                                    std::optional<FileIdentity>& read) override;
+    bool readNamed(const std::string& directory, const FileIdentity& listed,
+                   const std::vector<std::string>& names,
+                   const std::function<void(const DirectoryEntry&)>& found,
+                   FileIdentity& now) override;
 
 private:
     struct Pending;

@@ -3,6 +3,7 @@
 // current rows and the top row kept; nothing refreshed under a command or a dialog.
 #include "app/exclusions_form.h"
 #include "app/main_form.h"
+#include "support/counting_reader.h"
 #include "support/temp_dir.h"
 #include "window_rig.h"
 
@@ -106,6 +107,7 @@ private slots:
     void offByDefaultWatchesNothing();
     void choiceIsStoredAndReadAtStart();
     void madeWrittenAndRemovedFilesShow();
+    void aRefreshReadsOnlyWhatChanged();
     void marksCurrentRowsAndTopRowAreKept();
     void tenThousandFilesAtOnceGiveOneRefresh();
     void heldBackWhileACommandsDialogRuns();
@@ -197,6 +199,53 @@ void AutoRefreshTest::madeWrittenAndRemovedFilesShow() {
     QVERIFY(rig.rowOf(Side::Right, "keep.txt") >= 0);
     QCOMPARE(rig.status(), QString("Refreshed"));
     QVERIFY(rig.prompter.messages.empty());
+}
+
+// A refresh after changes on both sides looks at the changed names alone, F5 reads both
+// directories whole; the rows and totals the refresh shows are those F5 shows then.
+void AutoRefreshTest::aRefreshReadsOnlyWhatChanged() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    for (int i = 0; i < 50; ++i) {
+        fixture.file("left/f" + std::to_string(i) + ".txt", "x");
+        fixture.file("right/f" + std::to_string(i) + ".txt", "yy");
+    }
+    quillfen::test::CountingReader reader;
+    quillfen::test::RigSeams seams;
+    seams.services.reader = &reader;
+    Rig rig(fixture, std::move(seams));
+    rig.turnOn();
+    // Turned on after the rows were read: the watch knows nothing of what changed before.
+    rig.w->cmdCompareClick();
+    QVERIFY(rig.compared());
+    const std::string left = fixture / "left", right = fixture / "right";
+    QCOMPARE(reader.wholeReads(left), 2);
+    reader.reset();
+    auto sizeOf = [&](const QString& name) {
+        return rig.index(Side::Left, int(rig.names(Side::Left).indexOf(name)), colSize).data();
+    };
+
+    append(fixture / "left/f7.txt", "more");
+    fs::remove(fixture / "left/f9.txt");
+    fixture.file("right/new.txt", "n");
+    QTRY_VERIFY_WITH_TIMEOUT(rig.names(Side::Right).contains("new.txt") &&
+                                 !rig.names(Side::Left).contains("f9.txt") &&
+                                 sizeOf("f7.txt").toString() == "5",
+                             kLong);
+    QCOMPARE(reader.wholeReads(left), 0);
+    QCOMPARE(reader.wholeReads(right), 0);
+    QVERIFY(reader.namedReads(left) >= 1 && reader.namedReads(right) >= 1);
+    const QStringList refreshed[] = {rig.names(Side::Left), rig.names(Side::Right),
+                                     QStringList{rig.w->pnlStat1->text(), rig.w->pnlStat2->text()}};
+
+    rig.w->cmdCompareClick();
+    QVERIFY(rig.compared());
+    QCOMPARE(reader.wholeReads(left), 1);
+    QCOMPARE(reader.wholeReads(right), 1);
+    const QStringList compared[] = {rig.names(Side::Left), rig.names(Side::Right),
+                                    QStringList{rig.w->pnlStat1->text(), rig.w->pnlStat2->text()}};
+    for (std::size_t i = 0; i < std::size(compared); ++i)
+        QCOMPARE(refreshed[i], compared[i]);
 }
 
 void AutoRefreshTest::marksCurrentRowsAndTopRowAreKept() {

@@ -125,6 +125,32 @@ TEST(SideTotals, CountFilesAndMarkedFilesWithTheirBytes) {
     EXPECT_EQ(t.selBytes, 11u);
 }
 
+// Counted in pieces on threads, a large side gives the totals of one count: blank rows,
+// marks and sizes at the pieces' edges included.
+TEST(SideTotals, ThreadsCountAsOneThreadDoes) {
+    Comparison c;
+    constexpr std::size_t kRows = 400009;
+    for (std::size_t i = 0; i < kRows; ++i)
+        c.side(Side::Left).add({"f" + std::to_string(i), i * 3 + 1, 0, i, 0100644, kNoDosDate});
+    c.rows.resize(kRows + kRows / 5);
+    std::size_t next = 0;
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+        if (r % 6 == 5 || next == kRows)
+            continue; // blank on the left
+        c.rows[r].entry.left() = std::int32_t(next++);
+        c.rows[r].mark.left() = r % 7 == 0;
+    }
+    const SideTotals one = countSide(c, Side::Left, 1);
+    EXPECT_GT(one.selCount, 0u);
+    for (const unsigned threads : {2u, 3u, 8u}) {
+        const SideTotals many = countSide(c, Side::Left, threads);
+        EXPECT_EQ(many.fileCount, one.fileCount) << threads;
+        EXPECT_EQ(many.totalBytes, one.totalBytes) << threads;
+        EXPECT_EQ(many.selCount, one.selCount) << threads;
+        EXPECT_EQ(many.selBytes, one.selBytes) << threads;
+    }
+}
+
 TEST(SideTotals, PanelText) {
     SideTotals t{12, 1234567, 2, 4096};
     EXPECT_EQ(totalsPanelText(t, ","),

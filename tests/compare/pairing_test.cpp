@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <new>
+#include <set>
 
 namespace quillfen {
 namespace {
@@ -140,6 +141,141 @@ TEST(Pairing, ASortInPiecesIsTheSerialSort) {
         EXPECT_EQ(sortByMatchKey(l, threads), serial) << threads << " threads";
 }
 
+// Pairing in pieces: the pieces meet where a key begins on both sides, also where one side
+// holds several names of that key or none, and give the rows the whole gives.
+TEST(Pairing, PairingInPiecesIsTheSerialPairing) {
+    const std::vector<std::string> names = manyNames();
+    std::vector<std::string> right;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (i % 3 != 0)
+            right.push_back(i % 5 == 0 ? "IMG_" + names[i] : names[i]);
+    const SideListing l = listingOf(names), r = listingOf(right);
+    const std::vector<std::uint32_t> lo = sortByMatchKey(l), ro = sortByMatchKey(r);
+    auto entries = [](const std::vector<ComparisonRow>& rows) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> out;
+        for (const ComparisonRow& row : rows)
+            out.emplace_back(row.entry.left(), row.entry.right());
+        return out;
+    };
+    const auto serial = entries(pairSides(l, lo, r, ro, 1));
+    for (const unsigned threads : {2u, 3u, 8u}) {
+        EXPECT_EQ(entries(pairSides(l, lo, r, ro, threads)), serial) << threads << " threads";
+        EXPECT_EQ(entries(pairSides(r, ro, l, lo, threads)).size(), serial.size());
+    }
+    const SideListing none;
+    EXPECT_EQ(entries(pairSides(none, {}, r, ro, 8)), entries(pairSides(none, {}, r, ro, 1)));
+
+    // Every key held by four names on the left: a piece cut at an arbitrary place would
+    // split a group.
+    std::vector<std::string> grouped, some;
+    for (int i = 0; i < 40000; ++i)
+        for (const char* shape : {"x%a", "X%a", "x%A", "X%A"}) {
+            std::string n = shape;
+            n.replace(1, 1, std::to_string(i));
+            grouped.push_back(n);
+            if (i % 2 == 0 && shape[2] == 'A')
+                some.push_back(n);
+        }
+    const SideListing g = listingOf(grouped), s2 = listingOf(some);
+    const std::vector<std::uint32_t> go = sortByMatchKey(g), so = sortByMatchKey(s2);
+    const auto whole = entries(pairSides(g, go, s2, so, 1));
+    for (const unsigned threads : {2u, 3u, 5u, 8u})
+        EXPECT_EQ(entries(pairSides(g, go, s2, so, threads)), whole) << threads << " threads";
+}
+
+// Pairing again only the keys an edit touched gives the rows of pairing all again: names
+// removed and added, alone or in groups of one key, a group emptied, a key new to both
+// sides, at the ends and in the middle.
+TEST(Pairing, PairingTheChangedKeysAgainIsPairingAll) {
+    auto sorted = [](std::vector<std::string> names) {
+        SideListing l = listingOf(names);
+        l.reorder(sortByMatchKey(l));
+        return l;
+    };
+    auto iota = [](std::size_t n) {
+        std::vector<std::uint32_t> v(n);
+        for (std::size_t i = 0; i < n; ++i)
+            v[i] = std::uint32_t(i);
+        return v;
+    };
+    auto entries = [](const std::vector<ComparisonRow>& rows) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> out;
+        for (const ComparisonRow& row : rows)
+            out.emplace_back(row.entry.left(), row.entry.right());
+        return out;
+    };
+    // Where a name stands in a listing in its order.
+    auto placeOf = [](const SideListing& l, std::string_view name) {
+        std::size_t lo = 0, hi = l.size();
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            const int k = compareMatchKeys(l.name(mid), name);
+            if (k < 0 || (k == 0 && l.name(mid) < name))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    std::vector<std::string> left, right;
+    for (int i = 0; i < 400; ++i) {
+        const std::string n = std::to_string(i);
+        left.push_back("a" + n);
+        if (i % 3 != 0)
+            right.push_back("a" + n);
+        if (i % 10 == 0) {
+            left.push_back("A" + n);
+            right.push_back("A" + n);
+        }
+    }
+    const struct {
+        const char* what;
+        std::vector<std::string> removeLeft, addLeft, removeRight, addRight;
+    } cases[] = {
+        {"one name changed", {"a5"}, {"a5"}, {}, {}},
+        {"one name gone, one new", {"a7"}, {"b7"}, {}, {}},
+        {"names of one key", {"A10"}, {"a10", "A10x"}, {"A20"}, {"a20"}},
+        {"a group emptied", {"a30", "A30"}, {}, {"A30"}, {}},
+        {"at both ends", {"a0", "a99"}, {"0", "zzz"}, {"a1"}, {"~", "0"}},
+        {"a key new to both sides", {}, {"new"}, {}, {"NEW", "New"}},
+        {"nothing", {}, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        PerSide<SideListing> before{{sorted(left), sorted(right)}};
+        PerSide<SideListing> after = before;
+        PerSide<ListingEdits> edits;
+        const PerSide<const std::vector<std::string>*> removes{{&c.removeLeft, &c.removeRight}};
+        const PerSide<const std::vector<std::string>*> adds{{&c.addLeft, &c.addRight}};
+        for (const Side s : kBothSides) {
+            std::vector<std::pair<std::size_t, FileFacts>> added;
+            for (const std::string& n : *removes[s]) {
+                const std::size_t at = placeOf(before[s], n);
+                ASSERT_EQ(before[s].name(at), n) << c.what;
+                edits[s].removed.push_back(at);
+            }
+            std::sort(edits[s].removed.begin(), edits[s].removed.end());
+            std::vector<std::string> names = *adds[s];
+            std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+                const int k = compareMatchKeys(a, b);
+                return k < 0 || (k == 0 && a < b);
+            });
+            for (const std::string& n : names) {
+                added.emplace_back(placeOf(before[s], n), FileFacts{n});
+                edits[s].addedAt.push_back(added.back().first);
+            }
+            after[s].splice(edits[s].removed, added);
+        }
+        const auto oldRows = pairSides(before.left(), iota(before.left().size()), before.right(),
+                                       iota(before.right().size()));
+        const auto whole = pairSides(after.left(), iota(after.left().size()), after.right(),
+                                     iota(after.right().size()));
+        const auto again =
+            repairSides(oldRows, {{&before.left(), &before.right()}},
+                        {{&after.left(), &after.right()}}, {{&edits.left(), &edits.right()}});
+        EXPECT_EQ(entries(again), entries(whole)) << c.what;
+    }
+}
+
 // Pieces cut where a key begins on both sides: whatever the two sides hold, the rows are
 // those of one pass, groups of one key (case variants) never split between pieces.
 TEST(Pairing, PairingInPiecesGivesTheSerialRows) {
@@ -197,6 +333,76 @@ TEST(Pairing, AFailingPieceIsThrownOnTheCallingThread) {
                            }),
                  std::bad_alloc);
     EXPECT_EQ(ran.load(), 6);
+}
+
+// A large comparison repaired on threads: the rows of pairing all again, the kept pairs
+// with the content verdicts they had, the pairs of the changed keys with none.
+TEST(Pairing, RepairingOnThreadsKeepsTheVerdictsOfTheKeptPairs) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 300000; ++i)
+        names.push_back("f" + std::to_string(i));
+    auto sorted = [](const std::vector<std::string>& n) {
+        SideListing l = listingOf(n);
+        l.reorder(sortByMatchKey(l));
+        return l;
+    };
+    auto inOrder = [](const SideListing& l) {
+        std::vector<std::uint32_t> v(l.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = std::uint32_t(i);
+        return v;
+    };
+    const PerSide<SideListing> before{{sorted(names), sorted(names)}};
+    std::vector<ComparisonRow> oldRows =
+        pairSides(before.left(), inOrder(before.left()), before.right(), inOrder(before.right()));
+    for (ComparisonRow& row : oldRows)
+        row.contents = ContentVerdict::Same;
+    // Left: f10 rewritten, f200000 gone, F5 new beside f5; right: f299999 gone.
+    const std::set<std::string> touched = {matchKey("f10"), matchKey("f200000"), matchKey("f5"),
+                                           matchKey("f299999")};
+    auto placeOf = [](const SideListing& l, std::string_view name) {
+        std::size_t lo = 0, hi = l.size();
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            const int k = compareMatchKeys(l.name(mid), name);
+            if (k < 0 || (k == 0 && l.name(mid) < name))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    PerSide<SideListing> after = before;
+    PerSide<ListingEdits> edits;
+    edits.left().removed = {placeOf(before.left(), "f10"), placeOf(before.left(), "f200000")};
+    std::sort(edits.left().removed.begin(), edits.left().removed.end());
+    std::vector<std::pair<std::size_t, FileFacts>> added = {
+        {placeOf(before.left(), "F5"), FileFacts{"F5"}},
+        {placeOf(before.left(), "f10"), FileFacts{"f10", 99}}};
+    std::sort(added.begin(), added.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& a : added)
+        edits.left().addedAt.push_back(a.first);
+    after.left().splice(edits.left().removed, added, 4);
+    edits.right().removed = {placeOf(before.right(), "f299999")};
+    after.right().splice(edits.right().removed, {}, 4);
+
+    const auto whole =
+        pairSides(after.left(), inOrder(after.left()), after.right(), inOrder(after.right()), 8);
+    for (const unsigned threads : {1u, 3u, 8u}) {
+        const auto again = repairSides(oldRows, {{&before.left(), &before.right()}},
+                                       {{&after.left(), &after.right()}},
+                                       {{&edits.left(), &edits.right()}}, threads);
+        ASSERT_EQ(again.size(), whole.size()) << threads;
+        for (std::size_t r = 0; r < whole.size(); ++r) {
+            ASSERT_TRUE(again[r].entry == whole[r].entry) << threads << " threads, row " << r;
+            const Side s = again[r].entry.left() != kBlank ? Side::Left : Side::Right;
+            const std::string key = matchKey(after[s].name(std::size_t(again[r].entry[s])));
+            const bool changed = touched.count(key) != 0;
+            ASSERT_EQ(again[r].contents, changed ? ContentVerdict::Unchecked : ContentVerdict::Same)
+                << threads << " threads, row " << r << " " << key;
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <functional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -544,6 +545,79 @@ TEST(SideListing, ThreadsReorderAndDateALargeListingAsOneThreadDoes) {
         ASSERT_EQ(parallel.entry(i).dosTime,
                   test::libcDosDateTime(1600000000 + std::int64_t(order[i]) * 977))
             << i;
+    }
+}
+
+// Copies share their entries and names: a copy dated, reordered or spliced on several
+// threads changes only itself, the other copies keep what they held; the names a splice
+// put apart and the shared ones come out of a reorder as one.
+TEST(SideListing, AChangedCopyLeavesTheOthersAsTheyWere) {
+    const TimeZone zone = timeZoneFor(std::string("CET-1CEST,M3.5.0,M10.5.0/3"));
+    constexpr std::uint32_t kFiles = 200003;
+    SideListing base;
+    std::vector<std::string> names;
+    for (std::uint32_t i = 0; i < kFiles; ++i) {
+        names.push_back("n" + std::string(i % 7, 'y') + std::to_string(i));
+        base.add({names.back(), i, 0, i, 0100644, kNoDosDate, 1600000000 + std::int64_t(i)});
+    }
+    std::vector<std::uint32_t> reversed(kFiles);
+    for (std::uint32_t i = 0; i < kFiles; ++i)
+        reversed[i] = kFiles - 1 - i;
+    const std::vector<std::size_t> removed = {0, 5, kFiles - 1};
+    const std::vector<std::pair<std::size_t, FileFacts>> added = {
+        {3, FileFacts{"added-3", 7, 0, kFiles, 0100644, kNoDosDate, 1}},
+        {kFiles, FileFacts{"added-end", 8, 0, kFiles + 1, 0100644, kNoDosDate, 2}}};
+    // The inodes, each the entry's name, that a splice then leaves.
+    std::vector<std::uint64_t> spliced;
+    for (std::uint32_t i = 0; i < kFiles; ++i) {
+        if (i == 3)
+            spliced.push_back(kFiles);
+        if (i != 0 && i != 5 && i != kFiles - 1)
+            spliced.push_back(i);
+    }
+    spliced.push_back(kFiles + 1);
+    const auto nameOf = [&](std::uint64_t inode) {
+        return inode == kFiles       ? std::string("added-3")
+               : inode == kFiles + 1 ? std::string("added-end")
+                                     : names[inode];
+    };
+    const struct {
+        const char* what;
+        std::function<void(SideListing&)> change;
+        std::vector<std::uint64_t> inodes; // what the changed copy then holds
+    } cases[] = {
+        {"dated", [&](SideListing& l) { l.fillDosTimes(zone, 4); }, {}},
+        {"reordered", [&](SideListing& l) { l.reorder(reversed, 4); }, {}},
+        {"spliced", [&](SideListing& l) { l.splice(removed, added, 4); }, spliced},
+        {"spliced, then reordered",
+         [&](SideListing& l) {
+             l.splice(removed, added, 4);
+             std::vector<std::uint32_t> back(l.size());
+             for (std::size_t i = 0; i < back.size(); ++i)
+                 back[i] = std::uint32_t(back.size() - 1 - i);
+             l.reorder(back, 4);
+         },
+         std::vector<std::uint64_t>(spliced.rbegin(), spliced.rend())},
+    };
+    for (const auto& c : cases) {
+        const SideListing kept = base;
+        SideListing changed = base;
+        c.change(changed);
+        for (const SideListing* l : {&kept, static_cast<const SideListing*>(&base)}) {
+            ASSERT_EQ(l->size(), kFiles) << c.what;
+            for (std::uint32_t i = 0; i < kFiles; ++i) {
+                ASSERT_EQ(l->name(i), names[i]) << c.what << " " << i;
+                ASSERT_EQ(l->entry(i).inode, i) << c.what << " " << i;
+                ASSERT_EQ(l->entry(i).dosTime, kNoDosDate) << c.what << " " << i;
+            }
+        }
+        if (c.inodes.empty())
+            continue;
+        ASSERT_EQ(changed.size(), c.inodes.size()) << c.what;
+        for (std::size_t i = 0; i < c.inodes.size(); ++i) {
+            ASSERT_EQ(changed.entry(i).inode, c.inodes[i]) << c.what << " " << i;
+            ASSERT_EQ(changed.name(i), nameOf(c.inodes[i])) << c.what << " " << i;
+        }
     }
 }
 

@@ -91,7 +91,7 @@ TEST(SwapSides, ReadsWhatWasComparedAndCarriesMarksAndTheCurrentRowAcross) {
     EXPECT_EQ(plan.request->fileSpec, "*.txt");
 
     DirectoryReader& reader = systemDirectoryReader();
-    const ComparisonPipeline run(comparisonChoices(ComparisonKind::Swapped), *plan.request);
+    ComparisonPipeline run(comparisonChoices(ComparisonKind::Swapped), *plan.request);
     ASSERT_FALSE(run.check(reader).refusal);
     const int top = run.apply(d.ws, run.read(reader), 0).topRow;
     EXPECT_EQ(top, 0);

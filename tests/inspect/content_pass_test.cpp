@@ -1,10 +1,12 @@
 // Compare Contents' pass over real files: the verdict of each kind of pair through both
 // ways of reading, files that change under the pass or cannot be read, a file too recently
 // changed to trust its times, the cancel, and the rows a date filter lets go.
+#include "compare/comparison_pipeline.h"
 #include "crc_forgery.h"
 #include "failing_reader.h"
 #include "inspect/content_pass.h"
 #include "platform/clock.h"
+#include "platform/directory_changes.h"
 #include "support/compared_dirs.h"
 
 #include <gtest/gtest.h>
@@ -503,6 +505,86 @@ TEST(ContentPass, AVerdictForARowNoLongerThereIsLeftOut) {
     EXPECT_EQ(d.ws.comparison.rows[b].contents, ContentVerdict::Different);
     EXPECT_EQ(applied.firstRow, int(b));
     EXPECT_EQ(applied.lastRow, int(b));
+}
+
+// Refresh Automatically reading only the names the watch saw: the pairs it read again lose
+// their verdicts and are read again, even a file rewritten with its size and time kept;
+// the pairs it kept keep theirs, unread; and the verdicts end as a whole refresh's pass
+// leaves them.
+TEST(ContentPass, ARefreshByNamesReadsAgainOnlyThePairsThatChanged) {
+    ComparedDirs d;
+    for (const char* name : {"kept", "rewritten", "grown"}) {
+        d.root.file(std::string("left/") + name, "same bytes", kThen);
+        d.root.file(std::string("right/") + name, "same bytes", kThen);
+    }
+    const std::unique_ptr<DirectoryChanges> watch = makeDirectoryChanges();
+    const auto watchBoth = [&] {
+        watch->watch(0, d.left);
+        watch->watch(1, d.right);
+    };
+    const auto takeNames = [&] {
+        (void)watch->takeChanges();
+        return PerSide<ChangedNames>{{watch->takeNames(0), watch->takeNames(1)}};
+    };
+    watchBoth();
+    (void)takeNames();
+    d.compare();
+    compareContentsNow(d.ws, systemFileReader(), tuning(2, std::uint64_t(1) << 40), systemClock());
+    for (const char* name : {"kept", "rewritten", "grown"})
+        ASSERT_EQ(verdictsOf(d.ws.comparison, name).stored, ContentVerdict::Same) << name;
+
+    overwriteKeepingTime(d.right + "/rewritten", 0, "S");
+    d.root.file("right/grown", "same bytes, more", kThen);
+    Workspace whole = d.ws;
+    {
+        ComparisonPipeline run(ComparisonKind::Refresh, d.ws);
+        watchBoth();
+        run.changesSeen(d.ws, takeNames());
+        run.apply(d.ws, run.read(systemDirectoryReader()), 0);
+    }
+    EXPECT_EQ(verdictsOf(d.ws.comparison, "kept").stored, ContentVerdict::Same);
+    EXPECT_EQ(verdictsOf(d.ws.comparison, "rewritten").stored, ContentVerdict::Unchecked);
+    EXPECT_EQ(verdictsOf(d.ws.comparison, "grown").stored, ContentVerdict::Unchecked);
+    WatchedReader reader;
+    const ContentPassProgress p =
+        compareContentsNow(d.ws, reader, tuning(2, std::uint64_t(1) << 40), systemClock());
+    EXPECT_EQ(p.pairsTotal, 1u) << "only the pair of equal sizes that changed";
+    EXPECT_EQ(reader.opens(d.left + "/kept"), 0);
+    EXPECT_EQ(reader.opens(d.right + "/rewritten"), 1);
+
+    {
+        ComparisonPipeline run(ComparisonKind::Refresh, whole);
+        run.apply(whole, run.read(systemDirectoryReader()), 0);
+    }
+    compareContentsNow(whole, systemFileReader(), tuning(2, std::uint64_t(1) << 40), systemClock());
+    for (const char* name : {"kept", "rewritten", "grown"}) {
+        const Verdicts byNames = verdictsOf(d.ws.comparison, name);
+        const Verdicts read = verdictsOf(whole.comparison, name);
+        EXPECT_EQ(byNames.stored, read.stored) << name;
+        EXPECT_EQ(byNames.shown, read.shown) << name;
+    }
+    EXPECT_EQ(verdictsOf(d.ws.comparison, "rewritten").shown, ContentVerdict::Different);
+}
+
+// The jobs leave out the pairs whose bytes were found the same or different, and take
+// those not read or that could not be read.
+TEST(ContentPass, ThePairsWithAVerdictAreNotReadAgain) {
+    ComparedDirs d;
+    const char* const names[] = {"unchecked", "same", "different", "unreadable"};
+    for (const char* name : names) {
+        d.root.file(std::string("left/") + name, "bytes", kThen);
+        d.root.file(std::string("right/") + name, "bytes", kThen);
+    }
+    d.compare();
+    const ContentVerdict verdicts[] = {ContentVerdict::Unchecked, ContentVerdict::Same,
+                                       ContentVerdict::Different, ContentVerdict::Unreadable};
+    for (std::size_t i = 0; i < 4; ++i)
+        d.ws.comparison.rows[rowOf(d.ws.comparison, Side::Left, names[i])].contents = verdicts[i];
+    const ContentJobs jobs = contentJobs(d.ws);
+    std::vector<std::string> read;
+    for (const ContentJob& job : jobs.jobs)
+        read.push_back(jobs.path(job, Side::Left));
+    EXPECT_EQ(read, (std::vector<std::string>{d.left + "/unchecked", d.left + "/unreadable"}));
 }
 
 } // namespace

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
+#include <sys/stat.h>
 
 namespace quillfen {
 namespace {
@@ -147,6 +150,95 @@ TEST(DirectoryChanges, ADirectoryGoneIsAwaitedAndItsReturnTold) {
     EXPECT_TRUE(changes->awaiting(1)); // a file there may yet become a directory
     EXPECT_TRUE(bool(changes->watch(1, "relative/path")));
     EXPECT_FALSE(changes->watching(1) || changes->awaiting(1));
+}
+
+std::vector<std::string> sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+// The names of the entries that changed, as the directory holds their bytes, given once; a
+// slot newly watched has seen nothing before its watch and says everything first.
+TEST(DirectoryChanges, NamesTheEntriesThatChanged) {
+    TempDir d;
+    const std::string dir = d.dir("watched");
+    d.file("watched/old", "o");
+    d.file("watched/\xff\xfe", "x");
+    const auto changes = makeDirectoryChanges();
+    changes->watch(0, dir);
+    changes->watch(1, d.dir("other"));
+    (void)changes->takeChanges();
+    EXPECT_TRUE(changes->takeNames(0).everything); // what came before the watch is unknown
+    const ChangedNames none = changes->takeNames(0);
+    EXPECT_FALSE(none.everything);
+    EXPECT_TRUE(none.names.empty());
+
+    d.file("watched/new", "n");
+    std::filesystem::rename(dir + "/old", dir + "/renamed");
+    std::ofstream(dir + "/\xff\xfe", std::ios::app) << "more";
+    d.dir("watched/sub");
+    EXPECT_TRUE(changes->takeChanges());
+    const ChangedNames named = changes->takeNames(0);
+    EXPECT_FALSE(named.everything);
+    EXPECT_EQ(sorted(named.names),
+              (std::vector<std::string>{"new", "old", "renamed", "sub", "\xff\xfe"}));
+    EXPECT_TRUE(changes->takeNames(0).names.empty()); // given once
+    (void)changes->takeNames(1);
+    EXPECT_TRUE(changes->takeNames(1).names.empty()); // the other slot saw none of it
+}
+
+// What the names cannot tell says everything: the directory's own attributes, the
+// directory moved away, a slot watched elsewhere, and a queue that overflowed.
+TEST(DirectoryChanges, SaysEverythingWhenTheNamesCannotTell) {
+    TempDir d;
+    const std::string dir = d.dir("watched"), elsewhere = d.dir("elsewhere");
+    const auto changes = makeDirectoryChanges();
+    auto fresh = [&] {
+        changes->watch(0, dir);
+        (void)changes->takeChanges();
+        (void)changes->takeNames(0);
+        ASSERT_FALSE(changes->takeNames(0).everything);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"its own mode", [&] { ::chmod(dir.c_str(), 0700); }},
+        {"moved away and back",
+         [&] {
+             std::filesystem::rename(dir, d / "moved");
+             std::filesystem::rename(d / "moved", dir);
+         }},
+        {"watched elsewhere", [&] { changes->watch(0, elsewhere); }},
+        {"removed and made again",
+         [&] {
+             std::filesystem::remove(dir);
+             std::filesystem::create_directory(dir);
+             changes->watch(0, dir);
+         }},
+    };
+    for (const auto& c : cases) {
+        fresh();
+        c.change();
+        (void)changes->takeChanges();
+        const ChangedNames after = changes->takeNames(0);
+        EXPECT_TRUE(after.everything) << c.what;
+    }
+
+    long limit = 0;
+    if (std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> limit;
+        limit <= 0 || limit > 200'000)
+        GTEST_SKIP() << "the watch's queue holds " << limit << " events";
+    fresh();
+    d.file("watched/a");
+    d.file("watched/b");
+    // Two names in turn: the queue merges only an event equal to the last one.
+    for (long i = 0; i <= limit / 2 + 16; ++i)
+        for (const char* name : {"a", "b"})
+            ::chmod((dir + "/" + name).c_str(), i % 2 == 0 ? 0600 : 0644);
+    EXPECT_TRUE(changes->takeChanges());
+    EXPECT_TRUE(changes->takeNames(0).everything);
 }
 
 } // namespace
