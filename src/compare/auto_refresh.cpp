@@ -5,8 +5,9 @@ namespace quillfen {
 PerSide<std::string> AutoRefresh::started(const Workspace& ws) {
     said_ = {};
     reports_.forget(); // turned on again: what it cannot watch is worth saying again
+    // A side the shown rows could not be read from was said by their comparison already.
     for (const Side s : kBothSides)
-        held_[s] = ws.compared && ws.side(s).unreadable;
+        said_[s] = held_[s] = ws.compared && ws.side(s).unreadable;
     return refreshDirectories(ws);
 }
 
