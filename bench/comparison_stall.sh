@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window while a comparison is read: `quillfen L R` on the largest pair of the run
 # (100,000 files per side; 1,000,000 with scripts/bench --large), then, each started from
-# the event loop as a user's input starts it, F5, a display filter change and back, a file
-# specification change, Swap Sides and back, the comparison after F8 (on a file of its own,
+# the event loop as a user's input starts it, F5, a display filter change and back, a change
+# of the file patterns, Swap Sides and back, the comparison after F8 (on a file of its own,
 # removed afterwards) and a refresh, while a 5 ms timer measures the longest the window's
 # thread was held. Median of the rounds; target: no stall above 0.1 s in any round. Run by
 # scripts/bench (BUILD_DIR, DATA_DIR, BENCH_SIZES). Exits 1 when the target is missed or a

@@ -169,7 +169,7 @@ bool TfrmMain::refreshBlocked() const {
 void TfrmMain::runRefresh() {
     ++commandsRunning_; // a message box's loop must not start another
     const auto done = qScopeGuard([this] { --commandsRunning_; });
-    // The listed directories and the file specification the rows were read with, not what the
+    // The listed directories and the file patterns the rows were read with, not what the
     // lists or the box show now; those are left as the user has them.
     ComparisonPipeline run(ComparisonKind::Refresh, ws);
     // Watched again first: a directory removed and made again is another directory, and

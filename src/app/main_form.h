@@ -275,7 +275,7 @@ private:
     // Every control in the state of a fresh comparison, scrolled to `topRow`, the active
     // list focused; the messages of lists that could not open their directories, to be
     // shown after the comparison's own.
-    // The lists and the file specification the user changed during the read stay theirs;
+    // The lists and the file patterns the user changed during the read stay theirs;
     // the focus goes to the active list unless `keepFocus`.
     std::vector<Message> showComparison(int topRow = 0, const KeptControls& kept = {},
                                         bool keepFocus = false);
@@ -285,7 +285,7 @@ private:
     void openRecentDirectory(Side side, int index);
     // The read of `run` begun, overtaking any under way; a refresh shows as one.
     void startRead(ComparisonPipeline run, std::function<void()> then, bool refresh);
-    void showReading(bool released); // the status, the file specification, the emptied lists
+    void showReading(bool released); // the status, the file patterns, the emptied lists
     void readArrived(const std::exception_ptr& failure, std::optional<ComparisonRead> rows);
     void showArrivedRows(ComparisonRead&& rows);
     void showHeldRows();

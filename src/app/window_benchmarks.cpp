@@ -245,7 +245,7 @@ void timeComparisonStalls(TfrmMain& w) {
     step("F5", trigger("Compare1"));
     step("display filter", [&w] { w.cboDisplay->setCurrentIndex(3); });
     step("display filter back", [&w] { w.cboDisplay->setCurrentIndex(0); });
-    step("file specification", [&w] {
+    step("file patterns", [&w] {
         w.cboFilespec->setEditText("*.*,*");
         w.menuItem("Compare1")->trigger();
     });

@@ -16,7 +16,7 @@ class TfrmMain;
 void timeDirectoryList(TfrmMain& w, const std::string& directory);
 
 // Every way a comparison is read, each started from the event loop as a user's input starts
-// it (F5, a display filter change, a file specification change, Swap Sides, the comparison
+// it (F5, a display filter change, a change of the file patterns, Swap Sides, the comparison
 // after F8, a refresh): prints the time until its rows are shown and the longest the
 // window's thread was kept from a 5 ms timer during each, and throughout.
 void timeComparisonStalls(TfrmMain& w);

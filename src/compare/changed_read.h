@@ -30,7 +30,7 @@ struct KeptListing {
 // Per side, the shown listing a refresh may read again by the changed names; none where it
 // reads the side whole: the names do not tell all, the side could not be read last time,
 // the last read was given up, too many names changed for reading them one by one to pay,
-// or the request reads otherwise than the shown rows were read (file specification,
+// or the request reads otherwise than the shown rows were read (file patterns,
 // exclusions, filter, tolerance, directory).
 PerSide<std::optional<KeptListing>> keptListings(const Workspace& ws, const CompareRequest& request,
                                                  PerSide<ChangedNames> changes);

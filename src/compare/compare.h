@@ -36,7 +36,7 @@ struct CompareRequest {
     unsigned usableCpus = 1; // what the sort and the dates of each side may use
 };
 
-// The highlighted directories and the typed file specification.
+// The highlighted directories and the typed file patterns.
 CompareRequest compareRequest(const Workspace& ws);
 
 enum class CompareOutcome { Compared, SameDirectory, CannotOpen };
@@ -51,7 +51,7 @@ struct CompareCheck {
 // directory that cannot be opened with the error the handlers show.
 CompareCheck checkDirectories(const CompareRequest& request, DirectoryReader& reader);
 
-// The workspace before the read: the file specification as it is read, the status text.
+// The workspace before the read: the file patterns as they are read, the status text.
 void startReading(Workspace& ws, const CompareRequest& request);
 
 // Both sides read, paired and filtered, not yet shown.

@@ -102,7 +102,7 @@ void ComparisonPipeline::begin(Workspace& ws) {
     if (!choices_.showsReading)
         return;
     statusBefore_ = ws.statusText;
-    // The listed file specification replaces the typed text only once its rows are shown.
+    // The listed file patterns replace the typed text only once its rows are shown.
     const std::string typed = ws.fileSpec;
     startReading(ws, request_);
     if (choices_.requestFrom != RequestFrom::Highlighted)

@@ -29,8 +29,8 @@ enum class ComparisonKind {
 
 // What is read.
 enum class RequestFrom {
-    Highlighted,   // the lists' highlighted directories, the typed file specification
-    Listed,        // the directories and the file specification the shown rows came from
+    Highlighted,   // the lists' highlighted directories, the typed file patterns
+    Listed,        // the directories and the file patterns the shown rows came from
     ListedSwapped, // those, each on the other side
 };
 
@@ -47,9 +47,9 @@ enum class ViewCarried {
     Mirrored, // the same, each file having changed sides
 };
 
-// What the lists and the file specification box hold afterwards.
+// What the lists and the file patterns box holds afterwards.
 enum class ListsAfter {
-    Compared,         // the compared directories, opened; the file specification read
+    Compared,         // the compared directories, opened; the file patterns read
     AsTheUserHasThem, // their open and highlighted directories and the typed text stay
 };
 
@@ -94,8 +94,8 @@ public:
 
     // 1. Whether it can be read; the refusal to show when not.
     CompareCheck check(DirectoryReader& reader) const;
-    // 2. The workspace as the read begins: the status, and the file specification as it is
-    // read when that is the typed one.
+    // 2. The workspace as the read begins: the status, and the file patterns as they are
+    // read when they are the typed ones.
     void begin(Workspace& ws);
     // 3. The shown rows let go, where the choices say so (the window resets its models
     // around this and the read).

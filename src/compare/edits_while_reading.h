@@ -1,5 +1,5 @@
 // What the user changes while a comparison is read off the window's thread: the file
-// specification typed, each list's open and highlighted directory. The comparison's rows
+// patterns typed, each list's open and highlighted directory. The comparison's rows
 // must not undo them when they arrive, so they are put back over what it shows.
 #pragma once
 

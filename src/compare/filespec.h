@@ -1,4 +1,4 @@
-// The file specification: comma-separated wildcard items, matched with the Windows
+// The file patterns: comma-separated wildcard items, matched with the Windows
 // rules (ASCII case ignored, "*" any run, "?" one character, a final ".*" also matching a
 // name without a dot).
 #pragma once
@@ -17,13 +17,13 @@ std::vector<std::string> splitFileSpec(std::string_view text);
 
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 
-// The names a comparison reads: those the file specification matches and the exclusions,
+// The names a comparison reads: those the file patterns match and the exclusions,
 // a second list of items under the same rules, do not. No exclusions leave out nothing.
 class FileSpecMatcher {
 public:
     explicit FileSpecMatcher(std::string_view text, std::string_view exclusions = {});
     bool matches(std::string_view name) const { return specified(name) && !excluded(name); }
-    // The file specification alone, and the exclusions alone.
+    // The file patterns alone, and the exclusions alone.
     bool specified(std::string_view name) const;
     bool excluded(std::string_view name) const;
     bool excludes() const { return !excluded_.empty(); }

@@ -1,4 +1,4 @@
-// Reading one side: every file of one directory level that the file specification
+// Reading one side: every file of one directory level that the file patterns
 // matches and the exclusions do not, once each, however many items match it; the files
 // the exclusions leave out are counted.
 #pragma once

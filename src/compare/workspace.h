@@ -1,5 +1,5 @@
 // The state the operations work on: both sides' comparison, directory lists, histories
-// and totals, the file specification and the filter. The main window owns one.
+// and totals, the file patterns and the filter. The main window owns one.
 #pragma once
 
 #include "compare/filter.h"
@@ -35,7 +35,7 @@ struct Workspace {
     Comparison comparison;
     PerSide<SideState> sides;
     std::string fileSpec = "*.*";
-    std::string listedFileSpec; // the file specification the shown listing was read with
+    std::string listedFileSpec; // the file patterns the shown listing was read with
     std::vector<std::string> fileSpecHistory;
     std::string exclusions;       // wildcard items left out of both sides; empty: none
     std::string listedExclusions; // the exclusions the shown listing was read with

@@ -361,7 +361,7 @@ RememberedState stateAfter(const Workspace& ws, const SyncPlan& plan, const Sync
     for (const Side s : kBothSides)
         for (std::size_t i = 0; i < c.side(s).size(); ++i)
             listed[s].insert(c.side(s).name(i));
-    // An entry the run did not see stays: a file the file specification, the exclusions or
+    // An entry the run did not see stays: a file the file patterns, the exclusions or
     // the filter left out. One that would have been listed, and is on neither side, is gone.
     const FileSpecMatcher matcher(ws.listedFileSpec.empty() ? kDefaultFileSpec : ws.listedFileSpec,
                                   ws.listedExclusions);

@@ -40,7 +40,7 @@ ContentsChoice chooseCompareContents(Workspace& ws, Options& options, SettingsSt
 
 // What Swap Sides does. Before a comparison, each list opens the directory highlighted in
 // the other and the two are compared; after one, what was compared (the listed
-// directories, the file specification they were read with) is read again with the sides
+// directories, the file patterns they were read with) is read again with the sides
 // exchanged, by a ComparisonKind::Swapped run of this request.
 struct SwapSidesPlan {
     std::optional<PerSide<std::string>> openLists;

@@ -28,8 +28,8 @@ std::string stateDirectory() {
     return {};
 }
 
-// Each missing directory of the path, private to the user as the base directory
-// specification asks.
+// Each missing directory of the path, private to the user as the XDG base directory rules
+// ask.
 std::error_code makeDirectories(const std::string& path) {
     for (std::size_t p = 1; p <= path.size(); ++p) {
         if (p != path.size() && path[p] != '/')

@@ -13,7 +13,7 @@
 
 namespace quillfen {
 
-// What decided the rows, as the headings of both reports name it: the file specification,
+// What decided the rows, as the headings of both reports name it: the file patterns,
 // exclusions and filter the shown listing was read with (not a text typed since, nor the
 // request of a comparison that failed), and the time tolerance of its marks. Exclusions
 // and tolerance are empty when none and exact: a report without them is as it always was.

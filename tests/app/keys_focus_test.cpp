@@ -363,7 +363,7 @@ void KeysFocusTest::dropDownsTakeTheWheelOnlyWithTheFocus() {
     XRig rig(names);
     QVERIFY(rig.activate());
     QVERIFY(rig.comparedByF5());
-    // A second comparison gives the left's recent directories and the file specifications
+    // A second comparison gives the left's recent directories and the file patterns
     // a second entry each, for the wheel to move to.
     rig.w->cboFilespec->setEditText("*.txt");
     rig.open(Side::Left, names.dir / "other");

@@ -578,7 +578,7 @@ void MainWindowTest::historiesAfterElevenComparisons() {
     QCOMPARE(rig.w->workspace().side(Side::Left).highlighted, dirs[10]);
     QCOMPARE(rig.w->cboDir1->count(), 9);
 
-    // An empty file specification is compared as "*.*".
+    // Empty file patterns are compared as "*.*".
     rig.w->cboFilespec->setEditText("");
     rig.press(Qt::Key_F5);
     QCOMPARE(rig.w->cboFilespec->currentText(), QString("*.*"));

@@ -197,7 +197,7 @@ void ReadingWindowTest::whatTheUserChangesDuringTheReadStaysTheirs() {
     rig.reader.holdNext(rig.left);
     QTest::keyClick(rig.w, Qt::Key_F5);
     QVERIFY(rig.reader.waitUntilHeld());
-    // The user types the next file specification and opens another directory meanwhile.
+    // The user types the next file patterns and opens another directory meanwhile.
     QComboBox* box = rig.w->cboFilespec;
     box->setFocus();
     box->lineEdit()->selectAll();

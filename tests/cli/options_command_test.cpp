@@ -102,7 +102,7 @@ TEST(ExcludeOption, LeavesFilesOutAndNamesThemInTheHeading) {
     // No exclusions: the report as it always was, byte for byte.
     EXPECT_EQ(all.out.substr(0, 36), "File Specs: *.*,,Filter: All Files,,");
     EXPECT_EQ(none.out, all.out);
-    // After the file specifications, in the column they leave empty; quoted for the comma.
+    // After the file patterns, in the column they leave empty; quoted for the comma.
     EXPECT_EQ(some.out.substr(0, 57),
               "File Specs: *.*,\"Exclude: *.O, *.tmp\",Filter: All Files,,");
     EXPECT_EQ(rowLines(some.out), std::vector<std::string>{"a.c,1,12/31/99,7:00:00pm,,a.c,1,"

@@ -243,7 +243,7 @@ TEST(ChangedRead, EachChangeShowsWhatAWholeReadShows) {
     }
 }
 
-// The file specification box holds another text than the rows were read with: the refresh
+// The file patterns box holds another text than the rows were read with: the refresh
 // reads with the listed one, by names, as a whole refresh would.
 TEST(ChangedRead, TheListedFileSpecificationIsTheOneRead) {
     Fixture f;

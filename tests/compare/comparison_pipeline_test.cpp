@@ -89,7 +89,7 @@ struct Fixture : test::ComparedDirs {
 struct KindCase {
     ComparisonKind kind;
     PerSide<const char*> reads;
-    const char* spec;
+    const char* patterns;
     // While it reads.
     bool released;
     const char* readingStatus;
@@ -157,7 +157,7 @@ TEST(ComparisonPipeline, EachKindReadsKeepsAndShowsWhatItSays) {
         ComparisonPipeline run(c.kind, f.ws);
         EXPECT_EQ(run.request().directories.left(), f.dir(c.reads.left()));
         EXPECT_EQ(run.request().directories.right(), f.dir(c.reads.right()));
-        EXPECT_EQ(run.request().fileSpec, c.spec);
+        EXPECT_EQ(run.request().fileSpec, c.patterns);
         ASSERT_EQ(run.check(systemDirectoryReader()).outcome, CompareOutcome::Compared);
 
         const int top = f.shownTopRow();
@@ -189,7 +189,7 @@ TEST(ComparisonPipeline, EachKindReadsKeepsAndShowsWhatItSays) {
         // What the rows came from, for the commands that act on them.
         EXPECT_EQ(f.ws.side(Side::Left).listedDirectory, f.dir(c.reads.left()));
         EXPECT_EQ(f.ws.side(Side::Right).listedDirectory, f.dir(c.reads.right()));
-        EXPECT_EQ(f.ws.listedFileSpec, c.spec);
+        EXPECT_EQ(f.ws.listedFileSpec, c.patterns);
     }
 }
 

@@ -79,7 +79,7 @@ TEST(SwapSides, ReadsWhatWasComparedAndCarriesMarksAndTheCurrentRowAcross) {
     c.setMark(Side::Left, test::rowOf(c, Side::Left, "mine.txt"), true);
     c.setMark(Side::Right, test::rowOf(c, Side::Right, "both.txt"), true);
     d.select("theirs.txt", Side::Right);
-    // What the lists and the file specification say now is not what was compared.
+    // What the lists and the file patterns say now is not what was compared.
     d.ws.side(Side::Left).highlighted = d.root.path();
     d.ws.fileSpec = "*.*";
 

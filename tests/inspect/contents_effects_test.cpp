@@ -29,7 +29,7 @@ ContentPassTuning wholeReads() {
 
 // The pairs, all with the left file newer unless named "equal-dates".
 struct Pairs : ComparedDirs {
-    explicit Pairs(const std::string& spec = "*.*") {
+    explicit Pairs(const std::string& patterns = "*.*") {
         root.file("left/same-newer", "same", kLater);
         root.file("right/same-newer", "same", kThen);
         root.file("left/differ-equal-dates", "left", kThen);
@@ -41,7 +41,7 @@ struct Pairs : ComparedDirs {
         root.file("left/unread-newer", "same", kLater);
         root.file("right/unread-newer", "same", kThen);
         root.file("left/only-left", "alone", kLater);
-        ws.fileSpec = spec;
+        ws.fileSpec = patterns;
         compare();
         // The right side's unread-newer fails at its first byte.
         test::FailingReader reader(right + "/unread-newer", 0);
@@ -179,7 +179,7 @@ TEST(CompareContents, EveryReaderOfTheRowsFollowsTheVerdict) {
 // The command line's exit status: 1 only where a written row differs.
 TEST(CompareContents, ARowOfTheSameBytesDiffersInNothing) {
     const struct {
-        const char* spec;
+        const char* patterns;
         bool differs;
     } cases[] = {
         {"same-newer", false},
@@ -192,8 +192,8 @@ TEST(CompareContents, ARowOfTheSameBytesDiffersInNothing) {
         {"same-newer,none-such", false},
     };
     for (const auto& k : cases) {
-        Pairs p(k.spec);
-        EXPECT_EQ(anyRowDiffers(p.ws.comparison), k.differs) << k.spec;
+        Pairs p(k.patterns);
+        EXPECT_EQ(anyRowDiffers(p.ws.comparison), k.differs) << k.patterns;
     }
 }
 

@@ -149,7 +149,7 @@ TEST(PrintLayout, HeadingBlockAndRules) {
     EXPECT_EQ(lines[0], (PrintLine{396, kFirstRow - 2 * kLine, 396, 900}));
     EXPECT_EQ(lines[1], (PrintLine{10, kFirstRow - 14, 790, kFirstRow - 14}));
 
-    // Exclusions follow the file specifications and a tolerance the filter, only when the
+    // Exclusions follow the file patterns and a tolerance the filter, only when the
     // rows were read with them.
     ws.listedExclusions = "*.o, *.tmp";
     ws.exclusions = "*.typed-since";

@@ -10,7 +10,7 @@
 
 namespace quillfen::test {
 
-// Compares `left` with `right` into `ws` (with its file specification and filter as they
+// Compares `left` with `right` into `ws` (with its file patterns and filter as they
 // are, its dates in the zone of TZ); the test fails unless the comparison ran.
 void compareDirectories(Workspace& ws, const std::string& left, const std::string& right,
                         Prompter& prompter);
