@@ -1,5 +1,6 @@
 // --contents end to end: the real program reads every pair of equal size before it writes,
 // and its report's column, its rows under the filters and its exit status follow the bytes.
+#include "report_runs.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -8,27 +9,11 @@
 namespace quillfen {
 namespace {
 
+using test::quillfen;
+using test::rowLines;
 using test::TempDir;
 
 constexpr std::int64_t kThen = 1'600'000'000; // 09/13/20 8:26:40am in New York
-
-test::ProgramRun quillfen(const std::vector<std::string>& args) {
-    return test::runProgram(
-        QUILLFEN_BINARY, args,
-        {"LANG=en_US.UTF-8", "LC_ALL=en_US.UTF-8", "TZ=America/New_York", "PATH=/usr/bin:/bin"});
-}
-
-std::vector<std::string> rowLines(const std::string& csv) {
-    std::vector<std::string> lines;
-    std::size_t start = csv.find("\r\n\r\n") + 4;
-    const std::size_t end = csv.find("\r\n\r\n", start);
-    while (start < end) {
-        const std::size_t eol = csv.find("\r\n", start);
-        lines.push_back(csv.substr(start, eol - start));
-        start = eol + 2;
-    }
-    return lines;
-}
 
 // A copy restored with every date a day later, and a pair of one date whose bytes differ.
 struct Restored {

@@ -1,4 +1,5 @@
 // --tolerance and --exclude end to end: the real program's report, heading and exit status.
+#include "report_runs.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -8,27 +9,10 @@ namespace quillfen {
 namespace {
 
 using test::localTime;
+using test::quillfen;
+using test::rowLines;
 using test::ScopedTimeZone;
 using test::TempDir;
-
-test::ProgramRun quillfen(const std::vector<std::string>& args) {
-    return test::runProgram(
-        QUILLFEN_BINARY, args,
-        {"LANG=en_US.UTF-8", "LC_ALL=en_US.UTF-8", "TZ=America/New_York", "PATH=/usr/bin:/bin"});
-}
-
-// The report's rows, without the heading, the date and the totals.
-std::vector<std::string> rowLines(const std::string& csv) {
-    std::vector<std::string> lines;
-    std::size_t start = csv.find("\r\n\r\n") + 4;
-    const std::size_t end = csv.find("\r\n\r\n", start);
-    while (start < end) {
-        const std::size_t eol = csv.find("\r\n", start);
-        lines.push_back(csv.substr(start, eol - start));
-        start = eol + 2;
-    }
-    return lines;
-}
 
 struct ShiftedCopies {
     ShiftedCopies() {
