@@ -2,6 +2,7 @@
 
 #include "platform/posix_descriptor.h"
 #include "platform/posix_error.h"
+#include "platform/posix_regular_file.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -72,17 +73,10 @@ public:
     std::error_code open(const std::string& path, ReadPattern pattern,
                          std::unique_ptr<ReadableFile>& file) override {
         file.reset();
-        // Non-blocking so that a FIFO put in the file's place cannot hang the open.
-        posix::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-        if (fd.get() < 0)
-            return lastError();
+        posix::Fd fd;
         struct stat st {};
-        if (::fstat(fd.get(), &st) != 0)
-            return lastError();
-        if (S_ISDIR(st.st_mode))
-            return std::make_error_code(std::errc::is_a_directory);
-        if (!S_ISREG(st.st_mode))
-            return std::make_error_code(std::errc::invalid_argument);
+        if (const std::error_code err = posix::openRegularFile(path, fd, st))
+            return err;
         if (pattern == ReadPattern::Sequential)
             ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
         file = std::make_unique<PosixReadableFile>(std::move(fd), std::uint64_t(st.st_size));

@@ -3,6 +3,7 @@
 #include "platform/file_writer.h"
 #include "platform/posix_descriptor.h"
 #include "platform/posix_error.h"
+#include "platform/posix_regular_file.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,7 +18,7 @@ namespace {
 using posix::lastError;
 
 // A state file this large is none of ours: it is not read into memory.
-constexpr off_t kLargestState = off_t(1) << 30;
+constexpr std::size_t kLargestState = std::size_t(1) << 30;
 
 // Empty when there is none: without a home, nothing is remembered rather than kept at "/".
 std::string stateDirectory() {
@@ -51,32 +52,7 @@ public:
         bytes.clear();
         if (stateDirectory().empty())
             return std::make_error_code(std::errc::no_such_file_or_directory);
-        const posix::Fd fd(
-            ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-        if (fd.get() < 0)
-            return lastError();
-        struct stat st;
-        if (::fstat(fd.get(), &st) != 0)
-            return lastError();
-        if (S_ISDIR(st.st_mode))
-            return std::make_error_code(std::errc::is_a_directory);
-        if (!S_ISREG(st.st_mode))
-            return std::make_error_code(std::errc::invalid_argument);
-        if (st.st_size > kLargestState)
-            return std::make_error_code(std::errc::file_too_large);
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return lastError();
-            if (n == 0)
-                return {};
-            bytes.append(buffer, std::size_t(n));
-            if (off_t(bytes.size()) > kLargestState)
-                return std::make_error_code(std::errc::file_too_large);
-        }
+        return posix::readSmallRegularFile(pathOf(name), kLargestState, bytes);
     }
 
     std::error_code write(const std::string& name, std::string_view bytes) override {

@@ -1,5 +1,7 @@
 #include "platform/time_zone.h"
 
+#include "platform/posix_regular_file.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -16,29 +18,9 @@ constexpr std::size_t kMaxZoneFileBytes = std::size_t(1) << 20;
 // A regular file's bytes; nothing for anything else (a FIFO named in TZ must not hang
 // the start).
 std::optional<std::string> readZoneFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
+    std::string bytes;
+    if (posix::readSmallRegularFile(path, kMaxZoneFileBytes, bytes))
         return std::nullopt;
-    std::optional<std::string> bytes;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        std::string data;
-        char buf[8192];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n == 0)
-                    bytes = std::move(data);
-                break;
-            }
-            data.append(buf, std::size_t(n));
-            if (data.size() > kMaxZoneFileBytes)
-                break;
-        }
-    }
-    ::close(fd);
     return bytes;
 }
 
