@@ -119,6 +119,10 @@ public:
         out = {1, std::uint64_t(reinterpret_cast<std::uintptr_t>(this))};
         return {};
     }
+    bool readNamed(const std::string&, const FileIdentity&, const std::vector<std::string>&,
+                   const std::function<void(const DirectoryEntry&)>&, FileIdentity&) override {
+        return false; // the scan is what is measured
+    }
 
 private:
     const std::vector<BenchFile>& files_;

@@ -74,14 +74,12 @@ public:
     // that names an entry now, with the facts list() would give; a name gone gets nothing.
     // False when that cannot be told (another directory, an entry that cannot be looked at,
     // a reader that cannot read single names): the directory must be read whole. `now` is
-    // the directory's identity as it was read.
+    // the directory's identity as it was read. No default: a reader that wraps another and
+    // forgot it would read every refresh whole without a word.
     virtual bool readNamed(const std::string& directory, const FileIdentity& listed,
                            const std::vector<std::string>& names,
                            const std::function<void(const DirectoryEntry&)>& found,
-                           FileIdentity& now) {
-        (void)directory, (void)listed, (void)names, (void)found, (void)now;
-        return false;
-    }
+                           FileIdentity& now) = 0;
 };
 
 // The real file system.

@@ -11,6 +11,7 @@
 #include "platform/directory_reader.h"
 #include "platform/subdirectories.h"
 #include "support/temp_dir.h"
+#include "support/whole_reads.h"
 #include "window_rig.h"
 
 #include <QAction>
@@ -51,7 +52,7 @@ public:
 
 // A directory that turns unreadable once it is armed, for the listing of files, for the
 // directory lists, or both: what a permission change after the list was opened gives.
-class TurningUnreadable final : public DirectoryReader, public SubdirectoryReader {
+class TurningUnreadable final : public quillfen::test::WholeReadsOnly, public SubdirectoryReader {
 public:
     std::error_code list(const std::string& directory,
                          const std::function<bool(std::string_view)>& wanted,

@@ -16,6 +16,7 @@
 #include "platform/prefetch_reader.h"
 #include "reports/csv_report.h"
 #include "support/temp_dir.h"
+#include "support/whole_reads.h"
 #include "window_rig.h"
 
 #include <QAction>
@@ -78,7 +79,7 @@ public:
 constexpr const char* kUnreadableVolume = "/media/usb";
 
 // The real directory reading, except that one directory cannot be read.
-class FailingReader final : public DirectoryReader {
+class FailingReader final : public quillfen::test::WholeReadsOnly {
 public:
     std::error_code list(const std::string& directory,
                          const std::function<bool(std::string_view)>& wanted,
@@ -122,7 +123,7 @@ public:
 };
 
 // The real reading, counting each directory's listings.
-class WatchingReader final : public DirectoryReader {
+class WatchingReader final : public quillfen::test::WholeReadsOnly {
 public:
     std::error_code list(const std::string& directory,
                          const std::function<bool(std::string_view)>& wanted,
@@ -1071,7 +1072,7 @@ namespace {
 
 // Entries made up in memory, enough of them (and long-named enough) to fill several of
 // the prefetching reader's blocks: entry i's facts all follow from i.
-class ManyEntries final : public DirectoryReader {
+class ManyEntries final : public quillfen::test::WholeReadsOnly {
 public:
     static constexpr int kCount = 60000;
     static std::string nameOf(int i) {

@@ -5,6 +5,7 @@
 #include "support/child_process.h"
 #include "support/compared_dirs.h"
 #include "support/temp_dir.h"
+#include "support/whole_reads.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST(ScanDirectory, EachFileOnceHoweverManyItemsMatch) {
 }
 
 // A reader that fails at its seam: one directory cannot be read.
-class FailingReader : public DirectoryReader {
+class FailingReader : public test::WholeReadsOnly {
 public:
     explicit FailingReader(std::string bad) : bad_(std::move(bad)) {}
     std::error_code list(const std::string& dir, const std::function<bool(std::string_view)>& w,

@@ -4,14 +4,16 @@
 #pragma once
 
 #include "platform/directory_reader.h"
+#include "support/whole_reads.h"
 
 #include <new>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quillfen::test {
 
-class FaultyReader : public DirectoryReader {
+class FaultyReader : public WholeReadsOnly {
 public:
     std::set<std::string> unreadable; // listed in part, then an I/O error
     std::set<std::string> throwing;   // listed in part, then std::bad_alloc

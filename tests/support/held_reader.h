@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/directory_reader.h"
+#include "support/whole_reads.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -16,7 +17,7 @@
 
 namespace quillfen::test {
 
-class HeldReader final : public DirectoryReader {
+class HeldReader final : public WholeReadsOnly {
 public:
     // The next listing of `directory` waits in the reader until release().
     void holdNext(const std::string& directory) {
