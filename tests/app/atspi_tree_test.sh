@@ -85,10 +85,13 @@ for _ in $(seq 100); do
 done
 [[ -s $work/display ]] || fail "Xvfb: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+# Under a loaded machine the server may take a while to answer behind the number it wrote.
+answered=
+for _ in $(seq 300); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && answered=1 && break
     sleep 0.1
 done
+[[ -n $answered ]] || fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
 export XDG_RUNTIME_DIR=$work/runtime TZ=UTC LC_ALL=C.UTF-8
