@@ -65,7 +65,7 @@ dir="$DATA_DIR/pairs/$largest"
 f5_rounds=5
 f5_peaks=""
 for ((r = 0; r < f5_rounds; r++)); do
-    line=$(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    line=$(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
         bash "$(dirname "$0")/f5_peaks.bash" "$quillfen" "$dir/left" "$dir/right" "$again") || {
         echo "the window failed on $dir under F5" >&2
         exit 1

@@ -34,8 +34,33 @@ for _ in range(100):
 else:
     raise SystemExit(1)
 PY
-    "$prog" -platform xcb "$work/left" "$work/right" >"$work/window.log" 2>&1 &
-    window=$!
+    start_window() {
+        "$prog" -platform xcb "$work/left" "$work/right" >"$work/window.log" 2>&1 &
+        window=$!
+    }
+    # A window that could not reach the X server is the server's fault, not the window's:
+    # say whether the server still lives, and when it does and answers, start it once more.
+    window_reached_the_server() {
+        for _ in $(seq 20); do
+            kill -0 "$window" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$window" 2>/dev/null && return 0
+        grep -q 'could not connect to display' "$work/window.log" || return 0
+        kill -0 "$OWN_DISPLAY_SERVER" 2>/dev/null ||
+            fail "the X server on $DISPLAY died under the test: $(cat "$OWN_DISPLAY_LOG")"
+        xdotool getdisplaygeometry >/dev/null 2>&1 ||
+            fail "the X server on $DISPLAY lives but no longer answers: $(cat "$OWN_DISPLAY_LOG")"
+        return 1
+    }
+    start_window
+    if ! window_reached_the_server; then
+        echo "the window could not reach $DISPLAY, which answers: starting it once more" >&2
+        cp "$work/window.log" "$work/window-first.log"
+        start_window
+        window_reached_the_server ||
+            fail "the window twice could not reach $DISPLAY, which answers: $(cat "$work/window.log")"
+    fi
     /usr/bin/python3 "$here/atspi_tree.py" check-initial ||
         fail "before marking (the window said: $(cat "$work/window.log"))"
     wid=$(xdotool search --onlyvisible --name '^Quillfen$' | head -n1)
@@ -59,12 +84,7 @@ done
     fail "python3-pyatspi is missing (bash scripts/setup installs it)"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillfen-atspi.XXXXXX")
-xvfb=
-cleanup() {
-    [[ -z $xvfb ]] || kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/left" "$work/right" "$work/home/config" "$work/home/data"
 mkdir -m 0700 "$work/runtime"
@@ -77,26 +97,11 @@ printf 'n' >"$work/right/newer.doc"
 touch -d '2020-05-01 10:00:00 UTC' "$work"/left/* "$work"/right/*
 touch -d '2021-06-02 11:00:00 UTC' "$work/left/newer.doc"
 
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-# Under a loaded machine the server may take a while to answer behind the number it wrote.
-answered=
-for _ in $(seq 300); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && answered=1 && break
-    sleep 0.1
-done
-[[ -n $answered ]] || fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
-
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
 export XDG_RUNTIME_DIR=$work/runtime TZ=UTC LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY QT_LINUX_ACCESSIBILITY_ALWAYS_ON DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 # The program's exit is the test's kill: its leaks are not looked for here.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-dbus-run-session -- bash "$0" --in-session "$prog" "$work" 2> >(grep -v '^dbus-daemon' >&2)
+bash "$here/../support/own_display" 1280x900 \
+    dbus-run-session -- bash "$0" --in-session "$prog" "$work" 2> >(grep -v '^dbus-daemon' >&2)
 echo "atspi_tree: all checks passed"

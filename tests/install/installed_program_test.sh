@@ -150,5 +150,5 @@ DESKTOP
 printf '[Default Applications]\ntext/html=quillfen-test-browser.desktop\n' \
     >"$XDG_CONFIG_HOME/mimeapps.list"
 unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
-xvfb-run -a -s '-screen 0 1024x768x24' bash "$0" --in-display "$prog" "$work" "$stage"
+bash "$(dirname "$0")/../support/own_display" 1024x768 bash "$0" --in-display "$prog" "$work" "$stage"
 echo "installed_program: all checks passed"
