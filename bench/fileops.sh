@@ -3,8 +3,9 @@
 # the median of the per-round ratios, with their range): one 1 GiB file; 10,000 small
 # files (1 to 16 KiB) into an empty directory; the same over existing copies, where the
 # engine makes each replacement durable (its own flush, then its rename) and cp does not,
-# beside cp -p and beside `rsync -a -I --fsync`, which is durable too. Targets: 1.05, 1.00,
-# and 1.20 times cp -p with 1.00 times rsync. The last pair runs again on loop images of
+# beside cp -p and beside `rsync -a -I --fsync`, which is durable too, and beside the floor
+# of any durable replacement (a flush and a rename a file, nothing checked). Targets: 1.05,
+# 1.00, and 1.20 times cp -p with 1.00 times rsync. The last pair runs again on loop images of
 # ext4, xfs and btrfs (bench/loop_volumes.bash; as root), source and copies on the image.
 # Then one 4-byte replacement while another process holds 1 GiB of unwritten data on the
 # same file system, beside `cp` of the file followed by `sync -f` of it: target 1.00.
@@ -14,6 +15,7 @@
 set -euo pipefail
 
 tool="$BUILD_DIR/bench/quillfen_copy_tool"
+floor="$BUILD_DIR/bench/durable_floor"
 runs="${FILEOPS_RUNS:-5}"
 mib="${FILEOPS_LARGE_MIB:-1024}"
 dirty_mib="${FILEOPS_DIRTY_MIB:-1024}"
@@ -34,7 +36,8 @@ source "$(dirname "$0")/paired.bash"
 # pair PREPARE SOURCE DEST: the engine and cp -p in paired rounds, each run after PREPARE
 # (empty: no destination; fill: the destination holds copies already) and a sync, so that
 # neither pays for the other's writes.
-# With fill, rsync -a -I --fsync is the third command.
+# With fill, rsync -a -I --fsync is the third command and the floor (bench/durable_floor.cpp:
+# write, fdatasync and rename over each file on 16 threads, nothing checked) the fourth.
 pair() {
     local prepare="$1" src="$2" dst="$3" before
     if [[ $prepare == empty ]]; then
@@ -44,7 +47,8 @@ pair() {
     else
         before="if [ ! -d '$dst' ]; then mkdir -p '$dst' && cp -p -r '$src/.' '$dst'; fi && sync"
         paired "$runs" /dev/null --before "$before" -- "$tool" "$src" "$dst" \
-            --vs cp -p -r "$src/." "$dst" --vs rsync -a -I --fsync "$src/" "$dst/"
+            --vs cp -p -r "$src/." "$dst" --vs rsync -a -I --fsync "$src/" "$dst/" \
+            --vs "$floor" "$src" "$dst" 16
     fi
 }
 
@@ -85,6 +89,17 @@ report() {
     }' || status=1
 }
 
+# floor WHAT: the engine beside the floor of the last pair, and the floor beside cp -p: no
+# design that flushes each file before its rename goes below the floor, so a target under
+# the floor's own ratio to cp -p cannot be met on that volume.
+floor() {
+    awk -v what="$1" -v q="$(run_field 1 1)" -v f="$(run_field 4 1)" -v e="$(ratio_text 1 4)" \
+        -v c="$(ratio_field 2 4 1)" -v lo="$(ratio_field 2 4 3)" -v hi="$(ratio_field 2 4 2)" 'BEGIN {
+        printf "%s: engine %.3f s, floor %.3f s, engine / floor %s, floor / cp -p %.3f (%.2f-%.2f)\n",
+            what, q, f, e, 1 / c, 1 / lo, 1 / hi
+    }'
+}
+
 pair empty "$dir/large" "$dir/out-large"
 report "one $mib MiB file" "cp -p" 1.05
 rm -rf "$dir/out-large"
@@ -94,6 +109,7 @@ rm -rf "$dir/out-small"
 pair fill "$dir/small" "$dir/out-small"
 report "$files small files over existing copies" "cp -p" 1.20
 report "$files small files over existing copies" "rsync -a -I --fsync" 1.00 3
+floor "$files small files over existing copies, beside one flush and rename a file"
 rm -rf "$dir/out-small"
 
 # The same on the file systems users copy to, source and copies on one volume (a reflink
@@ -109,6 +125,7 @@ for type in $LOOP_TYPES; do
     pair fill "$mnt/small" "$mnt/out"
     report "$files small files over existing copies on $type" "cp -p" 1.20
     report "$files small files over existing copies on $type" "rsync -a -I --fsync" 1.00 3
+    floor "$files small files over existing copies on $type, beside one flush and rename a file"
     drop_loop_volumes
 done
 
