@@ -683,6 +683,10 @@ private:
             trashDir()->reserve(joined(request_.destination, w.target), w.kept, true);
     }
 
+    bool keepsReplaced(const Written& w) const {
+        return w.replaces && request_.replaced == Replaced::Keep;
+    }
+
     // The mode a copy gets: the source's; where the source's volume keeps no modes (it
     // reports 0777 for every file), that of a new file of the user's.
     static mode_t modeOfCopy(const struct stat& st) {
@@ -696,8 +700,10 @@ private:
         int fd = -1;
         const mode_t mode = modeOfCopy(w.before);
         // A new file is written unnamed and linked under its name once complete: no
-        // half-written file can ever be seen under the name, not even after a crash.
-        if (!w.durable && worker.useUnnamed) {
+        // half-written file can ever be seen under the name, not even after a crash. So is
+        // a copy whose displaced file is to be kept: once flushed it is linked under a name
+        // of its own, which the displaced file then takes, saving a rename off a temporary.
+        if ((!w.durable || keepsReplaced(w)) && worker.useUnnamed) {
             fd = ::openat(destFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
             if (fd < 0) {
                 if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
@@ -845,7 +851,8 @@ private:
         if (err == 0 && !w.kept.name.empty())
             trashDir()->flush(w.kept);
         if (err == 0 && w.temp.empty()) {
-            const std::string temp = posix::temporaryFileName();
+            const std::string temp =
+                keepsReplaced(w) ? posix::asideName() : posix::temporaryFileName();
             err = linkUnnamed(w, temp);
             if (err == 0)
                 w.temp = temp;

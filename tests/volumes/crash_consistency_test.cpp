@@ -786,10 +786,23 @@ Order orderOf(const std::vector<Call>& calls, std::optional<std::size_t> end,
         if (c.ret < 0)
             continue;
         if (c.name == "openat" && a.size() > 2) {
-            paths[int(c.ret)] = pathOf(a[0], a[1]);
-            if (a[2].find("O_CREAT") != std::string::npos ||
+            // An unnamed file is known by its open until a link names it.
+            const bool unnamed = a[2].find("O_TMPFILE") != std::string::npos;
+            paths[int(c.ret)] = unnamed ? "unnamed:" + std::to_string(k) : pathOf(a[0], a[1]);
+            if (unnamed || a[2].find("O_CREAT") != std::string::npos ||
                 a[2].find("O_TRUNC") != std::string::npos)
                 written[paths[int(c.ret)]] = false;
+        } else if (c.name == "linkat" && a.size() > 3) {
+            const std::string old = unquoted(a[1]);
+            const int fd = old.rfind("/proc/self/fd/", 0) == 0 ? std::atoi(old.c_str() + 14)
+                           : old.empty()                       ? descriptor(a[0]).first
+                                                               : -1;
+            if (const auto it = paths.find(fd); it != paths.end()) {
+                const std::string to = pathOf(a[2], a[3]);
+                if (const auto w = written.find(it->second); w != written.end())
+                    written[to] = w->second;
+                it->second = to;
+            }
         } else if (c.name == "close" && !a.empty()) {
             paths.erase(descriptor(a[0]).first);
         } else if (c.name == "write" || c.name == "pwrite64" || c.name == "copy_file_range" ||
