@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -67,17 +68,37 @@ struct ComparisonRead {
 // Reads both sides at once, one thread each. Throws what a side's read throws.
 ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& reader);
 
+// The two sides of one read take turns at putting their listings in key order: the sort
+// and the reorder hold a large part of a listing twice for a moment, and two sides at it
+// at once would add those moments up, so that the peak of a read would depend on how the
+// two happen to meet. The side whose turn it is sorts on the threads of both.
+class SortTurns {
+public:
+    explicit SortTurns(unsigned usableCpus);
+    // Runs sort(threads) once no other side is sorting.
+    template <class Sort> void take(const Sort& sort) {
+        const std::lock_guard lock(mutex_);
+        sort(threads_);
+    }
+
+private:
+    std::mutex mutex_;
+    unsigned threads_;
+};
+
 // One side read whole, in match-key order, its dates in the request's zone and its sort on
-// the threads its CPUs allow; empty, with the error, when it could not be read fully.
+// the threads its CPUs allow (through `turns` where the other side is read beside it);
+// empty, with the error, when it could not be read fully.
 ScanResult readSideWhole(DirectoryReader& reader, const std::string& directory,
-                         const FileSpecMatcher& matcher, const CompareRequest& request);
-// Both sides, each by `readSide` (a listing in match-key order) on a thread of its own,
-// then paired (by `pair` where it gives rows, else by pairSides) and filtered. Throws what
-// a side's read throws.
+                         const FileSpecMatcher& matcher, const CompareRequest& request,
+                         SortTurns* turns = nullptr);
+// Both sides, each by `readSide` (a listing in match-key order, sorted through the turns
+// given) on a thread of its own, then paired (by `pair` where it gives rows, else by
+// pairSides) and filtered. Throws what a side's read throws.
 using RowsOf =
     std::function<std::optional<std::vector<ComparisonRow>>(const PerSide<SideListing>&)>;
 ComparisonRead readBothSides(const CompareRequest& request,
-                             const std::function<ScanResult(Side)>& readSide,
+                             const std::function<ScanResult(Side, SortTurns&)>& readSide,
                              const RowsOf& pair = {});
 
 // "Unable to read directory ..." for a side that could not be read.

@@ -1,5 +1,6 @@
 // Reading directories from disk and the whole comparison run.
 #include "compare/compare.h"
+#include "compare/pairing.h"
 #include "compare/scan.h"
 #include "platform/user_error.h"
 #include "support/child_process.h"
@@ -10,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <dirent.h>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -449,6 +453,44 @@ TEST(ScanDirectory, LargeDirectoriesListEveryFileOnceWithItsOwnFacts) {
     }
     EXPECT_EQ(paired, std::size_t(kFiles / 2));
     EXPECT_EQ(ws.side(Side::Left).totals.fileCount, std::uint64_t(kFiles + 4));
+}
+
+// Putting a listing in key order holds much of it twice for a moment: the two sides of a
+// read take turns at it, so that those moments never add up, and the side whose turn it
+// is has the threads of both. Each side's turn here waits a while for the other to come
+// in beside it, which it must not.
+TEST(ReadBothSides, TheSidesPutTheirListingsInOrderOneAtATime) {
+    test::TempDir left, right;
+    left.file("a.txt", "a");
+    right.file("A.TXT", "b");
+    CompareRequest request;
+    request.directories = {left.path(), right.path()};
+    request.fileSpec = "*.*";
+    request.timeZone = systemTimeZone();
+    request.usableCpus = 8;
+    const FileSpecMatcher matcher(request.fileSpec, request.exclusions);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int inTurn = 0, mostAtOnce = 0;
+    std::vector<unsigned> threadsGiven;
+    const ComparisonRead read = readBothSides(request, [&](Side s, SortTurns& turns) {
+        ScanResult scan = readSideWhole(systemDirectoryReader(), request.directories[s], matcher,
+                                        request, &turns);
+        turns.take([&](unsigned threads) {
+            std::unique_lock lock(mutex);
+            mostAtOnce = std::max(mostAtOnce, ++inTurn);
+            threadsGiven.push_back(threads);
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::milliseconds(200), [&] { return inTurn > 1; });
+            --inTurn;
+        });
+        return scan;
+    });
+    EXPECT_EQ(mostAtOnce, 1);
+    EXPECT_EQ(threadsGiven, std::vector<unsigned>(2, 2 * defaultSortThreads(8)));
+    ASSERT_EQ(read.comparison.rows.size(), std::size_t(1));
+    EXPECT_EQ(read.comparison.nameAt(Side::Left, 0), "a.txt");
+    EXPECT_EQ(read.comparison.nameAt(Side::Right, 0), "A.TXT");
 }
 
 // More batches than the reader keeps in flight, with subdirectories and a name gone
