@@ -47,7 +47,7 @@ void startReading(Workspace& ws, const CompareRequest& request) {
     ws.statusText = uiText("Compare", kReadingDirectoriesText);
 }
 
-SortTurns::SortTurns(unsigned usableCpus) : threads_(2 * defaultSortThreads(usableCpus)) {}
+SortTurns::SortTurns(unsigned usableCpus) : sortThreads_(defaultSortThreads(usableCpus)) {}
 
 ScanResult readSideWhole(DirectoryReader& reader, const std::string& directory,
                          const FileSpecMatcher& matcher, const CompareRequest& request,
@@ -60,14 +60,13 @@ ScanResult readSideWhole(DirectoryReader& reader, const std::string& directory,
     }
     // Kept in key order, the listing is read front to back by the pairing, the filter,
     // the totals and the reports, which all follow the rows.
-    const auto sort = [&](unsigned sortThreads) {
-        auto order = sortByMatchKey(scan.listing, sortThreads);
-        scan.listing.reorder(order, sortThreads);
-    };
-    if (turns != nullptr)
-        turns->take(sort);
-    else
-        sort(threads);
+    if (turns == nullptr) {
+        scan.listing.reorder(sortByMatchKey(scan.listing, threads), threads);
+        return scan;
+    }
+    const std::vector<std::uint32_t> order =
+        turns->sorting([&](unsigned t) { return sortByMatchKey(scan.listing, t); });
+    turns->reordering([&](unsigned t) { scan.listing.reorder(order, t); });
     return scan;
 }
 

@@ -455,11 +455,11 @@ TEST(ScanDirectory, LargeDirectoriesListEveryFileOnceWithItsOwnFacts) {
     EXPECT_EQ(ws.side(Side::Left).totals.fileCount, std::uint64_t(kFiles + 4));
 }
 
-// Putting a listing in key order holds much of it twice for a moment: the two sides of a
-// read take turns at it, so that those moments never add up, and the side whose turn it
-// is has the threads of both. Each side's turn here waits a while for the other to come
-// in beside it, which it must not.
-TEST(ReadBothSides, TheSidesPutTheirListingsInOrderOneAtATime) {
+// A reorder into key order holds most of a listing twice for a moment: the two sides of a
+// read take turns at it, each turn alone and on the threads of both, while their sorts may
+// run side by side. Each reorder here waits a while for the other side to come in beside it
+// with its sort or its reorder, which it must not.
+TEST(ReadBothSides, EachSideReordersItsListingAlone) {
     test::TempDir left, right;
     left.file("a.txt", "a");
     right.file("A.TXT", "b");
@@ -471,23 +471,31 @@ TEST(ReadBothSides, TheSidesPutTheirListingsInOrderOneAtATime) {
     const FileSpecMatcher matcher(request.fileSpec, request.exclusions);
     std::mutex mutex;
     std::condition_variable changed;
-    int inTurn = 0, mostAtOnce = 0;
-    std::vector<unsigned> threadsGiven;
+    int inTurns = 0, besideAReorder = 0;
+    std::vector<unsigned> sortThreads, reorderThreads;
     const ComparisonRead read = readBothSides(request, [&](Side s, SortTurns& turns) {
         ScanResult scan = readSideWhole(systemDirectoryReader(), request.directories[s], matcher,
                                         request, &turns);
-        turns.take([&](unsigned threads) {
-            std::unique_lock lock(mutex);
-            mostAtOnce = std::max(mostAtOnce, ++inTurn);
-            threadsGiven.push_back(threads);
+        turns.sorting([&](unsigned threads) {
+            const std::lock_guard lock(mutex);
+            ++inTurns;
+            sortThreads.push_back(threads);
             changed.notify_all();
-            changed.wait_for(lock, std::chrono::milliseconds(200), [&] { return inTurn > 1; });
-            --inTurn;
+            --inTurns;
+        });
+        turns.reordering([&](unsigned threads) {
+            std::unique_lock lock(mutex);
+            ++inTurns;
+            reorderThreads.push_back(threads);
+            changed.wait_for(lock, std::chrono::milliseconds(200), [&] { return inTurns > 1; });
+            besideAReorder = std::max(besideAReorder, inTurns - 1);
+            --inTurns;
         });
         return scan;
     });
-    EXPECT_EQ(mostAtOnce, 1);
-    EXPECT_EQ(threadsGiven, std::vector<unsigned>(2, 2 * defaultSortThreads(8)));
+    EXPECT_EQ(besideAReorder, 0);
+    EXPECT_EQ(sortThreads, std::vector<unsigned>(2, defaultSortThreads(8)));
+    EXPECT_EQ(reorderThreads, std::vector<unsigned>(2, 2 * defaultSortThreads(8)));
     ASSERT_EQ(read.comparison.rows.size(), std::size_t(1));
     EXPECT_EQ(read.comparison.nameAt(Side::Left, 0), "a.txt");
     EXPECT_EQ(read.comparison.nameAt(Side::Right, 0), "A.TXT");
