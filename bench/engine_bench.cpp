@@ -158,8 +158,9 @@ void BM_ToDosDateTime(benchmark::State& state) {
 
 void BM_SortByMatchKey(benchmark::State& state) {
     const Listings& l = unsortedOf(std::size_t(state.range(0)));
+    const auto threads = unsigned(state.range(1));
     for (auto _ : state)
-        benchmark::DoNotOptimize(sortByMatchKey(l.left, defaultSortThreads(cpus())));
+        benchmark::DoNotOptimize(sortByMatchKey(l.left, threads));
     setItems(state);
 }
 
@@ -282,7 +283,6 @@ void registerAll() {
     for (auto* b : {benchmark::RegisterBenchmark("ScanMemory", BM_ScanMemory),
                     benchmark::RegisterBenchmark("ScanMemoryTwoItems", BM_ScanMemoryTwoItems),
                     benchmark::RegisterBenchmark("ToDosDateTime", BM_ToDosDateTime),
-                    benchmark::RegisterBenchmark("SortByMatchKey", BM_SortByMatchKey),
                     benchmark::RegisterBenchmark("Totals", BM_Totals),
                     benchmark::RegisterBenchmark("CsvPieces", BM_CsvPieces)}) {
         for (const auto n : sizes)
@@ -291,12 +291,17 @@ void registerAll() {
         withRange(b);
     }
     // Second argument: the threads (one, what the comparison gives a side's steps here,
-    // and what it gives the pairing).
-    for (auto* b : {benchmark::RegisterBenchmark("ReorderListing", BM_ReorderListing),
+    // what a side's reorder has in its turn, and what it gives the pairing).
+    std::vector<unsigned> threads{1u, defaultSortThreads(cpus()), 2 * defaultSortThreads(cpus()),
+                                  defaultPairThreads(cpus())};
+    std::sort(threads.begin(), threads.end());
+    threads.erase(std::unique(threads.begin(), threads.end()), threads.end());
+    for (auto* b : {benchmark::RegisterBenchmark("SortByMatchKey", BM_SortByMatchKey),
+                    benchmark::RegisterBenchmark("ReorderListing", BM_ReorderListing),
                     benchmark::RegisterBenchmark("FillDosTimes", BM_FillDosTimes),
                     benchmark::RegisterBenchmark("PairSides", BM_PairSides)}) {
         for (const auto n : sizes)
-            for (const unsigned t : {1u, defaultSortThreads(cpus()), defaultPairThreads(cpus())})
+            for (const unsigned t : threads)
                 b->Args({n, std::int64_t(t)});
         b->Unit(benchmark::kMillisecond);
         withRange(b);

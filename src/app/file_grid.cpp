@@ -37,11 +37,7 @@ FileGrid::FileGrid(Side tag, QWidget* parent)
     setWordWrap(false);
     setTabKeyNavigation(false);
     setCornerButtonEnabled(false);
-    verticalHeader()->hide();
-    // Fixed, uniform rows: the header keeps no per-row state, whatever the row count.
-    verticalHeader()->setMinimumSectionSize(kRowHeight);
-    verticalHeader()->setDefaultSectionSize(kRowHeight);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setRowHeader();
     horizontalHeader()->setFixedHeight(kRowHeight);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -62,6 +58,23 @@ FileGrid::FileGrid(Side tag, QWidget* parent)
 }
 
 FileGrid::~FileGrid() = default;
+
+void FileGrid::setRowHeader() {
+    // Hidden, with fixed, uniform rows. Qt's header still keeps eight bytes for each row
+    // (16 MB for the two grids at a million rows), and a model reset keeps their room.
+    auto* rows = new QHeaderView(Qt::Vertical, this);
+    rows->hide();
+    rows->setMinimumSectionSize(kRowHeight);
+    rows->setDefaultSectionSize(kRowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    setVerticalHeader(rows); // deletes the one before
+}
+
+void FileGrid::forgetRows() {
+    // Only a new header gives that room back: while the next rows are read, their memory
+    // is what the old rows' had been.
+    setRowHeader();
+}
 
 void FileGrid::setComparisonModel(ComparisonModel* model) {
     model_ = model;

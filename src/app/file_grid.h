@@ -38,6 +38,9 @@ public:
     // The one data row shown in the highlight, or none (-1) when the header is current.
     void setCurrentRow(int row);
     GridHint* hint() const { return hint_.get(); }
+    // Once the model holds no rows: the row header lets go of what it kept for each row
+    // it had, which it would otherwise hold on to through every later comparison.
+    void forgetRows();
     // The item view's own search as the user types is off: the grid searches on key
     // release, by the first letter of the names.
     void keyboardSearch(const QString&) override {}
@@ -65,6 +68,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    void setRowHeader();
     void headerPressed(int section, Qt::MouseButton button, QPoint globalPos);
     void showHint(int row, int column, const QRect& cellOnScreen);
     void hideHint();

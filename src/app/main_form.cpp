@@ -557,9 +557,13 @@ void TfrmMain::startRead(ComparisonPipeline run, std::function<void()> then, boo
     if (released) {
         // The grids show no rows while the new ones are read; the old ones are freed with
         // the read, off this thread.
-        const ModelsRebuilding rebuild(models);
-        letGo.push_back(std::move(ws.comparison));
-        run.release(ws);
+        {
+            const ModelsRebuilding rebuild(models);
+            letGo.push_back(std::move(ws.comparison));
+            run.release(ws);
+        }
+        for (FileGrid* g : grids)
+            g->forgetRows();
     }
     try {
         reads_->start([run](DirectoryReader& reader) { return run.read(reader); },

@@ -71,7 +71,7 @@ keptRows(const Workspace& ws, const PerSide<std::optional<KeptListing>>& kept) {
 
 ScanResult readSideAgain(DirectoryReader& reader, const std::string& directory,
                          const FileSpecMatcher& matcher, const CompareRequest& request,
-                         KeptListing&& kept, std::optional<ListingEdits>& edits) {
+                         KeptListing&& kept, std::optional<ListingEdits>& edits, SortTurns* turns) {
     edits.reset();
     // In listing order (keptListings sorted them), so that the changes go in front to back.
     std::vector<std::string> wanted;
@@ -80,7 +80,7 @@ ScanResult readSideAgain(DirectoryReader& reader, const std::string& directory,
         if (!matcher.specified(name))
             continue; // neither listed nor counted, before or now
         if (matcher.excluded(name))
-            return readSideWhole(reader, directory, matcher, request);
+            return readSideWhole(reader, directory, matcher, request, turns);
         wanted.push_back(std::move(name));
     }
     struct Fresh {
@@ -98,7 +98,7 @@ ScanResult readSideAgain(DirectoryReader& reader, const std::string& directory,
         },
         now);
     if (!read)
-        return readSideWhole(reader, directory, matcher, request);
+        return readSideWhole(reader, directory, matcher, request, turns);
     std::sort(fresh.begin(), fresh.end(),
               [](const Fresh& a, const Fresh& b) { return listedBefore(a.name, b.name); });
 

@@ -44,9 +44,11 @@ std::optional<std::vector<ComparisonRow>> keptRows(const Workspace& ws,
 // directory is not the listed one, an entry cannot be looked at, a changed name that the
 // exclusions leave out, whose count cannot be told from the listing).
 // `edits` says how the listing changed, where it was read by names. The dates are the
-// request's local time, and the CPUs it may use are the request's.
+// request's local time, and the CPUs it may use are the request's; a whole read puts its
+// listing in order in `turns`.
 ScanResult readSideAgain(DirectoryReader& reader, const std::string& directory,
                          const FileSpecMatcher& matcher, const CompareRequest& request,
-                         KeptListing&& kept, std::optional<ListingEdits>& edits);
+                         KeptListing&& kept, std::optional<ListingEdits>& edits,
+                         SortTurns* turns = nullptr);
 
 } // namespace quillfen

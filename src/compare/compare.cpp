@@ -47,8 +47,11 @@ void startReading(Workspace& ws, const CompareRequest& request) {
     ws.statusText = uiText("Compare", kReadingDirectoriesText);
 }
 
+SortTurns::SortTurns(unsigned usableCpus) : sortThreads_(defaultSortThreads(usableCpus)) {}
+
 ScanResult readSideWhole(DirectoryReader& reader, const std::string& directory,
-                         const FileSpecMatcher& matcher, const CompareRequest& request) {
+                         const FileSpecMatcher& matcher, const CompareRequest& request,
+                         SortTurns* turns) {
     const unsigned threads = defaultSortThreads(request.usableCpus);
     ScanResult scan = ScanDirectory(reader, directory, matcher, request.timeZone, threads);
     if (scan.error) {
@@ -57,25 +60,33 @@ ScanResult readSideWhole(DirectoryReader& reader, const std::string& directory,
     }
     // Kept in key order, the listing is read front to back by the pairing, the filter,
     // the totals and the reports, which all follow the rows.
-    scan.listing.reorder(sortByMatchKey(scan.listing, threads), threads);
+    if (turns == nullptr) {
+        scan.listing.reorder(sortByMatchKey(scan.listing, threads), threads);
+        return scan;
+    }
+    const std::vector<std::uint32_t> order =
+        turns->sorting([&](unsigned t) { return sortByMatchKey(scan.listing, t); });
+    turns->reordering([&](unsigned t) { scan.listing.reorder(order, t); });
     return scan;
 }
 
 ComparisonRead readBothSides(const CompareRequest& request,
-                             const std::function<ScanResult(Side)>& readSide, const RowsOf& pair) {
+                             const std::function<ScanResult(Side, SortTurns&)>& readSide,
+                             const RowsOf& pair) {
+    SortTurns turns(request.usableCpus);
     ScanResult left, right;
     std::exception_ptr rightFailure;
     {
         // One thread per side: the two directories are often on different disks.
         std::thread other([&] {
             try {
-                right = readSide(Side::Right);
+                right = readSide(Side::Right, turns);
             } catch (...) {
                 rightFailure = std::current_exception();
             }
         });
         try {
-            left = readSide(Side::Left);
+            left = readSide(Side::Left, turns);
         } catch (...) {
             other.join();
             throw;
@@ -111,8 +122,8 @@ ComparisonRead readBothSides(const CompareRequest& request,
 
 ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& reader) {
     const FileSpecMatcher matcher(request.fileSpec, request.exclusions);
-    return readBothSides(request, [&](Side s) {
-        return readSideWhole(reader, request.directories[s], matcher, request);
+    return readBothSides(request, [&](Side s, SortTurns& turns) {
+        return readSideWhole(reader, request.directories[s], matcher, request, &turns);
     });
 }
 

@@ -14,7 +14,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -67,17 +69,43 @@ struct ComparisonRead {
 // Reads both sides at once, one thread each. Throws what a side's read throws.
 ComparisonRead readDirectories(const CompareRequest& request, DirectoryReader& reader);
 
+// The two sides of one read take turns at reordering their listings into key order: a
+// reorder holds most of a listing twice for a moment, and beside the other side's reorder
+// or sort those moments would add up, so that the peak of a read would depend on how the
+// two happen to meet. The sorts, which hold much less, run side by side; a reorder runs
+// alone, on the threads of both sides.
+class SortTurns {
+public:
+    explicit SortTurns(unsigned usableCpus);
+    // sort(threads), beside the other side's sort but never beside its reorder.
+    template <class Sort> auto sorting(const Sort& sort) {
+        const std::shared_lock lock(mutex_);
+        return sort(sortThreads_);
+    }
+    // reorder(threads), once the other side neither sorts nor reorders.
+    template <class Reorder> void reordering(const Reorder& reorder) {
+        const std::lock_guard lock(mutex_);
+        reorder(2 * sortThreads_);
+    }
+
+private:
+    std::shared_mutex mutex_;
+    unsigned sortThreads_;
+};
+
 // One side read whole, in match-key order, its dates in the request's zone and its sort on
-// the threads its CPUs allow; empty, with the error, when it could not be read fully.
+// the threads its CPUs allow (in `turns` where the other side is read beside it);
+// empty, with the error, when it could not be read fully.
 ScanResult readSideWhole(DirectoryReader& reader, const std::string& directory,
-                         const FileSpecMatcher& matcher, const CompareRequest& request);
-// Both sides, each by `readSide` (a listing in match-key order) on a thread of its own,
-// then paired (by `pair` where it gives rows, else by pairSides) and filtered. Throws what
-// a side's read throws.
+                         const FileSpecMatcher& matcher, const CompareRequest& request,
+                         SortTurns* turns = nullptr);
+// Both sides, each by `readSide` (a listing in match-key order, put in order in the turns
+// given) on a thread of its own, then paired (by `pair` where it gives rows, else by
+// pairSides) and filtered. Throws what a side's read throws.
 using RowsOf =
     std::function<std::optional<std::vector<ComparisonRow>>(const PerSide<SideListing>&)>;
 ComparisonRead readBothSides(const CompareRequest& request,
-                             const std::function<ScanResult(Side)>& readSide,
+                             const std::function<ScanResult(Side, SortTurns&)>& readSide,
                              const RowsOf& pair = {});
 
 // "Unable to read directory ..." for a side that could not be read.

@@ -141,12 +141,12 @@ ComparisonRead ComparisonPipeline::read(DirectoryReader& reader) const {
     const FileSpecMatcher matcher(request_.fileSpec, request_.exclusions);
     return readBothSides(
         request_,
-        [&](Side s) {
+        [&](Side s, SortTurns& turns) {
             const std::string& directory = request_.directories[s];
             if (kept[s])
                 return readSideAgain(reader, directory, matcher, request_, std::move(*kept[s]),
-                                     edits[s]);
-            return readSideWhole(reader, directory, matcher, request_);
+                                     edits[s], &turns);
+            return readSideWhole(reader, directory, matcher, request_, &turns);
         },
         [&](const PerSide<SideListing>& sides) -> std::optional<std::vector<ComparisonRow>> {
             if (!oldRows || !edits.left() || !edits.right())

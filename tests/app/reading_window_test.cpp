@@ -4,6 +4,7 @@
 // a read under way for as long as the test looks.
 #include "app/directory_list.h"
 #include "app/file_grid.h"
+#include "app/layout.h"
 #include "app/main_form.h"
 #include "support/faulty_reader.h"
 #include "support/held_reader.h"
@@ -14,9 +15,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -70,6 +73,7 @@ private slots:
     void initTestCase();
     void aComparisonIsReadOffTheWindowsThreadAndSwapsInOneReset();
     void aNewerComparisonOvertakesTheOneUnderWay();
+    void theGridsKeepNothingOfTheOldRowsWhileTheNewOnesAreRead();
     void whatTheUserChangesDuringTheReadStaysTheirs();
     void theCommandAfterAFileCommandShowsItsStatusWithTheNewRows();
     void aReadThatFailsGivesTheWindowBack();
@@ -182,6 +186,47 @@ void ReadingWindowTest::aNewerComparisonOvertakesTheOneUnderWay() {
     QCOMPARE(rig.names(Side::Left), QStringList({"b.txt", "c.txt"}));
     QVERIFY(!rig.w->reading());
     QVERIFY(rig.enabled("Copy1"));
+}
+
+// Qt's row header keeps room for every row it has had (eight bytes each), even once its
+// model has none: the grids give theirs up with the old rows, so that a read of a million
+// rows after F5 needs no more memory than the first one did, and the new header lays out
+// the new rows as the old one did.
+void ReadingWindowTest::theGridsKeepNothingOfTheOldRowsWhileTheNewOnesAreRead() {
+    TempDir fixture;
+    fixture.dir("left"), fixture.dir("right");
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        fixture.file(std::string("left/") + name, "x");
+    fixture.file("right/b.txt", "y");
+    HeldRig rig(fixture);
+    QVERIFY(rig.compare());
+    PerSide<QPointer<QHeaderView>> old;
+    for (const Side s : kBothSides) {
+        old[s] = rig.grid(s)->verticalHeader();
+        QCOMPARE(old[s]->count(), 4);
+    }
+
+    rig.reader.holdNext(rig.left);
+    QTest::keyClick(rig.w, Qt::Key_F5);
+    QVERIFY(rig.reader.waitUntilHeld());
+    for (const Side s : kBothSides) {
+        QVERIFY(old[s].isNull());
+        QVERIFY(rig.grid(s)->verticalHeader()->count() <= 1);
+    }
+
+    fixture.file("left/e.txt", "x");
+    rig.reader.release();
+    QVERIFY(rig.compared());
+    for (const Side s : kBothSides) {
+        FileGrid* const g = rig.grid(s);
+        const QHeaderView* rows = g->verticalHeader();
+        QVERIFY(rows->isHidden());
+        QCOMPARE(rows->count(), 5);
+        QCOMPARE(rows->sectionResizeMode(4), QHeaderView::Fixed);
+        QCOMPARE(g->rowHeight(4), kRowHeight);
+        QCOMPARE(g->rowViewportPosition(3) - g->rowViewportPosition(0), 3 * kRowHeight);
+    }
+    QCOMPARE(rig.names(Side::Left), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}));
 }
 
 void ReadingWindowTest::whatTheUserChangesDuringTheReadStaysTheirs() {

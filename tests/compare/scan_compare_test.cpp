@@ -1,5 +1,6 @@
 // Reading directories from disk and the whole comparison run.
 #include "compare/compare.h"
+#include "compare/pairing.h"
 #include "compare/scan.h"
 #include "platform/user_error.h"
 #include "support/child_process.h"
@@ -10,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <dirent.h>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -449,6 +453,52 @@ TEST(ScanDirectory, LargeDirectoriesListEveryFileOnceWithItsOwnFacts) {
     }
     EXPECT_EQ(paired, std::size_t(kFiles / 2));
     EXPECT_EQ(ws.side(Side::Left).totals.fileCount, std::uint64_t(kFiles + 4));
+}
+
+// A reorder into key order holds most of a listing twice for a moment: the two sides of a
+// read take turns at it, each turn alone and on the threads of both, while their sorts may
+// run side by side. Each reorder here waits a while for the other side to come in beside it
+// with its sort or its reorder, which it must not.
+TEST(ReadBothSides, EachSideReordersItsListingAlone) {
+    test::TempDir left, right;
+    left.file("a.txt", "a");
+    right.file("A.TXT", "b");
+    CompareRequest request;
+    request.directories = {left.path(), right.path()};
+    request.fileSpec = "*.*";
+    request.timeZone = systemTimeZone();
+    request.usableCpus = 8;
+    const FileSpecMatcher matcher(request.fileSpec, request.exclusions);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int inTurns = 0, besideAReorder = 0;
+    std::vector<unsigned> sortThreads, reorderThreads;
+    const ComparisonRead read = readBothSides(request, [&](Side s, SortTurns& turns) {
+        ScanResult scan = readSideWhole(systemDirectoryReader(), request.directories[s], matcher,
+                                        request, &turns);
+        turns.sorting([&](unsigned threads) {
+            const std::lock_guard lock(mutex);
+            ++inTurns;
+            sortThreads.push_back(threads);
+            changed.notify_all();
+            --inTurns;
+        });
+        turns.reordering([&](unsigned threads) {
+            std::unique_lock lock(mutex);
+            ++inTurns;
+            reorderThreads.push_back(threads);
+            changed.wait_for(lock, std::chrono::milliseconds(200), [&] { return inTurns > 1; });
+            besideAReorder = std::max(besideAReorder, inTurns - 1);
+            --inTurns;
+        });
+        return scan;
+    });
+    EXPECT_EQ(besideAReorder, 0);
+    EXPECT_EQ(sortThreads, std::vector<unsigned>(2, defaultSortThreads(8)));
+    EXPECT_EQ(reorderThreads, std::vector<unsigned>(2, 2 * defaultSortThreads(8)));
+    ASSERT_EQ(read.comparison.rows.size(), std::size_t(1));
+    EXPECT_EQ(read.comparison.nameAt(Side::Left, 0), "a.txt");
+    EXPECT_EQ(read.comparison.nameAt(Side::Right, 0), "A.TXT");
 }
 
 // More batches than the reader keeps in flight, with subdirectories and a name gone
