@@ -95,11 +95,14 @@ public:
         if (wd != wd_ || !awaited.empty())
             lostTrack();
         wd_ = wd;
+        asked_ = directory;
         awaited_ = std::move(awaited);
         trusted_ = wd_ >= 0 && awaited_.empty() && eventsReliable(directory);
         return err;
     }
 
+    // The directory last asked for, watched or awaited.
+    const std::string& asked() const { return asked_; }
     bool watching() const { return wd_ >= 0 && awaited_.empty(); }
     bool awaiting() const { return wd_ >= 0 && !awaited_.empty(); }
 
@@ -191,6 +194,7 @@ private:
     posix::Fd fd_;
     int initError_;
     int wd_ = -1;
+    std::string asked_;
     std::string awaited_;            // the name in the watched ancestor on the way to the directory
     std::vector<std::string> names_; // named by the changes since the names were taken
     // Changes may have been missed since then; a slot starts so: what came before its
@@ -221,6 +225,13 @@ public:
     std::error_code watch(std::size_t slot, const std::string& directory) override {
         if (epoll_.get() < 0)
             return {epollError_, std::system_category()};
+        // Swapped sides: the slots change places with their watches and what those have
+        // seen, instead of each watching anew. A new watch costs the kernel a walk over
+        // every entry of the directory, a tenth of a second at a million.
+        static_assert(kSlots == 2);
+        Slot& other = slots_[1 - slot];
+        if (!directory.empty() && slots_[slot].asked() != directory && other.asked() == directory)
+            std::swap(slots_[slot], other);
         return slots_[slot].watch(directory);
     }
 

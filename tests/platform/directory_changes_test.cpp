@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <set>
 #include <sys/stat.h>
 
 namespace quillfen {
@@ -107,6 +108,37 @@ TEST(DirectoryChanges, SlotsSwappedOrSharingADirectoryEachKeepTheirWatch) {
     EXPECT_FALSE(changes->takeChanges());
     d.file("b/y");
     EXPECT_TRUE(changes->takeChanges());
+}
+
+// Swap Sides moves each watch to the other slot with what it has seen: the names a refresh
+// reads again stay known, and nothing has to be read whole.
+TEST(DirectoryChanges, SwappedSlotsKeepTheNamesTheirDirectoriesChanged) {
+    TempDir d;
+    const std::string a = d.dir("a"), b = d.dir("b");
+    // Names may repeat: one per event.
+    const auto namesOf = [](const ChangedNames& c) {
+        return std::set<std::string>(c.names.begin(), c.names.end());
+    };
+    const auto changes = makeDirectoryChanges();
+    ASSERT_FALSE(changes->watch(0, a));
+    ASSERT_FALSE(changes->watch(1, b));
+    for (const std::size_t slot : {0u, 1u})
+        ASSERT_TRUE(changes->takeNames(slot).everything); // what came before the watch
+    d.file("a/in-a");
+    d.file("b/in-b");
+    ASSERT_TRUE(changes->takeChanges());
+    EXPECT_FALSE(changes->watch(0, b));
+    EXPECT_FALSE(changes->watch(1, a));
+    const ChangedNames nowB = changes->takeNames(0), nowA = changes->takeNames(1);
+    EXPECT_FALSE(nowB.everything);
+    EXPECT_EQ(namesOf(nowB), std::set<std::string>{"in-b"});
+    EXPECT_FALSE(nowA.everything);
+    EXPECT_EQ(namesOf(nowA), std::set<std::string>{"in-a"});
+    // And each goes on telling of its own directory's changes after the swap.
+    d.file("a/later");
+    ASSERT_TRUE(changes->takeChanges());
+    EXPECT_TRUE(changes->takeNames(0).names.empty());
+    EXPECT_EQ(namesOf(changes->takeNames(1)), std::set<std::string>{"later"});
 }
 
 // A directory removed and made again is another directory: watched again, the new one is
