@@ -92,9 +92,10 @@ void TfrmMain::stopWatching() {
 // one, one that is gone is awaited. What cannot be watched is said once.
 void TfrmMain::watchSides(const PerSide<std::string>& directories) {
     const PerSide<std::string> watched = autoRefresh_.watchedOf(directories);
+    const PerSide<std::error_code> errors = watcher_->watchBoth(watched);
     PerSide<SideWatch> made;
     for (const Side s : kBothSides)
-        made[s] = {watched[s], watcher_->watch(s, watched[s])};
+        made[s] = {watched[s], errors[s]};
     showRefreshWatch();
     if (const std::optional<Message> m = autoRefresh_.watchesMade(made))
         prompter().message(m->caption, m->text, m->icon);

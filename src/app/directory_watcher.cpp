@@ -33,6 +33,17 @@ std::error_code DirectoryWatcher::watch(Side side, const std::string& directory)
     return changes_->watch(slotOf(side), directory);
 }
 
+PerSide<std::error_code> DirectoryWatcher::watchBoth(const PerSide<std::string>& directories) {
+    std::array<std::string, DirectoryChanges::kSlots> bySlot;
+    for (const Side s : kBothSides)
+        bySlot[slotOf(s)] = directories[s];
+    const auto made = changes_->watchBoth(bySlot);
+    PerSide<std::error_code> out;
+    for (const Side s : kBothSides)
+        out[s] = made[slotOf(s)];
+    return out;
+}
+
 bool DirectoryWatcher::watching(Side side) const {
     return changes_->watching(slotOf(side));
 }

@@ -25,6 +25,8 @@ public:
     // when it is not there; an empty path leaves the side unwatched. The error says why
     // the side watches nothing.
     std::error_code watch(Side side, const std::string& directory);
+    // Both sides at once; sides given each other's directories keep their watches.
+    PerSide<std::error_code> watchBoth(const PerSide<std::string>& directories);
     void unwatch(Side side) { (void)watch(side, {}); }
     bool watching(Side side) const;
     bool awaiting(Side side) const;

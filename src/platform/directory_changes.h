@@ -3,6 +3,7 @@
 // and which names changed, where that can be told, so that a refresh reads only those.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -33,6 +34,15 @@ public:
     // is there is watched for the next name on the way to it, and that name appearing is a
     // change (the caller then watches again). The error says why the slot watches nothing.
     virtual std::error_code watch(std::size_t slot, const std::string& directory) = 0;
+    // Both slots at once, each as watch() does it. Two slots given each other's directories
+    // change places with their watches and what those have seen, where the source can.
+    virtual std::array<std::error_code, kSlots>
+    watchBoth(const std::array<std::string, kSlots>& directories) {
+        std::array<std::error_code, kSlots> out;
+        for (std::size_t slot = 0; slot < kSlots; ++slot)
+            out[slot] = watch(slot, directories[slot]);
+        return out;
+    }
     // The directory itself is watched.
     virtual bool watching(std::size_t slot) const = 0;
     // The directory is not there, and its return is watched for.

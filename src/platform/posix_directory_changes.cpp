@@ -225,14 +225,19 @@ public:
     std::error_code watch(std::size_t slot, const std::string& directory) override {
         if (epoll_.get() < 0)
             return {epollError_, std::system_category()};
-        // Swapped sides: the slots change places with their watches and what those have
-        // seen, instead of each watching anew. A new watch costs the kernel a walk over
-        // every entry of the directory, a tenth of a second at a million.
-        static_assert(kSlots == 2);
-        Slot& other = slots_[1 - slot];
-        if (!directory.empty() && slots_[slot].asked() != directory && other.asked() == directory)
-            std::swap(slots_[slot], other);
         return slots_[slot].watch(directory);
+    }
+
+    // Swapped sides: the slots change places with their watches and what those have seen,
+    // instead of each watching anew. A new watch costs the kernel a walk over every entry
+    // of the directory, a tenth of a second at a million.
+    std::array<std::error_code, kSlots>
+    watchBoth(const std::array<std::string, kSlots>& directories) override {
+        static_assert(kSlots == 2);
+        if (directories[0] != directories[1] && slots_[0].asked() == directories[1] &&
+            slots_[1].asked() == directories[0])
+            std::swap(slots_[0], slots_[1]);
+        return DirectoryChanges::watchBoth(directories);
     }
 
     bool watching(std::size_t slot) const override { return slots_[slot].watching(); }

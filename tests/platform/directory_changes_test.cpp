@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -127,8 +128,8 @@ TEST(DirectoryChanges, SwappedSlotsKeepTheNamesTheirDirectoriesChanged) {
     d.file("a/in-a");
     d.file("b/in-b");
     ASSERT_TRUE(changes->takeChanges());
-    EXPECT_FALSE(changes->watch(0, b));
-    EXPECT_FALSE(changes->watch(1, a));
+    const std::array<std::error_code, 2> swapped = changes->watchBoth({b, a});
+    EXPECT_FALSE(swapped[0] || swapped[1]);
     const ChangedNames nowB = changes->takeNames(0), nowA = changes->takeNames(1);
     EXPECT_FALSE(nowB.everything);
     EXPECT_EQ(namesOf(nowB), std::set<std::string>{"in-b"});
@@ -139,6 +140,44 @@ TEST(DirectoryChanges, SwappedSlotsKeepTheNamesTheirDirectoriesChanged) {
     ASSERT_TRUE(changes->takeChanges());
     EXPECT_TRUE(changes->takeNames(0).names.empty());
     EXPECT_EQ(namesOf(changes->takeNames(1)), std::set<std::string>{"later"});
+}
+
+// Whatever each side is given, each slot ends up watching what it was asked for: a swap,
+// both sides on one directory, one side moving to the other's.
+TEST(DirectoryChanges, EachSlotWatchesWhatItWasAskedForAfterAnyChangeOfSides) {
+    TempDir d;
+    const std::string a = d.dir("a"), b = d.dir("b"), c = d.dir("c");
+    const struct {
+        const char* what;
+        std::array<std::string, 2> before, after;
+    } cases[] = {
+        {"swapped", {a, b}, {b, a}},
+        {"both on the right's", {a, b}, {b, b}},
+        {"both on the left's", {a, b}, {a, a}},
+        {"the left on the right's, the right elsewhere", {a, b}, {b, c}},
+        {"the right on the left's, the left elsewhere", {a, b}, {c, a}},
+        {"from one directory to two", {a, a}, {b, a}},
+    };
+    for (const auto& t : cases) {
+        const auto changes = makeDirectoryChanges();
+        for (const std::size_t slot : {0u, 1u})
+            ASSERT_FALSE(changes->watchBoth(t.before)[slot]) << t.what;
+        for (const std::size_t slot : {0u, 1u})
+            EXPECT_FALSE(changes->watchBoth(t.after)[slot]) << t.what;
+        (void)changes->takeChanges();
+        for (const std::size_t slot : {0u, 1u})
+            (void)changes->takeNames(slot);
+        // A change in each directory is told to exactly the slots asked for it.
+        for (const std::string& dir : {a, b, c}) {
+            d.file(dir.substr(d.path().size() + 1) + "/x-" + t.what);
+            (void)changes->takeChanges();
+            for (const std::size_t slot : {0u, 1u}) {
+                const ChangedNames n = changes->takeNames(slot);
+                EXPECT_EQ(!n.names.empty(), t.after[slot] == dir)
+                    << t.what << ": slot " << slot << ", a change in " << dir;
+            }
+        }
+    }
 }
 
 // A directory removed and made again is another directory: watched again, the new one is
