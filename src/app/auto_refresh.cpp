@@ -90,15 +90,41 @@ void TfrmMain::stopWatching() {
 
 // Each side is watched where its directory is now: one made anew is watched as the new
 // one, one that is gone is awaited. What cannot be watched is said once.
-void TfrmMain::watchSides(const PerSide<std::string>& directories) {
+void TfrmMain::watchSides(const PerSide<std::string>& directories, bool deferNew) {
     const PerSide<std::string> watched = autoRefresh_.watchedOf(directories);
-    const PerSide<std::error_code> errors = watcher_->watchBoth(watched);
     PerSide<SideWatch> made;
-    for (const Side s : kBothSides)
-        made[s] = {watched[s], errors[s]};
+    if (deferNew) {
+        DirectoryWatcher::Plan plan = watcher_->planBoth(watched);
+        for (const Side s : kBothSides)
+            made[s] = {watched[s], plan.errors[s]};
+        if (plan.slow) {
+            // Said once the read has made the new ones.
+            plannedWatch_ = PlannedWatch{std::move(plan.slow), std::move(made)};
+            return;
+        }
+    } else {
+        const PerSide<std::error_code> errors = watcher_->watchBoth(watched);
+        for (const Side s : kBothSides)
+            made[s] = {watched[s], errors[s]};
+    }
     showRefreshWatch();
     if (const std::optional<Message> m = autoRefresh_.watchesMade(made))
         prompter().message(m->caption, m->text, m->icon);
+}
+
+std::optional<Message> TfrmMain::installWatch(std::optional<PlannedWatch>& planned) {
+    if (!planned)
+        return std::nullopt;
+    PlannedWatch p = std::move(*planned);
+    planned.reset();
+    if (watcher_ == nullptr)
+        return std::nullopt; // turned off meanwhile: its watches go with the plan
+    const PerSide<std::optional<std::error_code>> got = watcher_->install(*p.slow);
+    for (const Side s : kBothSides)
+        if (got[s])
+            p.made[s].error = *got[s];
+    showRefreshWatch();
+    return autoRefresh_.watchesMade(p.made);
 }
 
 void TfrmMain::showRefreshWatch() {
@@ -117,7 +143,7 @@ void TfrmMain::comparisonReading(const CompareRequest& request) {
         return;
     // The directories this run reads; what changed before it begins is in its rows.
     autoRefresh_.comparisonBegins();
-    watchSides(request.directories);
+    watchSides(request.directories, true);
     watcher_->discardPending();
     autoRefresh_.readBegins();
     refreshHeldBack_ = false;

@@ -44,6 +44,26 @@ PerSide<std::error_code> DirectoryWatcher::watchBoth(const PerSide<std::string>&
     return out;
 }
 
+DirectoryWatcher::Plan DirectoryWatcher::planBoth(const PerSide<std::string>& directories) {
+    std::array<std::string, DirectoryChanges::kSlots> bySlot;
+    for (const Side s : kBothSides)
+        bySlot[slotOf(s)] = directories[s];
+    DirectoryChanges::WatchPlan made = changes_->planBoth(bySlot);
+    Plan plan;
+    for (const Side s : kBothSides)
+        plan.errors[s] = made.errors[slotOf(s)];
+    plan.slow = std::move(made.slow);
+    return plan;
+}
+
+PerSide<std::optional<std::error_code>> DirectoryWatcher::install(SlowWatches& slow) {
+    const auto made = changes_->install(slow);
+    PerSide<std::optional<std::error_code>> out;
+    for (const Side s : kBothSides)
+        out[s] = made[slotOf(s)];
+    return out;
+}
+
 bool DirectoryWatcher::watching(Side side) const {
     return changes_->watching(slotOf(side));
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -27,6 +28,14 @@ public:
     std::error_code watch(Side side, const std::string& directory);
     // Both sides at once; sides given each other's directories keep their watches.
     PerSide<std::error_code> watchBoth(const PerSide<std::string>& directories);
+    // As watchBoth, except that a side whose watch would be new keeps what it watched
+    // until the plan's slow part, made on any thread, is installed here.
+    struct Plan {
+        PerSide<std::error_code> errors; // of the sides watched at once
+        std::shared_ptr<SlowWatches> slow;
+    };
+    Plan planBoth(const PerSide<std::string>& directories);
+    PerSide<std::optional<std::error_code>> install(SlowWatches& slow);
     void unwatch(Side side) { (void)watch(side, {}); }
     bool watching(Side side) const;
     bool awaiting(Side side) const;

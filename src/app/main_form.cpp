@@ -53,6 +53,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -565,9 +566,17 @@ void TfrmMain::startRead(ComparisonPipeline run, std::function<void()> then, boo
         for (FileGrid* g : grids)
             g->forgetRows();
     }
+    std::optional<PlannedWatch> watch = std::exchange(plannedWatch_, std::nullopt);
+    std::shared_ptr<SlowWatches> slow = watch ? watch->slow : nullptr;
     try {
-        reads_->start([run](DirectoryReader& reader) { return run.read(reader); },
-                      std::move(letGo));
+        // New watches first: what changes from then on is either in the rows or told.
+        reads_->start(
+            [run, slow](DirectoryReader& reader) {
+                if (slow)
+                    slow->make();
+                return run.read(reader);
+            },
+            std::move(letGo));
     } catch (...) {
         run.abandon(ws);
         leaveReading();
@@ -579,7 +588,8 @@ void TfrmMain::startRead(ComparisonPipeline run, std::function<void()> then, boo
     }
     const bool hourglass = run.choices().showsReading;
     underWay_.emplace(ReadUnderWay{std::move(run), std::move(then), refresh, released,
-                                   userControls(ws), QApplication::focusWidget(), std::nullopt});
+                                   userControls(ws), QApplication::focusWidget(), std::nullopt,
+                                   std::move(watch)});
     enterReading(hourglass);
     if (hourglass)
         showReading(released);
@@ -618,6 +628,13 @@ bool TfrmMain::rowsInUse() const {
 void TfrmMain::readArrived(const std::exception_ptr& failure, std::optional<ComparisonRead> rows) {
     if (!underWay_)
         return;
+    // The watches the read made go in place now; what is to be said of them is said once
+    // the rows are dealt with, so that no message's loop runs between.
+    const std::optional<Message> watchNote = installWatch(underWay_->watch);
+    const auto sayWatch = qScopeGuard([this, &watchNote] {
+        if (watchNote)
+            prompter().message(watchNote->caption, watchNote->text, watchNote->icon);
+    });
     if (failure) {
         guarded([this, failure] { readFailed(failure); });
         emit comparisonFinished();

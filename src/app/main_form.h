@@ -317,7 +317,15 @@ private:
     void storeShownOperation();
     void startWatching();
     void stopWatching();
-    void watchSides(const PerSide<std::string>& directories);
+    // A side's new watch may be left to the read that follows (deferNew): the system walks
+    // every entry of a directory when a watch on it is new.
+    struct PlannedWatch {
+        std::shared_ptr<SlowWatches> slow; // made by the read before it lists
+        PerSide<SideWatch> made;           // the sides watched at once; the rest on install
+    };
+    void watchSides(const PerSide<std::string>& directories, bool deferNew = false);
+    // Puts a read's new watches in place; what is to be said of them.
+    std::optional<Message> installWatch(std::optional<PlannedWatch>& planned);
     void showRefreshWatch(); // the menu item names a side that is not watched
     // Any comparison's read of these directories begins: it covers the changes so far.
     void comparisonReading(const CompareRequest& request);
@@ -375,7 +383,9 @@ private:
         UserControls controls; // as the read began
         QPointer<QWidget> focus;
         std::optional<ComparisonRead> held; // a refresh's rows, until the rows are free
+        std::optional<PlannedWatch> watch;  // new watches its read makes first
     };
+    std::optional<PlannedWatch> plannedWatch_; // for the read about to start
     std::optional<ReadUnderWay> underWay_;
     std::unique_ptr<ComparisonReads> reads_;
     std::unique_ptr<WaitCursor> readingCursor_;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -21,9 +22,24 @@ struct ChangedNames {
     bool everything = false;
 };
 
+// The slow part of watching directories that no slot watches yet (the system walks every
+// entry a directory holds in memory when a watch on it is new): made on any thread, as it
+// touches nothing of the source that planned it, and put in place by that source's
+// install() on the source's own thread.
+class SlowWatches {
+public:
+    virtual ~SlowWatches() = default;
+    virtual void make() = 0;
+};
+
 class DirectoryChanges {
 public:
     static constexpr std::size_t kSlots = 2; // one for each side
+
+    struct WatchPlan {
+        std::array<std::error_code, kSlots> errors; // of the slots watched at once
+        std::shared_ptr<SlowWatches> slow;          // the other slots' new watches, if any
+    };
 
     virtual ~DirectoryChanges() = default;
     // Becomes readable when a change is queued, for the caller's event loop; -1 when
@@ -42,6 +58,17 @@ public:
         for (std::size_t slot = 0; slot < kSlots; ++slot)
             out[slot] = watch(slot, directories[slot]);
         return out;
+    }
+    // As watchBoth, except that a slot whose watch would be new is left to the plan's slow
+    // part, and watches what it watched until that is made and installed.
+    virtual WatchPlan planBoth(const std::array<std::string, kSlots>& directories) {
+        return {watchBoth(directories), nullptr};
+    }
+    // Puts the watches a plan of this source made in place of those the slots had, and
+    // gives their errors; a plan of another source, or one not made yet, changes nothing.
+    virtual std::array<std::optional<std::error_code>, kSlots> install(SlowWatches& slow) {
+        (void)slow;
+        return {};
     }
     // The directory itself is watched.
     virtual bool watching(std::size_t slot) const = 0;

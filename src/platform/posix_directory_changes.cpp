@@ -4,9 +4,12 @@
 #include "platform/posix_volume_traits.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <linux/magic.h>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <sys/epoll.h>
 #include <sys/inotify.h>
@@ -203,19 +206,43 @@ private:
     bool trusted_ = false; // its volume reports every change
 };
 
+// New watches made on a slot of their own each, away from the slots in use.
+class NewWatches final : public SlowWatches {
+public:
+    NewWatches(const void* owner, const std::array<std::optional<std::string>, 2>& directories)
+        : owner_(owner), directories_(directories) {}
+
+    void make() override {
+        for (std::size_t i = 0; i < made_.size(); ++i) {
+            if (!directories_[i])
+                continue;
+            made_[i] = std::make_unique<Slot>();
+            errors_[i] = made_[i]->watch(*directories_[i]);
+            // What is queued by now the reading that follows covers.
+            (void)made_[i]->takeChanges();
+        }
+        done_ = true;
+    }
+
+    bool madeFor(const void* owner) const { return owner == owner_ && done_; }
+    std::unique_ptr<Slot>& made(std::size_t i) { return made_[i]; }
+    std::error_code error(std::size_t i) const { return errors_[i]; }
+
+private:
+    const void* owner_;
+    std::array<std::optional<std::string>, 2> directories_;
+    std::array<std::unique_ptr<Slot>, 2> made_;
+    std::array<std::error_code, 2> errors_;
+    std::atomic<bool> done_{false};
+};
+
 class InotifyChanges final : public DirectoryChanges {
 public:
     InotifyChanges() : epoll_(::epoll_create1(EPOLL_CLOEXEC)) {
         if (epoll_.get() < 0)
             return;
-        for (const Slot& s : slots_) {
-            if (s.fd() < 0)
-                continue;
-            epoll_event ev{};
-            ev.events = EPOLLIN;
-            ev.data.fd = s.fd();
-            ::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, s.fd(), &ev);
-        }
+        for (const Slot& s : slots_)
+            listenTo(s);
     }
 
     int readyDescriptor() const override {
@@ -228,16 +255,52 @@ public:
         return slots_[slot].watch(directory);
     }
 
-    // Swapped sides: the slots change places with their watches and what those have seen,
-    // instead of each watching anew. A new watch costs the kernel a walk over every entry
-    // of the directory, a tenth of a second at a million.
+    // A new watch costs the kernel a walk over every entry of the directory it holds in
+    // memory, a tenth of a second at a million.
     std::array<std::error_code, kSlots>
     watchBoth(const std::array<std::string, kSlots>& directories) override {
-        static_assert(kSlots == 2);
-        if (directories[0] != directories[1] && slots_[0].asked() == directories[1] &&
-            slots_[1].asked() == directories[0])
-            std::swap(slots_[0], slots_[1]);
+        swapIfSwapped(directories);
         return DirectoryChanges::watchBoth(directories);
+    }
+
+    // A slot asked again for its directory, or for none, is watched at once: the system
+    // keeps the watch it has.
+    WatchPlan planBoth(const std::array<std::string, kSlots>& directories) override {
+        swapIfSwapped(directories);
+        WatchPlan plan;
+        std::array<std::optional<std::string>, kSlots> slow;
+        bool anySlow = false;
+        for (std::size_t slot = 0; slot < kSlots; ++slot) {
+            if (epoll_.get() >= 0 && !directories[slot].empty() &&
+                slots_[slot].asked() != directories[slot]) {
+                slow[slot] = directories[slot];
+                anySlow = true;
+            } else {
+                plan.errors[slot] = watch(slot, directories[slot]);
+            }
+        }
+        if (anySlow)
+            plan.slow = std::make_shared<NewWatches>(this, slow);
+        return plan;
+    }
+
+    std::array<std::optional<std::error_code>, kSlots> install(SlowWatches& slow) override {
+        std::array<std::optional<std::error_code>, kSlots> out;
+        auto* made = dynamic_cast<NewWatches*>(&slow);
+        if (made == nullptr || !made->madeFor(this))
+            return out;
+        for (std::size_t slot = 0; slot < kSlots; ++slot) {
+            std::unique_ptr<Slot>& fresh = made->made(slot);
+            if (!fresh)
+                continue;
+            if (slots_[slot].fd() >= 0)
+                ::epoll_ctl(epoll_.get(), EPOLL_CTL_DEL, slots_[slot].fd(), nullptr);
+            slots_[slot] = std::move(*fresh);
+            fresh.reset(); // closes the slot's old descriptor, and its watch with it
+            listenTo(slots_[slot]);
+            out[slot] = made->error(slot);
+        }
+        return out;
     }
 
     bool watching(std::size_t slot) const override { return slots_[slot].watching(); }
@@ -253,6 +316,24 @@ public:
     ChangedNames takeNames(std::size_t slot) override { return slots_[slot].takeNames(); }
 
 private:
+    // Swapped sides: the slots change places with their watches and what those have seen,
+    // instead of each watching anew.
+    void swapIfSwapped(const std::array<std::string, kSlots>& directories) {
+        static_assert(kSlots == 2);
+        if (directories[0] != directories[1] && slots_[0].asked() == directories[1] &&
+            slots_[1].asked() == directories[0])
+            std::swap(slots_[0], slots_[1]);
+    }
+
+    void listenTo(const Slot& s) {
+        if (epoll_.get() < 0 || s.fd() < 0)
+            return;
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.fd = s.fd();
+        ::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, s.fd(), &ev);
+    }
+
     std::array<Slot, kSlots> slots_;
     posix::Fd epoll_;
     int epollError_ = epoll_.get() < 0 ? errno : 0;

@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 
 namespace quillfen {
 namespace {
@@ -178,6 +179,54 @@ TEST(DirectoryChanges, EachSlotWatchesWhatItWasAskedForAfterAnyChangeOfSides) {
             }
         }
     }
+}
+
+// A new watch planned, made on another thread and installed: until it is installed the slot
+// goes on watching what it watched; a slot asked again for its own directory is watched at
+// once; a plan not made, or of another source, changes nothing.
+TEST(DirectoryChanges, ANewWatchIsMadeElsewhereAndInstalledWhereTheSlotsAre) {
+    TempDir d;
+    const std::string a = d.dir("a"), b = d.dir("b"), c = d.dir("c");
+    const auto namesOf = [](const ChangedNames& n) {
+        return std::set<std::string>(n.names.begin(), n.names.end());
+    };
+    const auto changes = makeDirectoryChanges();
+    ASSERT_FALSE(changes->watchBoth({a, b})[0]);
+    DirectoryChanges::WatchPlan plan = changes->planBoth({c, b});
+    ASSERT_TRUE(plan.slow);
+    EXPECT_FALSE(plan.errors[1]); // b: watched at once
+
+    const auto other = makeDirectoryChanges();
+    EXPECT_FALSE(changes->install(*plan.slow)[0]); // not made yet
+    std::thread([&] { plan.slow->make(); }).join();
+    EXPECT_FALSE(other->install(*plan.slow)[0]); // another source's
+
+    // Not installed yet: slot 0 still tells of a.
+    (void)changes->takeChanges();
+    for (const std::size_t slot : {0u, 1u})
+        (void)changes->takeNames(slot);
+    d.file("a/still");
+    d.file("c/early"); // after the watch was made: told once installed, as any later change
+    ASSERT_TRUE(changes->takeChanges());
+    EXPECT_EQ(namesOf(changes->takeNames(0)), std::set<std::string>{"still"});
+
+    const auto installed = changes->install(*plan.slow);
+    ASSERT_TRUE(installed[0].has_value());
+    EXPECT_FALSE(*installed[0]);
+    EXPECT_FALSE(installed[1].has_value());
+    EXPECT_TRUE(changes->watching(0));
+    EXPECT_TRUE(changes->takeNames(0).everything); // a new watch: what came before is unknown
+    d.file("a/gone-unseen");
+    d.file("c/seen");
+    d.file("b/too");
+    ASSERT_TRUE(changes->takeChanges());
+    EXPECT_EQ(namesOf(changes->takeNames(0)), (std::set<std::string>{"early", "seen"}));
+    EXPECT_EQ(namesOf(changes->takeNames(1)), std::set<std::string>{"too"});
+    EXPECT_FALSE(changes->install(*plan.slow)[0]); // installed once
+
+    // Asked again for what they watch, or swapped, the slots need no plan.
+    EXPECT_FALSE(changes->planBoth({c, b}).slow);
+    EXPECT_FALSE(changes->planBoth({b, c}).slow);
 }
 
 // A directory removed and made again is another directory: watched again, the new one is
