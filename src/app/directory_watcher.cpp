@@ -10,6 +10,21 @@ std::size_t slotOf(Side side) {
     return side == Side::Left ? 0 : 1;
 }
 
+// A side's value by the slot that watches it, and back.
+template <typename T> std::array<T, DirectoryChanges::kSlots> bySlot(const PerSide<T>& sides) {
+    std::array<T, DirectoryChanges::kSlots> out;
+    for (const Side s : kBothSides)
+        out[slotOf(s)] = sides[s];
+    return out;
+}
+
+template <typename T> PerSide<T> bySide(const std::array<T, DirectoryChanges::kSlots>& perSlot) {
+    PerSide<T> out;
+    for (const Side s : kBothSides)
+        out[s] = perSlot[slotOf(s)];
+    return out;
+}
+
 } // namespace
 
 DirectoryWatcher::DirectoryWatcher(std::unique_ptr<DirectoryChanges> changes, QObject* parent)
@@ -34,34 +49,16 @@ std::error_code DirectoryWatcher::watch(Side side, const std::string& directory)
 }
 
 PerSide<std::error_code> DirectoryWatcher::watchBoth(const PerSide<std::string>& directories) {
-    std::array<std::string, DirectoryChanges::kSlots> bySlot;
-    for (const Side s : kBothSides)
-        bySlot[slotOf(s)] = directories[s];
-    const auto made = changes_->watchBoth(bySlot);
-    PerSide<std::error_code> out;
-    for (const Side s : kBothSides)
-        out[s] = made[slotOf(s)];
-    return out;
+    return bySide(changes_->watchBoth(bySlot(directories)));
 }
 
 DirectoryWatcher::Plan DirectoryWatcher::planBoth(const PerSide<std::string>& directories) {
-    std::array<std::string, DirectoryChanges::kSlots> bySlot;
-    for (const Side s : kBothSides)
-        bySlot[slotOf(s)] = directories[s];
-    DirectoryChanges::WatchPlan made = changes_->planBoth(bySlot);
-    Plan plan;
-    for (const Side s : kBothSides)
-        plan.errors[s] = made.errors[slotOf(s)];
-    plan.slow = std::move(made.slow);
-    return plan;
+    DirectoryChanges::WatchPlan made = changes_->planBoth(bySlot(directories));
+    return {bySide(made.errors), std::move(made.slow)};
 }
 
 PerSide<std::optional<std::error_code>> DirectoryWatcher::install(SlowWatches& slow) {
-    const auto made = changes_->install(slow);
-    PerSide<std::optional<std::error_code>> out;
-    for (const Side s : kBothSides)
-        out[s] = made[slotOf(s)];
-    return out;
+    return bySide(changes_->install(slow));
 }
 
 bool DirectoryWatcher::watching(Side side) const {

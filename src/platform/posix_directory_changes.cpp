@@ -209,7 +209,9 @@ private:
 // New watches made on a slot of their own each, away from the slots in use.
 class NewWatches final : public SlowWatches {
 public:
-    NewWatches(const void* owner, const std::array<std::optional<std::string>, 2>& directories)
+    static constexpr std::size_t kSlots = DirectoryChanges::kSlots;
+
+    NewWatches(const void* owner, const std::array<std::optional<std::string>, kSlots>& directories)
         : owner_(owner), directories_(directories) {}
 
     void make() override {
@@ -230,9 +232,9 @@ public:
 
 private:
     const void* owner_;
-    std::array<std::optional<std::string>, 2> directories_;
-    std::array<std::unique_ptr<Slot>, 2> made_;
-    std::array<std::error_code, 2> errors_;
+    std::array<std::optional<std::string>, kSlots> directories_;
+    std::array<std::unique_ptr<Slot>, kSlots> made_;
+    std::array<std::error_code, kSlots> errors_;
     std::atomic<bool> done_{false};
 };
 

@@ -4,13 +4,13 @@
 #include "fileops/sync_state.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/work_and_backup.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -18,17 +18,11 @@
 namespace quillfen {
 namespace {
 
+using test::readFile;
 using test::TempDir;
 using Lines = std::vector<std::string>;
 
 constexpr std::int64_t kThen = 1600000000;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool exists(const std::string& path) {
     struct stat st;

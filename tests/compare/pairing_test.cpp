@@ -128,6 +128,20 @@ std::vector<std::string> manyNames() {
     return names;
 }
 
+// Where a name stands in a listing in its order.
+std::size_t placeOf(const SideListing& l, std::string_view name) {
+    std::size_t lo = 0, hi = l.size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        const int k = compareMatchKeys(l.name(mid), name);
+        if (k < 0 || (k == 0 && l.name(mid) < name))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 TEST(Pairing, ASortInPiecesIsTheSerialSort) {
     const SideListing l = listingOf(manyNames());
     const std::vector<std::uint32_t> serial = sortByMatchKey(l, 1);
@@ -203,19 +217,6 @@ TEST(Pairing, PairingTheChangedKeysAgainIsPairingAll) {
         for (const ComparisonRow& row : rows)
             out.emplace_back(row.entry.left(), row.entry.right());
         return out;
-    };
-    // Where a name stands in a listing in its order.
-    auto placeOf = [](const SideListing& l, std::string_view name) {
-        std::size_t lo = 0, hi = l.size();
-        while (lo < hi) {
-            const std::size_t mid = (lo + hi) / 2;
-            const int k = compareMatchKeys(l.name(mid), name);
-            if (k < 0 || (k == 0 && l.name(mid) < name))
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo;
     };
     std::vector<std::string> left, right;
     for (int i = 0; i < 400; ++i) {
@@ -360,18 +361,6 @@ TEST(Pairing, RepairingOnThreadsKeepsTheVerdictsOfTheKeptPairs) {
     // Left: f10 rewritten, f200000 gone, F5 new beside f5; right: f299999 gone.
     const std::set<std::string> touched = {matchKey("f10"), matchKey("f200000"), matchKey("f5"),
                                            matchKey("f299999")};
-    auto placeOf = [](const SideListing& l, std::string_view name) {
-        std::size_t lo = 0, hi = l.size();
-        while (lo < hi) {
-            const std::size_t mid = (lo + hi) / 2;
-            const int k = compareMatchKeys(l.name(mid), name);
-            if (k < 0 || (k == 0 && l.name(mid) < name))
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo;
-    };
     PerSide<SideListing> after = before;
     PerSide<ListingEdits> edits;
     edits.left().removed = {placeOf(before.left(), "f10"), placeOf(before.left(), "f200000")};
