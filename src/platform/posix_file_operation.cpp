@@ -679,10 +679,11 @@ private:
     // on beside the copy's and both reach the disk in the commit that the copy's flush waits
     // for.
     void reserveTrashEntry(Written& w) {
-        if (w.replaces && request_.replaced == Replaced::Keep && trashDir()->unusable().empty())
+        if (keepsReplaced(w) && trashDir()->unusable().empty())
             trashDir()->reserve(joined(request_.destination, w.target), w.kept, true);
     }
 
+    // The copy replaces a file that is to go to the trash.
     bool keepsReplaced(const Written& w) const {
         return w.replaces && request_.replaced == Replaced::Keep;
     }
