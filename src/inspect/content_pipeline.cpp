@@ -179,8 +179,9 @@ bool ContentPipeline::foldNext(std::size_t side, std::size_t onlyFor) {
         did = true;
     }
     folding_[side].store(false, std::memory_order_release);
-    if (did)
-        signal();
+    // Even when it folded nothing: a worker that found the claim held meanwhile may have
+    // gone to sleep, and would wait for good for a change no one else is left to signal.
+    signal();
     return did;
 }
 
